@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds and runs every test: first the normal build, then again under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Needs no display (the window tests use Qt's offscreen platform).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+
+run_suite() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DGLIDARA_WERROR=ON "$@" > "$dir.configure.log" 2>&1 ||
+    { cat "$dir.configure.log"; return 1; }
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+mkdir -p build
+echo "== normal build =="
+run_suite build/test -DCMAKE_BUILD_TYPE=Debug
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DGLIDARA_SANITIZE=ON

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace glidara {
+
+// What the main window shows, owned by the core. Core operations change it and then signal
+// the shell, which redraws from it; the shell never decides any of it.
+struct MainView {
+    std::string title;               // the window title
+    std::string getForecastTooltip;  // tooltip of the retrieve button (GetForecast)
+    std::string circlesToggleText;   // caption of the turnpoint circles toggle
+    std::string mapLabel;            // the map label (SeeMap)
+    std::string minutesBeforeText;   // the "minutes before ideal time" box (MinBef)
+    bool autoRetrieveChecked = false;  // the auto-retrieve box (AutoRetrieve)
+    bool helpVisible = false;          // the help window
+    bool optionsPanelVisible = false;  // the options panel (MapOptions)
+};
+
+}  // namespace glidara

@@ -1,0 +1,157 @@
+#include "app/Session.h"
+
+#include "app/SampleMap.h"
+#include "app/SettingsFile.h"
+#include "common/Clock.h"
+#include "common/Dialogs.h"
+#include "common/FileLookup.h"
+#include "common/TextFile.h"
+
+namespace glidara {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMidnightGuardSeconds = 86200;  // 23:56:40
+
+constexpr const char* kGetForecastTooltip =
+    "If you think that you should see more yellow data to retrieve at any time, increase the "
+    "'Minutes before ideal time'.  Since 6hr forecasts are the shortest, they will never go "
+    "yellow.";
+
+constexpr const char* kMidnightMessage =
+    "This program is not designed to be running at midnight.  To preserve data integrity, "
+    "please close the program immediately and start it again after midnight if you wish";
+
+}  // namespace
+
+bool autoRetrieveDue(bool boxTicked, int autoR, int autoMin,
+                     std::optional<long long> lastStartSeconds, long long nowSeconds) {
+    if (!boxTicked || autoR != -1) {
+        return false;
+    }
+    if (!lastStartSeconds) {
+        return true;
+    }
+    return (nowSeconds - *lastStartSeconds) / 60 >= autoMin;
+}
+
+Session::Session(fs::path programFolder, Dialogs& dialogs, const Clock& clock)
+    : programFolder_(std::move(programFolder)), dialogs_(dialogs), clock_(clock) {}
+
+void Session::changed() {
+    if (viewChanged_) {
+        viewChanged_();
+    }
+}
+
+Session::Outcome Session::load() {
+    view_.title = "Glidara";
+    view_.getForecastTooltip = kGetForecastTooltip;
+    view_.circlesToggleText = "Hide Circles";
+    readSoundingTemplate();
+
+    unzipFolder_ = programFolder_ / "UnZipTemp";
+    std::error_code ignored;  // an existing folder is fine; a missing one shows up when used
+    fs::create_directory(unzipFolder_, ignored);
+
+    if (LoadSettings(programFolder_, settings_, dialogs_, clock_) == LoadSettingsResult::NoMap) {
+        return Outcome::End;
+    }
+    view_.minutesBeforeText = std::to_string(settings_.minutesBefore);
+
+    installSampleMap(programFolder_);
+    mainTitle_ = view_.title;
+    changed();
+    return Outcome::Running;
+}
+
+void Session::readSoundingTemplate() {
+    const fs::path file = findNoCase(programFolder_, "SoundingURL.txt");
+    const auto lines = readTextLines(file);
+    if (!lines || lines->empty() || lines->front().empty()) {
+        // Soundings are an extra: without their address template the rest still works.
+        soundingTemplate_.clear();
+        dialogs_.message("Could not read the sounding address from \"" + file.string() +
+                         "\"; soundings are not available.");
+        return;
+    }
+    soundingTemplate_ = lines->front();
+}
+
+Session::Outcome Session::activate() {
+    if (endAtNextActivation_) {
+        endAtNextActivation_ = false;
+        return Outcome::End;
+    }
+    if (view_.mapLabel != settings_.currentMap) {
+        view_.mapLabel = settings_.currentMap;
+        changed();
+    }
+    return Outcome::Running;
+}
+
+void Session::keyDown(Key key) {
+    switch (key) {
+        case Key::F1:
+            showHelp();
+            break;
+        case Key::Left:
+            PrevTime();
+            break;
+        case Key::Right:
+            NextTime();
+            break;
+        case Key::Other:
+            break;
+    }
+}
+
+void Session::PrevTime() {}
+
+void Session::NextTime() {}
+
+void Session::showHelp() {
+    view_.helpVisible = true;
+    changed();
+}
+
+void Session::hideHelp() {
+    view_.helpVisible = false;
+    changed();
+}
+
+void Session::setAutoRetrieveChecked(bool checked) {
+    view_.autoRetrieveChecked = checked;
+    changed();
+}
+
+void Session::UgreenTimer() {
+    if (clock_.local().secondsSinceMidnight() > kMidnightGuardSeconds) {
+        dialogs_.message(kMidnightMessage);
+    }
+    const long long now = clock_.local().serialSeconds();
+    if (autoRetrieveDue(view_.autoRetrieveChecked, settings_.autoR, settings_.autoMin,
+                        lastAutoStart_, now)) {
+        lastAutoStart_ = now;
+        quiet_ = true;
+        GetForecast();
+        quiet_ = false;
+    }
+}
+
+void Session::GetForecast() {}
+
+void Session::DrTarvel() { glidara::DrTarvel(programFolder_, settings_, dialogs_); }
+
+void Session::close() {
+    const Status status = SaveSettings(programFolder_, settings_);
+    if (!status.ok()) {
+        dialogs_.message(status.message());
+    }
+    view_.helpVisible = false;
+    changed();
+}
+
+}  // namespace glidara

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/MainView.h"
+#include "app/Settings.h"
+
+namespace glidara {
+
+class Clock;
+class Dialogs;
+
+enum class Key { F1, Left, Right, Other };
+
+// True when the one-minute tick should start an automatic retrieval: the box is ticked,
+// AutoR is on (-1) and at least AutoMin whole minutes have passed since the last automatic
+// start (never started counts as due).
+bool autoRetrieveDue(bool boxTicked, int autoR, int autoMin,
+                     std::optional<long long> lastStartSeconds, long long nowSeconds);
+
+// The running program: owns every piece of state of the main window and carries out its
+// operations. The Qt shell forwards window events here and redraws from view().
+class Session {
+public:
+    enum class Outcome { Running, End };
+
+    Session(std::filesystem::path programFolder, Dialogs& dialogs, const Clock& clock);
+
+    // The main window's load sequence. End: the program cannot run (the user has been told).
+    Outcome load();
+    // The main window became the active window. End: the program is to end now.
+    Outcome activate();
+    // A key pressed in the main window.
+    void keyDown(Key key);
+    // The one-minute housekeeping tick.
+    void UgreenTimer();
+    // The main window is closing: save what must survive, ask about unsaved work.
+    void close();
+
+    // The account button.
+    void DrTarvel();
+    // The previous/next time buttons (the time list comes with the selection bar).
+    void PrevTime();
+    void NextTime();
+    void showHelp();
+    void hideHelp();
+    void setAutoRetrieveChecked(bool checked);
+    // Closing the import window ends the program at the next activation.
+    void endAtNextActivation() { endAtNextActivation_ = true; }
+
+    const MainView& view() const { return view_; }
+    const Settings& settings() const { return settings_; }
+    const std::filesystem::path& programFolder() const { return programFolder_; }
+    const std::filesystem::path& unzipFolder() const { return unzipFolder_; }
+    const std::string& soundingTemplate() const { return soundingTemplate_; }
+    const std::string& mainTitle() const { return mainTitle_; }
+
+    // Called after any operation changed view().
+    void setViewChanged(std::function<void()> callback) { viewChanged_ = std::move(callback); }
+
+private:
+    void changed();
+    void readSoundingTemplate();
+    void GetForecast();
+
+    std::filesystem::path programFolder_;
+    std::filesystem::path unzipFolder_;
+    Dialogs& dialogs_;
+    const Clock& clock_;
+    Settings settings_;
+    MainView view_;
+    std::string soundingTemplate_;
+    std::string mainTitle_;
+    bool endAtNextActivation_ = false;
+    bool quiet_ = false;
+    std::optional<long long> lastAutoStart_;
+    std::function<void()> viewChanged_;
+};
+
+}  // namespace glidara

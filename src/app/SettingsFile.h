@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Settings.h"
+#include "common/Status.h"
+
+namespace glidara {
+
+class Clock;
+class Dialogs;
+
+inline constexpr std::string_view kSettingsFileName = "program.ini";
+
+// The thirteen lines of "program.ini", in their fixed order and wording.
+std::vector<std::string> formatSettings(const Settings& settings);
+
+// Applies one "key = value   'comment" line to the record. Lines without "=" and unknown keys
+// are ignored; keys compare exactly, letter case included.
+void applySettingsLine(Settings& settings, std::string_view line);
+
+// Writes "program.ini" (readable by its owner only, since it holds the provider password).
+Status SaveSettings(const std::filesystem::path& programFolder, const Settings& settings);
+
+enum class LoadSettingsResult { Loaded, NoMap };
+
+// Fills the record from "program.ini", or from the defaults on a first run (the map being the
+// first "*.bmp" of the program folder). Asks for a missing account name and password and
+// writes the file back when anything was supplied. NoMap: there is neither "program.ini" nor
+// a map; the user has been told and the program should end.
+LoadSettingsResult LoadSettings(const std::filesystem::path& programFolder, Settings& settings,
+                                Dialogs& dialogs, const Clock& clock);
+
+// The account button: asks for the provider user name and password (the password offered as a
+// mask of "*"), keeping the old value for an empty, cancelled or unchanged answer.
+void DrTarvel(const std::filesystem::path& programFolder, Settings& settings, Dialogs& dialogs);
+
+}  // namespace glidara

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace glidara {
+
+// How the core talks to the user: messages, one-line prompts and yes/no questions. The shell
+// shows real dialogs; tests replay scripted answers and check every text shown.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    virtual void message(const std::string& text) = 0;
+
+    // A one-line prompt offering `defaultAnswer`. nullopt when the user cancels; an empty
+    // answer comes back as an empty string.
+    virtual std::optional<std::string> ask(const std::string& prompt,
+                                           const std::string& defaultAnswer = {},
+                                           const std::string& title = {}) = 0;
+
+    // Like ask, for a secret: the shell hides what is typed. Scripted dialogs treat it as ask.
+    virtual std::optional<std::string> askSecret(const std::string& prompt,
+                                                 const std::string& defaultAnswer = {},
+                                                 const std::string& title = {}) {
+        return ask(prompt, defaultAnswer, title);
+    }
+
+    // Yes/No question; `defaultNo` makes No the answer that Enter gives.
+    virtual bool askYesNo(const std::string& text, bool defaultNo = true) = 0;
+};
+
+}  // namespace glidara

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace glidara {
+
+class Dialogs;
+
+constexpr int kParameterCount = 15;
+constexpr int kRegionCount = 9;
+
+// One forecast parameter. The index into ParmData is the parameter index used by every array,
+// file and setting; it is also the row of the status grid.
+struct ParmEntry {
+    std::string_view name;   // shown in the parameter list and the status grid
+    std::string_view code;   // the provider's name in file names and in "Param="
+    std::string_view title;  // the provider's long name with unit; `S`/`N` mark superscript
+};
+
+// The parameter catalogue, indexed 1..15 (entry 0 is empty and never used).
+extern const std::array<ParmEntry, kParameterCount + 1> ParmData;
+
+// One provider region with the Zulu hour of its last forecast of the day ("21z").
+struct RegionEntry {
+    std::string_view code;
+    std::string_view lastForecast;
+};
+
+// The provider regions, indexed 1..9 (entry 0 is empty and never used).
+extern const std::array<RegionEntry, kRegionCount + 1> BlipRegions;
+
+// Region index 1..9 from a code in any letter case; no value for an unknown code.
+std::optional<int> RegionIndex(std::string_view code);
+
+// Region code from index 1..9; index 0 gives "?"; any other index gives no value.
+std::optional<std::string> RegionCode(int index);
+
+// The hour of a region's last forecast of the day (the leading digits of "21z").
+int RegionLastForecastHour(int index);
+
+// Parameter index from its display name, compared exactly (letter case matters).
+std::optional<int> ParmIndexFromName(std::string_view name);
+
+// The provider regions a map overlays. Room for two codes; only the first is used.
+struct MapRegions {
+    std::array<std::string, 2> codes;
+    int count = 0;
+};
+
+// Takes a ","-separated list of region codes as the map's region list. Shows a message and
+// returns false for an unknown code or a second region; returns false without a message when
+// the list holds no item at all.
+bool SetRegions(MapRegions& regions, std::string_view list, Dialogs& dialogs);
+
+}  // namespace glidara

@@ -1,0 +1,54 @@
+#include "ui/QtDialogs.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace glidara {
+
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+const QString kCaption = QStringLiteral("Glidara");
+
+}  // namespace
+
+void QtDialogs::message(const std::string& text) {
+    QMessageBox::information(parent_, kCaption, qs(text));
+}
+
+std::optional<std::string> QtDialogs::prompt(const std::string& text,
+                                             const std::string& defaultAnswer,
+                                             const std::string& title, bool secret) {
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(parent_, title.empty() ? kCaption : qs(title), qs(text),
+                              secret ? QLineEdit::Password : QLineEdit::Normal,
+                              qs(defaultAnswer), &ok);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return answer.toStdString();
+}
+
+std::optional<std::string> QtDialogs::ask(const std::string& text,
+                                          const std::string& defaultAnswer,
+                                          const std::string& title) {
+    return prompt(text, defaultAnswer, title, false);
+}
+
+std::optional<std::string> QtDialogs::askSecret(const std::string& text,
+                                                const std::string& defaultAnswer,
+                                                const std::string& title) {
+    return prompt(text, defaultAnswer, title, true);
+}
+
+bool QtDialogs::askYesNo(const std::string& text, bool defaultNo) {
+    const auto answer =
+        QMessageBox::question(parent_, kCaption, qs(text), QMessageBox::Yes | QMessageBox::No,
+                              defaultNo ? QMessageBox::No : QMessageBox::Yes);
+    return answer == QMessageBox::Yes;
+}
+
+}  // namespace glidara

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "common/Dialogs.h"
+
+class QWidget;
+
+namespace glidara {
+
+// Message boxes and one-line prompts with Qt, modal to the given parent window.
+class QtDialogs : public Dialogs {
+public:
+    void setParent(QWidget* parent) { parent_ = parent; }
+
+    void message(const std::string& text) override;
+    std::optional<std::string> ask(const std::string& prompt, const std::string& defaultAnswer,
+                                   const std::string& title) override;
+    std::optional<std::string> askSecret(const std::string& prompt,
+                                         const std::string& defaultAnswer,
+                                         const std::string& title) override;
+    bool askYesNo(const std::string& text, bool defaultNo) override;
+
+private:
+    std::optional<std::string> prompt(const std::string& text, const std::string& defaultAnswer,
+                                      const std::string& title, bool secret);
+
+    QWidget* parent_ = nullptr;
+};
+
+}  // namespace glidara

@@ -1,0 +1,45 @@
+#include <QApplication>
+#include <QMessageBox>
+#include <memory>
+
+#include "app/Session.h"
+#include "common/Clock.h"
+#include "common/ProgramFolder.h"
+#include "ui/MainWindow.h"
+#include "ui/QtDialogs.h"
+#include "ui/SplashWindow.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Glidara");
+
+    std::vector<std::string> args;
+    for (const QString& arg : QApplication::arguments()) {
+        args.push_back(arg.toStdString());
+    }
+    const auto folder = glidara::homeFromArguments(args).value_or(glidara::defaultProgramFolder());
+    const glidara::Status prepared = glidara::prepareProgramFolder(folder, GLIDARA_DATA_DIR);
+    if (!prepared.ok()) {
+        QMessageBox::critical(nullptr, "Glidara", QString::fromStdString(prepared.message()));
+        return 1;
+    }
+
+    glidara::SystemClock clock;
+    glidara::QtDialogs dialogs;
+    glidara::Session session(folder, dialogs, clock);
+    std::unique_ptr<glidara::MainWindow> mainWindow;
+
+    glidara::SplashWindow splash([&]() -> QWidget* {
+        if (session.load() == glidara::Session::Outcome::End) {
+            return nullptr;
+        }
+        mainWindow = std::make_unique<glidara::MainWindow>(session, [] { QApplication::quit(); });
+        dialogs.setParent(mainWindow.get());
+        return mainWindow.get();
+    });
+    QObject::connect(&splash, &glidara::SplashWindow::startFailed, &app, [] {
+        QApplication::exit(0);
+    });
+    splash.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,151 @@
+#include "app/Session.h"
+
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+#include "app/SettingsFile.h"
+#include "common/Clock.h"
+#include "common/ScriptedDialogs.h"
+
+namespace glidara {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempFolder;
+
+const std::string kMidnight =
+    "This program is not designed to be running at midnight.  To preserve data integrity, "
+    "please close the program immediately and start it again after midnight if you wish";
+
+// A program folder that starts without prompts: a map, an account and a sounding template.
+struct SessionFixture : ::testing::Test {
+    SessionFixture() {
+        dir.write("Ridge.bmp", "");
+        dir.write("SoundingURL.txt", "https://soundings.example/{latdec},{londec}\r\nsecond\r\n");
+        Settings s;
+        s.currentMap = "Ridge";
+        s.currentDate = "040330";
+        s.userid = "u";
+        s.password = "p";
+        EXPECT_TRUE(SaveSettings(dir.path(), s).ok());
+    }
+
+    TempFolder dir;
+    ScriptedDialogs dialogs;
+    FixedClock clock{DateTime{2004, 3, 30, 12, 0, 0}};
+    Session session{dir.path(), dialogs, clock};
+};
+
+TEST_F(SessionFixture, LoadPreparesTheWindowState) {
+    int changes = 0;
+    session.setViewChanged([&] { ++changes; });
+    ASSERT_EQ(session.load(), Session::Outcome::Running);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(session.soundingTemplate(), "https://soundings.example/{latdec},{londec}");
+    EXPECT_TRUE(fs::is_directory(dir / "UnZipTemp"));
+    EXPECT_EQ(session.unzipFolder(), dir / "UnZipTemp");
+    EXPECT_EQ(session.view().circlesToggleText, "Hide Circles");
+    EXPECT_EQ(session.view().minutesBeforeText, "30");
+    EXPECT_EQ(session.view().getForecastTooltip,
+              "If you think that you should see more yellow data to retrieve at any time, "
+              "increase the 'Minutes before ideal time'.  Since 6hr forecasts are the shortest, "
+              "they will never go yellow.");
+    EXPECT_EQ(session.mainTitle(), session.view().title);
+    EXPECT_GT(changes, 0);
+
+    // Activation shows the current map in the map label.
+    EXPECT_EQ(session.activate(), Session::Outcome::Running);
+    EXPECT_EQ(session.view().mapLabel, "Ridge");
+}
+
+TEST_F(SessionFixture, MissingSoundingTemplateIsReportedAndTheProgramRuns) {
+    fs::remove(dir / "SoundingURL.txt");
+    ASSERT_EQ(session.load(), Session::Outcome::Running);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_NE(dialogs.messages()[0].find("SoundingURL.txt"), std::string::npos);
+    EXPECT_TRUE(session.soundingTemplate().empty());
+}
+
+TEST_F(SessionFixture, NoMapAndNoSettingsEndsTheProgram) {
+    fs::remove(dir / "Ridge.bmp");
+    fs::remove(dir / "program.ini");
+    EXPECT_EQ(session.load(), Session::Outcome::End);
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{"No map files, please put a map in the Glidara directory"});
+}
+
+TEST_F(SessionFixture, TheSampleMapBecomesMifflinOnce) {
+    for (const char* ext : {".bmp", ".dat", ".sca", ".bin", ".ini"}) {
+        dir.write(std::string("Sample Mifflin") + ext, ext);
+    }
+    ASSERT_EQ(session.load(), Session::Outcome::Running);
+    for (const char* ext : {".bmp", ".dat", ".sca", ".bin", ".ini"}) {
+        EXPECT_EQ(dir.read(std::string("Mifflin") + ext), ext);
+        EXPECT_FALSE(fs::exists(dir / (std::string("Sample Mifflin") + ext)));
+    }
+
+    // With "Mifflin.bmp" present a delivered sample is left alone.
+    dir.write("Sample Mifflin.bmp", "again");
+    Session second(dir.path(), dialogs, clock);
+    ASSERT_EQ(second.load(), Session::Outcome::Running);
+    EXPECT_EQ(dir.read("Sample Mifflin.bmp"), "again");
+    EXPECT_EQ(dir.read("Mifflin.bmp"), ".bmp");
+}
+
+TEST_F(SessionFixture, MidnightGuardWarnsFrom235640UntilMidnight) {
+    ASSERT_EQ(session.load(), Session::Outcome::Running);
+    clock.set(DateTime{2004, 3, 30, 23, 56, 40});
+    session.UgreenTimer();
+    EXPECT_TRUE(dialogs.messages().empty());
+
+    clock.set(DateTime{2004, 3, 30, 23, 56, 41});
+    session.UgreenTimer();
+    clock.set(DateTime{2004, 3, 30, 23, 57, 41});
+    session.UgreenTimer();
+    EXPECT_EQ(dialogs.messages(), (std::vector<std::string>{kMidnight, kMidnight}));
+
+    clock.set(DateTime{2004, 3, 31, 0, 0, 5});
+    session.UgreenTimer();
+    EXPECT_EQ(dialogs.messages().size(), 2u);
+}
+
+TEST_F(SessionFixture, ActivationAfterTheImportWindowClosedEndsTheProgram) {
+    ASSERT_EQ(session.load(), Session::Outcome::Running);
+    session.endAtNextActivation();
+    EXPECT_EQ(session.activate(), Session::Outcome::End);
+    EXPECT_EQ(session.activate(), Session::Outcome::Running);
+}
+
+TEST_F(SessionFixture, KeysAndClosing) {
+    ASSERT_EQ(session.load(), Session::Outcome::Running);
+    session.keyDown(Key::F1);
+    EXPECT_TRUE(session.view().helpVisible);
+
+    fs::remove(dir / "program.ini");
+    session.close();
+    ScriptedDialogs none;
+    Settings reread;
+    ASSERT_EQ(LoadSettings(dir.path(), reread, none, clock), LoadSettingsResult::Loaded);
+    EXPECT_EQ(reread.currentMap, "Ridge");
+    EXPECT_EQ(reread.password, "p");
+}
+
+TEST(AutoRetrieve, IsDueAfterTheIntervalWhenSwitchedOn) {
+    const long long now = 100000;
+    const struct {
+        bool ticked;
+        int autoR;
+        std::optional<long long> last;
+        bool due;
+    } cases[] = {
+        {true, -1, std::nullopt, true},  {true, -1, now - 300, true},
+        {true, -1, now - 299, false},    {false, -1, now - 3000, false},
+        {true, 0, now - 3000, false},    {true, 1, now - 3000, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(autoRetrieveDue(c.ticked, c.autoR, 5, c.last, now), c.due);
+    }
+}
+
+}  // namespace
+}  // namespace glidara

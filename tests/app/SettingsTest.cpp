@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "TempFolder.h"
+#include "app/SettingsFile.h"
+#include "common/Clock.h"
+#include "common/ScriptedDialogs.h"
+#include "common/TextFile.h"
+
+namespace glidara {
+namespace {
+
+using test::TempFolder;
+using Kind = ScriptedDialogs::Kind;
+
+const FixedClock kClock(DateTime{2004, 3, 30, 10, 0, 0});
+
+Settings sampleSettings() {
+    Settings s;
+    s.currentMap = "Mifflin";
+    s.currentDate = "040330";
+    s.currentParameter = 11;
+    s.currentTime = 21;
+    s.minutesBefore = 45;
+    s.scaleFactor = 150;
+    s.autoR = -1;
+    s.autoMin = 10;
+    s.userid = "pilot";
+    s.password = "s3cret";
+    s.soundModel = "MAPS";
+    s.zStartHour = 14;
+    s.numHours = 6;
+    return s;
+}
+
+void expectSame(const Settings& a, const Settings& b) {
+    EXPECT_EQ(formatSettings(a), formatSettings(b));
+}
+
+TEST(SettingsFile, WritesThirteenFixedLinesOwnerOnly) {
+    TempFolder dir;
+    ASSERT_TRUE(SaveSettings(dir.path(), sampleSettings()).ok());
+    EXPECT_EQ(dir.read("program.ini"),
+              "Current Map = Mifflin   'map file name .bmp file without extension\r\n"
+              "Current Date = 040330   'date in yymmdd\r\n"
+              "Current Parameter = 11   ' 1 to 14\r\n"
+              "Current Time = 21   ' 0 to 23 zulu\r\n"
+              "MinutesBefore = 45\r\n"
+              "ScaleFactor = 150\r\n"
+              "AutoR = -1\r\n"
+              "AutoMin = 10\r\n"
+              "Userid = pilot\r\n"
+              "Password = s3cret\r\n"
+              "SoundModel = MAPS\r\n"
+              "ZStartHour = 14\r\n"
+              "NumHours = 6\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "program.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(SettingsFile, RoundTripsWithoutPrompts) {
+    TempFolder dir;
+    ASSERT_TRUE(SaveSettings(dir.path(), sampleSettings()).ok());
+    ScriptedDialogs dialogs;
+    Settings loaded;
+    EXPECT_EQ(LoadSettings(dir.path(), loaded, dialogs, kClock), LoadSettingsResult::Loaded);
+    expectSame(loaded, sampleSettings());
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST(SettingsFile, ReadsHandWrittenLines) {
+    Settings s;
+    for (const char* line : {"AutoMin=7", "Current Map = My'Map   'comment", "no equals sign",
+                             "currenttime = 5", "Unknown = 3", "Current Time = 18   ' 0 to 23 zulu",
+                             "MinutesBefore = abc", "ScaleFactor = 2.5", "ZStartHour = 3.5",
+                             "NumHours = 99999", "Current Parameter = 4", "Current Parameter = 6",
+                             "Password =  pw  'x", "SoundModel ="}) {
+        applySettingsLine(s, line);
+    }
+    EXPECT_EQ(s.autoMin, 7);
+    EXPECT_EQ(s.currentMap, "My");
+    EXPECT_EQ(s.currentTime, 18);
+    EXPECT_EQ(s.minutesBefore, 0);
+    EXPECT_EQ(s.scaleFactor, 2);
+    EXPECT_EQ(s.zStartHour, 4);
+    EXPECT_EQ(s.numHours, 32767);
+    EXPECT_EQ(s.currentParameter, 6);
+    EXPECT_EQ(s.password, "pw");
+    EXPECT_EQ(s.soundModel, "");
+}
+
+TEST(SettingsFile, FirstRunTakesDefaultsAndAsksForTheAccount) {
+    TempFolder dir;
+    dir.write("Zeta.bmp", "");
+    dir.write("Alpha.bmp", "");
+    ScriptedDialogs dialogs;
+    dialogs.answer("pilot");
+    dialogs.answer(std::nullopt);  // the password prompt is cancelled
+    Settings s;
+    ASSERT_EQ(LoadSettings(dir.path(), s, dialogs, kClock), LoadSettingsResult::Loaded);
+
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].kind, Kind::Ask);
+    EXPECT_EQ(dialogs.shown()[0].text, "What is your Dr Tarvel User ID?");
+    EXPECT_EQ(dialogs.shown()[1].kind, Kind::AskSecret);
+    EXPECT_EQ(dialogs.shown()[1].text, "What is your Dr Tarvel Password?");
+
+    Settings expected;
+    expected.currentMap = "Alpha";
+    expected.currentDate = "040330";
+    expected.userid = "pilot";
+    expectSame(s, expected);
+    EXPECT_EQ(readTextLines(dir / "program.ini"), formatSettings(expected));
+
+    // The cancelled password is asked for again at the next start.
+    ScriptedDialogs again;
+    again.answer("pw");
+    Settings next;
+    ASSERT_EQ(LoadSettings(dir.path(), next, again, kClock), LoadSettingsResult::Loaded);
+    EXPECT_EQ(again.texts(), std::vector<std::string>{"What is your Dr Tarvel Password?"});
+    EXPECT_EQ(next.password, "pw");
+}
+
+TEST(SettingsFile, EmptySoundModelIsRepaired) {
+    TempFolder dir;
+    dir.write("program.ini", "Userid = u\r\nPassword = p\nSoundModel = \nZStartHour = 3\n");
+    ScriptedDialogs dialogs;
+    Settings s;
+    ASSERT_EQ(LoadSettings(dir.path(), s, dialogs, kClock), LoadSettingsResult::Loaded);
+    EXPECT_EQ(s.soundModel, "RUC2");
+    EXPECT_EQ(s.zStartHour, 12);
+    EXPECT_EQ(s.numHours, 12);
+    EXPECT_EQ(readTextLines(dir / "program.ini")->size(), 13u);
+}
+
+TEST(SettingsFile, NoSettingsAndNoMapEndsTheProgram) {
+    TempFolder dir;
+    ScriptedDialogs dialogs;
+    Settings s;
+    EXPECT_EQ(LoadSettings(dir.path(), s, dialogs, kClock), LoadSettingsResult::NoMap);
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{"No map files, please put a map in the Glidara directory"});
+    EXPECT_FALSE(std::filesystem::exists(dir / "program.ini"));
+}
+
+TEST(SettingsFile, AccountButtonKeepsThePasswordHidden) {
+    TempFolder dir;
+    Settings s = sampleSettings();
+
+    ScriptedDialogs keep;
+    keep.answer("  newpilot ");
+    keep.answer("******");  // the offered mask left as it is
+    DrTarvel(dir.path(), s, keep);
+    ASSERT_EQ(keep.shown().size(), 2u);
+    EXPECT_EQ(keep.shown()[0].text, "Please input your Dr. Tarvel User name. (case sensitive)");
+    EXPECT_EQ(keep.shown()[0].defaultAnswer, "pilot");
+    EXPECT_EQ(keep.shown()[1].text, "Please input your Dr. Tarvel Password. (case sensitive)");
+    EXPECT_EQ(keep.shown()[1].kind, Kind::AskSecret);
+    EXPECT_EQ(keep.shown()[1].defaultAnswer, "******");
+    EXPECT_EQ(s.userid, "newpilot");
+    EXPECT_EQ(s.password, "s3cret");
+
+    ScriptedDialogs change;
+    change.answer(std::nullopt);
+    change.answer(" better ");
+    DrTarvel(dir.path(), s, change);
+    EXPECT_EQ(s.userid, "newpilot");
+    EXPECT_EQ(s.password, "better");
+    Settings reread;
+    ScriptedDialogs none;
+    ASSERT_EQ(LoadSettings(dir.path(), reread, none, kClock), LoadSettingsResult::Loaded);
+    EXPECT_EQ(reread.password, "better");
+
+    ScriptedDialogs empty;
+    empty.answer("");
+    empty.answer("");
+    DrTarvel(dir.path(), s, empty);
+    EXPECT_EQ(s.userid, "newpilot");
+    EXPECT_EQ(s.password, "better");
+}
+
+}  // namespace
+}  // namespace glidara

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "TempFolder.h"
+#include "common/AtomicFile.h"
+#include "common/FileLookup.h"
+#include "common/ProgramFolder.h"
+#include "common/TextFile.h"
+
+namespace glidara {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempFolder;
+
+TEST(TextFile, ReadsEitherLineEndingAndWritesCrlf) {
+    EXPECT_EQ(splitLines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(splitLines("a\r\n\r\nb\r\n"), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_TRUE(splitLines("").empty());
+
+    TempFolder dir;
+    ASSERT_TRUE(writeTextLines(dir / "x.txt", {"one", "", "three"}).ok());
+    EXPECT_EQ(dir.read("x.txt"), "one\r\n\r\nthree\r\n");
+    EXPECT_EQ(readTextLines(dir / "x.txt"), (std::vector<std::string>{"one", "", "three"}));
+    EXPECT_FALSE(readTextLines(dir / "missing.txt"));
+    EXPECT_FALSE(readTextLines(dir.path()));
+}
+
+TEST(AtomicFile, ReplacesWholeAndSetsTheAccess) {
+    TempFolder dir;
+    dir.write("s.ini", "old");
+    ASSERT_TRUE(replaceFileAtomically(dir / "s.ini", "new", FileAccess::OwnerOnly).ok());
+    EXPECT_EQ(dir.read("s.ini"), "new");
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "s.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(AtomicFile, AFailedReplaceKeepsTheOldFileAndLeavesNoTemporary) {
+    TempFolder dir;
+    fs::create_directory(dir / "busy");
+    dir.write("busy/keep", "x");
+    const Status status = replaceFileAtomically(dir / "busy", "data");
+    EXPECT_FALSE(status.ok());
+    EXPECT_NE(status.message().find((dir / "busy").string()), std::string::npos);
+    EXPECT_EQ(dir.read("busy/keep"), "x");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+
+    const Status noFolder = replaceFileAtomically(dir / "nowhere" / "f.txt", "data");
+    EXPECT_FALSE(noFolder.ok());
+    EXPECT_NE(noFolder.message().find("f.txt"), std::string::npos);
+}
+
+TEST(FileLookup, FindsNamesWithoutRegardToCase) {
+    TempFolder dir;
+    dir.write("Downloads.txt", "log");
+    EXPECT_EQ(findNoCase(dir.path(), "downloads.TXT").filename(), "Downloads.txt");
+    EXPECT_TRUE(existsNoCase(dir.path(), "DOWNLOADS.txt"));
+    EXPECT_EQ(findNoCase(dir.path(), "New.txt"), dir / "New.txt");
+    EXPECT_FALSE(existsNoCase(dir.path(), "New.txt"));
+}
+
+TEST(FileLookup, ListsMatchingFilesInAStableOrder) {
+    TempFolder dir;
+    for (const char* name : {"b.BMP", "a.bmp", "C.bmp", "notes.txt", "x.bmp.bak"}) {
+        dir.write(name, "");
+    }
+    fs::create_directory(dir / "folder.bmp");
+    EXPECT_EQ(listFiles(dir.path(), "*.bmp"),
+              (std::vector<std::string>{"a.bmp", "b.BMP", "C.bmp"}));
+    EXPECT_TRUE(listFiles(dir / "missing", "*").empty());
+
+    EXPECT_TRUE(matchesWildcard("NE_040330_Tue_Mar_30_93C_77R.blp", "ne_*R.BLP"));
+    EXPECT_TRUE(matchesWildcard("abc", "a?c"));
+    EXPECT_TRUE(matchesWildcard("a*c", "a*c"));
+    EXPECT_FALSE(matchesWildcard("abc", "a?"));
+    EXPECT_FALSE(matchesWildcard("abd", "*c"));
+}
+
+TEST(ProgramFolder, HomeComesFromTheArguments) {
+    EXPECT_EQ(homeFromArguments({"glidara", "--home", "/tmp/x"}), fs::path("/tmp/x"));
+    EXPECT_EQ(homeFromArguments({"glidara", "--home=/tmp/y"}), fs::path("/tmp/y"));
+    EXPECT_FALSE(homeFromArguments({"glidara", "--home"}));
+    EXPECT_FALSE(homeFromArguments({"glidara"}));
+}
+
+TEST(ProgramFolder, IsFilledOnlyOnTheFirstStart) {
+    TempFolder data;
+    data.write("Availability.txt", "table");
+    data.write("Sample Mifflin.bmp", "picture");
+    TempFolder root;
+    const fs::path home = root / "home";
+
+    ASSERT_TRUE(prepareProgramFolder(home, data.path()).ok());
+    EXPECT_EQ(root.read("home/Availability.txt"), "table");
+
+    fs::remove(home / "Sample Mifflin.bmp");
+    ASSERT_TRUE(prepareProgramFolder(home, data.path()).ok());
+    EXPECT_FALSE(fs::exists(home / "Sample Mifflin.bmp"));
+
+    root.write("file", "");
+    EXPECT_FALSE(prepareProgramFolder(root / "file", data.path()).ok());
+}
+
+}  // namespace
+}  // namespace glidara

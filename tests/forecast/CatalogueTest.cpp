@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "common/ScriptedDialogs.h"
+#include "forecast/CalendarNames.h"
+#include "forecast/Catalogue.h"
+#include "forecast/ForecastTime.h"
+
+namespace glidara {
+namespace {
+
+using std::nullopt;
+
+TEST(Catalogue, ParametersAndRegions) {
+    EXPECT_EQ(ParmData[1].code, "wfpm");
+    EXPECT_EQ(ParmData[15].title, "OverDevelopment Potential [x1000 ft]");
+    EXPECT_EQ(ParmIndexFromName("OD Potential"), 15);
+    EXPECT_EQ(ParmIndexFromName("Thermal Strength"), 1);
+    EXPECT_EQ(ParmIndexFromName("thermal strength"), nullopt);
+    EXPECT_EQ(ParmIndexFromName(""), nullopt);
+
+    const struct {
+        const char* code;
+        std::optional<int> index;
+    } codes[] = {{"CANV", 1}, {"ne", 8}, {"Se", 9}, {"OKTX", 5}, {"XX", nullopt}, {"", nullopt}};
+    for (const auto& c : codes) {
+        EXPECT_EQ(RegionIndex(c.code), c.index) << c.code;
+    }
+    EXPECT_EQ(RegionCode(8), "NE");
+    EXPECT_EQ(RegionCode(0), "?");
+    EXPECT_EQ(RegionCode(10), nullopt);
+    EXPECT_EQ(RegionCode(-1), nullopt);
+    EXPECT_EQ(RegionLastForecastHour(1), 21);
+    EXPECT_EQ(RegionLastForecastHour(8), 18);
+}
+
+TEST(ForecastTime, SlotsOfZuluHours) {
+    const struct {
+        int hour;
+        std::optional<int> slot;
+    } cases[] = {{12, 1},       {23, 12},      {0, 13},       {3, 16},      {4, nullopt},
+                 {11, nullopt}, {-1, nullopt}, {24, nullopt}, {18, 7}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(TimeindexFromZuluTime(c.hour), c.slot) << c.hour;
+        if (c.slot) {
+            EXPECT_EQ(ZuluTimeFromTimeindex(*c.slot), c.hour);
+        }
+    }
+    EXPECT_EQ(ZuluTimeFromTimeindex(0), nullopt);
+    EXPECT_EQ(ZuluTimeFromTimeindex(17), nullopt);
+}
+
+TEST(ForecastTime, LocalHoursAndTheirLabels) {
+    EXPECT_EQ(MakeLocalTime(2, -5), 21);
+    EXPECT_EQ(MakeLocalTime(22, 3), 1);
+    EXPECT_EQ(MakeLocalTime(18, -4), 14);
+
+    const struct {
+        int hour;
+        const char* label;
+    } labels[] = {{0, "Midnight"}, {9, "9:00a"},  {11, "11:00a"},
+                  {12, "Noon"},    {13, "1:00p"}, {23, "11:00p"}};
+    for (const auto& c : labels) {
+        EXPECT_EQ(LocalTimeDesc(c.hour), c.label);
+        EXPECT_EQ(ZuluFromTimeLabel(c.label, 0), c.hour);
+    }
+
+    EXPECT_EQ(ZuluFromTimeLabel("Noon", -5), 17);
+    EXPECT_EQ(ZuluFromTimeLabel("9:00p", -5), 2);
+    EXPECT_EQ(ZuluFromTimeLabel("Midnight", 3), 21);
+    EXPECT_EQ(ZuluFromTimeLabel("8:00a", -5), 13);
+}
+
+TEST(CalendarNames, DaysAndMonths) {
+    EXPECT_EQ(DayName(1), "Sun");
+    EXPECT_EQ(DayName(7), "Sat");
+    EXPECT_EQ(DayName(0), nullopt);
+    EXPECT_EQ(DayName(8), nullopt);
+    EXPECT_EQ(DayNumber("tue"), 3);
+    EXPECT_EQ(DayNumber("SAT"), 7);
+    EXPECT_EQ(DayNumber("Tues"), nullopt);
+    EXPECT_EQ(MonthTxt(1), "Jan");
+    EXPECT_EQ(MonthName(12), "Dec");
+    EXPECT_EQ(MonthTxt(13), nullopt);
+    EXPECT_EQ(MonthNumber("Sep"), 9);
+    EXPECT_EQ(MonthNumber("dec"), 12);
+    EXPECT_EQ(MonthNumber("Sept"), nullopt);
+}
+
+TEST(SetRegions, AcceptsOneKnownRegion) {
+    const struct {
+        const char* list;
+        bool result;
+        int count;
+        const char* first;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"ne", true, 1, "NE", {}},
+        {" NE , ", true, 1, "NE", {}},
+        {"NE,SE", false, 2, "NE", {"Can only have 1 region on a map at this time"}},
+        {"ne,xx", false, 1, "NE", {"XX is not a valid region"}},
+        {"zz", false, 0, "", {"ZZ is not a valid region"}},
+        {"", false, 0, "", {}},
+        {" , ", false, 0, "", {}},
+    };
+    for (const auto& c : cases) {
+        ScriptedDialogs dialogs;
+        MapRegions regions;
+        EXPECT_EQ(SetRegions(regions, c.list, dialogs), c.result) << c.list;
+        EXPECT_EQ(regions.count, c.count) << c.list;
+        EXPECT_EQ(regions.codes[0], c.first) << c.list;
+        EXPECT_EQ(dialogs.messages(), c.messages) << c.list;
+    }
+}
+
+TEST(SetRegions, StartsAFreshListEachTime) {
+    ScriptedDialogs dialogs;
+    MapRegions regions;
+    ASSERT_TRUE(SetRegions(regions, "GP", dialogs));
+    ASSERT_TRUE(SetRegions(regions, "SW", dialogs));
+    EXPECT_EQ(regions.count, 1);
+    EXPECT_EQ(regions.codes[0], "SW");
+}
+
+}  // namespace
+}  // namespace glidara

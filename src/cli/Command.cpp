@@ -1,0 +1,27 @@
+#include "cli/Command.h"
+
+namespace glidara::cli {
+
+const std::vector<Command>& commands() {
+    // Each subcommand lives in a file of its own and adds one line here.
+    static const std::vector<Command> table = {};
+    return table;
+}
+
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty()) {
+        for (const Command& command : commands()) {
+            if (args.front() == command.name) {
+                return command.run({args.begin() + 1, args.end()}, out, err);
+            }
+        }
+        err << "glidara-cli: unknown command \"" << args.front() << "\"\n";
+    }
+    err << "usage:\n";
+    for (const Command& command : commands()) {
+        err << "  glidara-cli " << command.usage << "\n";
+    }
+    return 2;
+}
+
+}  // namespace glidara::cli

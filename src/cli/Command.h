@@ -1,0 +1,24 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace glidara::cli {
+
+// One subcommand of glidara-cli. `run` gets the arguments after the command name, prints its
+// result (JSON) to `out` and problems to `err`, and returns the exit status.
+struct Command {
+    std::string_view name;
+    std::string_view usage;
+    int (*run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+};
+
+// Every subcommand, in the order the usage text lists them.
+const std::vector<Command>& commands();
+
+// Runs glidara-cli with its arguments (without the program name).
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace glidara::cli

@@ -1,0 +1,341 @@
+#include "display/ScaleSchemes.h"
+
+#include "common/AtomicFile.h"
+#include "common/Dialogs.h"
+#include "common/FileLookup.h"
+#include "common/Text.h"
+#include "common/TextFile.h"
+
+namespace glidara {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDefaultsFile = "default scales.sca";
+
+ScaleDefinition definitionFromFields(const ScaleTable::Row& row, std::size_t pointers,
+                                     std::size_t descriptions) {
+    ScaleDefinition d;
+    d.pointers = {row[pointers], row[pointers + 2], row[pointers + 4]};
+    d.gradients = {row[pointers + 1], row[pointers + 3]};
+    d.descriptions = {row[descriptions], row[descriptions + 1], row[descriptions + 2]};
+    return d;
+}
+
+}  // namespace
+
+ScaleSchemes::ScaleSchemes(Dialogs& dialogs) : dialogs_(dialogs) {}
+
+fs::path ScaleSchemes::scaleFile() const { return findNoCase(folder_, mapName_ + ".sca"); }
+
+fs::path ScaleSchemes::defaultsFile() const { return findNoCase(folder_, kDefaultsFile); }
+
+void ScaleSchemes::redraw() {
+    if (redraw_) {
+        redraw_();
+    }
+}
+
+bool ScaleSchemes::needsPointerAdvice() const {
+    switch (parameter_) {
+        case 1: case 2: case 3: case 4: case 6: case 7: case 11: case 13:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void ScaleSchemes::loadScaleTable(const fs::path& programFolder, const std::string& mapName) {
+    folder_ = programFolder;
+    mapName_ = mapName;
+    readScaleFile(scaleFile(), table_);
+}
+
+void ScaleSchemes::createMapScaleFile() {
+    dialogs_.message(
+        "Dr Tarvels default color scales will be used for this map.  If you wish to use the "
+        "scales from a different map you already have perfected, use the 'Copy From' button on "
+        "the color scale window.");
+    const auto defaults = readWholeFile(defaultsFile());
+    if (!defaults) {
+        dialogs_.message("Could not read the default color scales \"" + defaultsFile().string() +
+                         "\".");
+        return;
+    }
+    const Status status = replaceFileAtomically(scaleFile(), *defaults);
+    if (!status.ok()) {
+        dialogs_.message(status.message());
+    }
+}
+
+void ScaleSchemes::setParameter(int parameter) {
+    if (parameter >= 1 && parameter <= kParameterCount) {
+        parameter_ = parameter;
+    }
+    current_.clear();
+}
+
+ScaleDefinition ScaleSchemes::definitionOf(const std::string& scheme) const {
+    if (scheme == kUser) {
+        return definitionFromFields(row(), ScaleTable::UserPointer1, ScaleTable::UserDescription1);
+    }
+    if (scheme == kUnsaved) {
+        return unsaved_;
+    }
+    return definitionFromFields(row(), ScaleTable::DefaultPointer1, 1);
+}
+
+void ScaleSchemes::prepareScale(double dataMin, double dataMax) {
+    dataMin_ = dataMin;
+    dataMax_ = dataMax;
+    if (current_.empty()) {
+        chooseScheme();
+    } else {
+        resolvePointers();
+    }
+}
+
+void ScaleSchemes::chooseScheme() {
+    if (!row()[ScaleTable::UserPointer1].empty() && row()[ScaleTable::SavedScheme] == kUser) {
+        current_ = kUser;
+        view_.caption = " User Defined Color Scheme ";
+    } else {
+        current_ = kDefault;
+        view_.caption = std::string(" Dr. Tarvels Default Color Scheme ") +
+                        (needsPointerAdvice() ? "(Please adjust pointers to suit)" : "");
+    }
+    depicted_ = current_;
+    resolvePointers();
+    updateRevertCommands();
+    schemeSaved_ = true;
+    schemeChanged_ = false;
+    unsavedUserExists_ = false;
+}
+
+void ScaleSchemes::resolvePointers() {
+    updateRevertCommands();
+    scale_.resolve(definitionOf(current_), dataMin_, dataMax_);
+}
+
+void ScaleSchemes::updateRevertCommands() {
+    if (updatingRevertCommands_) {
+        return;
+    }
+    updatingRevertCommands_ = true;
+    const bool userSaved = !row()[ScaleTable::UserPointer1].empty();
+    if (current_ == kUser) {
+        view_.revertToDefaultEnabled = true;
+        view_.revertToUnsavedEnabled = unsavedUserExists_;
+        view_.revertToSavedUserEnabled = false;
+    } else if (current_ == kDefault) {
+        view_.revertToDefaultEnabled = false;
+        view_.revertToUnsavedEnabled = unsavedUserExists_;
+        view_.revertToSavedUserEnabled = userSaved;
+    } else if (current_ == kUnsaved) {
+        view_.revertToDefaultEnabled = true;
+        view_.revertToUnsavedEnabled = false;
+        view_.revertToSavedUserEnabled = userSaved;
+    }
+    // A row whose pointers all resolved to 0 was never filled in: take the defaults.
+    if (scale_.resolved() && scale_.min() == 0 && scale_.mid() == 0 && scale_.max() == 0) {
+        if (loadDefaultRow()) {
+            (void)saveScaleTable();
+            scale_.resolve(definitionOf(current_), dataMin_, dataMax_);
+            redraw();
+        }
+    }
+    updatingRevertCommands_ = false;
+}
+
+Status ScaleSchemes::saveScaleTable() {
+    row()[ScaleTable::SavedScheme] = current_;
+    const Status status = writeScaleFile(scaleFile(), table_);
+    if (!status.ok()) {
+        dialogs_.message(status.message());
+        return status;
+    }
+    schemeChanged_ = false;
+    schemeSaved_ = true;
+    return status;
+}
+
+bool ScaleSchemes::loadDefaultRow() {
+    const fs::path file = defaultsFile();
+    const auto lines = readTextLines(file);
+    if (!lines || lines->size() < static_cast<std::size_t>(parameter_)) {
+        dialogs_.message("The default color scales \"" + file.string() +
+                         "\" are missing or have no line for " +
+                         std::string(ParmData[static_cast<std::size_t>(parameter_)].name) +
+                         "; the color scale was left as it was.");
+        return false;
+    }
+    const ScaleTable::Row defaults = splitScaleLine((*lines)[static_cast<std::size_t>(parameter_) - 1]);
+    for (std::size_t f : {0u, 1u, 2u, 3u, 5u, 6u, 7u, 8u, 9u}) {
+        row()[f] = defaults[f];
+    }
+    return true;
+}
+
+void ScaleSchemes::applyEdit(const ScaleDefinition& shown) {
+    scale_.resolve(shown, dataMin_, dataMax_);
+    snapshotUnsaved();
+    markUnsaved();
+    schemeChanged_ = true;
+    schemeSaved_ = false;
+}
+
+void ScaleSchemes::snapshotUnsaved() {
+    for (int i = 0; i < 3; ++i) {
+        unsaved_.pointers[static_cast<std::size_t>(i)] = scale_.pointerText(i);
+    }
+    unsaved_.gradients = scale_.definition().gradients;
+    unsaved_.descriptions = scale_.definition().descriptions;
+    unsavedUserExists_ = true;
+}
+
+void ScaleSchemes::markUnsaved() {
+    current_ = kUnsaved;
+    view_.caption = " Unsaved User Defined Color Scheme ";
+}
+
+void ScaleSchemes::storeAsUserScheme() {
+    view_.caption = " User Defined Color Scheme ";
+    current_ = kUser;
+    ScaleTable::Row& r = row();
+    r[ScaleTable::SavedScheme] = kUser;
+    r[10] = scale_.pointerText(0);
+    r[11] = trim(scale_.definition().gradients[0]);
+    r[12] = scale_.pointerText(1);
+    r[13] = trim(scale_.definition().gradients[1]);
+    r[14] = scale_.pointerText(2);
+    for (std::size_t i = 0; i < 3; ++i) {
+        r[15 + i] = trim(scale_.definition().descriptions[i]);
+    }
+    const Status status = writeScaleFile(scaleFile(), table_);
+    if (!status.ok()) {
+        dialogs_.message(status.message());
+        return;
+    }
+    schemeSaved_ = true;
+    unsavedUserExists_ = false;
+    schemeChanged_ = false;
+    depicted_ = kUser;
+}
+
+void ScaleSchemes::saveuser() {
+    if (current_ == kUnsaved || (depicted_ == kDefault && current_ == kUser)) {
+        storeAsUserScheme();
+    } else if (depicted_ == kUser && current_ == kDefault) {
+        (void)saveScaleTable();
+    }
+}
+
+std::string ScaleSchemes::ColorMsg() const {
+    const std::string name(ParmData[static_cast<std::size_t>(parameter_)].name);
+    return "The Color Scheme on the map used for " + name + " ( " + current_ +
+           " ) is now different from the " + depicted_ +
+           " Color Scheme that was being used for this Blipmap parameter when the current data "
+           "was originally depicted on this map.\r\rWould you like to save this " +
+           current_ +
+           " Color Scheme as the Color Scheme to use in representing this parameter at this "
+           "location?\r" +
+           depicted_ + " Color Scheme will still be available.";
+}
+
+bool ScaleSchemes::oktoclear(bool keepChangedFlag) {
+    if (schemeChanged_ && !schemeSaved_ && dialogs_.askYesNo(ColorMsg(), true)) {
+        saveuser();
+    }
+    if (!keepChangedFlag) {
+        schemeChanged_ = false;
+    }
+    return true;
+}
+
+void ScaleSchemes::revertToDefault() {
+    schemeChanged_ = depicted_ != kDefault;
+    schemeSaved_ = depicted_ == kDefault;
+    current_ = kDefault;
+    std::string note;
+    if (needsPointerAdvice()) {
+        dialogs_.message(
+            "Dr Tarvel recommends that you, the user, modify the values of the color change "
+            "pointers for this parameter to suit your flying site.  Please modify the pointer "
+            "locations accordingly after the color scheme is loaded.");
+        note = "(Please adjust pointer to suit)";
+    }
+    view_.caption = " Dr. Tarvels Default Color Scheme " + note;
+    loadDefaultRow();
+    resolvePointers();
+    redraw();
+}
+
+void ScaleSchemes::revertToUnsaved() {
+    view_.caption = " Unsaved User Defined Color Scheme ";
+    current_ = kUnsaved;
+    resolvePointers();
+    redraw();
+}
+
+void ScaleSchemes::revertToSavedUser() {
+    schemeChanged_ = depicted_ != kUser;
+    schemeSaved_ = depicted_ == kUser;
+    view_.caption = " User Defined Color Scheme ";
+    current_ = kUser;
+    resolvePointers();
+    redraw();
+}
+
+void ScaleSchemes::CopyFrom() {
+    std::string name;
+    for (;;) {
+        const auto answer = dialogs_.ask(
+            "What map do you want to copy the color scales info from? (Type Dr Tarvel for Dr "
+            "Tarvels defaults)");
+        name = answer ? trim(*answer) : std::string();
+        if (name.empty()) {
+            return;
+        }
+        if (toUpper(name) == "DR TARVEL") {
+            name = "Default scales";
+        }
+        if (name.find_first_of("/\\") != std::string::npos) {
+            dialogs_.message("A map name cannot contain \"/\" or \"\\\": " + name);
+            continue;
+        }
+        if (!existsNoCase(folder_, name + ".sca")) {
+            dialogs_.message("No map file by the name of " + name);
+            continue;
+        }
+        break;
+    }
+    if (equalsNoCase(name, mapName_)) {
+        dialogs_.message("The map " + name + " already uses these color scales; nothing was copied.");
+        return;
+    }
+    if (!dialogs_.askYesNo("Are you sure to use the color scales of all parameters from the map " +
+                               name + " for this map?",
+                           true)) {
+        return;
+    }
+    const fs::path source = findNoCase(folder_, name + ".sca");
+    const auto bytes = readWholeFile(source);
+    if (!bytes) {
+        dialogs_.message("Could not read \"" + source.string() + "\".");
+        return;
+    }
+    const Status status = replaceFileAtomically(scaleFile(), *bytes);
+    if (!status.ok()) {
+        dialogs_.message(status.message());
+        return;
+    }
+    readScaleFile(scaleFile(), table_);
+    current_.clear();
+    unsavedUserExists_ = false;
+    chooseScheme();
+    updateRevertCommands();
+    redraw();
+}
+
+}  // namespace glidara

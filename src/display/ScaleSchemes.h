@@ -1,0 +1,111 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "common/Status.h"
+#include "display/ColorScale.h"
+#include "display/ScaleTable.h"
+
+namespace glidara {
+
+class Dialogs;
+
+// What the colour-scale window shows of the schemes: its caption and the revert commands.
+struct ScaleSchemesView {
+    std::string caption;
+    bool revertToDefaultEnabled = false;
+    bool revertToUnsavedEnabled = false;
+    bool revertToSavedUserEnabled = false;
+};
+
+// The colour schemes of the current map and parameter: the map's scale table, which of the
+// three schemes is in use, the unsaved copy being edited, and the commands that save, revert
+// and copy schemes. The resolved scale turns values into colours for the plot.
+class ScaleSchemes {
+public:
+    static constexpr const char* kDefault = "Dr Tarvels Default";
+    static constexpr const char* kUser = "User Defined";
+    static constexpr const char* kUnsaved = "Unsaved User Defined";
+
+    explicit ScaleSchemes(Dialogs& dialogs);
+
+    // Called after a command changed the scale: the editor refreshes and the data is redrawn.
+    void setRedraw(std::function<void()> redraw) { redraw_ = std::move(redraw); }
+
+    // Reads the map's ".sca" (created empty when missing) into the table.
+    void loadScaleTable(const std::filesystem::path& programFolder, const std::string& mapName);
+    // A new map starts from the delivered defaults.
+    void createMapScaleFile();
+    // Makes p (1..15) the current parameter; the scheme is chosen again at the next replot.
+    void setParameter(int parameter);
+    void clearScheme() { current_.clear(); }
+
+    // Before every replot: the data range shown, then the scheme (chosen when none is) and
+    // the resolved pointers.
+    void prepareScale(double dataMin, double dataMax);
+    void resolvePointers();
+    std::optional<Rgb> colorOf(double value) const { return scale_.colorOf(value); }
+
+    Status saveScaleTable();
+    // Copies the delivered default pointers of the current parameter into its row.
+    bool loadDefaultRow();
+
+    // The editor changed the scale to `shown`: it becomes the unsaved scheme.
+    void applyEdit(const ScaleDefinition& shown);
+    void snapshotUnsaved();
+    void markUnsaved();
+
+    void saveuser();
+    std::string ColorMsg() const;
+    // Offers to save a changed scheme before the map or parameter changes. Always true.
+    // `keepChangedFlag`: hiding the colour-scale window asks without settling the change.
+    bool oktoclear(bool keepChangedFlag = false);
+
+    void revertToDefault();
+    void revertToUnsaved();
+    void revertToSavedUser();
+    void CopyFrom();
+    void updateRevertCommands();
+
+    const ScaleSchemesView& view() const { return view_; }
+    const ColorScale& scale() const { return scale_; }
+    const ScaleTable& table() const { return table_; }
+    const std::string& currentScheme() const { return current_; }
+    const std::string& depictedScheme() const { return depicted_; }
+    bool schemeChanged() const { return schemeChanged_; }
+    bool schemeSaved() const { return schemeSaved_; }
+    bool unsavedUserExists() const { return unsavedUserExists_; }
+
+private:
+    ScaleTable::Row& row() { return table_.rows[static_cast<std::size_t>(parameter_)]; }
+    const ScaleTable::Row& row() const { return table_.rows[static_cast<std::size_t>(parameter_)]; }
+    std::filesystem::path scaleFile() const;
+    std::filesystem::path defaultsFile() const;
+    ScaleDefinition definitionOf(const std::string& scheme) const;
+    void chooseScheme();
+    void storeAsUserScheme();
+    void redraw();
+    bool needsPointerAdvice() const;
+
+    Dialogs& dialogs_;
+    std::function<void()> redraw_;
+    std::filesystem::path folder_;
+    std::string mapName_;
+    int parameter_ = 1;
+    ScaleTable table_;
+    ColorScale scale_;
+    ScaleDefinition unsaved_;
+    std::string current_;
+    std::string depicted_;
+    double dataMin_ = 0;
+    double dataMax_ = 0;
+    bool schemeChanged_ = false;
+    bool schemeSaved_ = false;
+    bool unsavedUserExists_ = false;
+    bool updatingRevertCommands_ = false;
+    ScaleSchemesView view_;
+};
+
+}  // namespace glidara

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "common/Status.h"
+#include "forecast/Catalogue.h"
+
+namespace glidara {
+
+// The colour scales of one map: row p (1..15) belongs to parameter p; row 0 is unused.
+// A map's ".sca" file holds the 15 rows as CRLF lines of 18 TAB-separated fields:
+//   0 label | 1-3 default descriptions | 4 scheme last saved for use | 5-9 default pointer 1,
+//   gradient 1-2, pointer 2, gradient 2-3, pointer 3 | 10-14 the same for the user's scheme
+//   (10 empty: none saved) | 15-17 user descriptions.
+struct ScaleTable {
+    static constexpr int kFields = 18;
+    using Row = std::array<std::string, kFields>;
+
+    std::array<Row, kParameterCount + 1> rows{};
+
+    enum Field {
+        Label = 0,
+        SavedScheme = 4,
+        DefaultPointer1 = 5,
+        UserPointer1 = 10,
+        UserDescription1 = 15,
+    };
+};
+
+// Splits a line into its 18 fields: each field is the text before the next TAB; the last is
+// the rest of the line with blanks trimmed; missing fields are empty.
+ScaleTable::Row splitScaleLine(std::string_view line);
+std::string joinScaleLine(const ScaleTable::Row& row);
+
+// Reads rows 1..15 from a scale file, stopping at its end: rows it does not reach keep what
+// they held. A missing file is created empty.
+void readScaleFile(const std::filesystem::path& file, ScaleTable& table);
+
+// Writes all 15 rows, replacing the file.
+Status writeScaleFile(const std::filesystem::path& file, const ScaleTable& table);
+
+}  // namespace glidara

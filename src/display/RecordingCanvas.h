@@ -1,0 +1,62 @@
+#pragma once
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "display/Canvas.h"
+
+namespace glidara {
+
+// A canvas for tests: remembers every drawing call in order. Text is measured as
+// 0.5 × point size per character wide and 1.2 × point size high, so layouts are predictable.
+class RecordingCanvas : public Canvas {
+public:
+    enum class Kind { Circle, FilledRect, OutlineRect, Text, OverlayCircle, OverlayLine };
+    struct Item {
+        Kind kind;
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // centre (x1, y1) and radius x2 for circles
+        Rgb fill;
+        Rgb outline;
+        std::string text;
+        FontSpec font;
+        int lineWidth = 0;
+    };
+
+    RecordingCanvas(int width, int height) : width_(width), height_(height) {}
+
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    void restorePicture() override;
+    void fillCircle(double centerX, double centerY, double radius, Rgb fill, Rgb outline) override;
+    void fillRect(double x1, double y1, double x2, double y2, Rgb color) override;
+    void outlineRect(double x1, double y1, double x2, double y2, Rgb color) override;
+    void setFont(const FontSpec& font) override { font_ = font; }
+    TextExtent measureText(std::string_view text) override;
+    void drawText(double left, double top, std::string_view text, Rgb color) override;
+    Rgb pixel(int x, int y) override;
+    Status saveBmp(const std::filesystem::path& file) override;
+    void clearOverlay() override;
+    void overlayCircle(double centerX, double centerY, double radius, Rgb color,
+                       int lineWidth) override;
+    void overlayLine(double x1, double y1, double x2, double y2, Rgb color,
+                     int lineWidth) override;
+
+    // Pixels that pixel() reports; every other pixel is white.
+    void setPixel(int x, int y, Rgb color) { pixels_[{x, y}] = color; }
+
+    const std::vector<Item>& items() const { return items_; }
+    std::vector<Item> itemsOf(Kind kind) const;
+    int restores() const { return restores_; }
+    const FontSpec& font() const { return font_; }
+
+private:
+    int width_;
+    int height_;
+    FontSpec font_;
+    std::vector<Item> items_;
+    std::map<std::pair<int, int>, Rgb> pixels_;
+    int restores_ = 0;
+};
+
+}  // namespace glidara

@@ -1,0 +1,162 @@
+#include "display/qt/QImageCanvas.h"
+
+#include <QFontMetricsF>
+
+namespace glidara {
+
+namespace {
+
+QColor toQColor(Rgb c) { return QColor(c.red, c.green, c.blue); }
+
+QRectF rectBetween(double x1, double y1, double x2, double y2) {
+    return QRectF(QPointF(std::min(x1, x2), std::min(y1, y2)),
+                  QPointF(std::max(x1, x2), std::max(y1, y2)));
+}
+
+// Fonts are sized for a 96 dpi screen whatever the image's own resolution says.
+constexpr int kDotsPerMeter = 3780;
+
+}  // namespace
+
+QImageCanvas::~QImageCanvas() { endPainting(); }
+
+Status QImageCanvas::load(const std::filesystem::path& file) {
+    QImage loaded(QString::fromStdString(file.string()));
+    if (loaded.isNull()) {
+        return Status::failure("Could not read the picture \"" + file.string() + "\"");
+    }
+    setPicture(loaded);
+    return Status::success();
+}
+
+void QImageCanvas::setPicture(const QImage& picture) {
+    endPainting();
+    picture_ = picture.convertToFormat(QImage::Format_RGB32);
+    picture_.setDotsPerMeterX(kDotsPerMeter);
+    picture_.setDotsPerMeterY(kDotsPerMeter);
+    image_ = picture_;
+}
+
+QPainter& QImageCanvas::painter() {
+    if (!painter_) {
+        painter_ = std::make_unique<QPainter>(&image_);
+        painter_->setRenderHint(QPainter::Antialiasing, true);
+        painter_->setRenderHint(QPainter::TextAntialiasing, true);
+        painter_->setFont(font_);
+    }
+    return *painter_;
+}
+
+void QImageCanvas::endPainting() {
+    if (painter_) {
+        painter_->end();
+        painter_.reset();
+    }
+}
+
+void QImageCanvas::restorePicture() {
+    endPainting();
+    image_ = picture_;
+}
+
+void QImageCanvas::fillCircle(double centerX, double centerY, double radius, Rgb fill,
+                              Rgb outline) {
+    QPainter& p = painter();
+    p.setPen(QPen(toQColor(outline), 1));
+    p.setBrush(toQColor(fill));
+    p.drawEllipse(QPointF(centerX, centerY), radius, radius);
+}
+
+void QImageCanvas::fillRect(double x1, double y1, double x2, double y2, Rgb color) {
+    painter().fillRect(rectBetween(x1, y1, x2, y2), toQColor(color));
+}
+
+void QImageCanvas::outlineRect(double x1, double y1, double x2, double y2, Rgb color) {
+    QPainter& p = painter();
+    p.setPen(QPen(toQColor(color), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rectBetween(x1, y1, x2, y2));
+}
+
+void QImageCanvas::setFont(const FontSpec& font) {
+    QFont f(QString::fromStdString(font.family));
+    f.setPointSizeF(font.pointSize);
+    f.setBold(font.bold);
+    font_ = f;
+    if (painter_) {
+        painter_->setFont(font_);
+    }
+}
+
+TextExtent QImageCanvas::measureText(std::string_view text) {
+    const QFontMetricsF metrics(font_, &image_);
+    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return {metrics.horizontalAdvance(s), metrics.height()};
+}
+
+void QImageCanvas::drawText(double left, double top, std::string_view text, Rgb color) {
+    QPainter& p = painter();
+    p.setPen(toQColor(color));
+    const QFontMetricsF metrics(font_, &image_);
+    p.drawText(QPointF(left, top + metrics.ascent()),
+               QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+Rgb QImageCanvas::pixel(int x, int y) {
+    endPainting();
+    if (!image_.valid(x, y)) {
+        return {};
+    }
+    const QRgb value = image_.pixel(x, y);
+    return {qRed(value), qGreen(value), qBlue(value)};
+}
+
+const QImage& QImageCanvas::image() {
+    endPainting();
+    return image_;
+}
+
+QImage QImageCanvas::composed() {
+    QImage out = image();
+    if (overlay_.empty()) {
+        return out;
+    }
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setBrush(Qt::NoBrush);
+    for (const OverlayItem& item : overlay_) {
+        p.setPen(QPen(toQColor(item.color), item.lineWidth));
+        if (item.circle) {
+            p.drawEllipse(QPointF(item.x1, item.y1), item.x2, item.x2);
+        } else {
+            p.drawLine(QPointF(item.x1, item.y1), QPointF(item.x2, item.y2));
+        }
+    }
+    return out;
+}
+
+Status QImageCanvas::saveImage(const std::filesystem::path& file) {
+    if (!composed().save(QString::fromStdString(file.string()))) {
+        return Status::failure("Could not save the picture as \"" + file.string() + "\"");
+    }
+    return Status::success();
+}
+
+Status QImageCanvas::saveBmp(const std::filesystem::path& file) {
+    if (!image().save(QString::fromStdString(file.string()), "BMP")) {
+        return Status::failure("Could not save the picture as \"" + file.string() + "\"");
+    }
+    return Status::success();
+}
+
+void QImageCanvas::overlayCircle(double centerX, double centerY, double radius, Rgb color,
+                                 int lineWidth) {
+    overlay_.push_back({true, centerX, centerY, radius, 0, color, lineWidth});
+}
+
+void QImageCanvas::overlayLine(double x1, double y1, double x2, double y2, Rgb color,
+                               int lineWidth) {
+    overlay_.push_back({false, x1, y1, x2, y2, color, lineWidth});
+}
+
+}  // namespace glidara

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <memory>
+#include <vector>
+
+#include "display/Canvas.h"
+
+namespace glidara {
+
+// The map picture as a QImage, drawn with QPainter. Needs no display, so the window and
+// glidara-cli render through the same code. Overlay elements are kept apart and drawn only
+// into composed().
+class QImageCanvas : public Canvas {
+public:
+    QImageCanvas() = default;
+    ~QImageCanvas() override;
+
+    // Loads the picture; a picture that cannot be read leaves the canvas as it was.
+    Status load(const std::filesystem::path& file);
+    void setPicture(const QImage& picture);
+
+    int width() const override { return picture_.width(); }
+    int height() const override { return picture_.height(); }
+    void restorePicture() override;
+    void fillCircle(double centerX, double centerY, double radius, Rgb fill, Rgb outline) override;
+    void fillRect(double x1, double y1, double x2, double y2, Rgb color) override;
+    void outlineRect(double x1, double y1, double x2, double y2, Rgb color) override;
+    void setFont(const FontSpec& font) override;
+    TextExtent measureText(std::string_view text) override;
+    void drawText(double left, double top, std::string_view text, Rgb color) override;
+    Rgb pixel(int x, int y) override;
+    Status saveBmp(const std::filesystem::path& file) override;
+    void clearOverlay() override { overlay_.clear(); }
+    void overlayCircle(double centerX, double centerY, double radius, Rgb color,
+                       int lineWidth) override;
+    void overlayLine(double x1, double y1, double x2, double y2, Rgb color,
+                     int lineWidth) override;
+
+    // The drawn picture without the overlay.
+    const QImage& image();
+    // The drawn picture with the overlay on top, as the window shows it.
+    QImage composed();
+    // Saves composed() in the format the file name ends in (".png", ".bmp").
+    Status saveImage(const std::filesystem::path& file);
+
+private:
+    struct OverlayItem {
+        bool circle;
+        double x1, y1, x2, y2;
+        Rgb color;
+        int lineWidth;
+    };
+
+    QPainter& painter();
+    void endPainting();
+
+    QImage picture_;
+    QImage image_;
+    std::unique_ptr<QPainter> painter_;
+    QFont font_;
+    std::vector<OverlayItem> overlay_;
+};
+
+}  // namespace glidara

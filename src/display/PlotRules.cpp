@@ -1,0 +1,71 @@
+#include "display/PlotRules.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "common/Numbers.h"
+
+namespace glidara {
+
+std::string valueText(int parameter, double value) {
+    switch (parameter) {
+        case 1:
+        case 7:
+            return std::to_string(roundToInt32(value / 10) * 10);
+        case 2:
+        case 3:
+        case 4:
+        case 11:
+        case 13:
+            return std::to_string(roundToInt32(value / 100) * 100);
+        default:
+            return std::to_string(roundToInt32(value));
+    }
+}
+
+int terrainDifference(float modelTerrain, float meanElevation) {
+    return roundToInt16(static_cast<double>(modelTerrain - meanElevation) / 100) * 100;
+}
+
+Rgb terrainColor(int difference) {
+    const int size = std::abs(difference);
+    if (size < 600) {
+        return {0, 0, 255};
+    }
+    if (size < 1100) {
+        return {0, 255, 255};
+    }
+    if (size < 1600) {
+        return {0, 255, 0};
+    }
+    if (size < 2100) {
+        return {255, 255, 0};
+    }
+    return {255, 0, 0};
+}
+
+std::optional<Rgb> thermalColor(float strength) {
+    if (strength < 20) {
+        return Rgb{255, 255, 0};
+    }
+    if (strength >= 80) {
+        return Rgb{255, 0, 0};
+    }
+    return std::nullopt;
+}
+
+std::array<GeoRect, 4> maskRectangles(const PictureEdges& picture, const PictureEdges& capture) {
+    return {{
+        {picture.leftLon, picture.bottomLat, picture.rightLon, capture.bottomLat},
+        {picture.leftLon, capture.topLat, picture.rightLon, picture.topLat},
+        {picture.leftLon, picture.topLat, capture.leftLon, picture.bottomLat},
+        {picture.rightLon, picture.topLat, capture.rightLon, picture.bottomLat},
+    }};
+}
+
+bool withinEdges(double lat, double lon, const PictureEdges& edges, double radius) {
+    return lat < edges.topLat + radius && lat > edges.bottomLat + radius / 2 &&
+           lon < edges.rightLon + radius && lon > edges.leftLon - radius;
+}
+
+}  // namespace glidara

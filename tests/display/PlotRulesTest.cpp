@@ -1,0 +1,67 @@
+#include "display/PlotRules.h"
+
+#include <gtest/gtest.h>
+
+namespace glidara {
+namespace {
+
+TEST(PlotRules, ValueTextsAreRoundedForReading) {
+    const struct {
+        int parameter;
+        double value;
+        const char* text;
+    } cases[] = {
+        {1, 355, "360"},  {1, 345, "340"},  {7, 275, "280"},   {2, 250, "200"},
+        {2, 350, "400"},  {11, 5449, "5400"}, {13, 5450, "5400"}, {10, 1234, "1234"},
+        {6, 12, "12"},    {8, -37, "-37"},  {1, -15, "-20"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(valueText(c.parameter, c.value), c.text) << c.parameter << " " << c.value;
+    }
+}
+
+TEST(PlotRules, TerrainIsClassedAfterRounding) {
+    const struct {
+        float z3, z4;
+        int difference;
+        Rgb color;
+    } cases[] = {
+        {1549, 1000, 500, {0, 0, 255}},    {1551, 1000, 600, {0, 255, 255}},
+        {400, 1000, -600, {0, 255, 255}},  {2500, 1000, 1500, {0, 255, 0}},
+        {3050, 1000, 2000, {255, 255, 0}}, {3100, 1000, 2100, {255, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(terrainDifference(c.z3, c.z4), c.difference) << c.z3;
+        EXPECT_EQ(terrainColor(c.difference), c.color) << c.z3;
+    }
+}
+
+TEST(PlotRules, ThermalThresholds) {
+    EXPECT_EQ(thermalColor(19.9f), (Rgb{255, 255, 0}));
+    EXPECT_FALSE(thermalColor(20));
+    EXPECT_FALSE(thermalColor(79.9f));
+    EXPECT_EQ(thermalColor(80), (Rgb{255, 0, 0}));
+}
+
+TEST(PlotRules, MaskCoversThePictureOutsideTheCapture) {
+    const PictureEdges picture{10, 0, 0, 20};
+    const PictureEdges capture{8, 2, 3, 15};
+    const auto rects = maskRectangles(picture, capture);
+    EXPECT_EQ(rects[0], (GeoRect{0, 0, 20, 2}));
+    EXPECT_EQ(rects[1], (GeoRect{0, 8, 20, 10}));
+    EXPECT_EQ(rects[2], (GeoRect{0, 10, 3, 0}));
+    EXPECT_EQ(rects[3], (GeoRect{20, 10, 15, 0}));
+}
+
+TEST(PlotRules, EdgesLeaveHalfARadiusAtTheBottom) {
+    const PictureEdges edges{1.0, 0.5, -1.5, -1.0};
+    EXPECT_TRUE(withinEdges(1.09, -1.2, edges, 0.1));
+    EXPECT_FALSE(withinEdges(1.1, -1.2, edges, 0.1));
+    EXPECT_TRUE(withinEdges(0.551, -1.2, edges, 0.1));
+    EXPECT_FALSE(withinEdges(0.55, -1.2, edges, 0.1));
+    EXPECT_TRUE(withinEdges(0.7, -1.59, edges, 0.1));
+    EXPECT_FALSE(withinEdges(0.7, -0.9, edges, 0.1));
+}
+
+}  // namespace
+}  // namespace glidara

@@ -42,7 +42,12 @@ def parse_args(argv):
 
 def main(argv=None):
     args = parse_args(argv)
-    state = server.SimState(args.availability)
+    try:
+        state = server.SimState(args.availability)
+    except OSError as error:
+        print("provider-sim: cannot read the availability table %s: %s"
+              % (args.availability, error.strerror), file=sys.stderr)
+        return 2
     try:
         state.apply({
             "now": args.now, "user": args.user, "password": args.password, "fault": args.fault,

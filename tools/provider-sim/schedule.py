@@ -11,15 +11,18 @@ VALID_HOURS = list(range(12, 24)) + [0, 1, 2, 3]
 # Forecast periods in hours, in line order (k = 1..7).
 PERIODS = [6, 9, 12, 15, 18, 21, 24]
 
-RUN_EVERY_HOURS = 3
+# The model runs every hour; the runs at 00Z, 03Z, ... 21Z reach 24 hours ahead, the runs in
+# between only 12 hours, so a longer period from one of those runs is never published.
+LONG_RUN_EVERY_HOURS = 3
+SHORT_RUN_REACH_HOURS = 12
 READY_AFTER_MINUTES = 90
 NOT_PUBLISHED = "00:00"
 
 
 def rule_minutes(valid_hour, period):
-    """Minutes after midnight (Zulu) when the file appears, or None when its run does not exist."""
+    """Minutes after midnight (Zulu) when the file appears, or None when no run reaches it."""
     run_hour = (valid_hour - period) % 24
-    if run_hour % RUN_EVERY_HOURS != 0:
+    if run_hour % LONG_RUN_EVERY_HOURS != 0 and period > SHORT_RUN_REACH_HOURS:
         return None
     return (run_hour * 60 + READY_AFTER_MINUTES) % (24 * 60)
 

@@ -205,7 +205,7 @@ def build_reply(state, region_code, previous, code, hour, faults):
     if "wrong-region" in faults:
         field.region = simgrid.REGIONS[_other(simgrid.REGION_ORDER, region.code)]
     if "wrong-time" in faults:
-        field.zulu_hour = _other([12, 15, 18, 21, 0, 3], hour) if hour in (12, 15, 18, 21, 0, 3) else 12
+        field.zulu_hour = schedule.VALID_HOURS[(schedule.VALID_HOURS.index(hour) + 3) % 16]
     if "wrong-param" in faults:
         field.code = _other(weather.CODES, code)
     if "unknown-param" in faults:

@@ -1,10 +1,10 @@
 """Shared helpers: start the simulator on 127.0.0.1 port 0, fetch, and read its text format."""
 
 import json
-import os
 import pathlib
 import subprocess
 import sys
+import tempfile
 import urllib.error
 import urllib.request
 
@@ -19,14 +19,17 @@ class Sim:
     """One simulator process; stopped with SIGTERM by stop()."""
 
     def __init__(self, *args):
+        # The request log goes to a file: a pipe nobody reads could fill and stall the server.
+        self.log = tempfile.TemporaryFile(mode="w+")
         self.proc = subprocess.Popen(
             [sys.executable, str(SIM_DIR / "provider_sim.py"), "--port", "0", "--idle-timeout", "120",
              *args],
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            stdout=subprocess.PIPE, stderr=self.log, text=True)
         line = self.proc.stdout.readline()
         if "127.0.0.1:" not in line:
             self.proc.kill()
-            raise RuntimeError("simulator did not start: " + line + self.proc.stderr.read())
+            self.proc.wait()
+            raise RuntimeError("simulator did not start: " + line + self.stderr())
         self.port = int(line.rsplit(":", 1)[1])
         self.base = "http://127.0.0.1:%d" % self.port
 
@@ -57,10 +60,17 @@ class Sim:
         status, _ = self.control(**base)
         assert status == 200
 
+    def stderr(self):
+        self.log.seek(0)
+        return self.log.read()
+
     def stop(self):
+        """Stops it with SIGTERM; (exit status, stdout, stderr)."""
         if self.proc.poll() is None:
             self.proc.terminate()
-        out, err = self.proc.communicate(timeout=10)
+        out, _ = self.proc.communicate(timeout=10)
+        err = self.stderr()
+        self.log.close()
         return self.proc.returncode, out, err
 
 

@@ -73,7 +73,7 @@ class ServerTest(unittest.TestCase):
 
     def test_unknown_files_are_not_found(self):
         for region, name in [("XX", "wfpm.18z.data.zip"), ("NE", "foo.18z.data.zip"),
-                             ("NE", "wfpm.13z.data.zip"), ("NE", "wfpm.7z.data.zip"),
+                             ("NE", "wfpm.4z.data.zip"), ("NE", "wfpm.11z.data.zip"),
                              ("NE", "wfpm.18z.zip")]:
             self.assertEqual(self.fetch(name, region)[0], 404, (region, name))
 

@@ -35,6 +35,7 @@ def parse_args(argv):
     p.add_argument("--hang-seconds", type=float, default=300.0, help="how long the timeout fault holds a request")
     p.add_argument("--bomb-mib", type=int, default=1024, help="unpacked size of the zip-bomb entry")
     p.add_argument("--force-period", type=int, help="serve this forecast period whatever the clock")
+    p.add_argument("--warm", default="", help="comma-separated regions whose files are built before listening")
     p.add_argument("--idle-timeout", type=float, help="stop after this many seconds without a request")
     p.add_argument("--quiet", action="store_true", help="no request log on stderr")
     return p.parse_args(argv)
@@ -56,6 +57,7 @@ def main(argv=None):
             "hang_seconds": args.hang_seconds, "bomb_mib": args.bomb_mib,
             "force_period": args.force_period,
         })
+        server.warm(state, server.region_list(args.warm))
     except ValueError as error:
         print("provider-sim: %s" % error, file=sys.stderr)
         return 2

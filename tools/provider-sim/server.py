@@ -123,7 +123,7 @@ class SimState:
                 elif key == "clear_requests":
                     if value:
                         self.requests = []
-                elif key == "shutdown":
+                elif key in ("shutdown", "warm"):
                     pass
                 else:
                     raise ValueError("unknown control key: " + key)
@@ -160,7 +160,7 @@ class SimState:
             return list(self.faults)
 
 
-@functools.lru_cache(maxsize=256)
+@functools.lru_cache(maxsize=1024)
 def _plain_archive(date, region_code, code, hour, period, entry_name):
     field = fieldtext.Field(code, simgrid.REGIONS[region_code], date, hour, period)
     return fieldtext.archive([(entry_name, fieldtext.field_text(field))], fieldtext.stamp(date))
@@ -238,6 +238,24 @@ def build_reply(state, region_code, previous, code, hour, faults):
     return 200, "application/zip", body, note + " " + ",".join(faults)
 
 
+def warm(state, regions):
+    """Builds every file of both sets of the regions now, so that timed runs measure transfers."""
+    for code in regions:
+        if code.upper() not in simgrid.REGIONS:
+            raise ValueError("unknown region: " + code)
+    for code in regions:
+        for previous in (False, True):
+            for hour in schedule.VALID_HOURS:
+                for parameter in weather.CODES:
+                    build_reply(state, code, previous, parameter, hour, [])
+
+
+def region_list(value):
+    if isinstance(value, str):
+        return [v.strip() for v in value.split(",") if v.strip()]
+    return [str(v) for v in value]
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "GlidaraProviderSim/1.0"
@@ -296,6 +314,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if not isinstance(changes, dict):
                 raise ValueError("control request must be a JSON object")
             self.sim.apply(changes)
+            if changes.get("warm"):
+                warm(self.sim, region_list(changes["warm"]))
         except (ValueError, TypeError) as error:
             self._json(400, {"error": str(error)})
             return

@@ -144,11 +144,10 @@ def point_values(day, lat, lon, zulu_hour, period, land=None, terrain=None):
         bowen = 480.0 - 200.0 * min(1.0, humid)
         return bowen * s ** 1.3 * (1.0 - cloud)
 
-    q_now = heating(zulu_hour) * drift
+    hourly = [heating(zulu_hour - back) for back in range(15)]
+    q_now = hourly[0] * drift
     # Heat put into the boundary layer since sunrise, in hourly steps.
-    stored = 0.0
-    for back in range(0, 14):
-        stored += 0.5 * (heating(zulu_hour - back) + heating(zulu_hour - back - 1)) * 3600.0
+    stored = sum(0.5 * (a + b) * 3600.0 for a, b in zip(hourly, hourly[1:]))
     lapse = 0.0045 - 0.0015 * (1.0 - min(1.0, humid))
     if land and q_now > 15.0:
         depth_m = math.sqrt(2.0 * stored / (1.2 * 1005.0 * lapse)) * drift

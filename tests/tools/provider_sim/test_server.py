@@ -170,6 +170,7 @@ class ServerTest(unittest.TestCase):
     def test_control_refuses_unknown_keys_and_faults_and_logs_without_password(self):
         self.assertEqual(self.sim.control(bogus=1)[0], 400)
         self.assertEqual(self.sim.control(fault="melt-down")[0], 400)
+        self.assertEqual(self.sim.control(warm="XX")[0], 400)
         self.sim.control(clear_requests=True)
         self.fetch()
         status, body = self.sim.get("/_requests")

@@ -5,6 +5,8 @@
 
 #include "TempFolder.h"
 #include "common/ScriptedDialogs.h"
+#include "common/TextFile.h"
+#include "maps/CoordinateText.h"
 #include "maps/GeoTransform.h"
 
 namespace glidara {
@@ -142,6 +144,45 @@ TEST(GeoTransform, PictureSizeFromTheBitmapHeader) {
     ASSERT_TRUE(loadmap(GLIDARA_DATA_DIR, "Sample Mifflin", delivered).ok());
     EXPECT_GT(delivered.width, 900);
     EXPECT_GT(delivered.height, 600);
+}
+
+TEST(GeoTransform, SampleMapPlacesItsTurnpointsOnThePicture) {
+    test::TempFolder folder;
+    for (const char* ext : {".ini", ".bmp", ".dat", ".bin"}) {
+        const std::string name = std::string("Sample Mifflin") + ext;
+        std::filesystem::copy_file(std::filesystem::path(GLIDARA_DATA_DIR) / name, folder / name);
+    }
+    MapDefinition def;
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(readmapini(folder.path(), "Sample Mifflin", def, std::nullopt, dialogs));
+    EXPECT_EQ(folder.read("Sample Mifflin.ini"),
+              readWholeFile(std::filesystem::path(GLIDARA_DATA_DIR) / "Sample Mifflin.ini"));
+    EXPECT_EQ(def.regionIndex, 8);
+    PictureSize size;
+    ASSERT_TRUE(loadmap(folder.path(), "Sample Mifflin", size).ok());
+    EXPECT_EQ(size.width, 1000);
+    EXPECT_EQ(size.height, 700);
+    GeoTransform t;
+    ASSERT_TRUE(setcoords(def, size, {0, 0}, kWindow, t, dialogs));
+    EXPECT_NEAR(t.column(-77 * kRad), 998, 0.01);
+    EXPECT_NEAR(t.row(40.3 * kRad), 698, 0.01);
+
+    const auto lines = readTextLines(folder / "Sample Mifflin.dat");
+    ASSERT_TRUE(lines.has_value());
+    ASSERT_FALSE(lines->empty());
+    for (const std::string& line : *lines) {
+        const std::size_t a = line.find(',');
+        const std::size_t b = line.find(',', a + 1);
+        const std::size_t c = line.find(',', b + 1);
+        const auto lat = ParseLatitudeText(line.substr(a + 1, b - a - 1));
+        const auto lon = ParseLongitudeText(line.substr(b + 1, c - b - 1));
+        ASSERT_TRUE(lat && lon) << line;
+        EXPECT_GT(t.column(*lon), 0) << line;
+        EXPECT_LT(t.column(*lon), 998) << line;
+        EXPECT_GT(t.row(*lat), 0) << line;
+        EXPECT_LT(t.row(*lat), 698) << line;
+    }
+    EXPECT_TRUE(dialogs.texts().empty());
 }
 
 }  // namespace

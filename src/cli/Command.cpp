@@ -1,10 +1,15 @@
 #include "cli/Command.h"
 
+#include "cli/MapsCommands.h"
+
 namespace glidara::cli {
 
 const std::vector<Command>& commands() {
     // Each subcommand lives in a file of its own and adds one line here.
-    static const std::vector<Command> table = {};
+    static const std::vector<Command> table = {
+        {"make-grid", "make-grid [--home DIR]", &runMakeGrid},
+        {"elev", "elev X1 X2 Y1 Y2 [--home DIR]", &runElev},
+    };
     return table;
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Status.h"
+#include "maps/ModelGrid.h"
+
+namespace glidara {
+
+class Dialogs;
+class Progress;
+
+// Reads a text table of the grid builder: values 15 to a line in fields of 8 characters, each
+// the leading number of its field. Returns exactly `count` values, or a failure naming the file
+// when it holds fewer.
+Status readGridTextTable(const std::filesystem::path& file, std::size_t count,
+                         std::vector<double>& values);
+
+// `makeRUCbin`: builds the model grid table from the text tables "RUC20kmlatlon.txt" and
+// "20kmtopo.txt" and the GTOPO30 tiles w140n90, w100n90, w100n40, w140n40 in `folder`, and
+// writes "RUC20.bin" there. `grid` is the table in memory: its outermost rows and columns
+// keep their elevation spread. Stopping through `progress` leaves the file untouched.
+Status makeRUCbin(const std::filesystem::path& folder, ModelGrid& grid, Progress& progress);
+
+// A block of the model grid, inclusive at both ends.
+struct GridRange {
+    int xFrom = 2;
+    int xTo = 300;
+    int yFrom = 2;
+    int yTo = 224;
+};
+
+// Writes the three terrain text files of `range` into `folder` and returns their names.
+Status writeElevationFiles(const std::filesystem::path& folder, const ModelGrid& grid,
+                           const GridRange& range, std::vector<std::string>& written);
+
+// `TarvelElev`: asks for the block ("X from", "X to", "Y from", "Y to") and writes its terrain
+// text files. An empty or cancelled answer abandons the command.
+void TarvelElev(const std::filesystem::path& folder, const ModelGrid& grid, Dialogs& dialogs);
+
+}  // namespace glidara

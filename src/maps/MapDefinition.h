@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/Status.h"
+#include "forecast/Catalogue.h"
+
+namespace glidara {
+
+class Dialogs;
+
+// `MapDefinition`: the current map's stored settings, named by their keys in "<map>.ini", and
+// what reading them derives. Angles derived here are radians.
+struct MapDefinition {
+    // Reference points. The three texts are kept exactly as read so that writing them back
+    // keeps the user's spelling, trailing zeros included.
+    std::string mapTLlat;
+    std::string mapTLlon;
+    std::string mapBRlat;
+    float mapBRlon = 0;
+    float mapTLlatYpos = 0;  // picture row of the top-left reference point
+    float mapTLlonXpos = 0;  // picture column of the top-left reference point
+    float mapBRlatYpos = 0;
+    float mapBRlonXpos = 0;
+
+    std::string GetRegion;            // provider region code shown on the map
+    float CircleRad = 0;              // data circle radius, km
+    std::int16_t MapZuluOffset = 0;   // local hour = Zulu hour + offset
+    float DataFontsize = 0;           // points; 0 is shown as 7
+    std::int16_t AddedParameter = 0;  // second value under the plotted one; 0 = none
+    float SliderLeft = 0;
+    float SliderTop = 0;
+    float TPdiam = 0;  // turnpoint diameter, miles
+    float MapX = 0;    // picture position in the window; both 0 centres it
+    float MapY = 0;
+    // Status-grid looks, slots 0..3: one "0"/"1" per parameter row (HSCols) and per time
+    // column (HSRows). Slot 3 (everything shown) is never stored.
+    std::array<std::string, 4> HSCols;
+    std::array<std::string, 4> HSRows;
+    std::int32_t TPstcol = 0;  // turnpoint start colour, 0x00BBGGRR
+    float TPfsize = 0;         // turnpoint number font size, points
+    float TPinc = 0;           // ring spacing, miles
+    std::int16_t TPdw = 0;     // ring line width, pixels
+
+    // Derived while reading.
+    double refTopLat = 0;
+    double refLeftLon = 0;
+    double refBottomLat = 0;
+    double refRightLon = 0;
+    MapRegions regions;
+    std::optional<int> regionIndex;  // position of GetRegion in the region table
+    std::string resolutionText;      // feet per pixel and degrees per pixel, vertically
+};
+
+// The window sizes the slider panel's stored position is checked against.
+struct SliderBounds {
+    double innerWidth = 0;
+    double innerHeight = 0;
+    double panelWidth = 0;
+    double panelHeight = 0;
+};
+
+// Shortest decimal text (at most 7 significant digits) that reads back as the same float,
+// without exponent: "8", "-5", "0.25", "-77.86".
+std::string formatMapNumber(float value);
+
+// Shortest decimal text (at most 15 significant digits) of a typed coordinate.
+std::string formatCoordinateText(double value);
+
+// The 28 lines of "<map>.ini" for `def`, in file order.
+std::vector<std::string> mapIniLines(const MapDefinition& def);
+
+// `putmapini`: writes "<map>.ini" in `folder`, replacing it whole.
+Status putmapini(const std::filesystem::path& folder, const std::string& mapName,
+                 const MapDefinition& def);
+
+// `readmapini`: reads "<map>.ini" over `def` (keys missing from the file keep their values),
+// repairs missing turnpoint settings, an off-window slider position and missing status-grid
+// looks, and writes the file back once when it repaired anything. Without `slider` the slider
+// position is not checked. A missing or unreadable file leaves `def` exactly as it was, shows
+// a message naming the file and returns false, so the picture is shown without a plot.
+bool readmapini(const std::filesystem::path& folder, const std::string& mapName, MapDefinition& def,
+                const std::optional<SliderBounds>& slider, Dialogs& dialogs);
+
+}  // namespace glidara

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "TempFolder.h"
+#include "common/ScriptedDialogs.h"
+#include "common/TextFile.h"
+#include "maps/MapCheckStates.h"
+#include "maps/MapDefinition.h"
+
+namespace glidara {
+namespace {
+
+MapDefinition sampleDefinition() {
+    MapDefinition def;
+    def.mapTLlat = "40.9500";
+    def.mapTLlon = "-78.30";
+    def.mapBRlat = "40.3000";
+    def.mapBRlon = -77.1f;
+    def.mapTLlatYpos = 12;
+    def.mapTLlonXpos = 10.5f;
+    def.mapBRlatYpos = 690;
+    def.mapBRlonXpos = 990;
+    def.GetRegion = "NE";
+    def.CircleRad = 4;
+    def.MapZuluOffset = -5;
+    def.DataFontsize = 7.5f;
+    def.AddedParameter = 3;
+    def.SliderLeft = 1;
+    def.SliderTop = 30;
+    def.TPdiam = 1.25f;
+    def.MapX = 0;
+    def.MapY = 0;
+    def.HSCols = {"111111111111111", "110111111111111", "111111111111110", ""};
+    def.HSRows = {"1111111111111111", "0111111111111111", "1111111111111100", ""};
+    def.TPstcol = 65535;
+    def.TPfsize = 6.5f;
+    def.TPinc = 20;
+    def.TPdw = 2;
+    return def;
+}
+
+TEST(MapDefinition, NumbersAreWrittenInTheirShortestForm) {
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {{8, "8"},
+                 {-5, "-5"},
+                 {65535, "65535"},
+                 {0, "0"},
+                 {-0.0f, "0"},
+                 {0.1f, "0.1"},
+                 {-77.86f, "-77.86"},
+                 {1234567, "1234567"},
+                 {0.00001f, "0.00001"},
+                 {1.0f / 3, "0.3333333"},
+                 {123456789.0f, "123456800"},
+                 {6.5f, "6.5"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatMapNumber(c.value), c.text) << c.text;
+    }
+    EXPECT_EQ(formatCoordinateText(40.85), "40.85");
+    EXPECT_EQ(formatCoordinateText(-77.123456789012), "-77.123456789012");
+}
+
+TEST(MapDefinition, WriteAndReadBackKeepsEveryField) {
+    test::TempFolder folder;
+    const MapDefinition def = sampleDefinition();
+    ASSERT_TRUE(putmapini(folder.path(), "Ridges", def).ok());
+    const std::string written = folder.read("Ridges.ini");
+    EXPECT_TRUE(
+        written.starts_with("mapTLlat = 40.9500\r\nmapTLlon = -78.30\r\nmapBRlat = "
+                            "40.3000\r\nmapBRlon = -77.1\r\nmapTLlatYpos = 12\r\n"));
+    EXPECT_NE(written.find("\r\nMapZuluOffset = -5\r\n"), std::string::npos);
+    EXPECT_NE(written.find("\r\nmapTLlonXpos = 10.5\r\n"), std::string::npos);
+    EXPECT_TRUE(
+        written.ends_with("TPstcol = 65535\r\nTPfsize = 6.5\r\nTPinc = 20\r\nTPdw = 2\r\n"));
+    EXPECT_EQ(splitLines(written).size(), 28u);
+
+    MapDefinition read;
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(readmapini(folder.path(), "ridges", read, std::nullopt, dialogs));
+    EXPECT_TRUE(dialogs.texts().empty());
+    EXPECT_EQ(mapIniLines(read), mapIniLines(def));
+    EXPECT_EQ(folder.read("Ridges.ini"), written);  // nothing to repair, nothing rewritten
+    EXPECT_EQ(read.mapTLlat, "40.9500");
+    EXPECT_NEAR(read.refTopLat, 40.95 * std::numbers::pi / 180, 1e-6);
+    EXPECT_NEAR(read.refLeftLon, -78.3 * std::numbers::pi / 180, 1e-6);
+    EXPECT_NEAR(read.refRightLon, -77.1 * std::numbers::pi / 180, 1e-6);
+    EXPECT_EQ(read.regionIndex, 8);
+    EXPECT_EQ(read.regions.codes[0], "NE");
+    EXPECT_EQ(read.HSCols[3], std::string(15, '1'));
+    EXPECT_EQ(read.HSRows[3], std::string(16, '1'));
+    // 0.65 degrees over 678 rows: 351 ft and 0.00096 degrees per pixel.
+    EXPECT_EQ(read.resolutionText, "350 0.00096");
+}
+
+TEST(MapDefinition, ReadingIsLenient) {
+    test::TempFolder folder;
+    folder.write("M.ini",
+                 "CircleRad = 4 ' km\r\ncirclerad = 9\r\nno equals sign\r\nMapZuluOffset= -4.5\n"
+                 "  GetRegion =  NE   ' region\r\nTPdw = 2.5\r\nUnknown = 3\r\nTPstcol = 255.5\r\n"
+                 "HSCols1 = 101 ' kept\r\nTPfsize = 6.5\r\nTPinc = 20\r\n");
+    MapDefinition def;
+    def.MapX = 33;  // absent from the file: kept from the map before
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(readmapini(folder.path(), "M", def, std::nullopt, dialogs));
+    EXPECT_EQ(def.CircleRad, 4);
+    EXPECT_EQ(def.MapZuluOffset, -4);
+    EXPECT_EQ(def.GetRegion, "NE");
+    EXPECT_EQ(def.TPdw, 2);
+    EXPECT_EQ(def.TPstcol, 256);
+    EXPECT_EQ(def.HSCols[1], "101");
+    EXPECT_EQ(def.MapX, 33);
+    EXPECT_EQ(def.DataFontsize, 7);
+}
+
+TEST(MapDefinition, RepairsAreWrittenBackOnce) {
+    test::TempFolder folder;
+    folder.write("Old.ini",
+                 "mapTLlat = 41.0\r\nTPdiam = 2\r\nHSCols = 111111111111111\r\n"
+                 "HSRows = 1111111111111111\r\nSliderLeft = 900\r\nSliderTop = 500\r\n");
+    MapDefinition def;
+    ScriptedDialogs dialogs;
+    const SliderBounds slider{800, 600, 100, 300};
+    ASSERT_TRUE(readmapini(folder.path(), "Old", def, slider, dialogs));
+    EXPECT_EQ(def.TPfsize, 6.5f);
+    EXPECT_EQ(def.TPdw, 1);
+    EXPECT_EQ(def.TPstcol, 65535);
+    EXPECT_EQ(def.TPinc, 20);
+    EXPECT_FLOAT_EQ(def.TPdiam, 2 * 3280.0f / 5280.0f);
+    EXPECT_EQ(def.SliderLeft, 1);
+    EXPECT_EQ(def.SliderTop, 30);
+    EXPECT_EQ(def.HSCols[1], "111111111111111");
+    EXPECT_EQ(def.HSRows[2], "1111111111111111");
+
+    const std::string rewritten = folder.read("Old.ini");
+    EXPECT_NE(rewritten.find("\r\nTPdiam = 1.242424\r\n"), std::string::npos) << rewritten;
+    EXPECT_NE(rewritten.find("\r\nHSRows2 = 1111111111111111\r\n"), std::string::npos);
+    EXPECT_NE(rewritten.find("\r\nTPfsize = 6.5\r\n"), std::string::npos);
+
+    // A second read finds nothing to repair: the diameter is scaled once only.
+    MapDefinition again;
+    ASSERT_TRUE(readmapini(folder.path(), "Old", again, slider, dialogs));
+    EXPECT_FLOAT_EQ(again.TPdiam, def.TPdiam);
+    EXPECT_EQ(folder.read("Old.ini"), rewritten);
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
+TEST(MapDefinition, FontSizeSevenIsShownButNotWrittenByTheTurnpointRepairs) {
+    test::TempFolder folder;
+    folder.write("F.ini", "DataFontsize = 0\r\nHSCols1 = 1\r\n");
+    MapDefinition def;
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(readmapini(folder.path(), "F", def, std::nullopt, dialogs));
+    EXPECT_EQ(def.DataFontsize, 7);
+    EXPECT_NE(folder.read("F.ini").find("\r\nDataFontsize = 0\r\n"), std::string::npos);
+}
+
+TEST(MapDefinition, MissingFileKeepsTheMapBeforeAndNamesTheFile) {
+    test::TempFolder folder;
+    MapDefinition def = sampleDefinition();
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(readmapini(folder.path(), "Gone", def, std::nullopt, dialogs));
+    EXPECT_EQ(mapIniLines(def), mapIniLines(sampleDefinition()));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_NE(dialogs.messages()[0].find("\"Gone.ini\""), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Gone.ini"));
+}
+
+TEST(MapCheckStates, RecordLayoutAndShortFiles) {
+    test::TempFolder folder;
+    MapCheckStates states;
+    states.state[1][1] = 1;
+    states.state[15][16] = 2;
+    states.state[3][7] = -1;
+    ASSERT_TRUE(putmapbin(folder.path(), "M", states).ok());
+    const std::string bytes = folder.read("M.bin");
+    ASSERT_EQ(bytes.size(), 544u);
+    EXPECT_EQ(bytes[2 * (16 * 1 + 1)], 1);
+    EXPECT_EQ(bytes[2 * (16 * 16 + 15)], 2);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[2 * (16 * 7 + 3) + 1]), 0xff);
+    EXPECT_EQ(readmapbin(folder.path(), "m").state, states.state);
+
+    folder.write("M.bin", bytes.substr(0, 2 * (16 * 7 + 3)));
+    MapCheckStates shortened = readmapbin(folder.path(), "M");
+    EXPECT_EQ(shortened.state[1][1], 1);
+    EXPECT_EQ(shortened.state[3][7], 0);
+    EXPECT_EQ(shortened.state[15][16], 0);
+    EXPECT_EQ(readmapbin(folder.path(), "None").state, MapCheckStates().state);
+}
+
+}  // namespace
+}  // namespace glidara

@@ -4,7 +4,11 @@ namespace glidara::cli {
 
 const std::vector<Command>& commands() {
     // Each subcommand lives in a file of its own and adds one line here.
-    static const std::vector<Command> table = {};
+    static const std::vector<Command> table = {
+        {"parse", "parse FILE        the header and values of a provider field file", &runParse},
+        {"store", "store FILE        the records and values of a day store", &runStore},
+        {"unzip", "unzip ARCHIVE DIR extract a zip archive as a download is", &runUnzip},
+    };
     return table;
 }
 

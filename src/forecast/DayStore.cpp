@@ -39,7 +39,7 @@ void putWord(char* out, std::int16_t value) {
     out[1] = static_cast<char>(bits >> 8);
 }
 
-std::int16_t getWord(const char* in) {
+[[maybe_unused]] std::int16_t getWord(const char* in) {
     return static_cast<std::int16_t>(static_cast<std::uint8_t>(in[0]) |
                                      (static_cast<std::uint8_t>(in[1]) << 8));
 }

@@ -15,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           dialogs);
     if (header.parsed()) {
         DataGrid grid;
-        if (grid.resize(static_cast<int>(*header.nx), *header.ny) &&
-            !readFieldBody(header, grid)) {
+        if (grid.resize(static_cast<int>(*header.nx), *header.ny) && !readFieldBody(header, grid)) {
             __builtin_trap();  // a header that parsed must fit a grid of its own size
         }
     }

@@ -202,13 +202,13 @@ DecodeResult decodeDayStore(std::string_view bytes, int nx, int ny) {
     if (bytes.size() > largestFileSize(expected)) {
         return {std::nullopt, "it is larger than a day store can be"};
     }
-    std::string buffer(bytes.substr(streamStart));
-    if (!UncompressBuffer(buffer, expected)) {
+    const std::optional<std::string> buffer = Zlib::uncompress(bytes.substr(streamStart), expected);
+    if (!buffer || buffer->size() != expected) {
         return {std::nullopt, "its data are damaged or incomplete"};
     }
 
     content.grid.resize(nx, ny);
-    const char* in = buffer.data();
+    const char* in = buffer->data();
     for (int p = 1; p <= content.parameters; ++p) {
         for (int t = 1; t <= content.slots; ++t) {
             getWords(content.status.at(p, t).data(), in, content.recordWords);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <system_error>
 
@@ -101,8 +102,8 @@ std::optional<std::pair<int, int>> gridSizeFromStoreName(std::string_view name) 
     }
     const double nx = readNumber(name.substr(before + 1, last - before - 1));
     const double ny = readNumber(name.substr(last + 1));
-    if (nx != static_cast<int>(nx) || ny != static_cast<int>(ny) || nx < 0 || nx > kModelColumns ||
-        ny < 0 || ny > kModelRows) {
+    if (!(nx >= 0 && nx <= kModelColumns && ny >= 0 && ny <= kModelRows) || nx != std::floor(nx) ||
+        ny != std::floor(ny)) {
         return std::nullopt;
     }
     return std::pair{static_cast<int>(nx), static_cast<int>(ny)};
@@ -244,6 +245,12 @@ SaveOutcome SaveDayStore(ForecastDay& day, const std::filesystem::path& storeFol
     const std::string name =
         storeFileName(regionCode, day.year, day.month, day.day, day.weekday, day.nx, day.ny);
     const std::filesystem::path path = findNoCase(storeFolder, name);
+    if (day.nx < 0 || day.nx > kModelColumns || day.ny < 0 || day.ny > kModelRows) {
+        day.dataChanged = true;
+        dialogs.message("The day store \"" + path.string() +
+                        "\" was not written: its grid size is beyond the model grid.");
+        return SaveOutcome::Failed;
+    }
     const Status written =
         replaceFileAtomically(path, encodeDayStore(day.grid, day.status, day.nx, day.ny));
     if (!written.ok()) {

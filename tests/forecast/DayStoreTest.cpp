@@ -48,6 +48,7 @@ TEST(DayStore, FileNames) {
     EXPECT_EQ(gridSizeFromStoreName("NE_040330.blp"), std::nullopt);
     EXPECT_EQ(gridSizeFromStoreName("a_302C_77R.blp"), std::nullopt);
     EXPECT_EQ(gridSizeFromStoreName("a_3C_226R.blp"), std::nullopt);
+    EXPECT_EQ(gridSizeFromStoreName("a_1e30C_2.5R.blp"), std::nullopt);
 }
 
 TEST(DayStore, RoundTripsBitForBit) {
@@ -199,6 +200,12 @@ TEST(DayStore, FailedSaveIsReportedAndRetried) {
     EXPECT_TRUE(day.dataChanged);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_NE(dialogs.messages()[0].find("NE_040330_Tue_Mar_30_2C_2R.blp"), std::string::npos);
+
+    day.nx = 302;
+    EXPECT_EQ(SaveDayStore(day, folder.path(), "NE", false, dialogs), SaveOutcome::Failed);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_NE(dialogs.messages()[1].find("beyond the model grid"), std::string::npos);
 }
 
 class RecordingSteps : public DayLoadSteps {

@@ -51,6 +51,19 @@ TEST(DayStore, FileNames) {
     EXPECT_EQ(gridSizeFromStoreName("a_1e30C_2.5R.blp"), std::nullopt);
 }
 
+TEST(DayStore, BufferCompression) {
+    const std::string original(10000, 'z');
+    std::string buffer = original;
+    ASSERT_TRUE(CompressBuffer(buffer));
+    EXPECT_LT(buffer.size(), original.size());
+    const std::string packed = buffer;
+    EXPECT_FALSE(UncompressBuffer(buffer, original.size() - 1));  // longer than promised
+    EXPECT_FALSE(UncompressBuffer(buffer, original.size() + 1));  // shorter than promised
+    EXPECT_EQ(buffer, packed);
+    ASSERT_TRUE(UncompressBuffer(buffer, original.size()));
+    EXPECT_EQ(buffer, original);
+}
+
 TEST(DayStore, RoundTripsBitForBit) {
     test::TempFolder folder;
     ScriptedDialogs dialogs;

@@ -7,8 +7,11 @@ namespace glidara::cli {
 const std::vector<Command>& commands() {
     // Each subcommand lives in a file of its own and adds one line here.
     static const std::vector<Command> table = {
-        {"make-grid", "make-grid [--home DIR]", &runMakeGrid},
-        {"elev", "elev X1 X2 Y1 Y2 [--home DIR]", &runElev},
+        {"parse", "parse FILE        the header and values of a provider field file", &runParse},
+        {"store", "store FILE        the records and values of a day store", &runStore},
+        {"unzip", "unzip ARCHIVE DIR extract a zip archive as a download is", &runUnzip},
+        {"make-grid", "make-grid [--home DIR]  build RUC20.bin from its two text tables", &runMakeGrid},
+        {"elev", "elev X1 X2 Y1 Y2 [--home DIR]  terrain text files of a model grid window", &runElev},
     };
     return table;
 }

@@ -18,6 +18,11 @@ struct Command {
 // Every subcommand, in the order the usage text lists them.
 const std::vector<Command>& commands();
 
+// The subcommands, one file each.
+int runParse(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runStore(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runUnzip(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
 // Runs glidara-cli with its arguments (without the program name).
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the benchmarks optimised (build/bench) and runs each; every program ends by printing
+# its ratio against the plain-library baseline measured in the same run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIDARA_BUILD_TESTS=OFF \
+  > build/bench.configure.log 2>&1 || { cat build/bench.configure.log; exit 1; }
+cmake --build build/bench -j 2 --target bench_store bench_parse
+for program in build/bench/bench/bench_*; do
+  echo "== $(basename "$program") =="
+  "$program" --benchmark_min_time=0.5
+done

@@ -1,0 +1,108 @@
+#include <cmath>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/Command.h"
+#include "common/Dialogs.h"
+#include "common/TextFile.h"
+#include "forecast/DataGrid.h"
+#include "forecast/ProviderText.h"
+
+namespace glidara::cli {
+
+namespace {
+
+// Messages the parser shows go to the error stream; it never asks anything.
+class StreamDialogs : public Dialogs {
+  public:
+    explicit StreamDialogs(std::ostream& err) : err_(err) {}
+    void message(const std::string& text) override { err_ << text << "\n"; }
+    std::optional<std::string> ask(const std::string&, const std::string&,
+                                   const std::string&) override {
+        return std::nullopt;
+    }
+    bool askYesNo(const std::string&, bool) override { return false; }
+
+  private:
+    std::ostream& err_;
+};
+
+template <typename T>
+nlohmann::json orNull(const std::optional<T>& value) {
+    if (!value) {
+        return nullptr;
+    }
+    if constexpr (std::is_floating_point_v<T>) {
+        // Whole numbers print without a fraction, as the provider writes them.
+        if (std::isfinite(*value) && *value == std::floor(*value) && std::fabs(*value) < 9e15) {
+            return static_cast<long long>(*value);
+        }
+    }
+    return *value;
+}
+
+}  // namespace
+
+int runParse(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1) {
+        err << "usage: glidara-cli parse FILE\n";
+        return 2;
+    }
+    const std::optional<std::string> text = readWholeFile(args[0]);
+    if (!text) {
+        err << "glidara-cli: cannot read \"" << args[0] << "\"\n";
+        return 1;
+    }
+
+    BlipHeader header;
+    StreamDialogs dialogs(err);
+    const std::size_t marker = text->find("---");
+    if (marker == std::string::npos) {
+        header.error = "No \"---\" marker in the file";
+    } else {
+        GetHeaderDataFromText(header, std::string_view(*text).substr(marker + 1), dialogs);
+    }
+
+    nlohmann::json values = nullptr;
+    DataGrid grid;
+    if (header.parsed() && grid.resize(static_cast<int>(*header.nx), *header.ny) &&
+        readFieldBody(header, grid)) {
+        values = nlohmann::json::array();
+        for (int y = 1; y <= grid.ny(); ++y) {
+            nlohmann::json row = nlohmann::json::array();
+            for (int x = 1; x <= grid.nx(); ++x) {
+                row.push_back(grid.at(*header.parameter, *header.slot, x, y));
+            }
+            values.push_back(std::move(row));
+        }
+    }
+
+    nlohmann::json indexs = nlohmann::json::array();
+    for (int i = 0; i < 4; ++i) {
+        indexs.push_back(header.indexs ? orNull(std::optional<double>((*header.indexs)[i]))
+                                       : nlohmann::json(nullptr));
+    }
+    nlohmann::ordered_json result;
+    result["param"] = orNull(header.parameter);
+    result["validZ"] = orNull(header.validZ);
+    result["validLST"] = orNull(header.validLST);
+    result["year"] = orNull(header.year);
+    result["month"] = orNull(header.month);
+    result["day"] = orNull(header.day);
+    result["weekday"] = orNull(header.weekday);
+    result["fcst"] = orNull(header.fcst);
+    result["region"] = orNull(header.region);
+    result["indexs"] = indexs;
+    result["analZ"] = orNull(header.analZ);
+    result["nx"] = orNull(header.nx);
+    result["ny"] = orNull(header.ny);
+    result["slot"] = orNull(header.slot);
+    result["error"] = header.error;
+    result["header"] = header.header;
+    result["values"] = values;
+    out << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    return header.parsed() && !values.is_null() ? 0 : 1;
+}
+
+}  // namespace glidara::cli

@@ -1,0 +1,57 @@
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/Command.h"
+#include "forecast/DayStore.h"
+
+namespace glidara::cli {
+
+int runStore(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1) {
+        err << "usage: glidara-cli store FILE\n";
+        return 2;
+    }
+    const DecodeResult decoded = readDayStoreFile(args[0]);
+    if (!decoded.content) {
+        err << decoded.reason << "\n";
+        return 1;
+    }
+    const DayStoreContent& content = *decoded.content;
+
+    nlohmann::ordered_json result;
+    result["layout"] = content.layout == StoreLayout::Current ? "current" : "earliest";
+    result["P"] = content.parameters;
+    result["T"] = content.slots;
+    result["K"] = content.recordWords;
+    result["nx"] = content.nx;
+    result["ny"] = content.ny;
+    nlohmann::json records = nlohmann::json::array();
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    for (int p = 1; p <= kParameterCount; ++p) {
+        nlohmann::json slots = nlohmann::json::array();
+        for (int t = 1; t <= kTimeSlots; ++t) {
+            const DownloadRecord& record = content.status.at(p, t);
+            slots.push_back(record);
+            if (record[0] != -1) {
+                continue;
+            }
+            nlohmann::json columns = nlohmann::json::array();
+            for (int x = 1; x <= content.nx; ++x) {
+                nlohmann::json column = nlohmann::json::array();
+                for (int y = 1; y <= content.ny; ++y) {
+                    column.push_back(content.grid.at(p, t, x, y));
+                }
+                columns.push_back(std::move(column));
+            }
+            values[std::to_string(p) + "," + std::to_string(t)] = std::move(columns);
+        }
+        records.push_back(std::move(slots));
+    }
+    result["records"] = std::move(records);
+    result["values"] = std::move(values);
+    out << result.dump() << "\n";
+    return 0;
+}
+
+}  // namespace glidara::cli

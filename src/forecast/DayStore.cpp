@@ -1,0 +1,353 @@
+#include "forecast/DayStore.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <system_error>
+
+#include "common/AtomicFile.h"
+#include "common/Dialogs.h"
+#include "common/FileLookup.h"
+#include "common/Numbers.h"
+#include "common/TextFile.h"
+#include "common/Zlib.h"
+#include "forecast/BlipHeader.h"
+#include "forecast/CalendarNames.h"
+#include "forecast/Catalogue.h"
+#include "forecast/ForecastTime.h"
+
+namespace glidara {
+
+namespace {
+
+constexpr int kStoredRecordWords = kRecordWords - 1;  // the last word is never stored
+constexpr std::size_t kLengthDigits = 10;
+constexpr std::size_t kCurrentHeaderSize = 16;
+
+std::string twoDigits(int value) {
+    return (value >= 0 && value < 10 ? "0" : "") + std::to_string(value);
+}
+
+std::size_t contentSize(int parameters, int slots, int recordWords, int nx, int ny) {
+    const std::size_t fields = static_cast<std::size_t>(parameters) * slots;
+    return 2 * (fields * recordWords + fields * nx * ny);
+}
+
+void putWord(char* out, std::int16_t value) {
+    const auto bits = static_cast<std::uint16_t>(value);
+    out[0] = static_cast<char>(bits & 0xFF);
+    out[1] = static_cast<char>(bits >> 8);
+}
+
+[[maybe_unused]] std::int16_t getWord(const char* in) {
+    return static_cast<std::int16_t>(static_cast<std::uint8_t>(in[0]) |
+                                     (static_cast<std::uint8_t>(in[1]) << 8));
+}
+
+// Copies n words between memory and the store's little-endian order.
+void putWords(char* out, const std::int16_t* words, std::size_t n) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, words, 2 * n);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            putWord(out + 2 * i, words[i]);
+        }
+    }
+}
+
+void getWords(std::int16_t* words, const char* in, std::size_t n) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(words, in, 2 * n);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            words[i] = getWord(in + 2 * i);
+        }
+    }
+}
+
+bool isCountDigit(char c) {
+    return c >= '1' && c <= '9';
+}
+
+// The largest compressed stream a store of this content can need, with room for zlib's framing.
+std::size_t largestFileSize(std::size_t content) {
+    return kCurrentHeaderSize + content + content / 100 + 1024;
+}
+
+}  // namespace
+
+std::string storeFilePrefix(std::string_view regionCode, int year, int month, int day,
+                            int weekday) {
+    const int yy = ((year % 100) + 100) % 100;
+    return std::string(regionCode) + "_" + twoDigits(yy) + twoDigits(month) + twoDigits(day) + "_" +
+           DayName(weekday).value_or("") + "_" + MonthName(month).value_or("") + "_" +
+           twoDigits(day);
+}
+
+std::string storeFileName(std::string_view regionCode, int year, int month, int day, int weekday,
+                          int nx, int ny) {
+    return storeFilePrefix(regionCode, year, month, day, weekday) + "_" + std::to_string(nx) +
+           "C_" + std::to_string(ny) + "R.blp";
+}
+
+std::optional<std::pair<int, int>> gridSizeFromStoreName(std::string_view name) {
+    const std::size_t last = name.rfind('_');
+    if (last == std::string_view::npos || last == 0) {
+        return std::nullopt;
+    }
+    const std::size_t before = name.rfind('_', last - 1);
+    if (before == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const double nx = readNumber(name.substr(before + 1, last - before - 1));
+    const double ny = readNumber(name.substr(last + 1));
+    if (!(nx >= 0 && nx <= kModelColumns && ny >= 0 && ny <= kModelRows) || nx != std::floor(nx) ||
+        ny != std::floor(ny)) {
+        return std::nullopt;
+    }
+    return std::pair{static_cast<int>(nx), static_cast<int>(ny)};
+}
+
+bool CompressBuffer(std::string& buffer) {
+    buffer = Zlib::compress(buffer);
+    return true;
+}
+
+bool UncompressBuffer(std::string& buffer, std::size_t length) {
+    std::optional<std::string> out = Zlib::uncompress(buffer, length);
+    if (!out || out->size() != length) {
+        return false;
+    }
+    buffer = std::move(*out);
+    return true;
+}
+
+std::string encodeDayStore(const DataGrid& grid, const DownloadStatus& status, int nx, int ny) {
+    const std::size_t length = contentSize(kParameterCount, kTimeSlots, kStoredRecordWords, nx, ny);
+    std::string buffer(length, '\0');
+    char* out = buffer.data();
+    for (int p = 1; p <= kParameterCount; ++p) {
+        for (int t = 1; t <= kTimeSlots; ++t) {
+            putWords(out, status.at(p, t).data(), kStoredRecordWords);
+            out += 2 * kStoredRecordWords;
+        }
+    }
+    const bool sameSize = grid.nx() == nx && grid.ny() == ny;
+    for (int p = 1; p <= kParameterCount; ++p) {
+        for (int t = 1; t <= kTimeSlots; ++t) {
+            if (sameSize) {
+                const std::span<const std::int16_t> plane = grid.plane(p, t);
+                for (int x = 1; x <= nx; ++x) {
+                    putWords(out, plane.data() + static_cast<std::size_t>(x) * (ny + 1) + 1,
+                             static_cast<std::size_t>(ny));
+                    out += 2 * static_cast<std::size_t>(ny);
+                }
+            } else {
+                for (int x = 1; x <= nx; ++x) {
+                    for (int y = 1; y <= ny; ++y) {
+                        putWord(out, grid.valueOr0(p, t, x, y));
+                        out += 2;
+                    }
+                }
+            }
+        }
+    }
+    CompressBuffer(buffer);
+
+    std::string file = std::to_string(length);
+    file.resize(kLengthDigits, ' ');
+    file += std::to_string(kParameterCount) + std::to_string(kTimeSlots) +
+            std::to_string(kStoredRecordWords);
+    file += buffer;
+    return file;
+}
+
+DecodeResult decodeDayStore(std::string_view bytes, int nx, int ny) {
+    if (nx < 0 || nx > kModelColumns || ny < 0 || ny > kModelRows) {
+        return {std::nullopt, "its grid size is beyond the model grid"};
+    }
+    if (bytes.size() < kLengthDigits) {
+        return {std::nullopt, "it is too short to be a day store"};
+    }
+    DayStoreContent content;
+    content.nx = nx;
+    content.ny = ny;
+    std::size_t streamStart = kLengthDigits;
+    if (bytes.size() >= kCurrentHeaderSize &&
+        std::all_of(bytes.begin() + kLengthDigits, bytes.begin() + kCurrentHeaderSize,
+                    isCountDigit)) {
+        content.layout = StoreLayout::Current;
+        content.parameters = (bytes[10] - '0') * 10 + (bytes[11] - '0');
+        content.slots = (bytes[12] - '0') * 10 + (bytes[13] - '0');
+        content.recordWords = (bytes[14] - '0') * 10 + (bytes[15] - '0');
+        streamStart = kCurrentHeaderSize;
+    } else {
+        content.layout = StoreLayout::Earliest;
+        content.parameters = 14;
+        content.slots = 16;
+        content.recordWords = 16;
+    }
+    if (content.parameters > kParameterCount || content.slots > kTimeSlots ||
+        content.recordWords > kStoredRecordWords) {
+        return {std::nullopt,
+                "it holds more parameters, time slots or record words than the "
+                "program keeps"};
+    }
+    const std::size_t expected =
+        contentSize(content.parameters, content.slots, content.recordWords, nx, ny);
+    const double length = readNumber(bytes.substr(0, kLengthDigits));
+    if (length != static_cast<double>(expected)) {
+        return {std::nullopt, "its length does not match its grid size"};
+    }
+    if (bytes.size() > largestFileSize(expected)) {
+        return {std::nullopt, "it is larger than a day store can be"};
+    }
+    const std::optional<std::string> buffer = Zlib::uncompress(bytes.substr(streamStart), expected);
+    if (!buffer || buffer->size() != expected) {
+        return {std::nullopt, "its data are damaged or incomplete"};
+    }
+
+    content.grid.resize(nx, ny);
+    const char* in = buffer->data();
+    for (int p = 1; p <= content.parameters; ++p) {
+        for (int t = 1; t <= content.slots; ++t) {
+            getWords(content.status.at(p, t).data(), in, content.recordWords);
+            in += 2 * static_cast<std::size_t>(content.recordWords);
+        }
+    }
+    for (int p = 1; p <= content.parameters; ++p) {
+        for (int t = 1; t <= content.slots; ++t) {
+            std::span<std::int16_t> plane = content.grid.plane(p, t);
+            for (int x = 1; x <= nx; ++x) {
+                getWords(plane.data() + static_cast<std::size_t>(x) * (ny + 1) + 1, in,
+                         static_cast<std::size_t>(ny));
+                in += 2 * static_cast<std::size_t>(ny);
+            }
+        }
+    }
+    return {std::move(content), {}};
+}
+
+SaveOutcome SaveDayStore(ForecastDay& day, const std::filesystem::path& storeFolder,
+                         std::string_view regionCode, bool importWindowVisible, Dialogs& dialogs) {
+    if (!day.dataChanged) {
+        return SaveOutcome::NothingToSave;
+    }
+    day.dataChanged = false;
+    if (day.headerProbe && !importWindowVisible) {
+        return SaveOutcome::NothingToSave;
+    }
+    day.dayNotStored = false;
+    if (day.yearOverride != 0) {
+        day.year = static_cast<std::int16_t>(day.yearOverride);
+    }
+    const std::string name =
+        storeFileName(regionCode, day.year, day.month, day.day, day.weekday, day.nx, day.ny);
+    const std::filesystem::path path = findNoCase(storeFolder, name);
+    if (day.nx < 0 || day.nx > kModelColumns || day.ny < 0 || day.ny > kModelRows) {
+        day.dataChanged = true;
+        dialogs.message("The day store \"" + path.string() +
+                        "\" was not written: its grid size is beyond the model grid.");
+        return SaveOutcome::Failed;
+    }
+    const Status written =
+        replaceFileAtomically(path, encodeDayStore(day.grid, day.status, day.nx, day.ny));
+    if (!written.ok()) {
+        // The records are still only in memory: the next save must try again.
+        day.dataChanged = true;
+        dialogs.message(written.message());
+        return SaveOutcome::Failed;
+    }
+    return SaveOutcome::Saved;
+}
+
+DecodeResult readDayStoreFile(const std::filesystem::path& path) {
+    const auto refuse = [&](const std::string& reason) {
+        return DecodeResult{std::nullopt, "The day store \"" + path.string() +
+                                              "\" cannot be read: " + reason + "."};
+    };
+    const std::optional<std::pair<int, int>> size = gridSizeFromStoreName(path.filename().string());
+    if (!size) {
+        return refuse("its name holds no grid size the program can take");
+    }
+    std::error_code error;
+    const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
+    if (error) {
+        return refuse(error.message());
+    }
+    if (fileSize > largestFileSize(contentSize(kParameterCount, kTimeSlots, kStoredRecordWords,
+                                               kModelColumns, kModelRows))) {
+        return refuse("it is larger than a day store can be");
+    }
+    const std::optional<std::string> bytes = readWholeFile(path);
+    if (!bytes) {
+        return refuse("the file cannot be opened");
+    }
+    DecodeResult decoded = decodeDayStore(*bytes, size->first, size->second);
+    if (!decoded.content) {
+        return refuse(decoded.reason);
+    }
+    return decoded;
+}
+
+Status ReadDayStore(ForecastDay& day, const std::filesystem::path& storeFolder,
+                    std::string_view name) {
+    DecodeResult decoded = readDayStoreFile(findNoCase(storeFolder, name));
+    if (!decoded.content) {
+        return Status::failure(decoded.reason);
+    }
+    day.grid = std::move(decoded.content->grid);
+    day.status = decoded.content->status;
+    day.nx = day.previousNx = decoded.content->nx;
+    day.ny = day.previousNy = decoded.content->ny;
+    return Status::success();
+}
+
+bool ReadBinData(ForecastDay& day, const std::filesystem::path& programFolder, int region,
+                 DayLoadSteps& steps, Dialogs& dialogs) {
+    steps.waitOn();
+    const std::filesystem::path storeFolder = findNoCase(programFolder, kStoreFolder);
+    std::error_code ignored;
+    std::filesystem::create_directories(storeFolder, ignored);
+
+    const bool known = region >= 1 && region <= kRegionCount;
+    const std::string code(known ? BlipRegions[region].code : "");
+    const std::vector<std::string> stores = listFiles(
+        storeFolder, storeFilePrefix(code, day.year, day.month, day.day, day.weekday) + "*.blp");
+    bool loaded = false;
+    if (!stores.empty()) {
+        steps.showLastDownload(stores.front());
+        const Status read = ReadDayStore(day, storeFolder, stores.front());
+        if (!read.ok()) {
+            dialogs.message(read.message());
+        } else {
+            loaded = true;
+            steps.refreshStatusGrid();
+            const std::optional<int> last = TimeindexFromZuluTime(RegionLastForecastHour(region));
+            if (known && last && day.status.at(1, *last)[0] == -1) {
+                steps.setParmTimeCombos(std::string(ParmData[1].name),
+                                        std::string(BlipRegions[region].lastForecast));
+                const DownloadRecord& record = day.status.at(1, *last);
+                int offset = record[7] - record[2];
+                if (offset > 12) {
+                    offset -= 24;
+                }
+                steps.learnZuluOffset(offset);
+            } else {
+                steps.setParmTimeCombos({}, {});
+            }
+            steps.replot();
+        }
+    }
+    if (!loaded) {
+        day.previousNx = day.nx;
+        day.previousNy = day.ny;
+        day.nx = 0;
+        day.ny = 0;
+    }
+    steps.waitOff();
+    return loaded;
+}
+
+}  // namespace glidara

@@ -1,0 +1,160 @@
+#include "forecast/ProviderText.h"
+
+#include <cmath>
+
+#include "common/Dialogs.h"
+#include "common/Numbers.h"
+#include "common/Text.h"
+#include "forecast/CalendarNames.h"
+#include "forecast/Catalogue.h"
+#include "forecast/DataGrid.h"
+#include "forecast/TextFields.h"
+
+namespace glidara {
+
+namespace {
+
+// Hours above 24 are written as hour×100 + minutes.
+double readHour(std::string_view word) {
+    const double value = readNumber(word);
+    return value > 24 ? value / 100 : value;
+}
+
+bool isWholeIn(double value, int low, int high) {
+    return value == std::floor(value) && value >= low && value <= high;
+}
+
+std::string formatNumber(double value) {
+    if (value == std::floor(value) && std::fabs(value) < 1e15) {
+        return std::to_string(static_cast<long long>(value));
+    }
+    return std::to_string(value);
+}
+
+}  // namespace
+
+std::string GetWord(BlipHeader& header, std::string_view key, int n) {
+    const std::size_t at = header.header.find(key);
+    if (at == std::string::npos) {
+        header.error = "No " + std::string(key) + " in header";
+        return {};
+    }
+    std::string rest = trim(std::string_view(header.header).substr(at + key.size()));
+    for (int i = 1; i < n; ++i) {
+        const std::size_t blank = rest.find(' ');
+        if (blank == std::string::npos) {
+            header.error = "No word #" + std::to_string(n) + " after " + std::string(key);
+            return {};
+        }
+        rest.erase(0, blank + 1);
+    }
+    std::string word = NextWord(rest);
+    const std::size_t lineFeed = word.find('\n');
+    if (lineFeed != std::string::npos) {
+        word.erase(lineFeed);
+    }
+    return word;
+}
+
+void GetHeaderDataFromText(BlipHeader& header, std::string_view fieldText, Dialogs& dialogs) {
+    header.error.clear();
+
+    std::size_t end = 0;
+    for (int found = 0; found < 4; ++found) {
+        const std::size_t lineFeed = fieldText.find('\n', end);
+        if (lineFeed == std::string_view::npos) {
+            header.error = "Not 4 CRs in data";
+            header.header.clear();
+            return;
+        }
+        end = lineFeed + 1;
+    }
+    header.header = std::string(fieldText.substr(0, end));
+    header.body = std::string(fieldText.substr(end));
+
+    const std::string code = GetWord(header, "Param=", 1);
+    std::optional<int> parameter;
+    for (int index = 1; index <= kParameterCount; ++index) {
+        if (ParmData[index].code == code) {
+            parameter = index;
+            break;
+        }
+    }
+    if (!parameter) {
+        dialogs.message(
+            "Can't determine what Blipmap file this is: (Dr Tarvel has likely changed the name of "
+            "this parameter in the data files, a program update must be done) " +
+            header.header);
+        header.error = "Strange parameter found: " + code;
+        header.header.clear();
+        return;
+    }
+    header.parameter = parameter;
+
+    header.validZ = readHour(GetWord(header, "ValidZ=", 1));
+    header.validLST = readHour(GetWord(header, "ValidLST=", 1));
+    header.weekday = DayNumber(GetWord(header, "Day=", 4));
+    header.day = readNumber(GetWord(header, "Day=", 3));
+    header.month = readNumber(GetWord(header, "Day=", 2));
+    header.year = roundToInt16(readNumber(GetWord(header, "Day=", 1)));
+    header.fcst = readNumber(GetWord(header, "Fcst=", 1));
+    header.reserved = 0;
+    header.region = RegionIndex(GetWord(header, "Subgrid=", 1));
+    std::array<double, 4> indexs{};
+    for (int i = 0; i < 4; ++i) {
+        indexs[i] = readNumber(GetWord(header, "Indexs=", i + 1));
+    }
+    indexs[3] = roundToInt32(indexs[3]);
+    header.indexs = indexs;
+    header.analZ = readNumber(GetWord(header, "AnalZ=", 1));
+
+    header.nx = indexs[1] - indexs[0] + 1;
+    header.ny = roundToInt32(indexs[3] - indexs[2] + 1);
+    int slot = roundToInt32(*header.validZ - 11);
+    if (slot < 1) {
+        slot += 24;
+    }
+    header.slot = slot;
+
+    // The grid size and slot decide what is allocated and where values go, so a header that
+    // names a grid outside the model grid or an hour without a slot is refused here.
+    if (!header.error.empty()) {
+        return;
+    }
+    if (!isWholeIn(indexs[0], 1, kModelColumns) || !isWholeIn(indexs[1], 1, kModelColumns) ||
+        !isWholeIn(indexs[2], 1, kModelRows) || !isWholeIn(indexs[3], 1, kModelRows) ||
+        indexs[0] > indexs[1] || indexs[2] > indexs[3]) {
+        header.error = "Indexs= outside the model grid: " + formatNumber(indexs[0]) + " " +
+                       formatNumber(indexs[1]) + " " + formatNumber(indexs[2]) + " " +
+                       formatNumber(indexs[3]);
+    } else if (slot < 1 || slot > kTimeSlots) {
+        header.error = "ValidZ= has no forecast time slot: " + formatNumber(*header.validZ);
+    }
+}
+
+bool readFieldBody(const BlipHeader& header, DataGrid& grid) {
+    if (!header.parsed() || !header.parameter || !header.slot || !header.nx || !header.ny ||
+        *header.nx != grid.nx() || *header.ny != grid.ny() || *header.slot < 1 ||
+        *header.slot > kTimeSlots) {
+        return false;
+    }
+    std::string body = header.body;
+    for (char& c : body) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    const int nx = grid.nx();
+    const int ny = grid.ny();
+    std::span<std::int16_t> plane = grid.plane(*header.parameter, *header.slot);
+    std::size_t pos = 0;
+    for (int y = 1; y <= ny; ++y) {
+        for (int x = 1; x <= nx; ++x) {
+            plane[static_cast<std::size_t>(x) * (ny + 1) + y] =
+                roundToInt16(nextNumberAt(body, pos));
+        }
+    }
+    return true;
+}
+
+}  // namespace glidara

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "forecast/BlipHeader.h"
+
+namespace glidara {
+
+class DataGrid;
+class Dialogs;
+
+// Parses a provider field text (starting after the first hyphen of its "---" marker line) into
+// `header`: the keys of the first four lines, the derived grid size and time slot, and the body
+// text. Success is header.parsed(). A header whose grid lies outside the model grid or whose
+// valid hour has no time slot is a header error, so nothing is ever sized from it. An unknown
+// parameter is shown to the user as well.
+void GetHeaderDataFromText(BlipHeader& header, std::string_view fieldText, Dialogs& dialogs);
+
+// Word `n` (from 1) after `key` in the header text, or empty with header.error set.
+std::string GetWord(BlipHeader& header, std::string_view key, int n);
+
+// Reads a parsed header's body into the plane [parameter][slot] of `grid`, which must already
+// have the header's grid size: ny rows of nx values, missing values read as 0. Returns false,
+// touching nothing, when the header did not parse or does not fit the grid.
+bool readFieldBody(const BlipHeader& header, DataGrid& grid);
+
+}  // namespace glidara

@@ -1,0 +1,104 @@
+#include "forecast/TextFields.h"
+
+#include <cmath>
+#include <utility>
+
+#include "common/Numbers.h"
+#include "common/Text.h"
+
+namespace glidara {
+
+namespace {
+
+// Most words of a field body are short whole numbers; reading them directly gives the same
+// value as readNumber without the general decimal parse.
+bool readPlainInteger(std::string_view word, double& value) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (!word.empty() && (word[0] == '-' || word[0] == '+')) {
+        negative = word[0] == '-';
+        i = 1;
+    }
+    if (i == word.size() || word.size() - i > 9) {
+        return false;
+    }
+    long magnitude = 0;
+    for (; i < word.size(); ++i) {
+        const char c = word[i];
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        magnitude = magnitude * 10 + (c - '0');
+    }
+    value = negative ? -static_cast<double>(magnitude) : static_cast<double>(magnitude);
+    return true;
+}
+
+}  // namespace
+
+double nextNumberAt(std::string_view text, std::size_t& pos) {
+    while (pos < text.size() && text[pos] == ' ') {
+        ++pos;
+    }
+    const std::size_t start = pos;
+    const std::size_t blank = text.find(' ', start);
+    std::string_view word;
+    if (blank == std::string_view::npos) {
+        word = text.substr(start);
+        pos = text.size();
+    } else {
+        word = text.substr(start, blank - start);
+        pos = blank + 1;
+    }
+    double value = 0;
+    if (!readPlainInteger(word, value)) {
+        value = readNumber(word);
+    }
+    if (std::fabs(value) > 32767 || std::isnan(value)) {
+        return -1;
+    }
+    return value;
+}
+
+double NextNumber(std::string& text) {
+    std::size_t pos = 0;
+    const double value = nextNumberAt(text, pos);
+    text.erase(0, pos);
+    return value;
+}
+
+std::string NextWord(std::string& text) {
+    text = trim(text);
+    const std::size_t blank = text.find(' ');
+    if (blank == std::string::npos) {
+        return std::exchange(text, std::string());
+    }
+    std::string word = text.substr(0, blank);
+    text.erase(0, blank + 1);
+    return word;
+}
+
+std::string NextTabField(std::string& text) {
+    const std::size_t tab = text.find('\t');
+    if (tab == std::string::npos) {
+        std::string field = trim(text);
+        text.clear();
+        return field;
+    }
+    std::string field = text.substr(0, tab);
+    text.erase(0, tab + 1);
+    return field;
+}
+
+std::string NextCommaItem(std::string& text) {
+    text = trim(text);
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos) {
+        return std::exchange(text, std::string());
+    }
+    std::string item = trim(std::string_view(text).substr(0, comma));
+    text.erase(0, comma + 1);
+    return item;
+}
+
+}  // namespace glidara

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace glidara {
+
+// Splitters that take the next piece off the front of a text, shared by the provider text, the
+// map, scale and availability files and the region lists. Each changes its text in place.
+
+// The next blank-separated number: leading blanks are skipped and the word up to the next blank
+// is read as a number (no number gives 0). A magnitude above 32767 gives -1.
+double NextNumber(std::string& text);
+
+// The next word up to a blank, after removing blanks at both ends of the text.
+std::string NextWord(std::string& text);
+
+// The next field up to a tab; the last field has its blanks removed at both ends.
+std::string NextTabField(std::string& text);
+
+// The next item up to a ",", with blanks removed at both ends.
+std::string NextCommaItem(std::string& text);
+
+// NextNumber over a read position instead of a shrinking copy, for long texts such as a field's
+// body: reads from `pos` and leaves `pos` after the blank that ended the word.
+double nextNumberAt(std::string_view text, std::size_t& pos);
+
+}  // namespace glidara

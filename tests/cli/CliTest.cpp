@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "TempFolder.h"
+#include "cli/Command.h"
+#include "common/ScriptedDialogs.h"
+#include "forecast/DayStore.h"
+
+namespace glidara::cli {
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun run(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = runCli(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> keys(const nlohmann::ordered_json& object) {
+    std::vector<std::string> names;
+    for (const auto& item : object.items()) {
+        names.push_back(item.key());
+    }
+    return names;
+}
+
+TEST(Cli, ParsePrintsTheHeaderAndValues) {
+    test::TempFolder temp;
+    temp.write("field.txt",
+               "<html>---BLIPMAP Param= hft\nValidZ= 2100 ValidLST= 1700 Fcst= 9 Subgrid= XX\n"
+               "Day= 2004 3 30 Tue AnalZ= 12\nIndexs= 5 7 8 9\n1 2 3\n4 40000 2.5\n");
+    const CliRun r = run({"parse", (temp / "field.txt").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto json = nlohmann::ordered_json::parse(r.out);
+    const std::vector<std::string> expected = {
+        "param",  "validZ", "validLST", "year", "month", "day",   "weekday", "fcst",  "region",
+        "indexs", "analZ",  "nx",       "ny",   "slot",  "error", "header",  "values"};
+    EXPECT_EQ(keys(json), expected);
+    EXPECT_EQ(json["param"], 2);
+    EXPECT_EQ(json["validZ"], 21);
+    EXPECT_EQ(json["region"], nullptr);
+    EXPECT_EQ(json["indexs"], nlohmann::json::parse("[5,7,8,9]"));
+    EXPECT_EQ(json["slot"], 10);
+    EXPECT_EQ(json["error"], "");
+    EXPECT_EQ(json["header"].get<std::string>().substr(0, 3), "--B");
+    EXPECT_EQ(json["values"], nlohmann::json::parse("[[1,2,3],[4,-1,2]]"));
+
+    temp.write("bad.txt", "---\nParam= wfpm\n");
+    const CliRun bad = run({"parse", (temp / "bad.txt").string()});
+    EXPECT_EQ(bad.status, 1);
+    const auto failed = nlohmann::json::parse(bad.out);
+    EXPECT_EQ(failed["error"], "Not 4 CRs in data");
+    EXPECT_EQ(failed["param"], nullptr);
+    EXPECT_EQ(failed["values"], nullptr);
+}
+
+TEST(Cli, StorePrintsRecordsAndHeldValues) {
+    test::TempFolder temp;
+    ForecastDay day;
+    day.nx = 2;
+    day.ny = 3;
+    day.grid.resize(2, 3);
+    day.year = 2004;
+    day.month = 3;
+    day.day = 30;
+    day.weekday = 3;
+    day.status.at(2, 5)[0] = -1;
+    day.status.at(2, 5)[21] = 59;
+    day.status.at(3, 1)[0] = 4;
+    day.grid.at(2, 5, 2, 1) = 77;
+    day.dataChanged = true;
+    ScriptedDialogs dialogs;
+    ASSERT_EQ(SaveDayStore(day, temp.path(), "NE", false, dialogs), SaveOutcome::Saved);
+    const CliRun r = run({"store", (temp / "NE_040330_Tue_Mar_30_2C_3R.blp").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto json = nlohmann::ordered_json::parse(r.out);
+    EXPECT_EQ(keys(json),
+              (std::vector<std::string>{"layout", "P", "T", "K", "nx", "ny", "records", "values"}));
+    EXPECT_EQ(json["layout"], "current");
+    EXPECT_EQ(json["K"], 22);
+    EXPECT_EQ(json["records"].size(), 15u);
+    EXPECT_EQ(json["records"][0].size(), 16u);
+    EXPECT_EQ(json["records"][1][4].size(), 23u);
+    EXPECT_EQ(json["records"][1][4][21], 59);
+    EXPECT_EQ(keys(json["values"]), std::vector<std::string>{"2,5"});
+    EXPECT_EQ(json["values"]["2,5"], nlohmann::json::parse("[[0,0,0],[77,0,0]]"));
+
+    temp.write("NE_040330_Tue_Mar_30_2C_3R.blp", "short");
+    const CliRun bad = run({"store", (temp / "NE_040330_Tue_Mar_30_2C_3R.blp").string()});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("cannot be read"), std::string::npos);
+}
+
+TEST(Cli, UnzipRefusesWhatIsNotAnArchive) {
+    test::TempFolder temp;
+    temp.write("Data.zip", "not a zip");
+    const CliRun r = run({"unzip", (temp / "Data.zip").string(), (temp / "out").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("was not extracted"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace glidara::cli

@@ -1,0 +1,278 @@
+#include "forecast/DayStore.h"
+
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+#include "common/ScriptedDialogs.h"
+#include "common/Zlib.h"
+
+namespace glidara {
+namespace {
+
+// A day of NE, Tuesday 30 March 2004, with every record and value filled.
+ForecastDay fullDay(int nx, int ny) {
+    ForecastDay day;
+    day.nx = nx;
+    day.ny = ny;
+    day.year = 2004;
+    day.month = 3;
+    day.day = 30;
+    day.weekday = 3;
+    day.dataChanged = true;
+    day.grid.resize(nx, ny);
+    std::uint32_t seed = 12345;
+    const auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::int16_t>(seed >> 16);
+    };
+    for (int p = 1; p <= 15; ++p) {
+        for (int t = 1; t <= 16; ++t) {
+            for (int f = 0; f < 22; ++f) {
+                day.status.at(p, t)[f] = next();
+            }
+            for (int x = 1; x <= nx; ++x) {
+                for (int y = 1; y <= ny; ++y) {
+                    day.grid.at(p, t, x, y) = next();
+                }
+            }
+        }
+    }
+    return day;
+}
+
+TEST(DayStore, FileNames) {
+    EXPECT_EQ(storeFileName("NE", 2004, 3, 30, 3, 93, 77), "NE_040330_Tue_Mar_30_93C_77R.blp");
+    EXPECT_EQ(storeFileName("SW", 4, 11, 5, 1, 0, 0), "SW_041105_Sun_Nov_05_0C_0R.blp");
+    EXPECT_EQ(storeFilePrefix("NE", 2010, 1, 2, 7), "NE_100102_Sat_Jan_02");
+    EXPECT_EQ(gridSizeFromStoreName("NE_040330_Tue_Mar_30_93C_77R.blp"), std::pair(93, 77));
+    EXPECT_EQ(gridSizeFromStoreName("NE_040330.blp"), std::nullopt);
+    EXPECT_EQ(gridSizeFromStoreName("a_302C_77R.blp"), std::nullopt);
+    EXPECT_EQ(gridSizeFromStoreName("a_3C_226R.blp"), std::nullopt);
+    EXPECT_EQ(gridSizeFromStoreName("a_1e30C_2.5R.blp"), std::nullopt);
+}
+
+TEST(DayStore, BufferCompression) {
+    const std::string original(10000, 'z');
+    std::string buffer = original;
+    ASSERT_TRUE(CompressBuffer(buffer));
+    EXPECT_LT(buffer.size(), original.size());
+    const std::string packed = buffer;
+    EXPECT_FALSE(UncompressBuffer(buffer, original.size() - 1));  // longer than promised
+    EXPECT_FALSE(UncompressBuffer(buffer, original.size() + 1));  // shorter than promised
+    EXPECT_EQ(buffer, packed);
+    ASSERT_TRUE(UncompressBuffer(buffer, original.size()));
+    EXPECT_EQ(buffer, original);
+}
+
+TEST(DayStore, RoundTripsBitForBit) {
+    test::TempFolder folder;
+    ScriptedDialogs dialogs;
+    ForecastDay day = fullDay(7, 5);
+    day.dayNotStored = true;
+    ASSERT_EQ(SaveDayStore(day, folder.path(), "NE", false, dialogs), SaveOutcome::Saved);
+    EXPECT_FALSE(day.dataChanged);
+    EXPECT_FALSE(day.dayNotStored);
+    const std::string name = "NE_040330_Tue_Mar_30_7C_5R.blp";
+    const std::string bytes = folder.read(name);
+    const std::size_t length = 2 * (15 * 16 * 22 + 15 * 16 * 7 * 5);
+    EXPECT_EQ(bytes.substr(0, 16), std::to_string(length) + "     151622");
+
+    ForecastDay loaded;
+    ASSERT_TRUE(ReadDayStore(loaded, folder.path(), name).ok());
+    EXPECT_EQ(loaded.grid, day.grid);
+    EXPECT_EQ(loaded.status, day.status);  // word 22 was never set, so it reads back as 0
+    EXPECT_EQ(loaded.nx, 7);
+    EXPECT_EQ(loaded.previousNy, 5);
+    EXPECT_EQ(encodeDayStore(loaded.grid, loaded.status, 7, 5), bytes);
+
+    // Nothing changed: nothing is written.
+    folder.write(name, "old");
+    EXPECT_EQ(SaveDayStore(day, folder.path(), "NE", false, dialogs), SaveOutcome::NothingToSave);
+    day.dataChanged = true;
+    day.headerProbe = true;
+    EXPECT_EQ(SaveDayStore(day, folder.path(), "NE", false, dialogs), SaveOutcome::NothingToSave);
+    EXPECT_EQ(folder.read(name), "old");
+    day.dataChanged = true;
+    EXPECT_EQ(SaveDayStore(day, folder.path(), "NE", true, dialogs), SaveOutcome::Saved);
+    EXPECT_EQ(folder.read(name), bytes);
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+TEST(DayStore, OneFieldAndYearOverride) {
+    test::TempFolder folder;
+    ScriptedDialogs dialogs;
+    ForecastDay day;
+    day.nx = 3;
+    day.ny = 2;
+    day.grid.resize(3, 2);
+    day.status.at(1, 7)[0] = -1;
+    day.status.at(1, 7)[22] = 99;  // never stored
+    day.grid.at(1, 7, 3, 2) = -5;
+    day.month = 6;
+    day.day = 1;
+    day.weekday = 3;
+    day.yearOverride = 2005;
+    day.dataChanged = true;
+    ASSERT_EQ(SaveDayStore(day, folder.path(), "GP", false, dialogs), SaveOutcome::Saved);
+    EXPECT_EQ(day.year, 2005);
+    ForecastDay loaded;
+    ASSERT_TRUE(ReadDayStore(loaded, folder.path(), "GP_050601_Tue_Jun_01_3C_2R.blp").ok());
+    EXPECT_EQ(loaded.status.at(1, 7)[0], -1);
+    EXPECT_EQ(loaded.status.at(1, 7)[22], 0);
+    EXPECT_EQ(loaded.grid.at(1, 7, 3, 2), -5);
+    EXPECT_EQ(loaded.grid.at(1, 7, 2, 2), 0);
+}
+
+TEST(DayStore, ReadsTheEarliestLayout) {
+    const int nx = 2, ny = 3;
+    std::string content;
+    const auto put = [&](int value) {
+        content += static_cast<char>(value & 0xFF);
+        content += static_cast<char>((value >> 8) & 0xFF);
+    };
+    for (int p = 1; p <= 14; ++p) {
+        for (int t = 1; t <= 16; ++t) {
+            for (int f = 0; f < 16; ++f) {
+                put(p * 100 + t + f);
+            }
+        }
+    }
+    for (int p = 1; p <= 14; ++p) {
+        for (int t = 1; t <= 16; ++t) {
+            for (int x = 1; x <= nx; ++x) {
+                for (int y = 1; y <= ny; ++y) {
+                    put(-(p * 1000 + t * 10 + x + y));
+                }
+            }
+        }
+    }
+    std::string file = std::to_string(content.size());
+    file.resize(10, ' ');
+    file += Zlib::compress(content);
+
+    test::TempFolder folder;
+    folder.write("NE_040330_Tue_Mar_30_2C_3R.blp", file);
+    const DecodeResult decoded = readDayStoreFile(folder / "NE_040330_Tue_Mar_30_2C_3R.blp");
+    ASSERT_TRUE(decoded.content) << decoded.reason;
+    const DayStoreContent& c = *decoded.content;
+    EXPECT_EQ(c.layout, StoreLayout::Earliest);
+    EXPECT_EQ(std::tie(c.parameters, c.slots, c.recordWords), std::tuple(14, 16, 16));
+    EXPECT_EQ(c.status.at(14, 16)[15], 1400 + 16 + 15);
+    EXPECT_EQ(c.status.at(14, 16)[16], 0);
+    EXPECT_EQ(c.status.at(15, 1)[0], 0);
+    EXPECT_EQ(c.grid.at(14, 16, 2, 3), -(14000 + 160 + 5));
+    EXPECT_EQ(c.grid.at(15, 1, 1, 1), 0);
+}
+
+TEST(DayStore, RefusesStoresTheArraysCannotHold) {
+    const std::string name = "NE_040330_Tue_Mar_30_2C_3R.blp";
+    const std::size_t length = 2 * (15 * 16 * 22 + 15 * 16 * 2 * 3);
+    const std::string stream = Zlib::compress(std::string(length, '\1'));
+    std::string lengthField = std::to_string(length);
+    lengthField.resize(10, ' ');
+    std::string damaged = lengthField + "151622" + stream;
+    damaged[damaged.size() / 2] ^= 0x40;
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {name, "12", "too short"},
+        {name, lengthField + "161622" + stream, "more parameters"},
+        {name, lengthField + "151623" + stream, "more parameters"},
+        {name, "99        151622" + stream, "length does not match"},
+        {name, "4000000000151622" + stream, "length does not match"},
+        {name, lengthField + "151622" + stream.substr(0, stream.size() / 2), "damaged"},
+        {name, damaged, "damaged"},
+        {name, lengthField + "151622" + Zlib::compress(std::string(length - 2, '\1')), "damaged"},
+        {name, lengthField + "151622" + Zlib::compress(std::string(length + 2, '\1')), "damaged"},
+        {name, lengthField + "151622" + stream + std::string(length * 2, 'x'), "larger"},
+        {"NE_040330.blp", lengthField + "151622" + stream, "no grid size"},
+        {"NE_040330_Tue_Mar_30_2C_300R.blp", lengthField + "151622" + stream, "no grid size"},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder folder;
+        folder.write(c.name, c.bytes);
+        ForecastDay day = fullDay(2, 2);
+        const ForecastDay before = day;
+        const Status status = ReadDayStore(day, folder.path(), c.name);
+        ASSERT_FALSE(status.ok()) << c.reason;
+        EXPECT_NE(status.message().find(c.reason), std::string::npos) << status.message();
+        EXPECT_NE(status.message().find((folder / c.name).string()), std::string::npos);
+        EXPECT_EQ(day.grid, before.grid);
+        EXPECT_EQ(day.nx, 2);
+    }
+}
+
+TEST(DayStore, FailedSaveIsReportedAndRetried) {
+    test::TempFolder folder;
+    ScriptedDialogs dialogs;
+    ForecastDay day = fullDay(2, 2);
+    EXPECT_EQ(SaveDayStore(day, folder / "missing", "NE", false, dialogs), SaveOutcome::Failed);
+    EXPECT_TRUE(day.dataChanged);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_NE(dialogs.messages()[0].find("NE_040330_Tue_Mar_30_2C_2R.blp"), std::string::npos);
+
+    day.nx = 302;
+    EXPECT_EQ(SaveDayStore(day, folder.path(), "NE", false, dialogs), SaveOutcome::Failed);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_NE(dialogs.messages()[1].find("beyond the model grid"), std::string::npos);
+}
+
+class RecordingSteps : public DayLoadSteps {
+  public:
+    void showLastDownload(const std::string& name) override { log.push_back("last " + name); }
+    void refreshStatusGrid() override { log.push_back("grid"); }
+    void setParmTimeCombos(const std::string& name, const std::string& time) override {
+        log.push_back("lists " + name + "|" + time);
+    }
+    void learnZuluOffset(int hours) override { log.push_back("offset " + std::to_string(hours)); }
+    void replot() override { log.push_back("plot"); }
+    std::vector<std::string> log;
+};
+
+TEST(DayStore, ReadBinDataFindsTheDate) {
+    test::TempFolder program;
+    ScriptedDialogs dialogs;
+    ForecastDay day;
+    day.year = 2004;
+    day.month = 3;
+    day.day = 30;
+    day.weekday = 3;
+    day.nx = 4;
+    day.ny = 4;
+    RecordingSteps steps;
+    EXPECT_FALSE(ReadBinData(day, program.path(), 8, steps, dialogs));
+    EXPECT_TRUE(std::filesystem::is_directory(program / "Blipmap Data"));
+    EXPECT_EQ(std::tie(day.nx, day.ny, day.previousNx, day.previousNy), std::tuple(0, 0, 4, 4));
+    EXPECT_TRUE(steps.log.empty());
+
+    ForecastDay stored = fullDay(3, 2);
+    stored.status.at(1, 7) = {};
+    stored.status.at(1, 7)[0] = -1;
+    stored.status.at(1, 7)[2] = 18;  // Zulu hour
+    stored.status.at(1, 7)[7] = 14;  // local hour
+    ASSERT_EQ(SaveDayStore(stored, program / "Blipmap Data", "NE", false, dialogs),
+              SaveOutcome::Saved);
+    EXPECT_TRUE(ReadBinData(day, program.path(), 8, steps, dialogs));
+    EXPECT_EQ(day.grid, stored.grid);
+    EXPECT_EQ(std::tie(day.nx, day.ny), std::tuple(3, 2));
+    const std::vector<std::string> expected = {"last NE_040330_Tue_Mar_30_3C_2R.blp", "grid",
+                                               "lists Thermal Strength|18z", "offset -4", "plot"};
+    EXPECT_EQ(steps.log, expected);
+
+    stored.status.at(1, 7)[7] = 23;  // 23 - 18 = 5; above 12 it wraps
+    stored.status.at(1, 7)[2] = 2;
+    stored.dataChanged = true;
+    ASSERT_EQ(SaveDayStore(stored, program / "Blipmap Data", "NE", false, dialogs),
+              SaveOutcome::Saved);
+    steps.log.clear();
+    EXPECT_TRUE(ReadBinData(day, program.path(), 8, steps, dialogs));
+    EXPECT_EQ(steps.log[3], "offset -3");
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+}  // namespace
+}  // namespace glidara

@@ -1,0 +1,207 @@
+#include "forecast/ProviderText.h"
+
+#include <gtest/gtest.h>
+
+#include "common/ScriptedDialogs.h"
+#include "forecast/DataGrid.h"
+#include "forecast/TextFields.h"
+
+namespace glidara {
+namespace {
+
+struct FieldText {
+    std::string param = "wfpm";
+    std::string validZ = "1800";
+    std::string day = "Day= 2004 3 30 TUE";
+    std::string indexs = "Indexs= 10 12 20 21";
+    std::string lineEnd = "\n";
+    std::string body = "1 2 3\n4 5 6\n";
+
+    std::string text() const {
+        return "-- BLIPMAP Param= " + param + lineEnd + "ValidZ= " + validZ +
+               " ValidLST= 1400 Fcst= 6 Subgrid= NE AnalZ= 12" + lineEnd + day + lineEnd + indexs +
+               lineEnd + body;
+    }
+};
+
+BlipHeader parse(const std::string& text, ScriptedDialogs& dialogs) {
+    BlipHeader header;
+    GetHeaderDataFromText(header, text, dialogs);
+    return header;
+}
+
+BlipHeader parse(const std::string& text) {
+    ScriptedDialogs dialogs;
+    return parse(text, dialogs);
+}
+
+TEST(ProviderText, ParsesEveryHeaderField) {
+    const BlipHeader h = parse(FieldText().text());
+    ASSERT_TRUE(h.parsed()) << h.error;
+    EXPECT_EQ(h.parameter, 1);
+    EXPECT_EQ(h.validZ, 18);
+    EXPECT_EQ(h.validLST, 14);
+    EXPECT_EQ(h.year, 2004);
+    EXPECT_EQ(h.month, 3);
+    EXPECT_EQ(h.day, 30);
+    EXPECT_EQ(h.weekday, 3);
+    EXPECT_EQ(h.fcst, 6);
+    EXPECT_EQ(h.region, 8);
+    EXPECT_EQ(h.indexs, (std::array<double, 4>{10, 12, 20, 21}));
+    EXPECT_EQ(h.analZ, 12);
+    EXPECT_EQ(h.nx, 3);
+    EXPECT_EQ(h.ny, 2);
+    EXPECT_EQ(h.slot, 7);
+    EXPECT_EQ(h.body, "1 2 3\n4 5 6\n");
+    EXPECT_EQ(h.header.substr(0, 15), "-- BLIPMAP Para");
+}
+
+TEST(ProviderText, ValidHoursGiveTheirSlots) {
+    const std::vector<std::tuple<std::string, double, int>> cases = {
+        {"1800", 18, 7}, {"21", 21, 10}, {"0", 0, 13},
+        {"3", 3, 16},    {"24", 24, 13}, {"2330", 23.3, 12}};
+    for (const auto& [word, hour, slot] : cases) {
+        FieldText field;
+        field.validZ = word;
+        const BlipHeader h = parse(field.text());
+        EXPECT_TRUE(h.parsed()) << word << ": " << h.error;
+        EXPECT_DOUBLE_EQ(*h.validZ, hour) << word;
+        EXPECT_EQ(h.slot, slot) << word;
+    }
+}
+
+TEST(ProviderText, ReportsEveryFailure) {
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    FieldText crlf;
+    crlf.lineEnd = "\r\n";
+    FieldText noDay;
+    noDay.day = "Date= 2004 3 30 TUE";
+    FieldText shortIndexs;
+    shortIndexs.indexs = "Indexs= 10 12 20";
+    FieldText unknown;
+    unknown.param = "wxyz";
+    FieldText wide;
+    wide.indexs = "Indexs= 1 400 1 225";
+    FieldText inverted;
+    inverted.indexs = "Indexs= 12 10 20 21";
+    FieldText morning;
+    morning.validZ = "800";
+    const std::vector<Case> cases = {
+        {"a\nb\nc\n", "Not 4 CRs in data"},
+        {crlf.text(), "Strange parameter found: wfpm\r"},
+        {unknown.text(), "Strange parameter found: wxyz"},
+        {"--\n\n\n\n", "Strange parameter found: "},
+        {noDay.text(), "No Day= in header"},
+        {shortIndexs.text(), "No word #4 after Indexs="},
+        {wide.text(), "Indexs= outside the model grid: 1 400 1 225"},
+        {inverted.text(), "Indexs= outside the model grid: 12 10 20 21"},
+        {morning.text(), "ValidZ= has no forecast time slot: 8"},
+    };
+    for (const Case& c : cases) {
+        ScriptedDialogs dialogs;
+        const BlipHeader h = parse(c.text, dialogs);
+        EXPECT_EQ(h.error, c.error);
+        EXPECT_FALSE(h.parsed());
+        const bool strange = c.error.starts_with("Strange");
+        ASSERT_EQ(dialogs.messages().size(), strange ? 1u : 0u) << c.error;
+        if (strange) {
+            EXPECT_TRUE(dialogs.messages()[0].starts_with(
+                "Can't determine what Blipmap file this is: (Dr Tarvel has likely changed the "
+                "name of this parameter in the data files, a program update must be done) --"));
+            EXPECT_EQ(h.header, "");
+        }
+    }
+}
+
+TEST(ProviderText, FailedSplitKeepsEarlierFields) {
+    BlipHeader h = parse(FieldText().text());
+    ScriptedDialogs dialogs;
+    GetHeaderDataFromText(h, "only\none line feed", dialogs);
+    EXPECT_EQ(h.error, "Not 4 CRs in data");
+    EXPECT_EQ(h.header, "");
+    EXPECT_EQ(h.parameter, 1);
+}
+
+TEST(ProviderText, BlanksAroundDayWords) {
+    FieldText afterKey;
+    afterKey.day = "Day=  2004 3 30 TUE";
+    BlipHeader h = parse(afterKey.text());
+    EXPECT_TRUE(h.parsed());
+    EXPECT_EQ(h.year, 2004);
+    EXPECT_EQ(h.weekday, 3);
+
+    FieldText afterYear;
+    afterYear.day = "Day= 2004  3 30 TUE";
+    h = parse(afterYear.text());
+    EXPECT_EQ(h.year, 2004);
+    EXPECT_EQ(h.month, 3);
+    EXPECT_EQ(h.day, 3);
+    EXPECT_EQ(h.weekday, std::nullopt);
+}
+
+TEST(ProviderText, BodyValues) {
+    FieldText field;
+    field.indexs = "Indexs= 1 4 1 2";
+    field.body = "40000 -32767 2.5 3.5\r\n-40000 7\n";
+    const BlipHeader h = parse(field.text());
+    ASSERT_TRUE(h.parsed()) << h.error;
+    DataGrid grid;
+    ASSERT_TRUE(grid.resize(4, 2));
+    ASSERT_TRUE(readFieldBody(h, grid));
+    const std::vector<std::int16_t> row1 = {-1, -32767, 2, 4};
+    const std::vector<std::int16_t> row2 = {-1, 7, 0, 0};
+    for (int x = 1; x <= 4; ++x) {
+        EXPECT_EQ(grid.at(1, 7, x, 1), row1[x - 1]) << x;
+        EXPECT_EQ(grid.at(1, 7, x, 2), row2[x - 1]) << x;
+    }
+
+    field.body = "";
+    const BlipHeader empty = parse(field.text());
+    ASSERT_TRUE(empty.parsed());
+    EXPECT_EQ(empty.body, "");
+    grid.at(1, 7, 2, 2) = 9;
+    ASSERT_TRUE(readFieldBody(empty, grid));
+    for (int x = 1; x <= 4; ++x) {
+        EXPECT_EQ(grid.at(1, 7, x, 1), 0);
+        EXPECT_EQ(grid.at(1, 7, x, 2), 0);
+    }
+
+    DataGrid other;
+    ASSERT_TRUE(other.resize(3, 2));
+    EXPECT_FALSE(readFieldBody(empty, other));
+    EXPECT_FALSE(readFieldBody(parse("a\nb\nc\n"), other));
+}
+
+TEST(TextFields, Splitters) {
+    std::string s = "  12  -3.5e1 x 40000";
+    EXPECT_EQ(NextNumber(s), 12);
+    EXPECT_EQ(NextNumber(s), -35);
+    EXPECT_EQ(NextNumber(s), 0);
+    EXPECT_EQ(NextNumber(s), -1);
+    EXPECT_EQ(s, "");
+    EXPECT_EQ(NextNumber(s), 0);
+
+    s = "  one two  three ";
+    EXPECT_EQ(NextWord(s), "one");
+    EXPECT_EQ(NextWord(s), "two");
+    EXPECT_EQ(NextWord(s), "three");
+    EXPECT_EQ(NextWord(s), "");
+
+    s = " a \tb\t c ";
+    EXPECT_EQ(NextTabField(s), " a ");
+    EXPECT_EQ(NextTabField(s), "b");
+    EXPECT_EQ(NextTabField(s), "c");
+    EXPECT_EQ(s, "");
+
+    s = " NE , SE ,";
+    EXPECT_EQ(NextCommaItem(s), "NE");
+    EXPECT_EQ(NextCommaItem(s), "SE");
+    EXPECT_EQ(NextCommaItem(s), "");
+    EXPECT_EQ(s, "");
+}
+
+}  // namespace
+}  // namespace glidara

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/Status.h"
+
+namespace glidara {
+
+class Canvas;
+class ScaleSchemes;
+class ModelGrid;
+struct ForecastDay;
+struct GeoTransform;
+
+// What one plot shows: the map's transform, the model grid, the day's data and the choices of
+// the selection bar and the map definition.
+struct PlotRequest {
+    const GeoTransform* transform = nullptr;
+    const ModelGrid* grid = nullptr;
+    const ForecastDay* day = nullptr;
+    int parameter = 0;          // 1..15
+    int slot = 0;               // time slot 1..16
+    bool parameterShown = false;  // the parameter label is not empty
+    int addedParameter = 0;     // the second value line, 0 = none
+    double dataFontSize = 7;    // points
+    bool terrain = false;       // the terrain rendering instead of the data
+    int localHour = 0;          // the selected local hour, for the dots rendering
+    int mapZuluOffset = 0;
+};
+
+// One row of "thermals.txt": strength, two unused fields, latitude and longitude in degrees.
+using ThermalRow = std::array<float, 5>;
+
+// Draws the forecast on the map picture: a circle per grid point of the region on the picture,
+// coloured by the parameter's colour scale, with its value (and a second value or wind
+// direction dots), then the mask outside the captured rectangle. The overlay of turnpoints is
+// drawn by the caller after each plot.
+class DataPlot {
+public:
+    DataPlot(Canvas& canvas, ScaleSchemes& schemes) : canvas_(canvas), schemes_(schemes) {}
+
+    // Fits the colour scale to the values inside the window, then plots. Returns the
+    // forecast-period label ("12hr"), empty when no parameter is shown.
+    std::string replot(const PlotRequest& request);
+    // Plots with the colour scale as it is.
+    void plotdata(const PlotRequest& request);
+    // The diagnostic rendering: grid coordinates and raw values at every point.
+    void plotDots(const PlotRequest& request);
+    // Reads "thermals.txt" (at most 4000 rows after its heading) and draws it over the map.
+    Status plotThermals(const PlotRequest& request, const std::filesystem::path& file);
+    // The white frame over the picture outside the rectangle the map was captured from.
+    void mask(const GeoTransform& transform);
+
+    double dataMin() const { return dataMin_; }
+    double dataMax() const { return dataMax_; }
+    const std::vector<ThermalRow>& thermals() const { return thermals_; }
+
+    static constexpr int kMaxThermals = 4000;
+
+private:
+    enum class Mode { Data, Dots, Thermals };
+    void draw(const PlotRequest& request, Mode mode);
+    void drawValue(const PlotRequest& request, int j, int i, double lat, double lon, bool secondLine,
+                   bool& directionSeen);
+    void drawDots(const PlotRequest& request, int x, int y, int j, int i, double lat, double lon);
+    void drawTerrain(const PlotRequest& request, int x, int y, double lat, double lon);
+    void drawThermals(const GeoTransform& transform);
+    void centredText(const GeoTransform& transform, double lat, double lon, const std::string& text,
+                     double linesAbove);
+
+    Canvas& canvas_;
+    ScaleSchemes& schemes_;
+    double dataMin_ = 1000000;
+    double dataMax_ = -100000;
+    std::vector<ThermalRow> thermals_;
+};
+
+}  // namespace glidara

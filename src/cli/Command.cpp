@@ -1,6 +1,5 @@
 #include "cli/Command.h"
 
-#include "cli/MapsCommands.h"
 
 namespace glidara::cli {
 
@@ -10,6 +9,8 @@ const std::vector<Command>& commands() {
         {"parse", "parse FILE        the header and values of a provider field file", &runParse},
         {"store", "store FILE        the records and values of a day store", &runStore},
         {"unzip", "unzip ARCHIVE DIR extract a zip archive as a download is", &runUnzip},
+        {"render", "render --home DIR --map NAME --date yymmdd --param N --time HH --out FILE",
+         &runRender},
         {"make-grid", "make-grid [--home DIR]  build RUC20.bin from its two text tables", &runMakeGrid},
         {"elev", "elev X1 X2 Y1 Y2 [--home DIR]  terrain text files of a model grid window", &runElev},
     };

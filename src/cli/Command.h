@@ -22,6 +22,9 @@ const std::vector<Command>& commands();
 int runParse(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runStore(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runUnzip(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runMakeGrid(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runElev(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Runs glidara-cli with its arguments (without the program name).
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

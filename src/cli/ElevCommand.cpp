@@ -1,7 +1,8 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-#include "cli/MapsCommands.h"
+#include "cli/Arguments.h"
+#include "cli/Command.h"
 #include "common/FileLookup.h"
 #include "maps/GridBuilder.h"
 #include "maps/ModelGrid.h"

@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
-#include "cli/MapsCommands.h"
+#include "cli/Arguments.h"
+#include "cli/Command.h"
 #include "common/FileLookup.h"
 #include "common/ProgramFolder.h"
 #include "common/Progress.h"

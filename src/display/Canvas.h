@@ -29,6 +29,8 @@ public:
     virtual int width() const = 0;
     virtual int height() const = 0;
 
+    // Loads the map's picture; a picture that cannot be read leaves the canvas as it was.
+    virtual Status loadPicture(const std::filesystem::path& file) = 0;
     // Clears every drawing back to the loaded picture.
     virtual void restorePicture() = 0;
 

@@ -5,6 +5,12 @@
 
 namespace glidara {
 
+Status RecordingCanvas::loadPicture(const std::filesystem::path& file) {
+    picture_ = file;
+    restorePicture();
+    return Status::success();
+}
+
 void RecordingCanvas::restorePicture() {
     ++restores_;
     std::erase_if(items_, [](const Item& item) {

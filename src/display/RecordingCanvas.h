@@ -27,6 +27,8 @@ public:
 
     int width() const override { return width_; }
     int height() const override { return height_; }
+    // Records the file; the canvas keeps its size.
+    Status loadPicture(const std::filesystem::path& file) override;
     void restorePicture() override;
     void fillCircle(double centerX, double centerY, double radius, Rgb fill, Rgb outline) override;
     void fillRect(double x1, double y1, double x2, double y2, Rgb color) override;
@@ -48,6 +50,7 @@ public:
     const std::vector<Item>& items() const { return items_; }
     std::vector<Item> itemsOf(Kind kind) const;
     int restores() const { return restores_; }
+    const std::filesystem::path& picture() const { return picture_; }
     const FontSpec& font() const { return font_; }
 
 private:
@@ -57,6 +60,7 @@ private:
     std::vector<Item> items_;
     std::map<std::pair<int, int>, Rgb> pixels_;
     int restores_ = 0;
+    std::filesystem::path picture_;
 };
 
 }  // namespace glidara

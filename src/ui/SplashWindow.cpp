@@ -47,7 +47,7 @@ void SplashWindow::tick() {
         if (main_ == nullptr) {
             timer_.stop();
             hide();
-            emit startFailed();
+            Q_EMIT startFailed();
             return;
         }
     }

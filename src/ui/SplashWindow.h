@@ -16,7 +16,7 @@ public:
 
     QWidget* mainWindow() const { return main_; }
 
-signals:
+Q_SIGNALS:
     void startFailed();
 
 protected:

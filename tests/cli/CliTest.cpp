@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "FixtureDay.h"
 #include "TempFolder.h"
+#include "common/ProgramFolder.h"
 #include "cli/Command.h"
 #include "common/ScriptedDialogs.h"
 #include "forecast/DayStore.h"
@@ -104,6 +106,30 @@ TEST(Cli, UnzipRefusesWhatIsNotAnArchive) {
     const CliRun r = run({"unzip", (temp / "Data.zip").string(), (temp / "out").string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("was not extracted"), std::string::npos);
+}
+
+TEST(Cli, RenderDrawsAStoredDayOnTheMap) {
+    test::TempFolder temp;
+    const auto home = temp / "home";
+    ASSERT_TRUE(prepareProgramFolder(home, GLIDARA_DATA_DIR).ok());
+    ASSERT_TRUE(test::writeFixtureDay(home));
+    const std::string out = (temp / "plot.png").string();
+    const CliRun r = run({"render", "--home", home.string(), "--map", "Sample Mifflin", "--date",
+                          "260704", "--param", "1", "--time", "18", "--out", out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto json = nlohmann::json::parse(r.out);
+    EXPECT_EQ(json["fcst"], "12hr");
+    EXPECT_LT(json["dataMin"].get<double>(), json["dataMax"].get<double>());
+    EXPECT_TRUE(std::filesystem::file_size(out) > 1000);
+
+    const CliRun noDay = run({"render", "--home", home.string(), "--map", "Sample Mifflin",
+                              "--date", "260705", "--param", "1", "--time", "18", "--out", out});
+    EXPECT_EQ(noDay.status, 1);
+    EXPECT_NE(noDay.err.find("no stored day"), std::string::npos);
+    EXPECT_EQ(run({"render", "--home", home.string(), "--map", "Sample Mifflin", "--date", "260704",
+                   "--param", "1", "--time", "9", "--out", out})
+                  .status,
+              2);
 }
 
 }  // namespace

@@ -63,9 +63,9 @@ TEST(QImageCanvas, OverlayIsShownButNotPaintedIntoThePicture) {
 
     ASSERT_TRUE(canvas.saveBmp(dir / "Print.bmp").ok());
     QImageCanvas reloaded;
-    ASSERT_TRUE(reloaded.load(dir / "Print.bmp").ok());
+    ASSERT_TRUE(reloaded.loadPicture(dir / "Print.bmp").ok());
     EXPECT_EQ(reloaded.pixel(50, 50), (Rgb{240, 236, 226}));
-    EXPECT_FALSE(reloaded.load(dir / "missing.bmp").ok());
+    EXPECT_FALSE(reloaded.loadPicture(dir / "missing.bmp").ok());
     EXPECT_EQ(reloaded.width(), 100);
 }
 

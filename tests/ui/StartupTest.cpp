@@ -17,7 +17,7 @@ using namespace glidara;
 class StartupTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void splashHandsOverToTheMainWindow();
     void closingTheMainWindowWritesTheSettings();
     void aProgramFolderWithoutMapsNeverShowsTheMainWindow();

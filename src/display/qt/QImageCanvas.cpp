@@ -20,7 +20,7 @@ constexpr int kDotsPerMeter = 3780;
 
 QImageCanvas::~QImageCanvas() { endPainting(); }
 
-Status QImageCanvas::load(const std::filesystem::path& file) {
+Status QImageCanvas::loadPicture(const std::filesystem::path& file) {
     QImage loaded(QString::fromStdString(file.string()));
     if (loaded.isNull()) {
         return Status::failure("Could not read the picture \"" + file.string() + "\"");

@@ -18,8 +18,7 @@ public:
     QImageCanvas() = default;
     ~QImageCanvas() override;
 
-    // Loads the picture; a picture that cannot be read leaves the canvas as it was.
-    Status load(const std::filesystem::path& file);
+    Status loadPicture(const std::filesystem::path& file) override;
     void setPicture(const QImage& picture);
 
     int width() const override { return picture_.width(); }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <filesystem>
-#include <ostream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace glidara::cli {
@@ -12,10 +13,8 @@ namespace glidara::cli {
 std::filesystem::path programFolderFromArguments(const std::vector<std::string>& args,
                                                  std::vector<std::string>& rest);
 
-// make-grid: builds "RUC20.bin" from the grid text tables and elevation tiles.
-int runMakeGrid(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-
-// elev X1 X2 Y1 Y2: writes the terrain text files of a block of the model grid.
-int runElev(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// The value after `option` ("--map NAME"), if the option is given with a value.
+std::optional<std::string> optionValue(const std::vector<std::string>& args,
+                                       std::string_view option);
 
 }  // namespace glidara::cli

@@ -1,4 +1,4 @@
-#include "cli/MapsCommands.h"
+#include "cli/Arguments.h"
 
 #include "common/ProgramFolder.h"
 
@@ -15,6 +15,16 @@ std::filesystem::path programFolderFromArguments(const std::vector<std::string>&
         }
     }
     return homeFromArguments(args).value_or(defaultProgramFolder());
+}
+
+std::optional<std::string> optionValue(const std::vector<std::string>& args,
+                                       std::string_view option) {
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == option) {
+            return args[i + 1];
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace glidara::cli

@@ -1,0 +1,100 @@
+#include <QGuiApplication>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "app/MapScene.h"
+#include "cli/Arguments.h"
+#include "cli/Command.h"
+#include "cli/ConsoleDialogs.h"
+#include "common/Numbers.h"
+#include "display/qt/QImageCanvas.h"
+#include "forecast/ForecastTime.h"
+
+namespace glidara::cli {
+
+namespace {
+
+// Text rendering needs a QGuiApplication; the offscreen platform needs no display.
+void ensureGuiApplication() {
+    if (QGuiApplication::instance() != nullptr) {
+        return;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    static int argc = 1;
+    static char name[] = "glidara-cli";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+}
+
+bool isDigits(const std::string& text, std::size_t length) {
+    return text.size() == length &&
+           text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
+int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> rest;
+    const auto home = programFolderFromArguments(args, rest);
+    const auto map = optionValue(args, "--map");
+    const auto date = optionValue(args, "--date");
+    const auto param = optionValue(args, "--param");
+    const auto time = optionValue(args, "--time");
+    const auto file = optionValue(args, "--out");
+    if (!map || !date || !param || !time || !file) {
+        err << "usage: glidara-cli render --home DIR --map NAME --date yymmdd --param N --time HH "
+               "--out FILE\n";
+        return 2;
+    }
+    const int parameter = roundToInt32(readNumber(*param));
+    const auto slot = TimeindexFromZuluTime(roundToInt32(readNumber(*time)));
+    if (!isDigits(*date, 6) || parameter < 1 || parameter > 15 || !slot) {
+        err << "render: the date must be yymmdd, the parameter 1..15 and the time a Zulu hour "
+               "from 12 to 23 or 0 to 3\n";
+        return 2;
+    }
+
+    ensureGuiApplication();
+    ConsoleDialogs dialogs(err);
+    QImageCanvas canvas;
+    MapScene scene(home, canvas, dialogs);
+    if (const Status grid = scene.loadGrid(); !grid.ok()) {
+        err << grid.message() << '\n';
+        return 1;
+    }
+    // Headless, the window shows the whole picture and nothing else.
+    PictureSize picture;
+    if (const Status size = loadmap(home, *map, picture); !size.ok()) {
+        err << size.message() << '\n';
+        return 1;
+    }
+    WindowGeometry window;
+    window.innerWidth = window.outerWidth = picture.width;
+    window.innerHeight = window.outerHeight = picture.height;
+    if (!scene.loadMap(*map, window, PicturePlacement{})) {
+        return 1;
+    }
+    const int year = 2000 + std::stoi(date->substr(0, 2));
+    const int month = std::stoi(date->substr(2, 2));
+    const int day = std::stoi(date->substr(4, 2));
+    if (!scene.loadStoredDay(year, month, day)) {
+        err << "render: no stored day " << *date << " for the region of " << *map << '\n';
+        return 1;
+    }
+    const std::string period = scene.plot(parameter, *slot);
+    if (const Status saved = canvas.saveImage(*file); !saved.ok()) {
+        err << saved.message() << '\n';
+        return 1;
+    }
+    nlohmann::json result;
+    result["out"] = *file;
+    result["fcst"] = period;
+    result["dataMin"] = scene.dataPlot().dataMin();
+    result["dataMax"] = scene.dataPlot().dataMax();
+    out << result.dump(2) << '\n';
+    return 0;
+}
+
+}  // namespace glidara::cli

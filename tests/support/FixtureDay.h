@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cmath>
+#include <filesystem>
+
+#include "common/Clock.h"
+#include "common/ScriptedDialogs.h"
+#include "forecast/DayStore.h"
+#include "forecast/ForecastDay.h"
+
+namespace glidara::test {
+
+// A stored day for region NE on 4 July 2026 (a Saturday): thermal strength, wind speed and
+// direction and cloudbase at 18Z as 12 hr forecasts, on an 81 x 67 grid from model column 209
+// and row 103, which covers the sample map. Values vary smoothly across the region.
+inline constexpr int kFixtureYear = 2026;
+inline constexpr int kFixtureMonth = 7;
+inline constexpr int kFixtureDay = 4;
+inline constexpr int kFixtureSlot = 7;  // 18Z
+
+inline ForecastDay fixtureDay() {
+    ForecastDay day;
+    day.nx = 81;
+    day.ny = 67;
+    day.grid.resize(day.nx, day.ny);
+    day.year = kFixtureYear;
+    day.month = kFixtureMonth;
+    day.day = kFixtureDay;
+    day.weekday = DateTime{kFixtureYear, kFixtureMonth, kFixtureDay}.weekday();
+    for (int p : {1, 6, 7, 11}) {
+        DownloadRecord& r = day.status.at(p, kFixtureSlot);
+        r[0] = -1;
+        r[1] = static_cast<std::int16_t>(p);
+        r[2] = 18;  // valid Zulu hour
+        r[7] = 14;  // valid local hour
+        r[8] = 12;  // forecast period
+        r[9] = 8;   // region NE
+        r[12] = 209;
+        r[14] = 103;
+        for (int j = 1; j <= day.nx; ++j) {
+            for (int i = 1; i <= day.ny; ++i) {
+                const double wave = std::sin(j * 0.21) + std::cos(i * 0.17);
+                double v = 0;
+                switch (p) {
+                    case 1: v = 380 + 160 * wave + 2 * j; break;
+                    case 6: v = 8 + 3 * wave; break;
+                    case 7: v = std::fmod(270 + 20 * wave + 3 * i + 360, 360); break;
+                    default: v = 5200 + 700 * wave; break;
+                }
+                day.grid.at(p, kFixtureSlot, j, i) = static_cast<std::int16_t>(std::lround(v));
+            }
+        }
+    }
+    day.dataChanged = true;
+    return day;
+}
+
+// Writes the fixture day's store into the program folder's "Blipmap Data".
+inline bool writeFixtureDay(const std::filesystem::path& programFolder) {
+    const std::filesystem::path folder = programFolder / std::string(kStoreFolder);
+    std::filesystem::create_directories(folder);
+    ForecastDay day = fixtureDay();
+    ScriptedDialogs dialogs;
+    return SaveDayStore(day, folder, "NE", false, dialogs) == SaveOutcome::Saved;
+}
+
+}  // namespace glidara::test

@@ -1,6 +1,7 @@
 #include "display/qt/QImageCanvas.h"
 
-#include <QFontMetricsF>
+#include <cmath>
+
 
 namespace glidara {
 
@@ -40,7 +41,8 @@ void QImageCanvas::setPicture(const QImage& picture) {
 QPainter& QImageCanvas::painter() {
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(&image_);
-        painter_->setRenderHint(QPainter::Antialiasing, true);
+        // Shapes are drawn on whole pixels; only text is smoothed.
+        painter_->setRenderHint(QPainter::Antialiasing, false);
         painter_->setRenderHint(QPainter::TextAntialiasing, true);
         painter_->setFont(font_);
     }
@@ -64,7 +66,11 @@ void QImageCanvas::fillCircle(double centerX, double centerY, double radius, Rgb
     QPainter& p = painter();
     p.setPen(QPen(toQColor(outline), 1));
     p.setBrush(toQColor(fill));
-    p.drawEllipse(QPointF(centerX, centerY), radius, radius);
+    // Whole-pixel circles without smoothing, as on a plain bitmap: the raster engine draws them
+    // directly, several times faster than a smoothed path.
+    const int diameter = std::max(1, static_cast<int>(std::lround(2 * radius)));
+    p.drawEllipse(QRect(static_cast<int>(std::lround(centerX - radius)),
+                        static_cast<int>(std::lround(centerY - radius)), diameter, diameter));
 }
 
 void QImageCanvas::fillRect(double x1, double y1, double x2, double y2, Rgb color) {
@@ -79,27 +85,56 @@ void QImageCanvas::outlineRect(double x1, double y1, double x2, double y2, Rgb c
 }
 
 void QImageCanvas::setFont(const FontSpec& font) {
+    // The plot sets the font for every point; only a real change costs anything.
+    if (metrics_ && font.family == fontSpec_.family && font.pointSize == fontSpec_.pointSize &&
+        font.bold == fontSpec_.bold) {
+        return;
+    }
+    fontSpec_ = font;
     QFont f(QString::fromStdString(font.family));
     f.setPointSizeF(font.pointSize);
     f.setBold(font.bold);
     font_ = f;
+    metrics_.reset();
+    texts_.clear();
+    lastText_ = nullptr;
     if (painter_) {
         painter_->setFont(font_);
     }
 }
 
+const QFontMetricsF& QImageCanvas::metrics() {
+    if (!metrics_) {
+        metrics_.emplace(font_, &image_);
+    }
+    return *metrics_;
+}
+
+const QStaticText& QImageCanvas::laidOut(std::string_view text) {
+    // A text is measured and then drawn: the second call finds it at once.
+    if (lastText_ != nullptr && lastText_->first == text) {
+        return lastText_->second;
+    }
+    auto it = texts_.find(std::string(text));
+    if (it == texts_.end()) {
+        QStaticText laid(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), font_);
+        it = texts_.emplace(std::string(text), std::move(laid)).first;
+    }
+    lastText_ = &*it;
+    return it->second;
+}
+
 TextExtent QImageCanvas::measureText(std::string_view text) {
-    const QFontMetricsF metrics(font_, &image_);
-    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    return {metrics.horizontalAdvance(s), metrics.height()};
+    return {laidOut(text).size().width(), metrics().height()};
 }
 
 void QImageCanvas::drawText(double left, double top, std::string_view text, Rgb color) {
+    const QStaticText& laid = laidOut(text);
     QPainter& p = painter();
     p.setPen(toQColor(color));
-    const QFontMetricsF metrics(font_, &image_);
-    p.drawText(QPointF(left, top + metrics.ascent()),
-               QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    p.drawStaticText(QPointF(left, top), laid);
 }
 
 Rgb QImageCanvas::pixel(int x, int y) {

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QStaticText>
+#include <unordered_map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "display/Canvas.h"
@@ -55,11 +59,19 @@ private:
 
     QPainter& painter();
     void endPainting();
+    const QFontMetricsF& metrics();
+    const QStaticText& laidOut(std::string_view text);
 
     QImage picture_;
     QImage image_;
     std::unique_ptr<QPainter> painter_;
+    FontSpec fontSpec_;
     QFont font_;
+    // Metrics of font_, measured against the image's resolution.
+    std::optional<QFontMetricsF> metrics_;
+    // Laid-out texts of the current font: a plot prints the same few values thousands of times.
+    std::unordered_map<std::string, QStaticText> texts_;
+    const std::pair<const std::string, QStaticText>* lastText_ = nullptr;
     std::vector<OverlayItem> overlay_;
 };
 

@@ -4,11 +4,26 @@
 #include "common/Dialogs.h"
 #include "common/FileLookup.h"
 #include "display/Canvas.h"
+#include "common/Numbers.h"
+#include "common/Text.h"
 #include "forecast/DayStore.h"
+#include "maps/GreatCircle.h"
 
 namespace glidara {
 
 namespace fs = std::filesystem;
+
+std::optional<std::size_t> turnpointHint(double lat, double lon,
+                                         const std::vector<TurnpointMark>& turnpoints,
+                                         float turnpointDiameter) {
+    for (std::size_t k = 0; k < turnpoints.size(); ++k) {
+        if (greatCircleKm(lat, lon, turnpoints[k].lat, turnpoints[k].lon) <
+            1.5 * turnpointDiameter) {
+            return k;
+        }
+    }
+    return std::nullopt;
+}
 
 MapScene::MapScene(fs::path programFolder, Canvas& canvas, Dialogs& dialogs)
     : folder_(std::move(programFolder)),
@@ -22,6 +37,8 @@ Status MapScene::loadGrid() { return loadGridTable(findNoCase(folder_, "RUC20.bi
 bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
                        PicturePlacement placement) {
     mapName_ = name;
+    window_ = window;
+    placement_ = placement;
     const bool defined = readmapini(folder_, name, definition_, std::nullopt, dialogs_);
     const Status pictureSize = loadmap(folder_, name, picture_);
     if (!pictureSize.ok()) {
@@ -46,8 +63,14 @@ bool MapScene::loadStoredDay(int year, int month, int day) {
     return ReadBinData(day_, folder_, definition_.regionIndex.value_or(0), noSteps, dialogs_);
 }
 
+std::string MapScene::replot() { return parameter_ == 0 ? std::string() : plot(parameter_, slot_); }
+
 std::string MapScene::plot(int parameter, int slot) {
-    schemes_.setParameter(parameter);
+    if (parameter != parameter_) {
+        schemes_.setParameter(parameter);
+    }
+    parameter_ = parameter;
+    slot_ = slot;
     PlotRequest request;
     request.transform = &transform_;
     request.grid = &grid_;
@@ -59,6 +82,99 @@ std::string MapScene::plot(int parameter, int slot) {
     request.dataFontSize = definition_.DataFontsize;
     request.mapZuluOffset = definition_.MapZuluOffset;
     return plot_.replot(request);
+}
+
+bool MapScene::rewriteDefinition() {
+    const Status written = putmapini(folder_, mapName_, definition_);
+    if (!written.ok()) {
+        dialogs_.message(written.message());
+        return false;
+    }
+    if (const Status size = loadmap(folder_, mapName_, picture_); !size.ok()) {
+        dialogs_.message(size.message());
+        return false;
+    }
+    return readmapini(folder_, mapName_, definition_, std::nullopt, dialogs_) &&
+           setcoords(definition_, picture_, placement_, window_, transform_, dialogs_);
+}
+
+std::optional<double> MapScene::askPositive(const std::string& prompt,
+                                            const std::string& current) {
+    for (;;) {
+        const auto answer = dialogs_.ask(prompt, current);
+        if (!answer || trim(*answer).empty()) {
+            return std::nullopt;
+        }
+        // Text that is no number reads as 0 and is refused like any other value not above 0.
+        const double value = readNumber(*answer);
+        if (value > 0) {
+            return value;
+        }
+        dialogs_.message("Value must be greater than 0");
+    }
+}
+
+std::string MapScene::circleDiaText() const { return formatMapNumber(definition_.CircleRad * 2); }
+
+std::string MapScene::dataFontSizeText() const { return formatMapNumber(definition_.DataFontsize); }
+
+void MapScene::CircleDia() {
+    const auto diameter =
+        askPositive("What circle diameter for the data do you want (km)?", circleDiaText());
+    if (!diameter) {
+        return;
+    }
+    definition_.CircleRad = static_cast<float>(*diameter / 2);
+    if (rewriteDefinition()) {
+        replot();
+    }
+}
+
+void MapScene::DFontsize() {
+    const auto size =
+        askPositive("What font size for the data in the circles (pts)?", dataFontSizeText());
+    if (!size) {
+        return;
+    }
+    definition_.DataFontsize = static_cast<float>(*size);
+    if (rewriteDefinition()) {
+        replot();
+    }
+}
+
+void MapScene::AddData(int parameter) {
+    definition_.AddedParameter = static_cast<std::int16_t>(parameter);
+    if (rewriteDefinition()) {
+        replot();
+    }
+}
+
+Status MapScene::savePrint(const fs::path& folder) { return canvas_.saveBmp(folder / "Print.bmp"); }
+
+void MapScene::dragStart(double lon, double lat) { dragStart_ = std::make_pair(lon, lat); }
+
+void MapScene::dragMove(double lon, double lat) {
+    if (!dragStart_ || (lon == dragStart_->first && lat == dragStart_->second)) {
+        return;
+    }
+    placement_.left += (lon - dragStart_->first) / transform_.lonPerPixel;
+    placement_.top += (lat - dragStart_->second) / transform_.latPerPixel;
+}
+
+void MapScene::dragEnd(bool circlesShown) {
+    if (!dragStart_) {
+        return;
+    }
+    dragStart_.reset();
+    definition_.MapX = static_cast<float>(placement_.left);
+    definition_.MapY = static_cast<float>(placement_.top);
+    setVisibleWindow(transform_, placement_, window_);
+    if (const Status written = putmapini(folder_, mapName_, definition_); !written.ok()) {
+        dialogs_.message(written.message());
+    }
+    if (circlesShown) {
+        replot();
+    }
 }
 
 }  // namespace glidara

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/Status.h"
 #include "display/DataPlot.h"
@@ -15,6 +17,19 @@ namespace glidara {
 
 class Canvas;
 class Dialogs;
+
+// A turnpoint's name and position (radians), as far as the pointer hint needs it.
+struct TurnpointMark {
+    std::string name;
+    double lat = 0;
+    double lon = 0;
+};
+
+// The first turnpoint whose great-circle distance in km from the pointer is below 1.5 times
+// the turnpoint diameter (the map's TPdiam), if any.
+std::optional<std::size_t> turnpointHint(double lat, double lon,
+                                         const std::vector<TurnpointMark>& turnpoints,
+                                         float turnpointDiameter);
 
 // The map being looked at and what is drawn on it: the map's definition, picture, transform
 // and colour scales, the model grid, the day held for the map's region, and the plot. The
@@ -33,6 +48,28 @@ public:
     bool loadStoredDay(int year, int month, int day);
     // Draws a parameter (1..15) at a time slot (1..16); returns the forecast-period label.
     std::string plot(int parameter, int slot);
+    // Draws the last plotted parameter and slot again.
+    std::string replot();
+
+    // The data circle size and font size commands: ask, check, store in the map definition,
+    // reload the map and replot. An empty or cancelled answer changes nothing.
+    void CircleDia();
+    void DFontsize();
+    // The second value line: 0 for none, else the parameter printed under the first value.
+    void AddData(int parameter);
+    // Saves the drawn picture as "Print.bmp" in `folder` (the current working folder).
+    Status savePrint(const std::filesystem::path& folder);
+
+    // Panning the picture by dragging it; positions are the pointer's map coordinates.
+    void dragStart(double lon, double lat);
+    void dragMove(double lon, double lat);
+    // The end of a drag stores the new place, recomputes the visible part and replots unless
+    // the data circles are hidden.
+    void dragEnd(bool circlesShown);
+    PicturePlacement placement() const { return placement_; }
+    // The map field texts: the circle diameter in km and the data font size in points.
+    std::string circleDiaText() const;
+    std::string dataFontSizeText() const;
 
     const MapDefinition& definition() const { return definition_; }
     const GeoTransform& transform() const { return transform_; }
@@ -42,6 +79,10 @@ public:
     DataPlot& dataPlot() { return plot_; }
 
 private:
+    // Stores the definition, reads the map again and recomputes the transform.
+    bool rewriteDefinition();
+    std::optional<double> askPositive(const std::string& prompt, const std::string& current);
+
     std::filesystem::path folder_;
     Canvas& canvas_;
     Dialogs& dialogs_;
@@ -53,6 +94,11 @@ private:
     ForecastDay day_;
     ScaleSchemes schemes_;
     DataPlot plot_;
+    WindowGeometry window_;
+    PicturePlacement placement_;
+    int parameter_ = 0;
+    int slot_ = 0;
+    std::optional<std::pair<double, double>> dragStart_;
 };
 
 }  // namespace glidara

@@ -10,7 +10,6 @@ struct MainView {
     std::string title;               // the window title
     std::string getForecastTooltip;  // tooltip of the retrieve button (GetForecast)
     std::string circlesToggleText;   // caption of the turnpoint circles toggle
-    std::string mapLabel;            // the map label (SeeMap)
     std::string minutesBeforeText;   // the "minutes before ideal time" box (MinBef)
     bool autoRetrieveChecked = false;  // the auto-retrieve box (AutoRetrieve)
     bool helpVisible = false;          // the help window

@@ -35,35 +35,54 @@ MapScene::MapScene(fs::path programFolder, Canvas& canvas, Dialogs& dialogs)
 Status MapScene::loadGrid() { return loadGridTable(findNoCase(folder_, "RUC20.bin"), grid_); }
 
 bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
-                       PicturePlacement placement) {
+                       std::optional<PicturePlacement> placement) {
     mapName_ = name;
     window_ = window;
-    placement_ = placement;
     const bool defined = readmapini(folder_, name, definition_, std::nullopt, dialogs_);
     const Status pictureSize = loadmap(folder_, name, picture_);
     if (!pictureSize.ok()) {
         dialogs_.message(pictureSize.message());
         return false;
     }
+    placement_ = placement.value_or(placePicture(definition_, picture_, window));
     const Status loaded = canvas_.loadPicture(findNoCase(folder_, name + ".bmp"));
     if (!loaded.ok()) {
         dialogs_.message(loaded.message());
         return false;
     }
     schemes_.loadScaleTable(folder_, name);
-    return defined && setcoords(definition_, picture_, placement, window, transform_, dialogs_);
+    return defined && setcoords(definition_, picture_, placement_, window, transform_, dialogs_);
 }
 
 bool MapScene::loadStoredDay(int year, int month, int day) {
+    DayLoadSteps noSteps;
+    return loadStoredDay(year, month, day, noSteps);
+}
+
+bool MapScene::loadStoredDay(int year, int month, int day, DayLoadSteps& steps) {
     day_.year = static_cast<std::int16_t>(year);
     day_.month = month;
     day_.day = day;
     day_.weekday = DateTime{year, month, day}.weekday();
-    DayLoadSteps noSteps;
-    return ReadBinData(day_, folder_, definition_.regionIndex.value_or(0), noSteps, dialogs_);
+    return ReadBinData(day_, folder_, definition_.regionIndex.value_or(0), steps, dialogs_);
 }
 
 std::string MapScene::replot() { return parameter_ == 0 ? std::string() : plot(parameter_, slot_); }
+
+PlotRequest MapScene::request(int parameter, int slot) const {
+    PlotRequest request;
+    request.transform = &transform_;
+    request.grid = &grid_;
+    request.day = &day_;
+    request.parameter = parameter;
+    request.slot = slot;
+    request.parameterShown = parameter != 0;
+    request.addedParameter = definition_.AddedParameter;
+    request.dataFontSize = definition_.DataFontsize;
+    request.mapZuluOffset = definition_.MapZuluOffset;
+    request.terrain = terrain_;
+    return request;
+}
 
 std::string MapScene::plot(int parameter, int slot) {
     if (parameter != parameter_) {
@@ -71,17 +90,13 @@ std::string MapScene::plot(int parameter, int slot) {
     }
     parameter_ = parameter;
     slot_ = slot;
-    PlotRequest request;
-    request.transform = &transform_;
-    request.grid = &grid_;
-    request.day = &day_;
-    request.parameter = parameter;
-    request.slot = slot;
-    request.parameterShown = true;
-    request.addedParameter = definition_.AddedParameter;
-    request.dataFontSize = definition_.DataFontsize;
-    request.mapZuluOffset = definition_.MapZuluOffset;
-    return plot_.replot(request);
+    return plot_.replot(request(parameter, slot));
+}
+
+void MapScene::plotDots(int localHour) {
+    PlotRequest dots = request(parameter_, slot_);
+    dots.localHour = localHour;
+    plot_.plotDots(dots);
 }
 
 bool MapScene::rewriteDefinition() {
@@ -146,6 +161,16 @@ void MapScene::AddData(int parameter) {
     definition_.AddedParameter = static_cast<std::int16_t>(parameter);
     if (rewriteDefinition()) {
         replot();
+    }
+}
+
+void MapScene::setZuluOffset(int hours) {
+    if (definition_.MapZuluOffset == hours) {
+        return;
+    }
+    definition_.MapZuluOffset = static_cast<std::int16_t>(hours);
+    if (const Status written = putmapini(folder_, mapName_, definition_); !written.ok()) {
+        dialogs_.message(written.message());
     }
 }
 

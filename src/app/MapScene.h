@@ -8,6 +8,7 @@
 #include "common/Status.h"
 #include "display/DataPlot.h"
 #include "display/ScaleSchemes.h"
+#include "forecast/DayStore.h"
 #include "forecast/ForecastDay.h"
 #include "maps/GeoTransform.h"
 #include "maps/MapDefinition.h"
@@ -41,15 +42,25 @@ public:
     // Loads "RUC20.bin" of the program folder.
     Status loadGrid();
     // Reads the map's definition, picture and colour scales and places the picture in the
-    // window. False when the map cannot be shown with a plot (the user has been told).
+    // window (where the definition puts it, unless a place is given). False when the map
+    // cannot be shown with a plot (the user has been told).
     bool loadMap(const std::string& name, const WindowGeometry& window,
-                 PicturePlacement placement);
+                 std::optional<PicturePlacement> placement = std::nullopt);
+    // Adopts the local-time offset learned from the data and stores it in the definition.
+    void setZuluOffset(int hours);
+    const std::string& mapName() const { return mapName_; }
     // Loads the store of a date for the map's region. False when there is none.
     bool loadStoredDay(int year, int month, int day);
+    bool loadStoredDay(int year, int month, int day, DayLoadSteps& steps);
     // Draws a parameter (1..15) at a time slot (1..16); returns the forecast-period label.
     std::string plot(int parameter, int slot);
     // Draws the last plotted parameter and slot again.
     std::string replot();
+    // The diagnostic rendering of grid coordinates and raw values ("Dots and LatLons to bmp").
+    void plotDots(int localHour);
+    // Terrain heights in place of the data (the TopoHgts box).
+    void setTerrain(bool terrain) { terrain_ = terrain; }
+    bool terrain() const { return terrain_; }
 
     // The data circle size and font size commands: ask, check, store in the map definition,
     // reload the map and replot. An empty or cancelled answer changes nothing.
@@ -75,10 +86,12 @@ public:
     const GeoTransform& transform() const { return transform_; }
     PictureSize picture() const { return picture_; }
     const ForecastDay& day() const { return day_; }
+    ForecastDay& day() { return day_; }
     ScaleSchemes& schemes() { return schemes_; }
     DataPlot& dataPlot() { return plot_; }
 
 private:
+    PlotRequest request(int parameter, int slot) const;
     // Stores the definition, reads the map again and recomputes the transform.
     bool rewriteDefinition();
     std::optional<double> askPositive(const std::string& prompt, const std::string& current);
@@ -98,6 +111,7 @@ private:
     PicturePlacement placement_;
     int parameter_ = 0;
     int slot_ = 0;
+    bool terrain_ = false;
     std::optional<std::pair<double, double>> dragStart_;
 };
 

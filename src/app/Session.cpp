@@ -37,8 +37,14 @@ bool autoRetrieveDue(bool boxTicked, int autoR, int autoMin,
     return (nowSeconds - *lastStartSeconds) / 60 >= autoMin;
 }
 
-Session::Session(fs::path programFolder, Dialogs& dialogs, const Clock& clock)
-    : programFolder_(std::move(programFolder)), dialogs_(dialogs), clock_(clock) {}
+Session::Session(fs::path programFolder, Dialogs& dialogs, const Clock& clock, Canvas& canvas)
+    : programFolder_(std::move(programFolder)),
+      dialogs_(dialogs),
+      clock_(clock),
+      scene_(programFolder_, canvas, dialogs),
+      selection_(programFolder_, settings_, scene_, dialogs, clock) {
+    selection_.setChanged([this] { changed(); });
+}
 
 void Session::changed() {
     if (viewChanged_) {
@@ -62,7 +68,12 @@ Session::Outcome Session::load() {
     view_.minutesBeforeText = std::to_string(settings_.minutesBefore);
 
     installSampleMap(programFolder_);
+    selection_.SetMapCombo();
     mainTitle_ = view_.title;
+    if (const Status grid = scene_.loadGrid(); !grid.ok()) {
+        dialogs_.message(grid.message());
+        return Outcome::End;
+    }
     changed();
     return Outcome::Running;
 }
@@ -85,9 +96,8 @@ Session::Outcome Session::activate() {
         endAtNextActivation_ = false;
         return Outcome::End;
     }
-    if (view_.mapLabel != settings_.currentMap) {
-        view_.mapLabel = settings_.currentMap;
-        changed();
+    if (selection_.bar().mapLabel != settings_.currentMap) {
+        selection_.showMap(settings_.currentMap);
     }
     return Outcome::Running;
 }
@@ -98,19 +108,15 @@ void Session::keyDown(Key key) {
             showHelp();
             break;
         case Key::Left:
-            PrevTime();
+            selection_.PrevTime();
             break;
         case Key::Right:
-            NextTime();
+            selection_.NextTime();
             break;
         case Key::Other:
             break;
     }
 }
-
-void Session::PrevTime() {}
-
-void Session::NextTime() {}
 
 void Session::showHelp() {
     view_.helpVisible = true;
@@ -119,6 +125,7 @@ void Session::showHelp() {
 
 void Session::hideHelp() {
     view_.helpVisible = false;
+    scene_.schemes().oktoclear();
     changed();
 }
 
@@ -143,6 +150,8 @@ void Session::UgreenTimer() {
 
 void Session::GetForecast() {}
 
+void Session::showMessage(const std::string& text) { dialogs_.message(text); }
+
 void Session::DrTarvel() { glidara::DrTarvel(programFolder_, settings_, dialogs_); }
 
 void Session::close() {
@@ -151,6 +160,7 @@ void Session::close() {
         dialogs_.message(status.message());
     }
     view_.helpVisible = false;
+    scene_.schemes().oktoclear();
     changed();
 }
 

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "app/MainView.h"
+#include "app/MapScene.h"
+#include "app/SelectionFlow.h"
 #include "app/Settings.h"
 
 namespace glidara {
 
+class Canvas;
 class Clock;
 class Dialogs;
 
@@ -27,7 +30,8 @@ class Session {
 public:
     enum class Outcome { Running, End };
 
-    Session(std::filesystem::path programFolder, Dialogs& dialogs, const Clock& clock);
+    Session(std::filesystem::path programFolder, Dialogs& dialogs, const Clock& clock,
+            Canvas& canvas);
 
     // The main window's load sequence. End: the program cannot run (the user has been told).
     Outcome load();
@@ -42,9 +46,8 @@ public:
 
     // The account button.
     void DrTarvel();
-    // The previous/next time buttons (the time list comes with the selection bar).
-    void PrevTime();
-    void NextTime();
+    // Shows a message from a window command.
+    void showMessage(const std::string& text);
     void showHelp();
     void hideHelp();
     void setAutoRetrieveChecked(bool checked);
@@ -52,6 +55,9 @@ public:
     void endAtNextActivation() { endAtNextActivation_ = true; }
 
     const MainView& view() const { return view_; }
+    SelectionFlow& selection() { return selection_; }
+    const SelectionFlow& selection() const { return selection_; }
+    MapScene& scene() { return scene_; }
     const Settings& settings() const { return settings_; }
     const std::filesystem::path& programFolder() const { return programFolder_; }
     const std::filesystem::path& unzipFolder() const { return unzipFolder_; }
@@ -78,6 +84,8 @@ private:
     bool quiet_ = false;
     std::optional<long long> lastAutoStart_;
     std::function<void()> viewChanged_;
+    MapScene scene_;
+    SelectionFlow selection_;
 };
 
 }  // namespace glidara

@@ -1,14 +1,19 @@
 #include "ui/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/Session.h"
+#include "forecast/ForecastTime.h"
+#include "ui/MapView.h"
 
 namespace glidara {
 
@@ -27,34 +32,82 @@ Key keyOf(int qtKey) {
     }
 }
 
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
 }  // namespace
 
-MainWindow::MainWindow(Session& session, std::function<void()> endProgram, QWidget* parent)
-    : QMainWindow(parent), session_(session), endProgram_(std::move(endProgram)) {
+MainWindow::MainWindow(Session& session, QImageCanvas& canvas, std::function<void()> endProgram,
+                       QWidget* parent)
+    : QMainWindow(parent), session_(session), canvas_(canvas), endProgram_(std::move(endProgram)) {
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(2, 2, 2, 2);
     auto* topRow = new QHBoxLayout();
 
-    mapLabel_ = new QLabel(central);
-    mapLabel_->setObjectName("SeeMap");
-    mapLabel_->setFrameShape(QFrame::Panel);
-    mapLabel_->setFrameShadow(QFrame::Sunken);
-    mapLabel_->setMinimumWidth(160);
-    topRow->addWidget(mapLabel_);
+    addChoice(SelectionBar::List::Map, "SeeMap", "MapCombo", central, topRow);
+    addChoice(SelectionBar::List::Date, "SeeDate", "DateCombo", central, topRow);
+    addChoice(SelectionBar::List::Parameter, "SeeParameter", "ParameterCombo", central, topRow);
+    prevTime_ = new QPushButton(QStringLiteral("<"), central);
+    prevTime_->setObjectName("PrevTime");
+    prevTime_->setFixedWidth(28);
+    topRow->addWidget(prevTime_);
+    addChoice(SelectionBar::List::Time, "SeeTime", "TimeCombo", central, topRow);
+    nextTime_ = new QPushButton(QStringLiteral(">"), central);
+    nextTime_->setObjectName("NextTime");
+    nextTime_->setFixedWidth(28);
+    topRow->addWidget(nextTime_);
+    fcst_ = new QLabel(central);
+    fcst_->setObjectName("Fcst");
+    topRow->addWidget(fcst_);
+    wait_ = new QLabel(tr("Please wait..."), central);
+    wait_->setObjectName("Pwait");
+    topRow->addWidget(wait_);
     topRow->addStretch(1);
-
     accountButton_ = new QPushButton(tr("Dr Tarvel Account"), central);
     accountButton_->setObjectName("DrTarvel");
-    connect(accountButton_, &QPushButton::clicked, this, [this] { session_.DrTarvel(); });
     topRow->addWidget(accountButton_);
     column->addLayout(topRow);
 
-    mapArea_ = new QScrollArea(central);
-    mapArea_->setObjectName("MapArea");
-    mapArea_->setBackgroundRole(QPalette::Dark);
-    column->addWidget(mapArea_, 1);
+    mapView_ = new MapView(session_, canvas_, central);
+    column->addWidget(mapView_, 1);
     setCentralWidget(central);
-    resize(1100, 800);
+    for (const Choice& choice : choices_) {
+        choice.items->raise();
+    }
+
+    menu_ = new QMenu(this);
+    menu_->setObjectName("Rightclick");
+    menu_->addAction(tr("Save Current display to a BMP file"), this, [this] {
+        const Status saved = session_.scene().savePrint(QDir::currentPath().toStdString());
+        if (!saved.ok()) {
+            session_.showMessage(saved.message());
+        }
+    });
+    menu_->addAction(tr("Dots and LatLons to bmp"), this, [this] {
+        const int offset = session_.scene().definition().MapZuluOffset;
+        session_.scene().plotDots(MakeLocalTime(session_.settings().currentTime, offset));
+        mapView_->update();
+    });
+    QAction* terrain =
+        menu_->addAction(tr("Elevation Data 1st line = 1 km grid ave elev                 "
+                            "2nd line = model diff"));
+    terrain->setObjectName("TopoHgts");
+    terrain->setCheckable(true);
+    connect(terrain, &QAction::toggled, this, [this](bool on) {
+        session_.scene().setTerrain(on);
+        session_.selection().replot();
+    });
+    menu_->addAction(tr("Circle Dia. (km)..."), this, [this] { session_.scene().CircleDia(); });
+    menu_->addAction(tr("Data Font Size (pts)..."), this, [this] { session_.scene().DFontsize(); });
+    connect(mapView_, &MapView::menuRequested, this, &MainWindow::showMenu);
+
+    connect(prevTime_, &QPushButton::clicked, this, [this] { session_.selection().PrevTime(); });
+    connect(nextTime_, &QPushButton::clicked, this, [this] { session_.selection().NextTime(); });
+    connect(accountButton_, &QPushButton::clicked, this, [this] { session_.DrTarvel(); });
+
+    resize(1200, 860);
+    mapView_->resize(1196, 820);
+    mapView_->reportGeometry();
 
     minuteTimer_.setInterval(60000);
     connect(&minuteTimer_, &QTimer::timeout, this, [this] { session_.UgreenTimer(); });
@@ -64,10 +117,102 @@ MainWindow::MainWindow(Session& session, std::function<void()> endProgram, QWidg
     render();
 }
 
+void MainWindow::addChoice(SelectionBar::List list, const char* name, const char* listName,
+                           QWidget* parent, QHBoxLayout* row) {
+    auto* label = new QPushButton(parent);
+    label->setObjectName(name);
+    label->setMinimumWidth(list == SelectionBar::List::Time ? 80 : 170);
+    label->setStyleSheet(QStringLiteral("text-align: left; padding: 2px 6px;"));
+    row->addWidget(label);
+    auto* items = new QListWidget(parent);
+    items->setObjectName(listName);
+    items->hide();
+    connect(label, &QPushButton::clicked, this,
+            [this, list] { session_.selection().toggleList(list); });
+    connect(items, &QListWidget::itemClicked, this,
+            [this, list](QListWidgetItem* item) { chosen(list, item->text()); });
+    choices_.push_back({list, label, items});
+}
+
+void MainWindow::chosen(SelectionBar::List list, const QString& text) {
+    const std::string choice = text.toStdString();
+    SelectionFlow& flow = session_.selection();
+    switch (list) {
+        case SelectionBar::List::Map:
+            flow.chooseMap(choice);
+            break;
+        case SelectionBar::List::Date:
+            flow.chooseDate(choice);
+            break;
+        case SelectionBar::List::Parameter:
+            flow.chooseParameter(choice);
+            break;
+        case SelectionBar::List::Time:
+            flow.chooseTime(choice);
+            break;
+        case SelectionBar::List::None:
+            break;
+    }
+}
+
+void MainWindow::showMenu(const QPoint& at) { menu_->popup(at); }
+
 void MainWindow::render() {
     const MainView& view = session_.view();
-    setWindowTitle(QString::fromStdString(view.title));
-    mapLabel_->setText(QString::fromStdString(view.mapLabel));
+    const SelectionBar& bar = session_.selection().bar();
+    setWindowTitle(qs(view.title));
+    for (const Choice& choice : choices_) {
+        const std::string* text = nullptr;
+        const std::vector<std::string>* entries = nullptr;
+        switch (choice.list) {
+            case SelectionBar::List::Map:
+                text = &bar.mapLabel, entries = &bar.maps;
+                break;
+            case SelectionBar::List::Date:
+                text = &bar.dateLabel, entries = &bar.dates;
+                break;
+            case SelectionBar::List::Parameter:
+                text = &bar.parameterLabel, entries = &bar.parameters;
+                break;
+            default:
+                text = &bar.timeLabel, entries = &bar.times;
+                break;
+        }
+        choice.label->setText(qs(*text));
+        choice.label->setEnabled(bar.enabled);
+        QStringList items;
+        for (const std::string& entry : *entries) {
+            items << qs(entry);
+        }
+        if (choice.items->count() != items.size() ||
+            [&] {
+                for (int i = 0; i < items.size(); ++i) {
+                    if (choice.items->item(i)->text() != items[i]) {
+                        return true;
+                    }
+                }
+                return false;
+            }()) {
+            choice.items->clear();
+            choice.items->addItems(items);
+        }
+        const bool open = bar.open == choice.list;
+        if (open) {
+            const QPoint below = choice.label->geometry().bottomLeft();
+            const int rows = std::min<int>(static_cast<int>(items.size()), 20);
+            choice.items->setGeometry(below.x(), below.y() + 1,
+                                      std::max(choice.label->width(), 200), rows * 20 + 6);
+            choice.items->raise();
+        }
+        choice.items->setVisible(open);
+    }
+    prevTime_->setEnabled(bar.enabled);
+    nextTime_->setEnabled(bar.enabled);
+    fcst_->setText(qs(bar.fcst));
+    fcst_->setVisible(bar.fcstVisible);
+    wait_->setVisible(bar.waitVisible);
+    accountButton_->setEnabled(bar.enabled);
+    mapView_->update();
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -2,14 +2,22 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <array>
 #include <functional>
 
+#include "app/SelectionBar.h"
+
+class QCheckBox;
+class QHBoxLayout;
 class QLabel;
+class QListWidget;
+class QMenu;
 class QPushButton;
-class QScrollArea;
 
 namespace glidara {
 
+class MapView;
+class QImageCanvas;
 class Session;
 
 // The main window: renders the session's view state and forwards window events to it.
@@ -17,7 +25,8 @@ class Session;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    MainWindow(Session& session, std::function<void()> endProgram, QWidget* parent = nullptr);
+    MainWindow(Session& session, QImageCanvas& canvas, std::function<void()> endProgram,
+               QWidget* parent = nullptr);
 
     // Renders the session's view state.
     void render();
@@ -28,11 +37,27 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    struct Choice {
+        SelectionBar::List list;
+        QPushButton* label;
+        QListWidget* items;
+    };
+    void addChoice(SelectionBar::List list, const char* name, const char* listName,
+                   QWidget* parent, QHBoxLayout* row);
+    void chosen(SelectionBar::List list, const QString& text);
+    void showMenu(const QPoint& at);
+
     Session& session_;
+    QImageCanvas& canvas_;
     std::function<void()> endProgram_;
-    QLabel* mapLabel_;
+    std::vector<Choice> choices_;
+    QPushButton* prevTime_;
+    QPushButton* nextTime_;
+    QLabel* fcst_;
+    QLabel* wait_;
     QPushButton* accountButton_;
-    QScrollArea* mapArea_;
+    MapView* mapView_;
+    QMenu* menu_;
     QTimer minuteTimer_;
 };
 

@@ -5,6 +5,7 @@
 #include "app/Session.h"
 #include "common/Clock.h"
 #include "common/ProgramFolder.h"
+#include "display/qt/QImageCanvas.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
 #include "ui/SplashWindow.h"
@@ -26,20 +27,21 @@ int main(int argc, char** argv) {
 
     glidara::SystemClock clock;
     glidara::QtDialogs dialogs;
-    glidara::Session session(folder, dialogs, clock);
+    glidara::QImageCanvas canvas;
+    glidara::Session session(folder, dialogs, clock, canvas);
     std::unique_ptr<glidara::MainWindow> mainWindow;
 
     glidara::SplashWindow splash([&]() -> QWidget* {
         if (session.load() == glidara::Session::Outcome::End) {
             return nullptr;
         }
-        mainWindow = std::make_unique<glidara::MainWindow>(session, [] { QApplication::quit(); });
+        mainWindow = std::make_unique<glidara::MainWindow>(session, canvas,
+                                                           [] { QApplication::quit(); });
         dialogs.setParent(mainWindow.get());
         return mainWindow.get();
     });
-    QObject::connect(&splash, &glidara::SplashWindow::startFailed, &app, [] {
-        QApplication::exit(0);
-    });
+    QObject::connect(&splash, &glidara::SplashWindow::startFailed, &app,
+                     [] { QApplication::exit(0); });
     splash.show();
     return QApplication::exec();
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "FixtureDay.h"
 #include "TempFolder.h"
+#include "common/ProgramFolder.h"
+#include "display/RecordingCanvas.h"
 #include "app/SettingsFile.h"
 #include "common/Clock.h"
 #include "common/ScriptedDialogs.h"
@@ -17,14 +20,15 @@ const std::string kMidnight =
     "This program is not designed to be running at midnight.  To preserve data integrity, "
     "please close the program immediately and start it again after midnight if you wish";
 
-// A program folder that starts without prompts: a map, an account and a sounding template.
+// A program folder as a first start fills it, with an account and a sounding template, so that
+// loading asks nothing.
 struct SessionFixture : ::testing::Test {
     SessionFixture() {
-        dir.write("Ridge.bmp", "");
+        EXPECT_TRUE(prepareProgramFolder(dir.path(), GLIDARA_DATA_DIR).ok());
         dir.write("SoundingURL.txt", "https://soundings.example/{latdec},{londec}\r\nsecond\r\n");
         Settings s;
-        s.currentMap = "Ridge";
-        s.currentDate = "040330";
+        s.currentMap = "Mifflin";
+        s.currentDate = "260704";
         s.userid = "u";
         s.password = "p";
         EXPECT_TRUE(SaveSettings(dir.path(), s).ok());
@@ -32,8 +36,9 @@ struct SessionFixture : ::testing::Test {
 
     TempFolder dir;
     ScriptedDialogs dialogs;
-    FixedClock clock{DateTime{2004, 3, 30, 12, 0, 0}};
-    Session session{dir.path(), dialogs, clock};
+    FixedClock clock{DateTime{2026, 7, 4, 12, 0, 0}};
+    RecordingCanvas canvas{1000, 700};
+    Session session{dir.path(), dialogs, clock, canvas};
 };
 
 TEST_F(SessionFixture, LoadPreparesTheWindowState) {
@@ -53,9 +58,19 @@ TEST_F(SessionFixture, LoadPreparesTheWindowState) {
     EXPECT_EQ(session.mainTitle(), session.view().title);
     EXPECT_GT(changes, 0);
 
-    // Activation shows the current map in the map label.
+    EXPECT_EQ(session.selection().bar().maps, std::vector<std::string>{"Mifflin"});
+
+    // Activation shows the current map with today's stored day.
+    ASSERT_TRUE(test::writeFixtureDay(dir.path()));
     EXPECT_EQ(session.activate(), Session::Outcome::Running);
-    EXPECT_EQ(session.view().mapLabel, "Ridge");
+    const SelectionBar& bar = session.selection().bar();
+    EXPECT_EQ(bar.mapLabel, "Mifflin");
+    EXPECT_EQ(bar.dateLabel, "Today");
+    EXPECT_EQ(bar.parameterLabel, "Thermal Strength");
+    EXPECT_EQ(bar.timeLabel, "2:00p");
+    EXPECT_EQ(bar.fcst, "12hr");
+    EXPECT_FALSE(canvas.itemsOf(RecordingCanvas::Kind::Circle).empty());
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(SessionFixture, MissingSoundingTemplateIsReportedAndTheProgramRuns) {
@@ -67,29 +82,33 @@ TEST_F(SessionFixture, MissingSoundingTemplateIsReportedAndTheProgramRuns) {
 }
 
 TEST_F(SessionFixture, NoMapAndNoSettingsEndsTheProgram) {
-    fs::remove(dir / "Ridge.bmp");
-    fs::remove(dir / "program.ini");
-    EXPECT_EQ(session.load(), Session::Outcome::End);
+    TempFolder empty;
+    empty.write("SoundingURL.txt", "x");
+    Session bare(empty.path(), dialogs, clock, canvas);
+    EXPECT_EQ(bare.load(), Session::Outcome::End);
     EXPECT_EQ(dialogs.messages(),
               std::vector<std::string>{"No map files, please put a map in the Glidara directory"});
 }
 
+TEST_F(SessionFixture, AMissingGridTableEndsTheProgram) {
+    fs::remove(dir / "RUC20.bin");
+    EXPECT_EQ(session.load(), Session::Outcome::End);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_NE(dialogs.messages()[0].find("RUC20.bin"), std::string::npos);
+}
+
 TEST_F(SessionFixture, TheSampleMapBecomesMifflinOnce) {
-    for (const char* ext : {".bmp", ".dat", ".sca", ".bin", ".ini"}) {
-        dir.write(std::string("Sample Mifflin") + ext, ext);
-    }
     ASSERT_EQ(session.load(), Session::Outcome::Running);
     for (const char* ext : {".bmp", ".dat", ".sca", ".bin", ".ini"}) {
-        EXPECT_EQ(dir.read(std::string("Mifflin") + ext), ext);
-        EXPECT_FALSE(fs::exists(dir / (std::string("Sample Mifflin") + ext)));
+        EXPECT_TRUE(fs::exists(dir / (std::string("Mifflin") + ext))) << ext;
+        EXPECT_FALSE(fs::exists(dir / (std::string("Sample Mifflin") + ext))) << ext;
     }
 
     // With "Mifflin.bmp" present a delivered sample is left alone.
     dir.write("Sample Mifflin.bmp", "again");
-    Session second(dir.path(), dialogs, clock);
+    Session second(dir.path(), dialogs, clock, canvas);
     ASSERT_EQ(second.load(), Session::Outcome::Running);
     EXPECT_EQ(dir.read("Sample Mifflin.bmp"), "again");
-    EXPECT_EQ(dir.read("Mifflin.bmp"), ".bmp");
 }
 
 TEST_F(SessionFixture, MidnightGuardWarnsFrom235640UntilMidnight) {
@@ -126,7 +145,7 @@ TEST_F(SessionFixture, KeysAndClosing) {
     ScriptedDialogs none;
     Settings reread;
     ASSERT_EQ(LoadSettings(dir.path(), reread, none, clock), LoadSettingsResult::Loaded);
-    EXPECT_EQ(reread.currentMap, "Ridge");
+    EXPECT_EQ(reread.currentMap, "Mifflin");
     EXPECT_EQ(reread.password, "p");
 }
 

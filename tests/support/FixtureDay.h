@@ -11,8 +11,9 @@
 namespace glidara::test {
 
 // A stored day for region NE on 4 July 2026 (a Saturday): thermal strength, wind speed and
-// direction and cloudbase at 18Z as 12 hr forecasts, on an 81 x 67 grid from model column 209
-// and row 103, which covers the sample map. Values vary smoothly across the region.
+// direction and cloudbase at 18Z as 12 hr forecasts (thermal strength also at 17Z and 19Z), on
+// an 81 x 67 grid from model column 209 and row 103, which covers the sample map. Values vary
+// smoothly across the region.
 inline constexpr int kFixtureYear = 2026;
 inline constexpr int kFixtureMonth = 7;
 inline constexpr int kFixtureDay = 4;
@@ -27,14 +28,19 @@ inline ForecastDay fixtureDay() {
     day.month = kFixtureMonth;
     day.day = kFixtureDay;
     day.weekday = DateTime{kFixtureYear, kFixtureMonth, kFixtureDay}.weekday();
-    for (int p : {1, 6, 7, 11}) {
-        DownloadRecord& r = day.status.at(p, kFixtureSlot);
+    const struct {
+        int parameter;
+        int slot;
+    } fields[] = {{1, 6}, {1, kFixtureSlot}, {1, 8}, {6, kFixtureSlot}, {7, kFixtureSlot},
+                  {11, kFixtureSlot}};
+    for (const auto [p, slot] : fields) {
+        DownloadRecord& r = day.status.at(p, slot);
         r[0] = -1;
         r[1] = static_cast<std::int16_t>(p);
-        r[2] = 18;  // valid Zulu hour
-        r[7] = 14;  // valid local hour
-        r[8] = 12;  // forecast period
-        r[9] = 8;   // region NE
+        r[2] = static_cast<std::int16_t>(slot + 11);  // valid Zulu hour
+        r[7] = static_cast<std::int16_t>(slot + 7);   // valid local hour
+        r[8] = 12;                                    // forecast period
+        r[9] = 8;                                     // region NE
         r[12] = 209;
         r[14] = 103;
         for (int j = 1; j <= day.nx; ++j) {
@@ -42,12 +48,12 @@ inline ForecastDay fixtureDay() {
                 const double wave = std::sin(j * 0.21) + std::cos(i * 0.17);
                 double v = 0;
                 switch (p) {
-                    case 1: v = 380 + 160 * wave + 2 * j; break;
+                    case 1: v = 380 + 160 * wave + 2 * j + 40 * (slot - kFixtureSlot); break;
                     case 6: v = 8 + 3 * wave; break;
                     case 7: v = std::fmod(270 + 20 * wave + 3 * i + 360, 360); break;
                     default: v = 5200 + 700 * wave; break;
                 }
-                day.grid.at(p, kFixtureSlot, j, i) = static_cast<std::int16_t>(std::lround(v));
+                day.grid.at(p, slot, j, i) = static_cast<std::int16_t>(std::lround(v));
             }
         }
     }

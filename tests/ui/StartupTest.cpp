@@ -1,14 +1,19 @@
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
+#include "FixtureDay.h"
 #include "TempFolder.h"
 #include "app/Session.h"
 #include "app/SettingsFile.h"
 #include "common/Clock.h"
+#include "common/ProgramFolder.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TextFile.h"
+#include "display/qt/QImageCanvas.h"
 #include "ui/MainWindow.h"
 #include "ui/SplashWindow.h"
 
@@ -19,19 +24,24 @@ class StartupTest : public QObject {
 
 private Q_SLOTS:
     void splashHandsOverToTheMainWindow();
+    void theSelectionBarChoosesParameterAndTime();
     void closingTheMainWindowWritesTheSettings();
     void aProgramFolderWithoutMapsNeverShowsTheMainWindow();
 
 private:
+    // A program folder as the first start fills it, with an account and the fixture day.
     static void prepareFolder(const test::TempFolder& dir);
+    static QString text(QWidget& window, const char* name) {
+        return window.findChild<QPushButton*>(name)->text();
+    }
 };
 
 void StartupTest::prepareFolder(const test::TempFolder& dir) {
-    dir.write("Ridge.bmp", "");
-    dir.write("SoundingURL.txt", "https://soundings.example/{latdec},{londec}\r\n");
+    QVERIFY(prepareProgramFolder(dir.path(), GLIDARA_DATA_DIR).ok());
+    QVERIFY(test::writeFixtureDay(dir.path()));
     Settings s;
-    s.currentMap = "Ridge";
-    s.currentDate = "040330";
+    s.currentMap = "Mifflin";
+    s.currentDate = "260704";
     s.userid = "u";
     s.password = "p";
     QVERIFY(SaveSettings(dir.path(), s).ok());
@@ -41,15 +51,16 @@ void StartupTest::splashHandsOverToTheMainWindow() {
     test::TempFolder dir;
     prepareFolder(dir);
     ScriptedDialogs dialogs;
-    FixedClock clock(DateTime{2004, 3, 30, 12, 0, 0});
-    Session session(dir.path(), dialogs, clock);
+    FixedClock clock(DateTime{2026, 7, 4, 12, 0, 0});
+    QImageCanvas canvas;
+    Session session(dir.path(), dialogs, clock, canvas);
     std::unique_ptr<MainWindow> window;
 
     SplashWindow splash([&]() -> QWidget* {
         if (session.load() == Session::Outcome::End) {
             return nullptr;
         }
-        window = std::make_unique<MainWindow>(session, [] {});
+        window = std::make_unique<MainWindow>(session, canvas, [] {});
         return window.get();
     });
     splash.show();
@@ -59,26 +70,68 @@ void StartupTest::splashHandsOverToTheMainWindow() {
     QCOMPARE(splash.mainWindow(), window.get());
 
     window->activateWindow();
-    auto* mapLabel = window->findChild<QLabel*>("SeeMap");
-    QVERIFY(mapLabel != nullptr);
-    QTRY_COMPARE(mapLabel->text(), QString("Ridge"));
+    QTRY_COMPARE(text(*window, "SeeMap"), QString("Mifflin"));
+    QCOMPARE(text(*window, "SeeDate"), QString("Today"));
     QCOMPARE(window->windowTitle(), QString::fromStdString(session.mainTitle()));
 
     QTest::keyClick(window.get(), Qt::Key_F1);
     QVERIFY(session.view().helpVisible);
 }
 
+void StartupTest::theSelectionBarChoosesParameterAndTime() {
+    test::TempFolder dir;
+    prepareFolder(dir);
+    ScriptedDialogs dialogs;
+    FixedClock clock(DateTime{2026, 7, 4, 12, 0, 0});
+    QImageCanvas canvas;
+    Session session(dir.path(), dialogs, clock, canvas);
+    QCOMPARE(session.load(), Session::Outcome::Running);
+    MainWindow window(session, canvas, [] {});
+    window.show();
+    QCOMPARE(session.activate(), Session::Outcome::Running);
+
+    QCOMPARE(text(window, "SeeParameter"), QString("Thermal Strength"));
+    QCOMPARE(text(window, "SeeTime"), QString("2:00p"));
+    QCOMPARE(window.findChild<QLabel*>("Fcst")->text(), QString("12hr"));
+
+    // The parameter list holds what the day holds; choosing one replots it.
+    QTest::mouseClick(window.findChild<QPushButton*>("SeeParameter"), Qt::LeftButton);
+    auto* parameters = window.findChild<QListWidget*>("ParameterCombo");
+    QVERIFY(parameters->isVisible());
+    QCOMPARE(parameters->count(), 4);
+    QListWidgetItem* wind = parameters->findItems("Wind Speed", Qt::MatchExactly).front();
+    QTest::mouseClick(parameters->viewport(), Qt::LeftButton, {},
+                      parameters->visualItemRect(wind).center());
+    QCOMPARE(text(window, "SeeParameter"), QString("Wind Speed"));
+    QVERIFY(!parameters->isVisible());
+    QCOMPARE(session.settings().currentParameter, 6);
+
+    // Thermal strength has three hours: the arrow keys and buttons step through them.
+    session.selection().chooseParameter("Thermal Strength");
+    QCOMPARE(text(window, "SeeTime"), QString("2:00p"));
+    QTest::mouseClick(window.findChild<QPushButton*>("NextTime"), Qt::LeftButton);
+    QCOMPARE(text(window, "SeeTime"), QString("3:00p"));
+    QTest::keyClick(&window, Qt::Key_Right);
+    QCOMPARE(text(window, "SeeTime"), QString("3:00p"));
+    QTest::keyClick(&window, Qt::Key_Left);
+    QTest::keyClick(&window, Qt::Key_Left);
+    QCOMPARE(text(window, "SeeTime"), QString("1:00p"));
+    QCOMPARE(session.settings().currentTime, 17);
+    QVERIFY(dialogs.shown().empty());
+}
+
 void StartupTest::closingTheMainWindowWritesTheSettings() {
     test::TempFolder dir;
     prepareFolder(dir);
     ScriptedDialogs dialogs;
-    FixedClock clock(DateTime{2004, 3, 30, 12, 0, 0});
-    Session session(dir.path(), dialogs, clock);
+    FixedClock clock(DateTime{2026, 7, 4, 12, 0, 0});
+    QImageCanvas canvas;
+    Session session(dir.path(), dialogs, clock, canvas);
     QCOMPARE(session.load(), Session::Outcome::Running);
     std::filesystem::remove(dir / "program.ini");
 
     bool ended = false;
-    MainWindow window(session, [&] { ended = true; });
+    MainWindow window(session, canvas, [&] { ended = true; });
     window.show();
     QVERIFY(window.close());
     QVERIFY(ended);
@@ -86,14 +139,15 @@ void StartupTest::closingTheMainWindowWritesTheSettings() {
     QVERIFY(lines.has_value());
     QCOMPARE(lines->size(), std::size_t{13});
     QCOMPARE(QString::fromStdString(lines->front()),
-             QString("Current Map = Ridge   'map file name .bmp file without extension"));
+             QString("Current Map = Mifflin   'map file name .bmp file without extension"));
 }
 
 void StartupTest::aProgramFolderWithoutMapsNeverShowsTheMainWindow() {
     test::TempFolder dir;
     ScriptedDialogs dialogs;
     FixedClock clock(DateTime{2004, 3, 30, 12, 0, 0});
-    Session session(dir.path(), dialogs, clock);
+    QImageCanvas canvas;
+    Session session(dir.path(), dialogs, clock, canvas);
     int created = 0;
     SplashWindow splash([&]() -> QWidget* {
         ++created;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace glidara {
+
+// The top row of the main window: the four choices with their labels and lists, the
+// previous/next time buttons, the forecast-period label and the wait notice.
+struct SelectionBar {
+    enum class List { None, Map, Date, Parameter, Time };
+
+    std::string mapLabel;        // SeeMap
+    std::string dateLabel;       // SeeDate
+    std::string parameterLabel;  // SeeParameter
+    std::string timeLabel;       // SeeTime
+    std::string fcst;            // Fcst: the forecast period of the plot, "12hr"
+    bool fcstVisible = false;
+    std::vector<std::string> maps;
+    std::vector<std::string> dates;
+    std::vector<std::string> parameters;
+    std::vector<std::string> times;
+    List open = List::None;   // the one list shown, if any
+    bool enabled = true;      // buttonsoff / buttonson
+    bool waitVisible = false;  // Pwait
+    // The local hour shown on each time column of the status grid ("2p"), columns 1..16.
+    std::array<std::string, 17> hourLabels{};
+};
+
+}  // namespace glidara

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/SelectionBar.h"
+#include "app/Settings.h"
+#include "forecast/DayStore.h"
+#include "maps/GeoTransform.h"
+
+namespace glidara {
+
+class Clock;
+class Dialogs;
+class MapScene;
+
+// Date fields of a date list entry or of "Today"/"Yesterday".
+struct ListDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int weekday = 0;
+};
+
+// The text of a date list entry for a store name ("NE_040330_Tue_Mar_30_93C_77R.blp" gives
+// "Tue_Mar_30_2004"); empty for a name that is not a store of the program.
+std::string dateEntryOfStore(const std::string& storeName);
+
+// The date of a date list entry ("Mon_Mar_15_2010" with or without a trailing "*").
+ListDate dateOfEntry(const std::string& entry);
+
+// The choice of map, date, parameter and time and what each change reloads: the map and its
+// picture, the day's store, the lists of what the day holds, and the plot.
+class SelectionFlow : public DayLoadSteps {
+public:
+    SelectionFlow(std::filesystem::path programFolder, Settings& settings, MapScene& scene,
+                  Dialogs& dialogs, const Clock& clock);
+
+    // Called after a change of what the window shows, to redraw it.
+    void setChanged(std::function<void()> changed) { changed_ = std::move(changed); }
+    // The size of the window's map area, in which the map picture is placed.
+    void setWindow(const WindowGeometry& window) { window_ = window; }
+
+    const SelectionBar& bar() const { return bar_; }
+    int slot() const { return slot_; }
+    const ListDate& date() const { return date_; }
+    bool dayNotStored() const { return dayNotStored_; }
+
+    // The map list: every "*.bmp" of the program folder with a ".ini" beside it; a new map
+    // described by a ".mds" is converted first.
+    void SetMapCombo();
+    // Shows a map in the map label, which loads it with today's data.
+    void showMap(const std::string& name);
+    void chooseMap(const std::string& name);
+    void chooseDate(const std::string& entry);
+    void chooseParameter(const std::string& name);
+    void chooseTime(const std::string& label);
+    void PrevTime();
+    void NextTime();
+    // Opens a list (closing the others), or closes it when it is open.
+    void toggleList(SelectionBar::List list);
+    void CombosOff();
+    void buttonsoff();
+    void buttonson();
+    void PwaitON();
+    void PwaitOFF();
+
+    void FillDateList();
+    void DateFromDateCombo();
+    void SeeDate_Change();
+    void SetParmTimeCombos(const std::string& name, const std::string& timeText);
+    // Draws the current parameter and time.
+    void replot() override;
+
+    // Loading a day's store: the steps around it.
+    void setParmTimeCombos(const std::string& name, const std::string& timeText) override {
+        SetParmTimeCombos(name, timeText);
+    }
+    void learnZuluOffset(int hours) override;
+
+private:
+    void mapLabelChanged(bool busy);
+    bool convertMds(const std::string& name);
+    bool holds(int parameter, int slot) const;
+    void changed();
+    std::filesystem::path storeFolder() const;
+
+    std::filesystem::path folder_;
+    Settings& settings_;
+    MapScene& scene_;
+    Dialogs& dialogs_;
+    const Clock& clock_;
+    SelectionBar bar_;
+    WindowGeometry window_;
+    ListDate date_;
+    int slot_ = 0;
+    std::string previousMap_;
+    std::string previousDate_;
+    int previousNx_ = 0;
+    int previousNy_ = 0;
+    bool dayNotStored_ = false;
+    std::function<void()> changed_;
+};
+
+}  // namespace glidara

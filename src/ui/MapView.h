@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+namespace glidara {
+
+class QImageCanvas;
+class Session;
+
+// The map area: shows the drawn map picture where the session places it, pans it by dragging
+// with the left button and offers the map menu on the right button.
+class MapView : public QWidget {
+    Q_OBJECT
+public:
+    MapView(Session& session, QImageCanvas& canvas, QWidget* parent = nullptr);
+
+    // Tells the session the size of the area the picture is placed in.
+    void reportGeometry();
+
+Q_SIGNALS:
+    void menuRequested(const QPoint& globalPosition);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The map coordinates (longitude, latitude) under a point of the widget.
+    std::pair<double, double> mapPoint(const QPointF& position) const;
+
+    Session& session_;
+    QImageCanvas& canvas_;
+    bool dragging_ = false;
+};
+
+}  // namespace glidara

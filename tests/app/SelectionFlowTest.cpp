@@ -1,0 +1,170 @@
+#include "app/SelectionFlow.h"
+
+#include <gtest/gtest.h>
+
+#include "FixtureDay.h"
+#include "TempFolder.h"
+#include "app/MapScene.h"
+#include "common/ProgramFolder.h"
+#include "common/ScriptedDialogs.h"
+#include "display/RecordingCanvas.h"
+
+namespace glidara {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The delivered sample map in a fresh program folder; "today" is the fixture day.
+struct SelectionFlowTest : ::testing::Test {
+    SelectionFlowTest() {
+        EXPECT_TRUE(prepareProgramFolder(dir.path(), GLIDARA_DATA_DIR).ok());
+        EXPECT_TRUE(scene.loadGrid().ok());
+        settings.currentMap = "Sample Mifflin";
+        WindowGeometry window;
+        window.innerWidth = window.outerWidth = 1200;
+        window.innerHeight = window.outerHeight = 800;
+        flow.setWindow(window);
+    }
+
+    void store(const std::string& name) {
+        fs::create_directories(dir / "Blipmap Data");
+        dir.write("Blipmap Data/" + name, "");
+    }
+
+    test::TempFolder dir;
+    ScriptedDialogs dialogs;
+    FixedClock clock{DateTime{2026, 7, 4, 12, 0, 0}};
+    RecordingCanvas canvas{1000, 700};
+    Settings settings;
+    MapScene scene{dir.path(), canvas, dialogs};
+    SelectionFlow flow{dir.path(), settings, scene, dialogs, clock};
+};
+
+TEST_F(SelectionFlowTest, TheMapListHoldsPicturesWithADefinition) {
+    dir.write("Loose.bmp", "BM");
+    flow.SetMapCombo();
+    EXPECT_EQ(flow.bar().maps, std::vector<std::string>{"Sample Mifflin"});
+}
+
+TEST_F(SelectionFlowTest, ANewMapIsConvertedFromItsDescription) {
+    fs::copy_file(dir / "Sample Mifflin.bmp", dir / "Ridge.bmp");
+    dir.write("Ridge.mds", "Ridge,-78.3,41.0,-77.0,40.3,\r\n");
+    fs::copy_file(dir / "Sample Mifflin.bmp", dir / "East.bmp");
+    dir.write("East.mds", "East,75,41,76,40,\r\n");
+    dialogs.answer(std::nullopt);
+    dialogs.answer("xx");
+    dialogs.answer("ne");
+    flow.SetMapCombo();
+    EXPECT_EQ(flow.bar().maps, (std::vector<std::string>{"Ridge", "Sample Mifflin"}));
+    EXPECT_EQ(dialogs.messages(),
+              (std::vector<std::string>{"Bad mds file", "Can not cancel now.",
+                                        "XX is not a valid region",
+                                        "Dr Tarvels default color scales will be used for this "
+                                        "map.  If you wish to use the scales from a different map "
+                                        "you already have perfected, use the 'Copy From' button "
+                                        "on the color scale window."}));
+    EXPECT_TRUE(fs::exists(dir / "Ridge.ini"));
+    EXPECT_EQ(dir.read("Ridge.sca"), dir.read("default scales.sca"));
+    EXPECT_FALSE(fs::exists(dir / "East.ini"));
+}
+
+TEST_F(SelectionFlowTest, TheDateListShowsTheNewestStoreFirst) {
+    store("NE_040330_Tue_Mar_30_93C_77R.blp");
+    store("NE_040401_Thu_Apr_01_93C_77R.blp");
+    store("NE_040331_Wed_Mar_31_93C_77R.blp");
+    store("SE_040402_Fri_Apr_02_93C_77R.blp");
+    dir.write("Blipmap Data/NE_040331_Wed_Mar_31_2004.rtf", "{\\rtf1 note}");
+    flow.showMap("Sample Mifflin");
+    EXPECT_EQ(flow.bar().dates,
+              (std::vector<std::string>{"Today", "Yesterday", "Thu_Apr_01_2004",
+                                        "Wed_Mar_31_2004*", "Tue_Mar_30_2004"}));
+}
+
+TEST_F(SelectionFlowTest, DateEntriesGiveTheirDate) {
+    const ListDate d = dateOfEntry("Mon_Mar_15_2010*");
+    EXPECT_EQ(d.year, 2010);
+    EXPECT_EQ(d.month, 3);
+    EXPECT_EQ(d.day, 15);
+    EXPECT_EQ(d.weekday, 2);
+    EXPECT_EQ(dateEntryOfStore("OKTX_040330_Tue_Mar_30_93C_77R.blp"), "Tue_Mar_30_2004");
+    EXPECT_EQ(dateEntryOfStore("notes.txt"), "");
+}
+
+TEST_F(SelectionFlowTest, TodayLoadsItsStoreAndYesterdayWithoutOneGoesBack) {
+    ASSERT_TRUE(test::writeFixtureDay(dir.path()));
+    flow.showMap("Sample Mifflin");
+    EXPECT_EQ(flow.bar().dateLabel, "Today");
+    EXPECT_EQ(flow.bar().parameterLabel, "Thermal Strength");
+    EXPECT_EQ(flow.bar().parameters.size(), 4u);
+    EXPECT_EQ(settings.currentDate, "260704");
+    const auto circles = canvas.itemsOf(RecordingCanvas::Kind::Circle).size();
+    EXPECT_GT(circles, 0u);
+
+    settings.currentMap = "Sample Mifflin";
+    flow.chooseMap("Sample Mifflin");  // the map stays the same: the day comes back
+    flow.chooseDate("Yesterday");
+    EXPECT_EQ(dialogs.messages().back(),
+              "There is no data on this computer for this map for Yesterday");
+    EXPECT_EQ(flow.bar().dateLabel, "Today");
+    EXPECT_EQ(flow.date().day, 4);
+    EXPECT_EQ(scene.day().nx, 81);
+    EXPECT_EQ(flow.bar().parameterLabel, "Thermal Strength");
+    EXPECT_EQ(canvas.itemsOf(RecordingCanvas::Kind::Circle).size(), circles);
+
+    flow.chooseDate("Wed_Mar_31_2004");
+    EXPECT_EQ(dialogs.messages().back(),
+              "No data for Wed_Mar_31_2004 on this computer for this map and none is available "
+              "to download.");
+    EXPECT_EQ(flow.bar().dateLabel, "Today");
+}
+
+TEST_F(SelectionFlowTest, PreviousAndNextStopAtTheEnds) {
+    ASSERT_TRUE(test::writeFixtureDay(dir.path()));
+    flow.showMap("Sample Mifflin");
+    EXPECT_EQ(flow.bar().times, (std::vector<std::string>{"1:00p", "2:00p", "3:00p"}));
+    flow.NextTime();
+    flow.NextTime();
+    EXPECT_EQ(flow.bar().timeLabel, "3:00p");
+    EXPECT_EQ(flow.slot(), 8);
+    flow.PrevTime();
+    flow.PrevTime();
+    flow.PrevTime();
+    EXPECT_EQ(flow.bar().timeLabel, "1:00p");
+    EXPECT_EQ(settings.currentTime, 17);
+
+    // A parameter held at one hour only: its time list has that hour.
+    flow.chooseParameter("Wind Speed");
+    EXPECT_EQ(flow.bar().times, std::vector<std::string>{"2:00p"});
+    EXPECT_EQ(flow.bar().timeLabel, "2:00p");
+}
+
+TEST_F(SelectionFlowTest, AChangedOffsetKeepsTheChoiceAndRelabelsTheHours) {
+    ASSERT_TRUE(test::writeFixtureDay(dir.path()));
+    flow.showMap("Sample Mifflin");
+    // The sample map says -5; the day's records say -4, which the map adopts.
+    EXPECT_EQ(scene.definition().MapZuluOffset, -4);
+    EXPECT_EQ(flow.bar().hourLabels[7], "2p");
+    EXPECT_EQ(flow.bar().hourLabels[1], "8a");
+    EXPECT_EQ(flow.bar().timeLabel, "2:00p");
+    flow.learnZuluOffset(-6);
+    EXPECT_EQ(flow.bar().parameterLabel, "Thermal Strength");
+    EXPECT_EQ(flow.bar().timeLabel, "Noon");
+    EXPECT_EQ(flow.slot(), 7);
+}
+
+TEST_F(SelectionFlowTest, ListsOpenOneAtATime) {
+    flow.toggleList(SelectionBar::List::Date);
+    EXPECT_EQ(flow.bar().open, SelectionBar::List::Date);
+    flow.toggleList(SelectionBar::List::Time);
+    EXPECT_EQ(flow.bar().open, SelectionBar::List::Time);
+    flow.toggleList(SelectionBar::List::Time);
+    EXPECT_EQ(flow.bar().open, SelectionBar::List::None);
+    flow.PwaitON();
+    EXPECT_TRUE(flow.bar().waitVisible);
+    EXPECT_FALSE(flow.bar().enabled);
+    flow.PwaitOFF();
+    EXPECT_TRUE(flow.bar().enabled);
+}
+
+}  // namespace
+}  // namespace glidara

@@ -224,6 +224,12 @@ void MainWindow::changeEvent(QEvent* event) {
     }
 }
 
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Ask for the focus: the first activation loads the current map.
+    activateWindow();
+}
+
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     const Key key = keyOf(event->key());
     if (key == Key::Other) {

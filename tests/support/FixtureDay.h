@@ -19,15 +19,16 @@ inline constexpr int kFixtureMonth = 7;
 inline constexpr int kFixtureDay = 4;
 inline constexpr int kFixtureSlot = 7;  // 18Z
 
-inline ForecastDay fixtureDay() {
+inline ForecastDay fixtureDay(int year = kFixtureYear, int month = kFixtureMonth,
+                              int dayOfMonth = kFixtureDay) {
     ForecastDay day;
     day.nx = 81;
     day.ny = 67;
     day.grid.resize(day.nx, day.ny);
-    day.year = kFixtureYear;
-    day.month = kFixtureMonth;
-    day.day = kFixtureDay;
-    day.weekday = DateTime{kFixtureYear, kFixtureMonth, kFixtureDay}.weekday();
+    day.year = static_cast<std::int16_t>(year);
+    day.month = month;
+    day.day = dayOfMonth;
+    day.weekday = DateTime{year, month, dayOfMonth}.weekday();
     const struct {
         int parameter;
         int slot;
@@ -61,11 +62,13 @@ inline ForecastDay fixtureDay() {
     return day;
 }
 
-// Writes the fixture day's store into the program folder's "Blipmap Data".
-inline bool writeFixtureDay(const std::filesystem::path& programFolder) {
+// Writes the fixture day's store into the program folder's "Blipmap Data", by default for the
+// fixture's own date.
+inline bool writeFixtureDay(const std::filesystem::path& programFolder, int year = kFixtureYear,
+                            int month = kFixtureMonth, int dayOfMonth = kFixtureDay) {
     const std::filesystem::path folder = programFolder / std::string(kStoreFolder);
     std::filesystem::create_directories(folder);
-    ForecastDay day = fixtureDay();
+    ForecastDay day = fixtureDay(year, month, dayOfMonth);
     ScriptedDialogs dialogs;
     return SaveDayStore(day, folder, "NE", false, dialogs) == SaveOutcome::Saved;
 }

@@ -8,6 +8,7 @@
 #include "common/Text.h"
 #include "forecast/DayStore.h"
 #include "maps/GreatCircle.h"
+#include "maps/GridBuilder.h"
 
 namespace glidara {
 
@@ -173,6 +174,10 @@ void MapScene::setZuluOffset(int hours) {
         dialogs_.message(written.message());
     }
 }
+
+Status MapScene::makeGridTable(Progress& progress) { return makeRUCbin(folder_, grid_, progress); }
+
+void MapScene::writeTerrainFiles() { TarvelElev(folder_, grid_, dialogs_); }
 
 Status MapScene::savePrint(const fs::path& folder) { return canvas_.saveBmp(folder / "Print.bmp"); }
 

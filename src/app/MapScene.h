@@ -18,6 +18,7 @@ namespace glidara {
 
 class Canvas;
 class Dialogs;
+class Progress;
 
 // A turnpoint's name and position (radians), as far as the pointer hint needs it.
 struct TurnpointMark {
@@ -68,6 +69,10 @@ public:
     void DFontsize();
     // The second value line: 0 for none, else the parameter printed under the first value.
     void AddData(int parameter);
+    // The grid table builders: the whole table from its sources, and the terrain text files of
+    // a block of the grid the user names.
+    Status makeGridTable(Progress& progress);
+    void writeTerrainFiles();
     // Saves the drawn picture as "Print.bmp" in `folder` (the current working folder).
     Status savePrint(const std::filesystem::path& folder);
 

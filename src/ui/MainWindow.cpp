@@ -9,11 +9,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "app/Session.h"
 #include "forecast/ForecastTime.h"
 #include "ui/MapView.h"
+#include "ui/QtProgress.h"
 
 namespace glidara {
 
@@ -99,6 +101,13 @@ MainWindow::MainWindow(Session& session, QImageCanvas& canvas, std::function<voi
     });
     menu_->addAction(tr("Circle Dia. (km)..."), this, [this] { session_.scene().CircleDia(); });
     menu_->addAction(tr("Data Font Size (pts)..."), this, [this] { session_.scene().DFontsize(); });
+    menu_->addSeparator();
+    menu_->addAction(tr("Make RUC Binary"), this, [this] {
+        QtProgress progress(statusBar());
+        const Status built = session_.scene().makeGridTable(progress);
+        session_.showMessage(built.ok() ? std::string("RUC20.bin was built.") : built.message());
+    });
+    menu_->addAction(tr("Tarvels Elev"), this, [this] { session_.scene().writeTerrainFiles(); });
     connect(mapView_, &MapView::menuRequested, this, &MainWindow::showMenu);
 
     connect(prevTime_, &QPushButton::clicked, this, [this] { session_.selection().PrevTime(); });

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 
 #include "TempFolder.h"
 
@@ -71,12 +70,3 @@ TEST(QImageCanvas, OverlayIsShownButNotPaintedIntoThePicture) {
 
 }  // namespace
 }  // namespace glidara
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

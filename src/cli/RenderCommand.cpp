@@ -1,4 +1,3 @@
-#include <QGuiApplication>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -7,26 +6,13 @@
 #include "cli/Command.h"
 #include "cli/ConsoleDialogs.h"
 #include "common/Numbers.h"
+#include "display/qt/HeadlessGui.h"
 #include "display/qt/QImageCanvas.h"
 #include "forecast/ForecastTime.h"
 
 namespace glidara::cli {
 
 namespace {
-
-// Text rendering needs a QGuiApplication; the offscreen platform needs no display.
-void ensureGuiApplication() {
-    if (QGuiApplication::instance() != nullptr) {
-        return;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static int argc = 1;
-    static char name[] = "glidara-cli";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-}
 
 bool isDigits(const std::string& text, std::size_t length) {
     return text.size() == length &&
@@ -56,7 +42,7 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 2;
     }
 
-    ensureGuiApplication();
+    ensureHeadlessGui();
     ConsoleDialogs dialogs(err);
     QImageCanvas canvas;
     MapScene scene(home, canvas, dialogs);

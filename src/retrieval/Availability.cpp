@@ -40,6 +40,19 @@ DateTime dateOnly(const DateTime& at) {
     return DateTime{at.year, at.month, at.day, 0, 0, 0};
 }
 
+// The period index a held record names; a record without a period (0..2 hours) names the
+// longest period published for the column.
+int heldPeriod(const DownloadRecord& record, const IdealTimes& times, int t) {
+    int k = record[8] / 3 - 1;
+    if (k == -1) {
+        k = kPeriodCount;
+        while (k > 1 && !times.published(k, t)) {
+            --k;
+        }
+    }
+    return k;
+}
+
 }  // namespace
 
 std::string MinutesText(int minutes) {
@@ -85,6 +98,15 @@ std::string recordTimeText(const DownloadRecord& record) {
            twoDigits(record[20]) + ":" + twoDigits(record[21]);
 }
 
+std::optional<DateTime> recordWritten(const DownloadRecord& record) {
+    const DateTime at{record[16], record[17], record[18], record[19], record[20], record[21]};
+    if (at.month < 1 || at.month > 12 || at.day < 1 || at.day > 31 || at.hour < 0 || at.hour > 23 ||
+        at.minute < 0 || at.minute > 59 || at.second < 0 || at.second > 59) {
+        return std::nullopt;
+    }
+    return at;
+}
+
 Availability::Availability(const IdealTimes& times, const Clock& clock, DateTime selectedDate,
                            int mapZuluOffset, int minutesBefore)
     : times_(times),
@@ -114,13 +136,7 @@ std::optional<std::string> Availability::HeldIdealTime(const DownloadRecord& rec
     if (recordTimeText(record) == "0/0/0 0:00:00") {
         return std::nullopt;
     }
-    int k = record[8] / 3 - 1;
-    if (k == -1) {
-        k = kPeriodCount;
-        while (k > 1 && !times_.published(k, t)) {
-            --k;
-        }
-    }
+    const int k = heldPeriod(record, times_, t);
     // A period outside the table (beyond 24 hours, or negative) has no ideal time.
     if (k < 0 || k > kPeriodCount || !times_.published(k, t)) {
         return std::nullopt;
@@ -138,18 +154,11 @@ std::string Availability::CellStatusText(const DownloadRecord& record, int t,
     std::string suffix;
     if (!ideal) {
         suffix = ".  This data was not suppose to be available at all.";
-    } else if (written == "0/0/0 0:00:00") {
+    } else if (const auto at = recordWritten(record); !at) {
         suffix = ".  Ideally available as of " + *ideal;
     } else {
-        const DateTime at{record[16], record[17], record[18], record[19], record[20], record[21]};
-        int k = record[8] / 3 - 1;
-        if (k == -1) {
-            k = kPeriodCount;
-            while (k > 1 && !times_.published(k, t)) {
-                --k;
-            }
-        }
-        std::string x = MinutesText(static_cast<int>(wholeMinutes(idealLocal(k, t), at)));
+        const int k = heldPeriod(record, times_, t);
+        std::string x = MinutesText(static_cast<int>(wholeMinutes(idealLocal(k, t), *at)));
         std::string when = "after";
         if (!x.empty() && x.front() == '-') {
             when = "before";

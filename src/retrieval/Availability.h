@@ -28,6 +28,8 @@ std::string longDateText(const DateTime& at);      // "Saturday Jun 14 2008"
 // When a record was written (fields 16..21): "6/14/2008 9:05:07"; a record never written
 // gives "0/0/0 0:00:00".
 std::string recordTimeText(const DownloadRecord& record);
+// When a record was written; no value for a record never written or holding no real time.
+std::optional<DateTime> recordWritten(const DownloadRecord& record);
 
 // The time cell's verdict: yellow when a better forecast should now be on the server.
 struct CellVerdict {

@@ -112,9 +112,8 @@ void StatusGrid::RefreshGrid() {
                 case -1: {
                     cell.caption = std::to_string(rec[8]) + "hr";
                     cell.labelColour = CellColour::Green;
-                    const DateTime written{rec[16], rec[17], rec[18], rec[19], rec[20], rec[21]};
-                    cell.bold = written.month >= 1 && written.month <= 12 && written.day >= 1 &&
-                                written.day <= 31 && std::llabs(wholeMinutes(written, now)) < 15;
+                    const auto written = recordWritten(rec);
+                    cell.bold = written && std::llabs(wholeMinutes(*written, now)) < 15;
                     ++downloaded;
                     break;
                 }

@@ -148,6 +148,11 @@ TEST(AvailabilityTest, CellStatusTexts) {
     EXPECT_EQ(rule.CellStatusText(wrongRegion, kColumn, false)
                   .rfind("Incorrect Region Data from NE received 6/14/2008 8:40:00.  This was", 0),
               0u);
+    DownloadRecord noMonth = heldRecord(6, localAt(8, 40));
+    noMonth[17] = 0;
+    EXPECT_EQ(rule.CellStatusText(noMonth, kColumn, false),
+              "Successfully downloaded as of 0/14/2008 8:40:00.  Ideally available as of "
+              "6/14/2008 8:30:00 AM");
     DownloadRecord beyond = heldRecord(30, localAt(8, 40));
     EXPECT_FALSE(rule.HeldIdealTime(beyond, kColumn));
     EXPECT_EQ(rule.CellStatusText(beyond, kColumn, false),

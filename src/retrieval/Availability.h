@@ -1,0 +1,83 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/Clock.h"
+#include "forecast/DownloadStatus.h"
+#include "retrieval/IdealTimes.h"
+#include "retrieval/RunFlags.h"
+
+namespace glidara {
+
+class Dialogs;
+
+// `MinutesText`: "45 minutes", "-2h 10m", "1h 0m".
+std::string MinutesText(int minutes);
+
+// Whole minutes from `from` to `to`, counted as minute boundaries crossed, so a time in the
+// same minute as `to` is 0 minutes away.
+long long wholeMinutes(const DateTime& from, const DateTime& to);
+
+// Texts of dates and times as the window shows them.
+std::string generalDateText(const DateTime& at);   // "6/14/2008 3:00:00 PM"
+std::string shortTimeText(const DateTime& at);     // "3:05 PM"
+std::string monthDayTimeText(const DateTime& at);  // "Jun 14 at 3:05 PM"
+std::string longDateText(const DateTime& at);      // "Saturday Jun 14 2008"
+
+// When a record was written (fields 16..21): "6/14/2008 9:05:07"; a record never written
+// gives "0/0/0 0:00:00".
+std::string recordTimeText(const DownloadRecord& record);
+// When a record was written; no value for a record never written or holding no real time.
+std::optional<DateTime> recordWritten(const DownloadRecord& record);
+
+// The time cell's verdict: yellow when a better forecast should now be on the server.
+struct CellVerdict {
+    bool yellow = false;
+    std::string tip;
+};
+
+// The availability rule for one selected date at one map: turns `IdealTimes`, the download
+// records and the clock into due periods, cell colours and tooltips. Now in the provider's
+// clock is the local clock minus the map's offset.
+class Availability {
+  public:
+    Availability(const IdealTimes& times, const Clock& clock, DateTime selectedDate,
+                 int mapZuluOffset, int minutesBefore);
+
+    // The ideal time of period k in column t at the map, on the selected date.
+    DateTime idealLocal(int k, int t) const;
+    std::string IdealLocalTime(int k, int t) const { return generalDateText(idealLocal(k, t)); }
+    // Due once its check time (ideal time less |MinutesBefore|) has been reached.
+    bool isDue(int k, int t) const;
+    // More than one calendar day away from today: nothing can be fetched for it.
+    bool outOfReach() const;
+
+    // `HeldIdealTime`: the ideal local time of the period held for the cell; no value when the
+    // record was never written or the period is not in the table.
+    std::optional<std::string> HeldIdealTime(const DownloadRecord& record, int t) const;
+    // `CellStatusText`: the period label's tooltip.
+    std::string CellStatusText(const DownloadRecord& record, int t, bool nothingRequested) const;
+    // `CellAvailability`: the yellow rule for the cell in row r, column t, counting it in
+    // `flags` (BlipmapsInSet, YellowOther, YellowAny).
+    CellVerdict CellAvailability(const DownloadRecord& record, int r, int t, bool visible,
+                                 RunFlags& flags) const;
+    // `NextIdealTimeText`: the next 6 hr ideal time, or the latest past one; empty when the
+    // date is out of reach or no 6 hr time is published.
+    std::string NextIdealTimeText() const;
+
+  private:
+    std::string yellowText(int k, int t) const;
+
+    const IdealTimes& times_;
+    const Clock& clock_;
+    DateTime date_;
+    int offset_;
+    int minutesBefore_;
+};
+
+// The `MinBef` prompt: asks for the minutes before the ideal time at which to look for data.
+// No value when the user cancels or answers empty; a negative value is refused and asked again.
+std::optional<int> MinBef(Dialogs& dialogs, int current);
+
+}  // namespace glidara

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace glidara {
+
+// What the schedule, the status grid and the retrieval runs know about the current map and
+// date's downloads. A grid refresh clears the counters and yellow flags and recounts them.
+struct RunFlags {
+    // No file of the current map and date has been requested or loaded yet.
+    bool NothingRequested = true;
+    // Files accepted in the current retrieval run.
+    int FilesReceived = 0;
+    // Visible time cells outside row 11 evaluated since the last refresh.
+    int BlipmapsInSet = 0;
+    // A visible cell outside rows 6 and 11 turned yellow: a run has something worth fetching.
+    bool YellowOther = false;
+    bool YellowAny = false;
+};
+
+}  // namespace glidara

@@ -1,0 +1,393 @@
+#include "retrieval/StatusGrid.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <system_error>
+
+#include "forecast/Catalogue.h"
+
+namespace glidara {
+
+namespace {
+
+constexpr int kWindSpeedRow = 6;
+constexpr int kWindDirectionRow = 7;
+constexpr int kLooks = 3;  // looks 0..2 are stored; look 3 shows everything
+
+const DownloadRecord kEmptyRecord{};
+
+// The columns a map's region can have data for: a region whose last forecast is 21Z has
+// nothing before 15Z, one whose last is 18Z nothing after 00Z.
+std::pair<int, int> columnWindow(const MapDefinition* map) {
+    if (map != nullptr && map->regionIndex) {
+        const int hour = RegionLastForecastHour(*map->regionIndex);
+        if (hour == 21) {
+            return {4, kTimeSlots};
+        }
+        if (hour == 18) {
+            return {1, 13};
+        }
+    }
+    return {1, kTimeSlots};
+}
+
+std::optional<DateTime> fileLocalTime(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(path, error);
+    if (error) {
+        return std::nullopt;
+    }
+    const auto system = std::chrono::file_clock::to_sys(written);
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(system);
+    std::tm tm{};
+    localtime_r(&seconds, &tm);
+    return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+}  // namespace
+
+StatusGridView::StatusGridView() {
+    rowShown.fill(true);
+    columnShown.fill(true);
+}
+
+const char* lookCaption(int look) {
+    static constexpr std::array<const char*, 4> kCaptions = {"1st Look", "2nd Look", "3rd Look",
+                                                             "Show All"};
+    return kCaptions[static_cast<std::size_t>(look < 0 ? 0 : look > 3 ? 3 : look)];
+}
+
+StatusGrid::StatusGrid(const IdealTimes& times, const Clock& clock, RunFlags& flags)
+    : times_(times), clock_(clock), flags_(flags), date_(clock.local()) {}
+
+Availability StatusGrid::availability() const {
+    return Availability(times_, clock_, date_, map_ != nullptr ? map_->MapZuluOffset : 0,
+                        minutesBefore_);
+}
+
+const DownloadRecord& StatusGrid::record(int r, int t) const {
+    return day_ != nullptr ? day_->status.at(r, t) : kEmptyRecord;
+}
+
+void StatusGrid::SetCellTips(int r, int t) {
+    const Availability rule = availability();
+    GridCellView& cell = view_.cells[r][t];
+    cell.labelTip = rule.CellStatusText(record(r, t), t, flags_.NothingRequested);
+    const CellVerdict verdict = rule.CellAvailability(record(r, t), r, t, cell.visible, flags_);
+    cell.timeColour = verdict.yellow ? CellColour::Yellow : CellColour::ButtonFace;
+    cell.timeTip = verdict.tip;
+}
+
+void StatusGrid::RefreshGrid() {
+    flags_.BlipmapsInSet = 0;
+    flags_.YellowOther = false;
+    flags_.YellowAny = false;
+    int downloaded = 0;
+    view_.getYellowAvailable = false;
+    const bool requested = !flags_.NothingRequested;
+    if (requested && (day_ == nullptr || day_->nx == 0)) {
+        return;
+    }
+    const DateTime now = clock_.local();
+    for (int r = 1; r <= kParameterCount; ++r) {
+        for (int t = view_.firstColumn; t <= view_.lastColumn; ++t) {
+            GridCellView& cell = view_.cells[r][t];
+            if (!requested) {
+                // Nothing held for the date yet: no label has anything to say.
+                cell.caption.clear();
+                cell.labelColour = CellColour::ButtonFace;
+                cell.bold = false;
+                SetCellTips(r, t);
+                continue;
+            }
+            if (!view_.cellShown(r, t)) {
+                continue;
+            }
+            cell.visible = true;
+            cell.timeColour = CellColour::ButtonFace;
+            cell.labelColour = CellColour::ButtonFace;
+            const DownloadRecord& rec = record(r, t);
+            switch (rec[0]) {
+                case -1: {
+                    cell.caption = std::to_string(rec[8]) + "hr";
+                    cell.labelColour = CellColour::Green;
+                    const auto written = recordWritten(rec);
+                    cell.bold = written && std::llabs(wholeMinutes(*written, now)) < 15;
+                    ++downloaded;
+                    break;
+                }
+                case 1:
+                case 2:
+                case 3:
+                case 4:
+                    cell.caption = std::string(1, "TPMD"[rec[0] - 1]);
+                    cell.labelColour = CellColour::Red;
+                    break;
+                case 5:
+                    cell.caption = RegionCode(rec[9]).value_or("");
+                    cell.labelColour = CellColour::Red;
+                    break;
+                case 6:
+                    cell.caption = "na";
+                    cell.labelColour = CellColour::Orange;
+                    break;
+                default:
+                    break;
+            }
+            if (rec[0] != -1) {
+                cell.bold = false;
+            }
+            SetCellTips(r, t);
+        }
+    }
+    view_.getYellowAvailable = flags_.YellowOther && !runInProgress_;
+    view_.numBMs = std::to_string(flags_.BlipmapsInSet) + " Blipmaps in set and " +
+                   std::to_string(downloaded) + " downloaded";
+}
+
+void StatusGrid::Allgrey() {
+    for (int r = 1; r <= kParameterCount; ++r) {
+        for (int t = view_.firstColumn; t <= view_.lastColumn; ++t) {
+            GridCellView& cell = view_.cells[r][t];
+            cell.timeColour = CellColour::ButtonFace;
+            cell.labelColour = CellColour::ButtonFace;
+            cell.caption.clear();
+            cell.bold = false;
+        }
+    }
+}
+
+void StatusGrid::applyColumnWindow(int r) {
+    const auto [first, last] = columnWindow(map_);
+    for (int t = 1; t <= kTimeSlots; ++t) {
+        if (t < first || t > last) {
+            view_.cells[r][t].visible = false;
+        }
+    }
+    view_.firstColumn = first;
+    view_.lastColumn = last;
+}
+
+void StatusGrid::toggleRow(int r) {
+    const bool show = !view_.rowShown[r];
+    view_.rowShown[r] = show;
+    for (int t = 1; t <= kTimeSlots; ++t) {
+        if (!show) {
+            view_.cells[r][t].visible = false;
+        } else if (view_.columnShown[t]) {
+            view_.cells[r][t].visible = true;
+        }
+    }
+    applyColumnWindow(r);
+}
+
+void StatusGrid::toggleColumn(int t) {
+    const bool show = !view_.columnShown[t];
+    view_.columnShown[t] = show;
+    for (int r = 1; r <= kParameterCount; ++r) {
+        if (!show) {
+            view_.cells[r][t].visible = false;
+        } else if (view_.rowShown[r]) {
+            view_.cells[r][t].visible = true;
+        }
+    }
+}
+
+bool StatusGrid::rebuildLook() {
+    if (map_ == nullptr) {
+        return false;
+    }
+    std::string rows;
+    for (int r = 1; r <= kParameterCount; ++r) {
+        rows += view_.rowShown[r] ? '1' : '0';
+    }
+    std::string columns;
+    for (int t = view_.firstColumn; t <= view_.lastColumn; ++t) {
+        columns += view_.columnShown[t] ? '1' : '0';
+    }
+    const auto slot = static_cast<std::size_t>(view_.look);
+    map_->HSCols[slot] = rows;
+    map_->HSRows[slot] = columns;
+    return saveLooks_;
+}
+
+bool StatusGrid::HSCol(int r) {
+    if (r < 1 || r > kParameterCount) {
+        return false;
+    }
+    toggleRow(r);
+    const bool write = rebuildLook();
+    RefreshGrid();
+    return write;
+}
+
+bool StatusGrid::HSRow(int t) {
+    if (t < 1 || t > kTimeSlots) {
+        return false;
+    }
+    toggleColumn(t);
+    const bool write = rebuildLook();
+    RefreshGrid();
+    return write;
+}
+
+void StatusGrid::showEverything() {
+    view_.rowShown.fill(true);
+    view_.columnShown.fill(true);
+    for (int r = 1; r <= kParameterCount; ++r) {
+        for (int t = 1; t <= kTimeSlots; ++t) {
+            view_.cells[r][t].visible = true;
+        }
+        applyColumnWindow(r);
+    }
+}
+
+void StatusGrid::ApplyLook(int k) {
+    showEverything();
+    view_.look = k < 0 ? 0 : k > kLooks ? kLooks : k;
+    saveLooks_ = false;
+    if (map_ != nullptr && view_.look < kLooks) {
+        const auto slot = static_cast<std::size_t>(view_.look);
+        const std::string rows = map_->HSCols[slot];
+        const std::string columns = map_->HSRows[slot];
+        for (int r = 1; r <= kParameterCount && static_cast<std::size_t>(r) <= rows.size(); ++r) {
+            const char c = rows[static_cast<std::size_t>(r - 1)];
+            if ((c == '0' && view_.rowShown[r]) || (c == '1' && !view_.rowShown[r])) {
+                toggleRow(r);
+            }
+        }
+        for (int t = view_.firstColumn; t <= view_.lastColumn; ++t) {
+            const auto index = static_cast<std::size_t>(t - view_.firstColumn);
+            if (index >= columns.size()) {
+                break;
+            }
+            const char c = columns[index];
+            if ((c == '0' && view_.columnShown[t]) || (c == '1' && !view_.columnShown[t])) {
+                toggleColumn(t);
+            }
+        }
+    }
+    saveLooks_ = true;
+    RefreshGrid();
+}
+
+void StatusGrid::Showall() {
+    for (int t = 1; t <= kTimeSlots; ++t) {
+        view_.columnShown[t] = true;
+    }
+    for (int r = 1; r <= kParameterCount; ++r) {
+        if (!view_.rowShown[r]) {
+            continue;
+        }
+        for (int t = view_.firstColumn; t <= view_.lastColumn; ++t) {
+            view_.cells[r][t].visible = true;
+        }
+    }
+}
+
+void StatusGrid::showing(int k) {
+    if (k >= kLooks) {
+        view_.look = kLooks;
+        Showall();
+        RefreshGrid();
+        return;
+    }
+    ApplyLook(k);
+}
+
+void StatusGrid::ptime(int r, int t) {
+    if (r < 1 || r > kParameterCount || t < 1 || t > kTimeSlots) {
+        return;
+    }
+    std::int16_t& mark = view_.cells[r][t].mark;
+    mark = mark == 1 ? 0 : 1;
+    if (r == kWindSpeedRow) {
+        view_.cells[kWindDirectionRow][t].mark = mark;
+    }
+}
+
+void StatusGrid::markAll(const std::vector<std::pair<int, int>>& cells) {
+    bool anyUnmarked = false;
+    for (const auto& [r, t] : cells) {
+        anyUnmarked = anyUnmarked || view_.cells[r][t].mark != 1;
+    }
+    for (const auto& [r, t] : cells) {
+        view_.cells[r][t].mark = anyUnmarked ? 1 : 0;
+    }
+}
+
+void StatusGrid::Allrow(int t) {
+    std::vector<std::pair<int, int>> cells;
+    for (int r = 1; r <= kParameterCount; ++r) {
+        if (t >= 1 && t <= kTimeSlots && view_.cells[r][t].visible) {
+            cells.emplace_back(r, t);
+        }
+    }
+    markAll(cells);
+}
+
+void StatusGrid::SelAll(int r) {
+    std::vector<std::pair<int, int>> cells;
+    for (int t = 1; t <= kTimeSlots; ++t) {
+        if (r >= 1 && r <= kParameterCount && view_.cells[r][t].visible) {
+            cells.emplace_back(r, t);
+        }
+    }
+    markAll(cells);
+}
+
+void StatusGrid::Allall() {
+    std::vector<std::pair<int, int>> cells;
+    for (int r = 1; r <= kParameterCount; ++r) {
+        for (int t = 1; t <= kTimeSlots; ++t) {
+            if (view_.cells[r][t].visible) {
+                cells.emplace_back(r, t);
+            }
+        }
+    }
+    markAll(cells);
+}
+
+MapCheckStates StatusGrid::checkStates() const {
+    MapCheckStates states;
+    for (int r = 1; r <= kParameterCount; ++r) {
+        for (int t = 1; t <= kTimeSlots; ++t) {
+            states.state[r][t] = view_.cells[r][t].mark;
+        }
+    }
+    return states;
+}
+
+void StatusGrid::setCheckStates(const MapCheckStates& states) {
+    for (int r = 1; r <= kParameterCount; ++r) {
+        for (int t = 1; t <= kTimeSlots; ++t) {
+            view_.cells[r][t].mark = states.state[r][t];
+        }
+    }
+}
+
+void StatusGrid::ShowLastDownload(const std::filesystem::path& programFolder,
+                                  const std::string& fileName,
+                                  const std::optional<std::string>& attempt) {
+    std::string line = longDateText(date_);
+    if (attempt) {
+        line += " Last download attempt " + *attempt;
+    } else if (const auto written = fileLocalTime(programFolder / "Blipmap Data" / fileName)) {
+        line += (flags_.FilesReceived != 0 ? " Last data downloaded " : " Last download attempt ") +
+                generalDateText(*written);
+    }
+    view_.statusLine = line + ".  " + availability().NextIdealTimeText();
+}
+
+bool StatusGrid::MinBef(Dialogs& dialogs) {
+    const auto value = glidara::MinBef(dialogs, minutesBefore_);
+    if (!value) {
+        return false;
+    }
+    minutesBefore_ = *value;
+    RefreshGrid();
+    return true;
+}
+
+}  // namespace glidara

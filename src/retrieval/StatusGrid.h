@@ -1,0 +1,144 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/Clock.h"
+#include "forecast/Catalogue.h"
+#include "forecast/ForecastDay.h"
+#include "maps/MapCheckStates.h"
+#include "maps/MapDefinition.h"
+#include "retrieval/Availability.h"
+#include "retrieval/IdealTimes.h"
+#include "retrieval/RunFlags.h"
+
+namespace glidara {
+
+class Dialogs;
+
+// Background of a grid element. ButtonFace is the system's grey.
+enum class CellColour { ButtonFace, Yellow, Green, Red, Orange, Pink };
+
+// Colours as red + 256 x green + 65536 x blue.
+constexpr std::uint32_t kYellow = 255 + 256 * 255;
+constexpr std::uint32_t kLabelGreen = 256 * 255;
+constexpr std::uint32_t kLabelRed = 255;
+constexpr std::uint32_t kLabelOrange = 255 + 256 * 128;
+constexpr std::uint32_t kLabelPink = 255 + 256 * 128 + 65536 * 255;
+constexpr std::uint32_t kLookChosen = 255 + 256 * 255 + 65536 * 255;
+constexpr std::uint32_t kLookOther = 128 + 256 * 255 + 65536 * 255;
+
+// What one cell of the grid shows: the time cell (a check box whose background says whether a
+// better forecast is due) and the period label (what the last fetch brought).
+struct GridCellView {
+    bool visible = true;
+    CellColour timeColour = CellColour::ButtonFace;
+    // The time cell's check state as kept in "<map>.bin": 0 unchecked, 1 checked, 2 greyed.
+    std::int16_t mark = 0;
+    std::string timeTip;
+    std::string caption;
+    CellColour labelColour = CellColour::ButtonFace;
+    bool bold = false;
+    std::string labelTip;
+};
+
+// Everything the status-grid panel shows, [row 0..15][column 0..16]; row 0 and column 0 are
+// never used.
+struct StatusGridView {
+    std::array<std::array<GridCellView, kTimeSlots + 1>, kParameterCount + 1> cells;
+    // A shown row or column has its button reading "Hide"; a hidden one "Show".
+    std::array<bool, kParameterCount + 1> rowShown{};
+    std::array<bool, kTimeSlots + 1> columnShown{};
+    int firstColumn = 1;
+    int lastColumn = kTimeSlots;
+    int look = 0;
+    std::string numBMs = "17 Blipmaps";
+    bool getYellowAvailable = false;
+    std::string statusLine;
+
+    StatusGridView();
+    bool cellShown(int r, int t) const { return rowShown[r] && columnShown[t]; }
+};
+
+// "Hide" for a shown row or column, "Show" for a hidden one.
+inline const char* hideShowCaption(bool shown) {
+    return shown ? "Hide" : "Show";
+}
+// Look buttons 0..3.
+const char* lookCaption(int look);
+
+// The download-status grid: 15 parameter rows by 16 hours, its shown rows and columns, the
+// looks stored in the map definition, the selection marks and the counters. It reads the day's
+// download records and the schedule and keeps a view state the panel draws. Operations that
+// change a stored look return true when the caller must write the map definition.
+class StatusGrid {
+  public:
+    StatusGrid(const IdealTimes& times, const Clock& clock, RunFlags& flags);
+
+    // The inputs of every pass over the grid. The map and day are borrowed and must outlive
+    // their use here; either may be absent.
+    void setMap(MapDefinition* map) { map_ = map; }
+    void setDay(const ForecastDay* day) { day_ = day; }
+    void setSelectedDate(DateTime date) { date_ = date; }
+    void setMinutesBefore(int minutes) { minutesBefore_ = minutes; }
+    int minutesBefore() const { return minutesBefore_; }
+    // While a retrieval run is in progress "Get Yellow Data" stays unavailable.
+    void setRunInProgress(bool running) { runInProgress_ = running; }
+
+    const StatusGridView& view() const { return view_; }
+    Availability availability() const;
+
+    void RefreshGrid();
+    void Allgrey();
+    void ApplyLook(int k);
+    void Showall();
+    void SetCellTips(int r, int t);
+
+    // Button clicks. HSCol toggles row r, HSRow column t; both rebuild the current look.
+    bool HSCol(int r);
+    bool HSRow(int t);
+    void showing(int k);
+
+    // Selection marks; a mark in row 6 (wind speed) is copied to row 7 (wind direction).
+    void ptime(int r, int t);
+    void Allrow(int t);
+    void SelAll(int r);
+    void Allall();
+    MapCheckStates checkStates() const;
+    void setCheckStates(const MapCheckStates& states);
+
+    // `ShowLastDownload`: sets the status line from the day-store file `fileName` in
+    // "Blipmap Data" of `programFolder`, or from `attempt` when given.
+    void ShowLastDownload(const std::filesystem::path& programFolder, const std::string& fileName,
+                          const std::optional<std::string>& attempt);
+    // The `MinBef` change: asks, and on a new value refreshes the grid; returns true when the
+    // caller must save the map definition and the settings.
+    bool MinBef(Dialogs& dialogs);
+
+  private:
+    const DownloadRecord& record(int r, int t) const;
+    void toggleRow(int r);
+    void toggleColumn(int t);
+    void applyColumnWindow(int r);
+    void showEverything();
+    bool rebuildLook();
+    void markAll(const std::vector<std::pair<int, int>>& cells);
+
+    const IdealTimes& times_;
+    const Clock& clock_;
+    RunFlags& flags_;
+    MapDefinition* map_ = nullptr;
+    const ForecastDay* day_ = nullptr;
+    DateTime date_;
+    int minutesBefore_ = 30;
+    bool runInProgress_ = false;
+    bool saveLooks_ = true;
+    StatusGridView view_;
+};
+
+}  // namespace glidara

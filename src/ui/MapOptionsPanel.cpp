@@ -1,0 +1,318 @@
+#include "ui/MapOptionsPanel.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "retrieval/StatusGrid.h"
+
+namespace glidara {
+
+namespace {
+
+QColor colourOf(std::uint32_t rgb) {
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>((rgb >> 16) & 0xFF));
+}
+
+// The system's button face stands for grey.
+QColor colourOf(CellColour colour, const QPalette& palette) {
+    switch (colour) {
+        case CellColour::Yellow:
+            return colourOf(kYellow);
+        case CellColour::Green:
+            return colourOf(kLabelGreen);
+        case CellColour::Red:
+            return colourOf(kLabelRed);
+        case CellColour::Orange:
+            return colourOf(kLabelOrange);
+        case CellColour::Pink:
+            return colourOf(kLabelPink);
+        case CellColour::ButtonFace:
+            break;
+    }
+    return palette.color(QPalette::Button);
+}
+
+void paintBackground(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    if (palette.color(QPalette::Window) != colour) {
+        palette.setColor(QPalette::Window, colour);
+        palette.setColor(QPalette::Button, colour);
+        widget->setPalette(palette);
+    }
+}
+
+QLineEdit* clickField(QWidget* parent, QObject* filter, const char* name) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setReadOnly(true);
+    field->setMaximumWidth(48);
+    field->installEventFilter(filter);
+    return field;
+}
+
+}  // namespace
+
+MapOptionsPanel::MapOptionsPanel(StatusGrid& grid, MapOptionsCallbacks callbacks, QWidget* parent)
+    : QFrame(parent), grid_(grid), callbacks_(std::move(callbacks)) {
+    setObjectName("MapOptions");
+    setFrameShape(QFrame::Panel);
+    setAutoFillBackground(true);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setSpacing(2);
+    statusLine_ = new QLabel(this);
+    statusLine_->setObjectName("statusLine");
+    outer->addWidget(statusLine_);
+
+    auto* getwhat = new QFrame(this);
+    getwhat->setObjectName("getwhat");
+    getwhat->setToolTip(
+        "Green Items are downloaded, Yellow items should have more data available.  Hold cursor "
+        "on colors briefly for more info");
+    auto* cells = new QGridLayout(getwhat);
+    cells->setSpacing(1);
+    cells->setContentsMargins(1, 1, 1, 1);
+    outer->addWidget(getwhat);
+
+    // Columns: 0 the row's name (marks its row), 1 its Hide/Show button, 2.. the time columns,
+    // then the second-data-line option.
+    const int optionColumn = kTimeSlots + 2;
+    auto* allall = new QPushButton("All", getwhat);
+    allall->setObjectName("Allall");
+    connect(allall, &QPushButton::clicked, this, [this] {
+        grid_.Allall();
+        render();
+    });
+    cells->addWidget(allall, 0, 0);
+    cells->addWidget(new QLabel("<= 2nd Data Line", getwhat), 0, optionColumn);
+
+    for (int t = 1; t <= kTimeSlots; ++t) {
+        auto* head = new QPushButton(QString::number(*ZuluTimeFromTimeindex(t)) + "z", getwhat);
+        head->setObjectName(QString("Allrow%1").arg(t));
+        connect(head, &QPushButton::clicked, this, [this, t] {
+            grid_.Allrow(t);
+            render();
+        });
+        columnHeads_[t] = head;
+        cells->addWidget(head, 0, t + 1);
+
+        auto* button = new QPushButton(getwhat);
+        button->setObjectName(QString("HSRow%1").arg(t));
+        connect(button, &QPushButton::clicked, this, [this, t] { afterHideShow(grid_.HSRow(t)); });
+        columnButtons_[t] = button;
+        cells->addWidget(button, 1, t + 1);
+    }
+
+    addData_ = new QButtonGroup(this);
+    auto* none = new QRadioButton("No 2nd Line", getwhat);
+    addData_->addButton(none, 0);
+    cells->addWidget(none, 1, optionColumn);
+    for (int r = 1; r <= kParameterCount; ++r) {
+        const int row = r + 1;
+        auto* name =
+            new QPushButton(QString::fromUtf8(ParmData[r].name.data(),
+                                              static_cast<qsizetype>(ParmData[r].name.size())),
+                            getwhat);
+        name->setObjectName(QString("SelAll%1").arg(r));
+        connect(name, &QPushButton::clicked, this, [this, r] {
+            grid_.SelAll(r);
+            render();
+        });
+        cells->addWidget(name, row, 0);
+
+        auto* button = new QPushButton(getwhat);
+        button->setObjectName(QString("HSCol%1").arg(r));
+        connect(button, &QPushButton::clicked, this, [this, r] { afterHideShow(grid_.HSCol(r)); });
+        rowButtons_[r] = button;
+        cells->addWidget(button, row, 1);
+
+        for (int t = 1; t <= kTimeSlots; ++t) {
+            auto* cell = new QWidget(getwhat);
+            auto* pair = new QHBoxLayout(cell);
+            pair->setContentsMargins(0, 0, 0, 0);
+            pair->setSpacing(0);
+            auto* time = new QCheckBox(cell);
+            time->setObjectName(QString("ptime%1_%2").arg(r).arg(t));
+            time->setAutoFillBackground(true);
+            connect(time, &QCheckBox::clicked, this, [this, r, t] {
+                grid_.ptime(r, t);
+                render();
+            });
+            auto* label = new QLabel(cell);
+            label->setObjectName(QString("forcast%1_%2").arg(r).arg(t));
+            label->setAutoFillBackground(true);
+            label->setMinimumWidth(28);
+            label->setAlignment(Qt::AlignCenter);
+            pair->addWidget(time);
+            pair->addWidget(label);
+            timeCells_[r][t] = time;
+            periodLabels_[r][t] = label;
+            cells->addWidget(cell, row, t + 1);
+        }
+
+        auto* option = new QRadioButton(getwhat);
+        addData_->addButton(option, r);
+        cells->addWidget(option, row, optionColumn);
+    }
+    connect(addData_, &QButtonGroup::idClicked, this, [this](int id) {
+        if (callbacks_.addDataChosen) {
+            callbacks_.addDataChosen(id);
+        }
+    });
+
+    auto* bottom = new QHBoxLayout();
+    outer->addLayout(bottom);
+    for (int k = 0; k < 4; ++k) {
+        auto* look = new QPushButton(lookCaption(k), this);
+        look->setObjectName(QString("showing%1").arg(k));
+        look->setAutoFillBackground(true);
+        connect(look, &QPushButton::clicked, this, [this, k] {
+            grid_.showing(k);
+            render();
+        });
+        lookButtons_[static_cast<std::size_t>(k)] = look;
+        bottom->addWidget(look);
+    }
+    numBMs_ = new QLabel(this);
+    numBMs_->setObjectName("NumBMs");
+    bottom->addWidget(numBMs_);
+
+    auto* fields = new QHBoxLayout();
+    outer->addLayout(fields);
+    minBef_ = clickField(this, this, "MinBef");
+    circleDia_ = clickField(this, this, "CircleDia");
+    fontSize_ = clickField(this, this, "DFontsize");
+    zuluOffset_ = new QLineEdit(this);
+    zuluOffset_->setObjectName("mzoff");
+    zuluOffset_->setMaximumWidth(48);
+    connect(zuluOffset_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (callbacks_.zuluOffsetEdited) {
+            callbacks_.zuluOffsetEdited(text);
+        }
+    });
+    fields->addWidget(new QLabel("Minutes Before", this));
+    fields->addWidget(minBef_);
+    fields->addWidget(new QLabel("Circle Dia. (km)", this));
+    fields->addWidget(circleDia_);
+    fields->addWidget(new QLabel("Data Font Size (pts)", this));
+    fields->addWidget(fontSize_);
+    fields->addWidget(new QLabel("Map Zulu Offset", this));
+    fields->addWidget(zuluOffset_);
+    fields->addStretch();
+
+    render();
+}
+
+void MapOptionsPanel::afterHideShow(bool definitionChanged) {
+    if (definitionChanged && callbacks_.definitionChanged) {
+        callbacks_.definitionChanged();
+    }
+    render();
+}
+
+void MapOptionsPanel::render() {
+    const StatusGridView& view = grid_.view();
+    const QPalette base = palette();
+    statusLine_->setText(QString::fromStdString(view.statusLine));
+    numBMs_->setText(QString::fromStdString(view.numBMs));
+    for (int t = 1; t <= kTimeSlots; ++t) {
+        const bool inWindow = t >= view.firstColumn && t <= view.lastColumn;
+        columnButtons_[t]->setText(hideShowCaption(view.columnShown[t]));
+        columnButtons_[t]->setEnabled(inWindow);
+        columnHeads_[t]->setEnabled(inWindow);
+    }
+    for (int r = 1; r <= kParameterCount; ++r) {
+        rowButtons_[r]->setText(hideShowCaption(view.rowShown[r]));
+        for (int t = 1; t <= kTimeSlots; ++t) {
+            const GridCellView& cell = view.cells[r][t];
+            QCheckBox* time = timeCells_[r][t];
+            QLabel* label = periodLabels_[r][t];
+            time->setVisible(cell.visible);
+            label->setVisible(cell.visible);
+            time->setCheckState(cell.mark == 1   ? Qt::Checked
+                                : cell.mark == 2 ? Qt::PartiallyChecked
+                                                 : Qt::Unchecked);
+            paintBackground(time, colourOf(cell.timeColour, base));
+            time->setToolTip(QString::fromStdString(cell.timeTip));
+            label->setText(QString::fromStdString(cell.caption));
+            QFont font = label->font();
+            font.setBold(cell.bold);
+            label->setFont(font);
+            paintBackground(label, colourOf(cell.labelColour, base));
+            label->setToolTip(QString::fromStdString(cell.labelTip));
+        }
+    }
+    for (int k = 0; k < 4; ++k) {
+        QPushButton* look = lookButtons_[static_cast<std::size_t>(k)];
+        paintBackground(look, colourOf(k == view.look ? kLookChosen : kLookOther));
+    }
+}
+
+void MapOptionsPanel::setMinutesBefore(int minutes) {
+    minBef_->setText(QString::number(minutes));
+}
+
+void MapOptionsPanel::setCircleDiameter(const QString& text) {
+    circleDia_->setText(text);
+}
+
+void MapOptionsPanel::setFontSize(const QString& text) {
+    fontSize_->setText(text);
+}
+
+void MapOptionsPanel::setZuluOffset(int offset) {
+    zuluOffset_->setText(QString::number(offset));
+}
+
+void MapOptionsPanel::setAddedParameter(int row) {
+    const QSignalBlocker quiet(addData_);
+    if (QAbstractButton* option = addData_->button(row)) {
+        option->setChecked(true);
+    }
+}
+
+void MapOptionsPanel::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        dragStart_ = event->globalPosition().toPoint();
+    }
+    QFrame::mousePressEvent(event);
+}
+
+void MapOptionsPanel::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) {
+        const QPoint now = event->globalPosition().toPoint();
+        move(pos() + (now - dragStart_));
+        dragStart_ = now;
+    }
+    QFrame::mouseMoveEvent(event);
+}
+
+bool MapOptionsPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        const std::function<void()>* callback = nullptr;
+        if (watched == minBef_) {
+            callback = &callbacks_.minutesBeforeClicked;
+        } else if (watched == circleDia_) {
+            callback = &callbacks_.circleDiameterClicked;
+        } else if (watched == fontSize_) {
+            callback = &callbacks_.fontSizeClicked;
+        }
+        if (callback != nullptr && *callback) {
+            (*callback)();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+}  // namespace glidara

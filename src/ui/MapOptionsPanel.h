@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QFrame>
+#include <QPoint>
+#include <array>
+#include <functional>
+
+#include "forecast/Catalogue.h"
+#include "forecast/ForecastTime.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace glidara {
+
+class StatusGrid;
+
+// What the panel reports to its owner. Every member may be left empty.
+struct MapOptionsCallbacks {
+    // A hide/show click changed the current look: the map definition must be written.
+    std::function<void()> definitionChanged;
+    // The user chose the second data line: 0 for none, else a parameter row.
+    std::function<void(int)> addDataChosen;
+    // Clicks on the fields whose commands ask for a new value.
+    std::function<void()> minutesBeforeClicked;
+    std::function<void()> circleDiameterClicked;
+    std::function<void()> fontSizeClicked;
+    // The map's Zulu offset field was edited.
+    std::function<void(const QString&)> zuluOffsetEdited;
+};
+
+// `MapOptions`: the download-status grid panel. It draws the grid's view state (15 rows of 16
+// time cells and period labels, the Hide/Show buttons, the looks, the counters and the status
+// line) and hands every click to the grid; it holds no rules. Dragging it with the left button
+// moves it within its parent.
+class MapOptionsPanel : public QFrame {
+    Q_OBJECT
+  public:
+    MapOptionsPanel(StatusGrid& grid, MapOptionsCallbacks callbacks, QWidget* parent = nullptr);
+
+    // Redraws everything from the grid's view state.
+    void render();
+
+    // Field texts shown beside the grid; setting them never reports an edit.
+    void setMinutesBefore(int minutes);
+    void setCircleDiameter(const QString& text);
+    void setFontSize(const QString& text);
+    void setZuluOffset(int offset);
+    // Selects the second-data-line option without reporting a choice.
+    void setAddedParameter(int row);
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void afterHideShow(bool definitionChanged);
+
+    StatusGrid& grid_;
+    MapOptionsCallbacks callbacks_;
+    QLabel* statusLine_;
+    QLabel* numBMs_;
+    std::array<std::array<QCheckBox*, kTimeSlots + 1>, kParameterCount + 1> timeCells_{};
+    std::array<std::array<QLabel*, kTimeSlots + 1>, kParameterCount + 1> periodLabels_{};
+    std::array<QPushButton*, kParameterCount + 1> rowButtons_{};
+    std::array<QPushButton*, kTimeSlots + 1> columnButtons_{};
+    std::array<QPushButton*, kTimeSlots + 1> columnHeads_{};
+    std::array<QPushButton*, 4> lookButtons_{};
+    QButtonGroup* addData_;
+    QLineEdit* minBef_;
+    QLineEdit* circleDia_;
+    QLineEdit* fontSize_;
+    QLineEdit* zuluOffset_;
+    QPoint dragStart_;
+};
+
+}  // namespace glidara

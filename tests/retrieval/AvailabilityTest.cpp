@@ -1,0 +1,223 @@
+#include "retrieval/Availability.h"
+
+#include <gtest/gtest.h>
+
+#include "ScheduleFixture.h"
+#include "TempFolder.h"
+#include "common/ScriptedDialogs.h"
+#include "retrieval/IdealTimes.h"
+
+using namespace glidara;
+using namespace glidara::test;
+
+namespace {
+
+constexpr int kColumn = 7;
+
+struct YellowCase {
+    const char* name;
+    DateTime now;
+    bool nothingRequested;
+    DownloadRecord record;
+    bool yellow;
+    const char* tip;
+};
+
+}  // namespace
+
+TEST(MinutesTextTest, SignHoursAndMinutes) {
+    const std::pair<int, const char*> cases[] = {
+        {45, "45 minutes"}, {-130, "-2h 10m"},    {60, "1h 0m"},
+        {0, "0 minutes"},   {-59, "-59 minutes"}, {61, "1h 1m"},
+    };
+    for (const auto& [minutes, text] : cases) {
+        EXPECT_EQ(MinutesText(minutes), text) << minutes;
+    }
+}
+
+TEST(AvailabilityTest, YellowRuleBranches) {
+    const IdealTimes times = smallSchedule();
+    const YellowCase cases[] = {
+        {"nothing held, 9 hr due",
+         localAt(5, 0),
+         true,
+         {},
+         true,
+         "The next shortest forecast period is 9hr and it or a shorter forecast period COULD BE "
+         "AVAILABLE NOW.  The 9hr ideal availability is 6/14/2008 5:30:00 AM"},
+        {"nothing held, nothing due yet",
+         localAt(0, 0),
+         true,
+         {},
+         false,
+         "The next shortest forecast period of 12hr could be available in 2h 0m.  The 12hr "
+         "ideal availability is 6/14/2008 2:30:00 AM"},
+        {"nothing held, 6 hr due",
+         localAt(8, 0),
+         true,
+         {},
+         true,
+         "The next shortest forecast period is 6hr and it COULD BE AVAILABLE NOW.  Its ideal "
+         "availability time is 6/14/2008 8:30:00 AM"},
+        {"12 hr held, 9 hr due", localAt(5, 0), false, heldRecord(12), true,
+         "The next shortest forecast period is 9hr and it or a shorter forecast period COULD BE "
+         "AVAILABLE NOW.  The 9hr ideal availability is 6/14/2008 5:30:00 AM"},
+        {"12 hr held, 9 hr not yet due", localAt(4, 0), false, heldRecord(12), false,
+         "The next shortest forecast period of 9hr could be available in 1h 0m.  The 9hr ideal "
+         "availability is 6/14/2008 5:30:00 AM"},
+        {"6 hr held", localAt(12, 0), false, heldRecord(6), false,
+         "6hr forecasts are the shortest forecast period and this data will not be updated "
+         "again.  It was ideally available at 6/14/2008 8:30:00 AM"},
+        {"30 hr held counts as longer than any period", localAt(5, 0), false, heldRecord(30), true,
+         "The next shortest forecast period is 9hr and it or a shorter forecast period COULD BE "
+         "AVAILABLE NOW.  The 9hr ideal availability is 6/14/2008 5:30:00 AM"},
+        {"date two days ahead",
+         localAt(5, 0, 12),
+         true,
+         {},
+         false,
+         "No data available to download for this date."},
+    };
+    for (const auto& c : cases) {
+        FixedClock clock(c.now);
+        const Availability rule(times, clock, selected(), kOffset, 30);
+        RunFlags flags;
+        flags.NothingRequested = c.nothingRequested;
+        const CellVerdict verdict = rule.CellAvailability(c.record, 3, kColumn, true, flags);
+        EXPECT_EQ(verdict.yellow, c.yellow) << c.name;
+        EXPECT_EQ(verdict.tip, c.tip) << c.name;
+        EXPECT_EQ(flags.YellowAny, c.yellow) << c.name;
+        EXPECT_EQ(flags.YellowOther, c.yellow) << c.name;
+        EXPECT_EQ(flags.BlipmapsInSet, 1) << c.name;
+    }
+}
+
+TEST(AvailabilityTest, NegativeMinutesBeforeActsAsPositive) {
+    const IdealTimes times = smallSchedule();
+    for (int minute = 0; minute < 24 * 60; minute += 7) {
+        FixedClock clock(DateTime::fromSerialSeconds(localAt(0, 0).serialSeconds() + minute * 60));
+        const Availability minus(times, clock, selected(), kOffset, -30);
+        const Availability plus(times, clock, selected(), kOffset, 30);
+        RunFlags a;
+        RunFlags b;
+        for (const auto& record : {DownloadRecord{}, heldRecord(12), heldRecord(9)}) {
+            a.NothingRequested = b.NothingRequested = record[0] == 0;
+            const auto x = minus.CellAvailability(record, 2, kColumn, true, a);
+            const auto y = plus.CellAvailability(record, 2, kColumn, true, b);
+            ASSERT_EQ(x.yellow, y.yellow) << minute;
+            ASSERT_EQ(x.tip, y.tip) << minute;
+        }
+    }
+    FixedClock clock(localAt(4, 59));
+    EXPECT_FALSE(Availability(times, clock, selected(), kOffset, -30).isDue(2, kColumn));
+    clock.set(localAt(5, 0));
+    EXPECT_TRUE(Availability(times, clock, selected(), kOffset, -30).isDue(2, kColumn));
+}
+
+TEST(AvailabilityTest, OnlyVisibleCellsOutsideRowElevenAreCounted) {
+    const IdealTimes times = smallSchedule();
+    FixedClock clock(localAt(5, 0));
+    const Availability rule(times, clock, selected(), kOffset, 30);
+    RunFlags flags;
+    rule.CellAvailability({}, 11, kColumn, true, flags);
+    rule.CellAvailability({}, 6, kColumn, true, flags);
+    EXPECT_EQ(flags.BlipmapsInSet, 1);
+    EXPECT_TRUE(flags.YellowAny);
+    EXPECT_FALSE(flags.YellowOther);
+    rule.CellAvailability({}, 2, kColumn, false, flags);
+    EXPECT_EQ(flags.BlipmapsInSet, 1);
+    EXPECT_FALSE(flags.YellowOther);
+}
+
+TEST(AvailabilityTest, CellStatusTexts) {
+    const IdealTimes times = smallSchedule();
+    FixedClock clock(localAt(9, 0));
+    const Availability rule(times, clock, selected(), kOffset, 30);
+    EXPECT_EQ(rule.CellStatusText(heldRecord(6), kColumn, true), "Data has not been requested yet");
+    EXPECT_EQ(rule.CellStatusText(heldRecord(6, localAt(8, 40)), kColumn, false),
+              "Successfully downloaded as of 6/14/2008 8:40:00.  This was 10 minutes after this "
+              "data was ideally available as of 6/14/2008 8:30:00 AM");
+    EXPECT_EQ(rule.CellStatusText(heldRecord(9, localAt(3, 10)), kColumn, false),
+              "Successfully downloaded as of 6/14/2008 3:10:00.  This was 2h 20m before this "
+              "data was ideally available as of 6/14/2008 5:30:00 AM");
+    EXPECT_EQ(rule.CellStatusText(DownloadRecord{}, kColumn, false),
+              "Data not asked for.  This data was not suppose to be available at all.");
+    DownloadRecord wrongRegion = heldRecord(6, localAt(8, 40));
+    wrongRegion[0] = 5;
+    wrongRegion[9] = 8;
+    EXPECT_EQ(rule.CellStatusText(wrongRegion, kColumn, false)
+                  .rfind("Incorrect Region Data from NE received 6/14/2008 8:40:00.  This was", 0),
+              0u);
+    DownloadRecord noMonth = heldRecord(6, localAt(8, 40));
+    noMonth[17] = 0;
+    EXPECT_EQ(rule.CellStatusText(noMonth, kColumn, false),
+              "Successfully downloaded as of 0/14/2008 8:40:00.  Ideally available as of "
+              "6/14/2008 8:30:00 AM");
+    DownloadRecord beyond = heldRecord(30, localAt(8, 40));
+    EXPECT_FALSE(rule.HeldIdealTime(beyond, kColumn));
+    EXPECT_EQ(rule.CellStatusText(beyond, kColumn, false),
+              "Successfully downloaded as of 6/14/2008 8:40:00.  This data was not suppose to be "
+              "available at all.");
+}
+
+TEST(AvailabilityTest, NextIdealTime) {
+    IdealTimes times = smallSchedule();
+    times.minutes[1][3] = 0;        // 14Z: no 6 hr forecast
+    times.minutes[1][2] = 16 * 60;  // 13Z at 11:00 AM local
+    FixedClock clock(localAt(9, 0));
+    EXPECT_EQ(Availability(times, clock, selected(), kOffset, 30).NextIdealTimeText(),
+              "Next ideal time is 11:00 AM");
+    clock.set(localAt(23, 0));
+    EXPECT_EQ(Availability(times, clock, selected(), kOffset, 30).NextIdealTimeText(),
+              "Next ideal time was Jun 14 at 11:00 AM");
+    clock.set(localAt(9, 0, 16));
+    EXPECT_EQ(Availability(times, clock, selected(), kOffset, 30).NextIdealTimeText(), "");
+}
+
+TEST(AvailabilityTest, MinBefPromptsUntilAcceptable) {
+    ScriptedDialogs dialogs;
+    dialogs.answer("-5");
+    dialogs.answer("45");
+    EXPECT_EQ(MinBef(dialogs, 30), 45);
+    ASSERT_EQ(dialogs.texts().size(), 3u);
+    EXPECT_EQ(dialogs.shown()[0].defaultAnswer, "30");
+    EXPECT_EQ(dialogs.texts()[1], "Value must be greater than or equal to 0");
+    dialogs.answer("");
+    EXPECT_FALSE(MinBef(dialogs, 30));
+    dialogs.answer(std::nullopt);
+    EXPECT_FALSE(MinBef(dialogs, 30));
+}
+
+TEST(IdealTimesTest, LoadsTheDeliveredTable) {
+    ScriptedDialogs dialogs;
+    const IdealTimes times = LoadIdealTimes(GLIDARA_DATA_DIR, dialogs);
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(times.minutes[1][7], 13 * 60 + 30);  // 18Z, 6 hr
+    EXPECT_EQ(times.minutes[7][7], 19 * 60 + 30);  // 18Z, 24 hr
+    EXPECT_FALSE(times.published(4, 2));           // 13Z has no 15 hr forecast
+    EXPECT_FALSE(times.published(0, 7));
+}
+
+TEST(IdealTimesTest, MissingFileAndBadFieldsReadAsMidnight) {
+    TempFolder dir;
+    ScriptedDialogs dialogs;
+    const IdealTimes none = LoadIdealTimes(dir.path(), dialogs);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_NE(dialogs.messages()[0].find("Availability.txt"), std::string::npos);
+    EXPECT_EQ(none.minutes, IdealTimes{}.minutes);
+
+    dir.write("availability.TXT",
+              "Fcst\t12Z\r\n6 hr\t7:30\tsoon\t\t25:00\t9:05  \r\n9 hr\t4:30\r\n12 hr\r\n");
+    dialogs.clear();
+    const IdealTimes times = LoadIdealTimes(dir.path(), dialogs);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_NE(dialogs.messages()[0].find("\"soon\""), std::string::npos);
+    EXPECT_EQ(times.minutes[1][1], 7 * 60 + 30);
+    EXPECT_EQ(times.minutes[1][2], 0);
+    EXPECT_EQ(times.minutes[1][3], 0);
+    EXPECT_EQ(times.minutes[1][4], 0);
+    EXPECT_EQ(times.minutes[1][5], 9 * 60 + 5);
+    EXPECT_EQ(times.minutes[2][1], 4 * 60 + 30);
+    EXPECT_EQ(times.minutes[2][2], 0);
+    EXPECT_EQ(times.minutes[7][1], 0);
+}

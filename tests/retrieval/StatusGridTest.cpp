@@ -1,0 +1,236 @@
+#include "retrieval/StatusGrid.h"
+
+#include <gtest/gtest.h>
+
+#include "ScheduleFixture.h"
+#include "TempFolder.h"
+#include "common/ScriptedDialogs.h"
+
+using namespace glidara;
+using namespace glidara::test;
+
+namespace {
+
+// A map of region NE, whose last forecast is 18Z: columns 1..13 are shown.
+class StatusGridTest : public ::testing::Test {
+  protected:
+    StatusGridTest()
+        : times_(smallSchedule()), clock_(localAt(5, 0)), grid_(times_, clock_, flags_) {
+        map_.GetRegion = "NE";
+        map_.regionIndex = 8;
+        map_.MapZuluOffset = kOffset;
+        day_.nx = 93;
+        day_.ny = 77;
+        grid_.setMap(&map_);
+        grid_.setDay(&day_);
+        grid_.setSelectedDate(selected());
+        grid_.setMinutesBefore(30);
+    }
+
+    // Every cell holds the 6 hr forecast, so nothing is yellow.
+    void holdEverything() {
+        flags_.NothingRequested = false;
+        for (int r = 1; r <= kParameterCount; ++r) {
+            for (int t = 1; t <= kTimeSlots; ++t) {
+                day_.status.at(r, t) = heldRecord(6);
+            }
+        }
+    }
+
+    IdealTimes times_;
+    FixedClock clock_;
+    RunFlags flags_;
+    MapDefinition map_;
+    ForecastDay day_;
+    StatusGrid grid_;
+};
+
+TEST_F(StatusGridTest, PeriodLabelsFollowTheRecords) {
+    holdEverything();
+    struct Case {
+        std::int16_t code;
+        std::int16_t region;
+        const char* caption;
+        CellColour colour;
+    };
+    const Case cases[] = {
+        {-1, 0, "6hr", CellColour::Green}, {1, 0, "T", CellColour::Red},
+        {2, 0, "P", CellColour::Red},      {3, 0, "M", CellColour::Red},
+        {4, 0, "D", CellColour::Red},      {5, 9, "SE", CellColour::Red},
+        {6, 0, "na", CellColour::Orange},  {0, 0, "", CellColour::ButtonFace},
+    };
+    for (int i = 0; i < 8; ++i) {
+        DownloadRecord& record = day_.status.at(2, i + 1);
+        record[0] = cases[i].code;
+        record[9] = cases[i].region;
+    }
+    grid_.RefreshGrid();
+    for (int i = 0; i < 8; ++i) {
+        const GridCellView& cell = grid_.view().cells[2][i + 1];
+        EXPECT_EQ(cell.caption, cases[i].caption) << i;
+        EXPECT_EQ(cell.labelColour, cases[i].colour) << i;
+    }
+}
+
+TEST_F(StatusGridTest, BoldWhileReceivedUnderFifteenMinutesAgo) {
+    holdEverything();
+    day_.status.at(1, 1) = heldRecord(9, localAt(4, 46));
+    day_.status.at(1, 2) = heldRecord(9, localAt(4, 45));
+    grid_.RefreshGrid();
+    EXPECT_TRUE(grid_.view().cells[1][1].bold);
+    EXPECT_FALSE(grid_.view().cells[1][2].bold);
+    EXPECT_EQ(grid_.view().cells[1][1].caption, "9hr");
+    clock_.set(localAt(5, 1));
+    grid_.RefreshGrid();
+    EXPECT_FALSE(grid_.view().cells[1][1].bold);
+}
+
+TEST_F(StatusGridTest, HiddenCellsAreNotCounted) {
+    grid_.ApplyLook(3);
+    EXPECT_EQ(grid_.view().firstColumn, 1);
+    EXPECT_EQ(grid_.view().lastColumn, 13);
+    EXPECT_EQ(flags_.BlipmapsInSet, 14 * 13);
+    EXPECT_EQ(grid_.view().numBMs, "182 Blipmaps in set and 0 downloaded");
+    grid_.HSCol(3);
+    EXPECT_EQ(flags_.BlipmapsInSet, 13 * 13);
+    grid_.HSRow(5);
+    EXPECT_EQ(flags_.BlipmapsInSet, 13 * 12);
+    EXPECT_FALSE(grid_.view().cells[3][1].visible);
+    EXPECT_FALSE(grid_.view().cells[1][5].visible);
+    EXPECT_FALSE(grid_.view().cells[1][14].visible);
+
+    holdEverything();
+    grid_.RefreshGrid();
+    EXPECT_EQ(grid_.view().numBMs, "156 Blipmaps in set and 168 downloaded");
+}
+
+TEST_F(StatusGridTest, LookStringsRoundTrip) {
+    map_.HSCols[1] = "011111111111110";
+    map_.HSRows[1] = "1101111111111111";
+    grid_.ApplyLook(1);
+    const StatusGridView& view = grid_.view();
+    EXPECT_FALSE(view.rowShown[1]);
+    EXPECT_FALSE(view.rowShown[15]);
+    EXPECT_TRUE(view.rowShown[2]);
+    EXPECT_FALSE(view.columnShown[3]);
+    EXPECT_FALSE(view.cells[2][3].visible);
+    EXPECT_EQ(view.look, 1);
+
+    EXPECT_TRUE(grid_.HSCol(15));
+    EXPECT_EQ(map_.HSCols[1], "011111111111111");
+    EXPECT_EQ(map_.HSRows[1], "1101111111111");  // the columns of the window only
+    EXPECT_TRUE(grid_.HSRow(3));
+    EXPECT_EQ(map_.HSRows[1], "1111111111111");
+    EXPECT_TRUE(grid_.HSRow(13));
+    EXPECT_EQ(map_.HSRows[1], "1111111111110");
+
+    grid_.ApplyLook(0);
+    EXPECT_TRUE(view.columnShown[13]);
+    grid_.ApplyLook(1);
+    EXPECT_FALSE(view.rowShown[1]);
+    EXPECT_TRUE(view.rowShown[15]);
+    EXPECT_FALSE(view.columnShown[13]);
+    EXPECT_EQ(map_.HSCols[1], "011111111111111");
+    EXPECT_EQ(map_.HSRows[1], "1111111111110");
+}
+
+TEST_F(StatusGridTest, EmptyLookShowsTheRegionWindowOnly) {
+    map_.HSCols[0].clear();
+    map_.HSRows[0].clear();
+    map_.regionIndex = 1;  // CANV: last forecast 21Z
+    grid_.ApplyLook(0);
+    EXPECT_EQ(grid_.view().firstColumn, 4);
+    EXPECT_EQ(grid_.view().lastColumn, 16);
+    for (int r = 1; r <= kParameterCount; ++r) {
+        EXPECT_TRUE(grid_.view().rowShown[r]);
+        EXPECT_FALSE(grid_.view().cells[r][3].visible);
+        EXPECT_TRUE(grid_.view().cells[r][4].visible);
+    }
+}
+
+TEST_F(StatusGridTest, GetYellowDataOnlyForYellowOutsideWindAndCloudbaseRows) {
+    holdEverything();
+    day_.status.at(6, 4) = DownloadRecord{};
+    day_.status.at(11, 4) = DownloadRecord{};
+    grid_.RefreshGrid();
+    EXPECT_EQ(grid_.view().cells[6][4].timeColour, CellColour::Yellow);
+    EXPECT_EQ(grid_.view().cells[11][4].timeColour, CellColour::Yellow);
+    EXPECT_TRUE(flags_.YellowAny);
+    EXPECT_FALSE(grid_.view().getYellowAvailable);
+
+    day_.status.at(5, 4) = DownloadRecord{};
+    grid_.RefreshGrid();
+    EXPECT_TRUE(grid_.view().getYellowAvailable);
+    grid_.setRunInProgress(true);
+    grid_.RefreshGrid();
+    EXPECT_FALSE(grid_.view().getYellowAvailable);
+    grid_.setRunInProgress(false);
+
+    grid_.HSCol(5);  // a hidden yellow cell does not count
+    EXPECT_FALSE(grid_.view().getYellowAvailable);
+}
+
+TEST_F(StatusGridTest, NothingRequestedShowsScheduleOnly) {
+    day_.status.at(1, 1) = heldRecord(6);
+    grid_.RefreshGrid();
+    const GridCellView& cell = grid_.view().cells[1][1];
+    EXPECT_EQ(cell.caption, "");
+    EXPECT_EQ(cell.timeColour, CellColour::Yellow);
+    EXPECT_EQ(cell.labelTip, "Data has not been requested yet");
+    EXPECT_TRUE(grid_.view().getYellowAvailable);
+    grid_.Allgrey();
+    EXPECT_EQ(grid_.view().cells[1][1].timeColour, CellColour::ButtonFace);
+}
+
+TEST_F(StatusGridTest, SelectionMarks) {
+    grid_.ApplyLook(3);
+    grid_.ptime(6, 2);
+    EXPECT_EQ(grid_.view().cells[6][2].mark, 1);
+    EXPECT_EQ(grid_.view().cells[7][2].mark, 1);
+    grid_.ptime(6, 2);
+    EXPECT_EQ(grid_.view().cells[7][2].mark, 0);
+
+    grid_.ptime(1, 4);
+    grid_.Allrow(4);  // one was unmarked: all become marked
+    for (int r = 1; r <= kParameterCount; ++r) {
+        EXPECT_EQ(grid_.view().cells[r][4].mark, 1);
+    }
+    grid_.Allrow(4);
+    EXPECT_EQ(grid_.view().cells[9][4].mark, 0);
+
+    grid_.HSRow(2);
+    grid_.SelAll(3);
+    EXPECT_EQ(grid_.view().cells[3][1].mark, 1);
+    EXPECT_EQ(grid_.view().cells[3][2].mark, 0);   // hidden
+    EXPECT_EQ(grid_.view().cells[3][14].mark, 0);  // outside the window
+    grid_.Allall();
+    const MapCheckStates states = grid_.checkStates();
+    EXPECT_EQ(states.state[15][13], 1);
+    EXPECT_EQ(states.state[15][2], 0);
+    StatusGrid other(times_, clock_, flags_);
+    other.setCheckStates(MapCheckStates::fromBytes(states.toBytes()));
+    EXPECT_EQ(other.checkStates().state, states.state);
+}
+
+TEST_F(StatusGridTest, StatusLineAndMinutesBefore) {
+    TempFolder dir;
+    std::filesystem::create_directory(dir / "Blipmap Data");
+    grid_.ShowLastDownload(dir.path(), "none.blp", std::string("6/14/2008 4:59:00 AM"));
+    EXPECT_EQ(grid_.view().statusLine,
+              "Saturday Jun 14 2008 Last download attempt 6/14/2008 4:59:00 AM.  Next ideal "
+              "time is 8:30 AM");
+    dir.write("Blipmap Data/NE.blp", "x");
+    grid_.ShowLastDownload(dir.path(), "NE.blp", std::nullopt);
+    EXPECT_NE(grid_.view().statusLine.find(" Last download attempt "), std::string::npos);
+    flags_.FilesReceived = 2;
+    grid_.ShowLastDownload(dir.path(), "NE.blp", std::nullopt);
+    EXPECT_NE(grid_.view().statusLine.find(" Last data downloaded "), std::string::npos);
+
+    ScriptedDialogs dialogs;
+    dialogs.answer("60");
+    EXPECT_TRUE(grid_.MinBef(dialogs));
+    EXPECT_EQ(grid_.minutesBefore(), 60);
+    EXPECT_EQ(grid_.view().cells[1][1].timeColour, CellColour::Yellow);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "common/Clock.h"
+#include "maps/MapDefinition.h"
+#include "retrieval/StatusGrid.h"
+#include "ui/MapOptionsPanel.h"
+
+using namespace glidara;
+
+class MapOptionsPanelTest : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void init();
+    void togglingARowAndAColumnRewritesTheCurrentLook();
+    void cellsShowTheGridsViewState();
+    void fieldsAndOptionsReportThroughCallbacks();
+    void draggingMovesThePanel();
+
+  private:
+    IdealTimes times_;
+    FixedClock clock_{DateTime{2008, 6, 14, 5, 0, 0}};
+    RunFlags flags_;
+    MapDefinition map_;
+};
+
+void MapOptionsPanelTest::init() {
+    for (int t = 1; t <= kTimeSlots; ++t) {
+        times_.minutes[1][t] = 13 * 60 + 30;
+        times_.minutes[2][t] = 10 * 60 + 30;
+    }
+    flags_ = RunFlags{};
+    map_ = MapDefinition{};
+    map_.GetRegion = "NE";
+    map_.regionIndex = 8;  // last forecast 18Z: columns 1..13
+    map_.MapZuluOffset = -5;
+    map_.HSCols = {"111111111111111", "111111111111111", "111111111111111", ""};
+    map_.HSRows = {"1111111111111111", "1111111111111111", "1111111111111111", ""};
+}
+
+void MapOptionsPanelTest::togglingARowAndAColumnRewritesTheCurrentLook() {
+    StatusGrid grid(times_, clock_, flags_);
+    grid.setMap(&map_);
+    grid.setSelectedDate(DateTime{2008, 6, 14, 0, 0, 0});
+    grid.ApplyLook(1);
+    int writes = 0;
+    MapOptionsCallbacks callbacks;
+    callbacks.definitionChanged = [&] { ++writes; };
+    MapOptionsPanel panel(grid, callbacks);
+    panel.show();
+
+    auto* row3 = panel.findChild<QPushButton*>("HSCol3");
+    auto* column5 = panel.findChild<QPushButton*>("HSRow5");
+    QVERIFY(row3 && column5);
+    QCOMPARE(row3->text(), QString("Hide"));
+    QTest::mouseClick(row3, Qt::LeftButton);
+    QCOMPARE(row3->text(), QString("Show"));
+    QCOMPARE(QString::fromStdString(map_.HSCols[1]), QString("110111111111111"));
+    QTest::mouseClick(column5, Qt::LeftButton);
+    QCOMPARE(column5->text(), QString("Show"));
+    QCOMPARE(QString::fromStdString(map_.HSRows[1]), QString("1111011111111"));
+    QCOMPARE(writes, 2);
+    QCOMPARE(QString::fromStdString(map_.HSCols[0]), QString("111111111111111"));
+    QVERIFY(!panel.findChild<QCheckBox*>("ptime3_1")->isVisible());
+    QVERIFY(!panel.findChild<QCheckBox*>("ptime1_5")->isVisible());
+    QVERIFY(panel.findChild<QCheckBox*>("ptime1_4")->isVisible());
+    QVERIFY(!panel.findChild<QPushButton*>("HSRow14")->isEnabled());
+}
+
+void MapOptionsPanelTest::cellsShowTheGridsViewState() {
+    StatusGrid grid(times_, clock_, flags_);
+    grid.setMap(&map_);
+    grid.setSelectedDate(DateTime{2008, 6, 14, 0, 0, 0});
+    grid.ApplyLook(0);
+    MapOptionsPanel panel(grid, {});
+    panel.show();
+    auto* time = panel.findChild<QCheckBox*>("ptime1_1");
+    QCOMPARE(time->palette().color(QPalette::Window), QColor(255, 255, 0));
+    QVERIFY(time->toolTip().startsWith("The next shortest forecast period is 9hr"));
+    QCOMPARE(panel.findChild<QLabel*>("forcast1_1")->toolTip(),
+             QString("Data has not been requested yet"));
+    QCOMPARE(panel.findChild<QLabel*>("NumBMs")->text(),
+             QString("182 Blipmaps in set and 0 downloaded"));
+    QCOMPARE(panel.findChild<QPushButton*>("showing0")->palette().color(QPalette::Button),
+             QColor(255, 255, 255));
+    QCOMPARE(panel.findChild<QPushButton*>("showing1")->palette().color(QPalette::Button),
+             QColor(128, 255, 255));
+
+    panel.findChild<QCheckBox*>("ptime6_2")->click();
+    QVERIFY(panel.findChild<QCheckBox*>("ptime7_2")->isChecked());
+    QCOMPARE(grid.view().cells[7][2].mark, std::int16_t{1});
+}
+
+void MapOptionsPanelTest::fieldsAndOptionsReportThroughCallbacks() {
+    StatusGrid grid(times_, clock_, flags_);
+    int minBef = 0;
+    int chosen = -1;
+    QString offset;
+    MapOptionsCallbacks callbacks;
+    callbacks.addDataChosen = [&](int k) { chosen = k; };
+    callbacks.minutesBeforeClicked = [&] { ++minBef; };
+    callbacks.zuluOffsetEdited = [&](const QString& t) { offset = t; };
+    MapOptionsPanel panel(grid, callbacks);
+    panel.show();
+    panel.setAddedParameter(4);
+    QCOMPARE(chosen, -1);
+    QVERIFY(panel.findChildren<QRadioButton*>().size() == 16);
+    panel.findChildren<QRadioButton*>().at(2)->click();
+    QCOMPARE(chosen, 2);
+    panel.setMinutesBefore(30);
+    auto* field = panel.findChild<QLineEdit*>("MinBef");
+    QCOMPARE(field->text(), QString("30"));
+    QTest::mouseClick(field, Qt::LeftButton);
+    QCOMPARE(minBef, 1);
+    QTest::keyClicks(panel.findChild<QLineEdit*>("mzoff"), "-4");
+    QCOMPARE(offset, QString("-4"));
+}
+
+void MapOptionsPanelTest::draggingMovesThePanel() {
+    StatusGrid grid(times_, clock_, flags_);
+    QWidget window;
+    window.resize(1600, 900);
+    MapOptionsPanel panel(grid, {}, &window);
+    panel.move(10, 20);
+    window.show();
+    auto* status = panel.findChild<QLabel*>("statusLine");
+    QTest::mousePress(status, Qt::LeftButton, {}, QPoint(2, 2));
+    QMouseEvent move(QEvent::MouseMove, QPointF(32, 12), status->mapToGlobal(QPointF(32, 12)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(status, &move);
+    QTest::mouseRelease(status, Qt::LeftButton, {}, QPoint(32, 12));
+    QCOMPARE(panel.pos(), QPoint(40, 30));
+}
+
+QTEST_MAIN(MapOptionsPanelTest)
+#include "MapOptionsPanelTest.moc"

@@ -165,14 +165,18 @@ void MapScene::AddData(int parameter) {
     }
 }
 
+void MapScene::saveDefinition() {
+    if (const Status written = putmapini(folder_, mapName_, definition_); !written.ok()) {
+        dialogs_.message(written.message());
+    }
+}
+
 void MapScene::setZuluOffset(int hours) {
     if (definition_.MapZuluOffset == hours) {
         return;
     }
     definition_.MapZuluOffset = static_cast<std::int16_t>(hours);
-    if (const Status written = putmapini(folder_, mapName_, definition_); !written.ok()) {
-        dialogs_.message(written.message());
-    }
+    saveDefinition();
 }
 
 Status MapScene::makeGridTable(Progress& progress) { return makeRUCbin(folder_, grid_, progress); }
@@ -199,9 +203,7 @@ void MapScene::dragEnd(bool circlesShown) {
     definition_.MapX = static_cast<float>(placement_.left);
     definition_.MapY = static_cast<float>(placement_.top);
     setVisibleWindow(transform_, placement_, window_);
-    if (const Status written = putmapini(folder_, mapName_, definition_); !written.ok()) {
-        dialogs_.message(written.message());
-    }
+    saveDefinition();
     if (circlesShown) {
         replot();
     }

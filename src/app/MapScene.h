@@ -88,6 +88,9 @@ public:
     std::string dataFontSizeText() const;
 
     const MapDefinition& definition() const { return definition_; }
+    // The definition for the status grid, which keeps its looks there; saveDefinition writes it.
+    MapDefinition& editableDefinition() { return definition_; }
+    void saveDefinition();
     const GeoTransform& transform() const { return transform_; }
     PictureSize picture() const { return picture_; }
     const ForecastDay& day() const { return day_; }

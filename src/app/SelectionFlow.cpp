@@ -12,7 +12,10 @@
 #include "forecast/CalendarNames.h"
 #include "forecast/Catalogue.h"
 #include "forecast/ForecastTime.h"
+#include "maps/MapCheckStates.h"
 #include "maps/MapDefinition.h"
+#include "retrieval/RunFlags.h"
+#include "retrieval/StatusGrid.h"
 
 namespace glidara {
 
@@ -66,10 +69,13 @@ ListDate dateOfEntry(const std::string& entry) {
 }
 
 SelectionFlow::SelectionFlow(fs::path programFolder, Settings& settings, MapScene& scene,
-                             Dialogs& dialogs, const Clock& clock)
+                             StatusGrid& grid, RunFlags& flags, Dialogs& dialogs,
+                             const Clock& clock)
     : folder_(std::move(programFolder)),
       settings_(settings),
       scene_(scene),
+      grid_(grid),
+      flags_(flags),
       dialogs_(dialogs),
       clock_(clock) {}
 
@@ -160,7 +166,17 @@ void SelectionFlow::chooseMap(const std::string& name) {
 
 void SelectionFlow::mapLabelChanged(bool busy) {
     scene_.schemes().oktoclear();
+    if (!scene_.mapName().empty()) {
+        if (const Status kept = putmapbin(folder_, scene_.mapName(), grid_.checkStates());
+            !kept.ok()) {
+            dialogs_.message(kept.message());
+        }
+    }
     scene_.loadMap(bar_.mapLabel, window_);
+    // The status grid shows the map's first look and its check marks.
+    grid_.setMap(&scene_.editableDefinition());
+    grid_.ApplyLook(0);
+    grid_.setCheckStates(readmapbin(folder_, bar_.mapLabel));
     SetParmTimeCombos({}, {});
     scene_.schemes().clearScheme();
     FillDateList();
@@ -214,8 +230,11 @@ void SelectionFlow::chooseDate(const std::string& entry) {
 
 void SelectionFlow::SeeDate_Change() {
     DateFromDateCombo();
+    grid_.setSelectedDate(DateTime{date_.year, date_.month, date_.day});
+    grid_.setDay(&scene_.day());
     const bool found = scene_.loadStoredDay(date_.year, date_.month, date_.day, *this);
     dayNotStored_ = !found;
+    flags_.NothingRequested = dayNotStored_;
     const std::string label = bar_.dateLabel;
     ForecastDay& day = scene_.day();
 
@@ -232,7 +251,14 @@ void SelectionFlow::SeeDate_Change() {
     };
 
     if (label == kToday || label == kYesterday) {
-        if (!found) {
+        showOptions();
+        if (found) {
+            flags_.NothingRequested = false;
+            grid_.RefreshGrid();
+        } else {
+            grid_.Allgrey();
+            flags_.NothingRequested = true;
+            grid_.ShowNoDownloadYet();
             dialogs_.message("There is no data on this computer for this map for " + label);
             restorePreviousDate();
             if (settings_.currentMap != previousMap_) {
@@ -240,7 +266,10 @@ void SelectionFlow::SeeDate_Change() {
                 bar_.parameterLabel.clear();
                 bar_.timeLabel.clear();
                 bar_.fcstVisible = false;
+                hideOptions();
+                grid_.Allgrey();
             } else {
+                grid_.RefreshGrid();
                 SetParmTimeCombos({}, {});
                 replot();
             }
@@ -255,10 +284,38 @@ void SelectionFlow::SeeDate_Change() {
                 "To view previous days data, please select a Date from the first dropdown to the "
                 "right of the map names dropdown at the top os screen");
         }
+        flags_.NothingRequested = false;
     }
     previousDate_ = bar_.dateLabel;
     previousNx_ = day.nx;
     previousNy_ = day.ny;
+    grid_.RefreshGrid();
+    changed();
+}
+
+void SelectionFlow::refreshStatusGrid() { grid_.RefreshGrid(); }
+
+void SelectionFlow::showLastDownload(const std::string& storeName) {
+    grid_.ShowLastDownload(folder_, storeName, std::nullopt);
+}
+
+void SelectionFlow::showOptions() {
+    optionsShown_ = true;
+    changed();
+}
+
+void SelectionFlow::hideOptions() {
+    if (!optionsShown_) {
+        return;
+    }
+    optionsShown_ = false;
+    if (!scene_.mapName().empty()) {
+        if (const Status kept = putmapbin(folder_, scene_.mapName(), grid_.checkStates());
+            !kept.ok()) {
+            dialogs_.message(kept.message());
+        }
+        scene_.saveDefinition();
+    }
     changed();
 }
 

@@ -16,6 +16,8 @@ namespace glidara {
 class Clock;
 class Dialogs;
 class MapScene;
+class StatusGrid;
+struct RunFlags;
 
 // Date fields of a date list entry or of "Today"/"Yesterday".
 struct ListDate {
@@ -37,7 +39,7 @@ ListDate dateOfEntry(const std::string& entry);
 class SelectionFlow : public DayLoadSteps {
 public:
     SelectionFlow(std::filesystem::path programFolder, Settings& settings, MapScene& scene,
-                  Dialogs& dialogs, const Clock& clock);
+                  StatusGrid& grid, RunFlags& flags, Dialogs& dialogs, const Clock& clock);
 
     // Called after a change of what the window shows, to redraw it.
     void setChanged(std::function<void()> changed) { changed_ = std::move(changed); }
@@ -80,6 +82,14 @@ public:
         SetParmTimeCombos(name, timeText);
     }
     void learnZuluOffset(int hours) override;
+    void refreshStatusGrid() override;
+    void showLastDownload(const std::string& storeName) override;
+
+    // The status-grid panel: shown for today and yesterday, hidden by its button. Hiding it
+    // stores the map's check marks and definition.
+    bool optionsShown() const { return optionsShown_; }
+    void showOptions();
+    void hideOptions();
 
 private:
     void mapLabelChanged(bool busy);
@@ -91,6 +101,8 @@ private:
     std::filesystem::path folder_;
     Settings& settings_;
     MapScene& scene_;
+    StatusGrid& grid_;
+    RunFlags& flags_;
     Dialogs& dialogs_;
     const Clock& clock_;
     SelectionBar bar_;
@@ -102,6 +114,7 @@ private:
     int previousNx_ = 0;
     int previousNy_ = 0;
     bool dayNotStored_ = false;
+    bool optionsShown_ = false;
     std::function<void()> changed_;
 };
 

@@ -42,7 +42,8 @@ Session::Session(fs::path programFolder, Dialogs& dialogs, const Clock& clock, C
       dialogs_(dialogs),
       clock_(clock),
       scene_(programFolder_, canvas, dialogs),
-      selection_(programFolder_, settings_, scene_, dialogs, clock) {
+      statusGrid_(idealTimes_, clock, runFlags_),
+      selection_(programFolder_, settings_, scene_, statusGrid_, runFlags_, dialogs, clock) {
     selection_.setChanged([this] { changed(); });
 }
 
@@ -55,6 +56,7 @@ void Session::changed() {
 Session::Outcome Session::load() {
     view_.title = "Glidara";
     view_.getForecastTooltip = kGetForecastTooltip;
+    idealTimes_ = LoadIdealTimes(programFolder_, dialogs_);
     view_.circlesToggleText = "Hide Circles";
     readSoundingTemplate();
 
@@ -66,6 +68,7 @@ Session::Outcome Session::load() {
         return Outcome::End;
     }
     view_.minutesBeforeText = std::to_string(settings_.minutesBefore);
+    statusGrid_.setMinutesBefore(settings_.minutesBefore);
 
     installSampleMap(programFolder_);
     selection_.SetMapCombo();
@@ -135,6 +138,8 @@ void Session::setAutoRetrieveChecked(bool checked) {
 }
 
 void Session::UgreenTimer() {
+    statusGrid_.RefreshGrid();
+    changed();
     if (clock_.local().secondsSinceMidnight() > kMidnightGuardSeconds) {
         dialogs_.message(kMidnightMessage);
     }
@@ -154,11 +159,23 @@ void Session::showMessage(const std::string& text) { dialogs_.message(text); }
 
 void Session::DrTarvel() { glidara::DrTarvel(programFolder_, settings_, dialogs_); }
 
+void Session::MinBef() {
+    if (statusGrid_.MinBef(dialogs_)) {
+        settings_.minutesBefore = statusGrid_.minutesBefore();
+        view_.minutesBeforeText = std::to_string(settings_.minutesBefore);
+        if (const Status saved = SaveSettings(programFolder_, settings_); !saved.ok()) {
+            dialogs_.message(saved.message());
+        }
+        changed();
+    }
+}
+
 void Session::close() {
     const Status status = SaveSettings(programFolder_, settings_);
     if (!status.ok()) {
         dialogs_.message(status.message());
     }
+    selection_.hideOptions();
     view_.helpVisible = false;
     scene_.schemes().oktoclear();
     changed();

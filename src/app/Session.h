@@ -9,6 +9,9 @@
 #include "app/MapScene.h"
 #include "app/SelectionFlow.h"
 #include "app/Settings.h"
+#include "retrieval/IdealTimes.h"
+#include "retrieval/RunFlags.h"
+#include "retrieval/StatusGrid.h"
 
 namespace glidara {
 
@@ -58,6 +61,9 @@ public:
     SelectionFlow& selection() { return selection_; }
     const SelectionFlow& selection() const { return selection_; }
     MapScene& scene() { return scene_; }
+    StatusGrid& statusGrid() { return statusGrid_; }
+    // The "minutes before ideal time" field: asks for a new value and keeps it in the settings.
+    void MinBef();
     const Settings& settings() const { return settings_; }
     const std::filesystem::path& programFolder() const { return programFolder_; }
     const std::filesystem::path& unzipFolder() const { return unzipFolder_; }
@@ -85,6 +91,9 @@ private:
     std::optional<long long> lastAutoStart_;
     std::function<void()> viewChanged_;
     MapScene scene_;
+    IdealTimes idealTimes_;
+    RunFlags runFlags_;
+    StatusGrid statusGrid_;
     SelectionFlow selection_;
 };
 

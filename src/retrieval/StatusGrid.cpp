@@ -380,6 +380,10 @@ void StatusGrid::ShowLastDownload(const std::filesystem::path& programFolder,
     view_.statusLine = line + ".  " + availability().NextIdealTimeText();
 }
 
+void StatusGrid::ShowNoDownloadYet() {
+    view_.statusLine = longDateText(date_) + " No download attempt yet";
+}
+
 bool StatusGrid::MinBef(Dialogs& dialogs) {
     const auto value = glidara::MinBef(dialogs, minutesBefore_);
     if (!value) {

@@ -119,6 +119,8 @@ class StatusGrid {
     // The `MinBef` change: asks, and on a new value refreshes the grid; returns true when the
     // caller must save the map definition and the settings.
     bool MinBef(Dialogs& dialogs);
+    // The status line of a date with no store: nothing was asked for yet.
+    void ShowNoDownloadYet();
 
   private:
     const DownloadRecord& record(int r, int t) const;

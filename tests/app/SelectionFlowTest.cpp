@@ -8,6 +8,9 @@
 #include "common/ProgramFolder.h"
 #include "common/ScriptedDialogs.h"
 #include "display/RecordingCanvas.h"
+#include "retrieval/IdealTimes.h"
+#include "retrieval/RunFlags.h"
+#include "retrieval/StatusGrid.h"
 
 namespace glidara {
 namespace {
@@ -37,7 +40,10 @@ struct SelectionFlowTest : ::testing::Test {
     RecordingCanvas canvas{1000, 700};
     Settings settings;
     MapScene scene{dir.path(), canvas, dialogs};
-    SelectionFlow flow{dir.path(), settings, scene, dialogs, clock};
+    IdealTimes times;
+    RunFlags flags;
+    StatusGrid grid{times, clock, flags};
+    SelectionFlow flow{dir.path(), settings, scene, grid, flags, dialogs, clock};
 };
 
 TEST_F(SelectionFlowTest, TheMapListHoldsPicturesWithADefinition) {

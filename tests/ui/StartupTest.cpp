@@ -158,7 +158,10 @@ void StartupTest::aProgramFolderWithoutMapsNeverShowsTheMainWindow() {
     QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 5000);
     QVERIFY(!splash.isVisible());
     QCOMPARE(created, 1);
-    QCOMPARE(dialogs.messages().size(), std::size_t{2});  // no sounding template, no map
+    // No availability table, no sounding template, no map.
+    QCOMPARE(dialogs.messages().size(), std::size_t{3});
+    QCOMPARE(QString::fromStdString(dialogs.messages().back()),
+             QString("No map files, please put a map in the Glidara directory"));
 }
 
 QTEST_MAIN(StartupTest)

@@ -14,6 +14,7 @@
 
 #include "app/Session.h"
 #include "forecast/ForecastTime.h"
+#include "ui/MapOptionsPanel.h"
 #include "ui/MapView.h"
 #include "ui/QtProgress.h"
 
@@ -65,6 +66,9 @@ MainWindow::MainWindow(Session& session, QImageCanvas& canvas, std::function<voi
     wait_->setObjectName("Pwait");
     topRow->addWidget(wait_);
     topRow->addStretch(1);
+    optionsButton_ = new QPushButton(central);
+    optionsButton_->setObjectName("optionson");
+    topRow->addWidget(optionsButton_);
     accountButton_ = new QPushButton(tr("Dr Tarvel Account"), central);
     accountButton_->setObjectName("DrTarvel");
     topRow->addWidget(accountButton_);
@@ -72,6 +76,31 @@ MainWindow::MainWindow(Session& session, QImageCanvas& canvas, std::function<voi
 
     mapView_ = new MapView(session_, canvas_, central);
     column->addWidget(mapView_, 1);
+
+    MapOptionsCallbacks callbacks;
+    callbacks.definitionChanged = [this] { session_.scene().saveDefinition(); };
+    callbacks.addDataChosen = [this](int row) { session_.scene().AddData(row); };
+    callbacks.minutesBeforeClicked = [this] { session_.MinBef(); };
+    callbacks.circleDiameterClicked = [this] {
+        session_.scene().CircleDia();
+        render();
+    };
+    callbacks.fontSizeClicked = [this] {
+        session_.scene().DFontsize();
+        render();
+    };
+    callbacks.zuluOffsetEdited = [](const QString&) {};
+    options_ = new MapOptionsPanel(session_.statusGrid(), std::move(callbacks), mapView_);
+    options_->setObjectName("MapOptions");
+    options_->move(8, 8);
+    options_->hide();
+    connect(optionsButton_, &QPushButton::clicked, this, [this] {
+        if (session_.selection().optionsShown()) {
+            session_.selection().hideOptions();
+        } else {
+            session_.selection().showOptions();
+        }
+    });
     setCentralWidget(central);
     for (const Choice& choice : choices_) {
         choice.items->raise();
@@ -221,6 +250,20 @@ void MainWindow::render() {
     fcst_->setVisible(bar.fcstVisible);
     wait_->setVisible(bar.waitVisible);
     accountButton_->setEnabled(bar.enabled);
+    const bool optionsShown = session_.selection().optionsShown();
+    optionsButton_->setText(optionsShown ? tr("Hide Data Grid") : tr("Show Data Grid"));
+    optionsButton_->setEnabled(bar.enabled);
+    const MapScene& scene = session_.scene();
+    options_->setMinutesBefore(session_.settings().minutesBefore);
+    options_->setCircleDiameter(qs(scene.circleDiaText()));
+    options_->setFontSize(qs(scene.dataFontSizeText()));
+    options_->setZuluOffset(scene.definition().MapZuluOffset);
+    options_->setAddedParameter(scene.definition().AddedParameter);
+    options_->render();
+    if (optionsShown && !options_->isVisible()) {
+        options_->adjustSize();
+    }
+    options_->setVisible(optionsShown);
     mapView_->update();
 }
 

@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace glidara {
 
+class MapOptionsPanel;
 class MapView;
 class QImageCanvas;
 class Session;
@@ -57,7 +58,9 @@ private:
     QLabel* fcst_;
     QLabel* wait_;
     QPushButton* accountButton_;
+    QPushButton* optionsButton_;
     MapView* mapView_;
+    MapOptionsPanel* options_;
     QMenu* menu_;
     QTimer minuteTimer_;
 };

@@ -13,7 +13,6 @@ struct MainView {
     std::string minutesBeforeText;   // the "minutes before ideal time" box (MinBef)
     bool autoRetrieveChecked = false;  // the auto-retrieve box (AutoRetrieve)
     bool helpVisible = false;          // the help window
-    bool optionsPanelVisible = false;  // the options panel (MapOptions)
 };
 
 }  // namespace glidara

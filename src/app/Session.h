@@ -52,7 +52,6 @@ public:
     // Shows a message from a window command.
     void showMessage(const std::string& text);
     void showHelp();
-    void hideHelp();
     void setAutoRetrieveChecked(bool checked);
     // Closing the import window ends the program at the next activation.
     void endAtNextActivation() { endAtNextActivation_ = true; }

@@ -126,12 +126,6 @@ void Session::showHelp() {
     changed();
 }
 
-void Session::hideHelp() {
-    view_.helpVisible = false;
-    scene_.schemes().oktoclear();
-    changed();
-}
-
 void Session::setAutoRetrieveChecked(bool checked) {
     view_.autoRetrieveChecked = checked;
     changed();

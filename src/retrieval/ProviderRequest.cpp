@@ -1,0 +1,87 @@
+#include "retrieval/ProviderRequest.h"
+
+#include "common/FileLookup.h"
+#include "common/Numbers.h"
+#include "common/Text.h"
+#include "common/TextFile.h"
+#include "forecast/Catalogue.h"
+
+namespace glidara {
+
+std::string requestFileName(std::string_view prefix, int parameter, int zuluHour) {
+    const std::string_view code =
+        parameter >= 1 && parameter <= kParameterCount ? ParmData[parameter].code : "";
+    return std::string(prefix) + std::string(code) + "." + std::to_string(zuluHour) +
+           "z.data.zip";
+}
+
+bool passesHourFilter(std::string_view fileName) {
+    constexpr std::string_view kEnding = "z.data.zip";
+    const auto at = fileName.rfind(kEnding);
+    if (at == std::string_view::npos || at < 2) {
+        return false;
+    }
+    const std::string_view hour = fileName.substr(at - 2, 2);
+    return hour == ".0" || roundToInt32(readNumber(hour)) % 3 == 0;
+}
+
+std::string percentEncode(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : text) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string providerUrl(std::string_view server, std::string_view regionCode,
+                        std::string_view fileName, std::string_view userid,
+                        std::string_view password) {
+    return std::string(server) + "/BLIP/RUC/" + std::string(regionCode) + "/FCST/" +
+           std::string(fileName) + "?id=" + percentEncode(userid) + "&pw=" +
+           percentEncode(password);
+}
+
+std::string maskedUrl(std::string_view url) {
+    const auto query = url.find('?');
+    if (query == std::string_view::npos) {
+        return std::string(url);
+    }
+    std::string out(url.substr(0, query));
+    std::string_view rest = url.substr(query);
+    while (!rest.empty()) {
+        const auto next = rest.find('&', 1);
+        const std::string_view item = rest.substr(0, next);
+        out += item.substr(1, 3) == "pw=" ? std::string(item.substr(0, 4)) + "***"
+                                          : std::string(item);
+        rest = next == std::string_view::npos ? std::string_view() : rest.substr(next);
+    }
+    return out;
+}
+
+std::optional<std::string> readProviderAddress(const std::filesystem::path& programFolder,
+                                               std::string& problem) {
+    const std::filesystem::path file = findNoCase(programFolder, kProviderFile);
+    const auto lines = readTextLines(file);
+    std::string address = lines && !lines->empty() ? trim(lines->front()) : std::string();
+    while (!address.empty() && address.back() == '/') {
+        address.pop_back();
+    }
+    const std::string lower = toLower(address);
+    if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) {
+        problem = "The forecast provider's address could not be read from \"" + file.string() +
+                  "\": its first line must be an http or https address.";
+        return std::nullopt;
+    }
+    return address;
+}
+
+}  // namespace glidara

@@ -1,0 +1,51 @@
+#include "retrieval/ProviderRequest.h"
+
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+
+namespace glidara {
+namespace {
+
+TEST(ProviderRequest, FileNamesAndTheHourFilter) {
+    EXPECT_EQ(requestFileName("", 1, 15), "wfpm.15z.data.zip");
+    EXPECT_EQ(requestFileName("previous.", 11, 0), "previous.zsfclclft.0z.data.zip");
+    const struct {
+        int hour;
+        bool fetched;
+    } hours[] = {{12, true}, {13, false}, {15, true}, {18, true}, {21, true}, {22, false},
+                 {0, true},  {1, true},   {2, true},  {3, true},  {14, false}};
+    for (const auto& h : hours) {
+        EXPECT_EQ(passesHourFilter(requestFileName("", 1, h.hour)), h.fetched) << h.hour;
+    }
+    EXPECT_FALSE(passesHourFilter("wfpm.zip"));
+}
+
+TEST(ProviderRequest, TheAccountIsEncodedAndNeverShown) {
+    const std::string url =
+        providerUrl("http://127.0.0.1:8642", "NE", "wfpm.15z.data.zip", "my id", "p&w=1?#");
+    EXPECT_EQ(url,
+              "http://127.0.0.1:8642/BLIP/RUC/NE/FCST/wfpm.15z.data.zip?id=my%20id&pw=p%26w%3D1%3F%23");
+    EXPECT_EQ(maskedUrl(url),
+              "http://127.0.0.1:8642/BLIP/RUC/NE/FCST/wfpm.15z.data.zip?id=my%20id&pw=***");
+    EXPECT_EQ(maskedUrl("http://h/x?pw=secret&id=a"), "http://h/x?pw=***&id=a");
+    EXPECT_EQ(maskedUrl("http://h/x"), "http://h/x");
+    EXPECT_EQ(percentEncode("aZ09-._~ /é"), "aZ09-._~%20%2F%C3%A9");
+}
+
+TEST(ProviderRequest, TheServerAddressComesFromTheProgramFolder) {
+    test::TempFolder dir;
+    std::string problem;
+    EXPECT_FALSE(readProviderAddress(dir.path(), problem));
+    EXPECT_NE(problem.find("Provider.txt"), std::string::npos);
+
+    dir.write("provider.txt", " https://forecasts.example/ \r\n");
+    EXPECT_EQ(readProviderAddress(dir.path(), problem), "https://forecasts.example");
+    dir.write("provider.txt", "ftp://elsewhere\r\n");
+    EXPECT_FALSE(readProviderAddress(dir.path(), problem));
+
+    EXPECT_EQ(readProviderAddress(GLIDARA_DATA_DIR, problem), "http://127.0.0.1:8642");
+}
+
+}  // namespace
+}  // namespace glidara

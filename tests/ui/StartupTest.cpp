@@ -19,6 +19,23 @@
 
 using namespace glidara;
 
+namespace {
+
+// A session on a program folder as the first start fills it, with an account and the fixture
+// day, at noon of the fixture day.
+struct PreparedSession {
+    PreparedSession();
+
+    test::TempFolder dir;
+    ScriptedDialogs dialogs;
+    FixedClock clock{DateTime{2026, 7, 4, 12, 0, 0}};
+    QImageCanvas canvas;
+    std::unique_ptr<Session> session;
+    bool ready = false;  // the folder, the day and the settings were all written
+};
+
+}  // namespace
+
 class StartupTest : public QObject {
     Q_OBJECT
 
@@ -29,31 +46,27 @@ private Q_SLOTS:
     void aProgramFolderWithoutMapsNeverShowsTheMainWindow();
 
 private:
-    // A program folder as the first start fills it, with an account and the fixture day.
-    static void prepareFolder(const test::TempFolder& dir);
     static QString text(QWidget& window, const char* name) {
         return window.findChild<QPushButton*>(name)->text();
     }
 };
 
-void StartupTest::prepareFolder(const test::TempFolder& dir) {
-    QVERIFY(prepareProgramFolder(dir.path(), GLIDARA_DATA_DIR).ok());
-    QVERIFY(test::writeFixtureDay(dir.path()));
+PreparedSession::PreparedSession() {
     Settings s;
     s.currentMap = "Mifflin";
     s.currentDate = "260704";
     s.userid = "u";
     s.password = "p";
-    QVERIFY(SaveSettings(dir.path(), s).ok());
+    ready = prepareProgramFolder(dir.path(), GLIDARA_DATA_DIR).ok() &&
+            test::writeFixtureDay(dir.path()) && SaveSettings(dir.path(), s).ok();
+    session = std::make_unique<Session>(dir.path(), dialogs, clock, canvas);
 }
 
 void StartupTest::splashHandsOverToTheMainWindow() {
-    test::TempFolder dir;
-    prepareFolder(dir);
-    ScriptedDialogs dialogs;
-    FixedClock clock(DateTime{2026, 7, 4, 12, 0, 0});
-    QImageCanvas canvas;
-    Session session(dir.path(), dialogs, clock, canvas);
+    PreparedSession prepared;
+    QVERIFY(prepared.ready);
+    Session& session = *prepared.session;
+    QImageCanvas& canvas = prepared.canvas;
     std::unique_ptr<MainWindow> window;
 
     SplashWindow splash([&]() -> QWidget* {
@@ -79,14 +92,11 @@ void StartupTest::splashHandsOverToTheMainWindow() {
 }
 
 void StartupTest::theSelectionBarChoosesParameterAndTime() {
-    test::TempFolder dir;
-    prepareFolder(dir);
-    ScriptedDialogs dialogs;
-    FixedClock clock(DateTime{2026, 7, 4, 12, 0, 0});
-    QImageCanvas canvas;
-    Session session(dir.path(), dialogs, clock, canvas);
+    PreparedSession prepared;
+    QVERIFY(prepared.ready);
+    Session& session = *prepared.session;
     QCOMPARE(session.load(), Session::Outcome::Running);
-    MainWindow window(session, canvas, [] {});
+    MainWindow window(session, prepared.canvas, [] {});
     window.show();
     QCOMPARE(session.activate(), Session::Outcome::Running);
 
@@ -117,25 +127,22 @@ void StartupTest::theSelectionBarChoosesParameterAndTime() {
     QTest::keyClick(&window, Qt::Key_Left);
     QCOMPARE(text(window, "SeeTime"), QString("1:00p"));
     QCOMPARE(session.settings().currentTime, 17);
-    QVERIFY(dialogs.shown().empty());
+    QVERIFY(prepared.dialogs.shown().empty());
 }
 
 void StartupTest::closingTheMainWindowWritesTheSettings() {
-    test::TempFolder dir;
-    prepareFolder(dir);
-    ScriptedDialogs dialogs;
-    FixedClock clock(DateTime{2026, 7, 4, 12, 0, 0});
-    QImageCanvas canvas;
-    Session session(dir.path(), dialogs, clock, canvas);
+    PreparedSession prepared;
+    QVERIFY(prepared.ready);
+    Session& session = *prepared.session;
     QCOMPARE(session.load(), Session::Outcome::Running);
-    std::filesystem::remove(dir / "program.ini");
+    std::filesystem::remove(prepared.dir / "program.ini");
 
     bool ended = false;
-    MainWindow window(session, canvas, [&] { ended = true; });
+    MainWindow window(session, prepared.canvas, [&] { ended = true; });
     window.show();
     QVERIFY(window.close());
     QVERIFY(ended);
-    const auto lines = readTextLines(dir / "program.ini");
+    const auto lines = readTextLines(prepared.dir / "program.ini");
     QVERIFY(lines.has_value());
     QCOMPARE(lines->size(), std::size_t{13});
     QCOMPARE(QString::fromStdString(lines->front()),

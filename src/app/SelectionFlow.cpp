@@ -166,12 +166,7 @@ void SelectionFlow::chooseMap(const std::string& name) {
 
 void SelectionFlow::mapLabelChanged(bool busy) {
     scene_.schemes().oktoclear();
-    if (!scene_.mapName().empty()) {
-        if (const Status kept = putmapbin(folder_, scene_.mapName(), grid_.checkStates());
-            !kept.ok()) {
-            dialogs_.message(kept.message());
-        }
-    }
+    keepCheckMarks();
     scene_.loadMap(bar_.mapLabel, window_);
     // The status grid shows the map's first look and its check marks.
     grid_.setMap(&scene_.editableDefinition());
@@ -310,13 +305,19 @@ void SelectionFlow::hideOptions() {
     }
     optionsShown_ = false;
     if (!scene_.mapName().empty()) {
-        if (const Status kept = putmapbin(folder_, scene_.mapName(), grid_.checkStates());
-            !kept.ok()) {
-            dialogs_.message(kept.message());
-        }
+        keepCheckMarks();
         scene_.saveDefinition();
     }
     changed();
+}
+
+void SelectionFlow::keepCheckMarks() {
+    if (scene_.mapName().empty()) {
+        return;
+    }
+    if (const Status kept = putmapbin(folder_, scene_.mapName(), grid_.checkStates()); !kept.ok()) {
+        dialogs_.message(kept.message());
+    }
 }
 
 void SelectionFlow::SetParmTimeCombos(const std::string& name, const std::string& timeText) {

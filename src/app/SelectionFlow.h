@@ -93,6 +93,8 @@ public:
 
 private:
     void mapLabelChanged(bool busy);
+    // Writes the current map's status-grid check marks to its ".bin".
+    void keepCheckMarks();
     bool convertMds(const std::string& name);
     bool holds(int parameter, int slot) const;
     void changed();

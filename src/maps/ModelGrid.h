@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "common/Status.h"
+#include "forecast/BlipHeader.h"
 
 namespace glidara {
 
-constexpr int kGridColumns = 301;  // model column X = 1..301, west to east
-constexpr int kGridRows = 225;     // model row Y = 1..225, south to north
+constexpr int kGridColumns = kModelColumns;  // model column X = 1..301, west to east
+constexpr int kGridRows = kModelRows;        // model row Y = 1..225, south to north
 constexpr int kGridPlanes = 5;
 constexpr std::size_t kGridValueCount =
     static_cast<std::size_t>(kGridColumns) * kGridRows * kGridPlanes;

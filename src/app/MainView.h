@@ -12,6 +12,7 @@ struct MainView {
     std::string circlesToggleText;   // caption of the turnpoint circles toggle
     std::string minutesBeforeText;   // the "minutes before ideal time" box (MinBef)
     bool autoRetrieveChecked = false;  // the auto-retrieve box (AutoRetrieve)
+    std::string autoRetrieveText = "Auto Retrieve Data";  // its caption
     bool helpVisible = false;          // the help window
 };
 

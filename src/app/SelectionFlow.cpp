@@ -223,15 +223,26 @@ void SelectionFlow::chooseDate(const std::string& entry) {
     SeeDate_Change();
 }
 
-void SelectionFlow::SeeDate_Change() {
+void SelectionFlow::SeeDate_Change(DateChange change) {
     DateFromDateCombo();
     grid_.setSelectedDate(DateTime{date_.year, date_.month, date_.day});
     grid_.setDay(&scene_.day());
     const bool found = scene_.loadStoredDay(date_.year, date_.month, date_.day, *this);
     dayNotStored_ = !found;
+    scene_.day().dayNotStored = dayNotStored_;
     flags_.NothingRequested = dayNotStored_;
     const std::string label = bar_.dateLabel;
     ForecastDay& day = scene_.day();
+    auto message = [&](const std::string& text) {
+        if (change != DateChange::Quiet) {
+            dialogs_.message(text);
+        }
+    };
+    // The retrieve button shows when a better forecast is due.
+    auto offer = [&](const std::string& question) {
+        return change == DateChange::Offer && retrieve_ && grid_.view().getYellowAvailable &&
+               dialogs_.askYesNo(question, true);
+    };
 
     auto restorePreviousDate = [&] {
         bar_.dateLabel = previousDate_;
@@ -247,14 +258,25 @@ void SelectionFlow::SeeDate_Change() {
 
     if (label == kToday || label == kYesterday) {
         showOptions();
+        bool retrieve = false;
         if (found) {
             flags_.NothingRequested = false;
             grid_.RefreshGrid();
+            retrieve = offer("Would you like me to connect and see if I can update " + label +
+                             "'s yellow data?");
         } else {
             grid_.Allgrey();
             flags_.NothingRequested = true;
+            grid_.RefreshGrid();
             grid_.ShowNoDownloadYet();
-            dialogs_.message("There is no data on this computer for this map for " + label);
+            retrieve = offer("Would you like me to connect and see if I can get " + label +
+                             "'s yellow data?   (Please have an internet connection established "
+                             "before you click 'Yes')");
+        }
+        if (retrieve) {
+            retrieve_();
+        } else if (!found) {
+            message("There is no data on this computer for this map for " + label);
             restorePreviousDate();
             if (settings_.currentMap != previousMap_) {
                 bar_.dateLabel.clear();
@@ -271,11 +293,11 @@ void SelectionFlow::SeeDate_Change() {
         }
     } else if (!found) {
         if (!label.empty()) {
-            dialogs_.message("No data for " + label +
-                             " on this computer for this map and none is available to download.");
+            message("No data for " + label +
+                    " on this computer for this map and none is available to download.");
             restorePreviousDate();
         } else {
-            dialogs_.message(
+            message(
                 "To view previous days data, please select a Date from the first dropdown to the "
                 "right of the map names dropdown at the top os screen");
         }
@@ -475,6 +497,11 @@ void SelectionFlow::buttonson() {
 void SelectionFlow::PwaitON() {
     bar_.waitVisible = true;
     buttonsoff();
+}
+
+void SelectionFlow::showWait(bool shown) {
+    bar_.waitVisible = shown;
+    changed();
 }
 
 void SelectionFlow::PwaitOFF() {

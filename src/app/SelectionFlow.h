@@ -34,6 +34,11 @@ std::string dateEntryOfStore(const std::string& storeName);
 // The date of a date list entry ("Mon_Mar_15_2010" with or without a trailing "*").
 ListDate dateOfEntry(const std::string& entry);
 
+// How a change of date treats the retrieval: offered with a question when a better forecast is
+// due; not offered (a run has just ended); or not offered and nothing shown (after a run started
+// by auto-retrieve).
+enum class DateChange { Offer, NoOffer, Quiet };
+
 // The choice of map, date, parameter and time and what each change reloads: the map and its
 // picture, the day's store, the lists of what the day holds, and the plot.
 class SelectionFlow : public DayLoadSteps {
@@ -43,6 +48,8 @@ public:
 
     // Called after a change of what the window shows, to redraw it.
     void setChanged(std::function<void()> changed) { changed_ = std::move(changed); }
+    // Retrieves the selected day from the provider, when the pilot accepts the offer.
+    void setRetrieve(std::function<void()> retrieve) { retrieve_ = std::move(retrieve); }
     // The size of the window's map area, in which the map picture is placed.
     void setWindow(const WindowGeometry& window) { window_ = window; }
 
@@ -69,10 +76,12 @@ public:
     void buttonson();
     void PwaitON();
     void PwaitOFF();
+    // The progress box alone, leaving the controls as they are.
+    void showWait(bool shown);
 
     void FillDateList();
     void DateFromDateCombo();
-    void SeeDate_Change();
+    void SeeDate_Change(DateChange change = DateChange::Offer);
     void SetParmTimeCombos(const std::string& name, const std::string& timeText);
     // Draws the current parameter and time.
     void replot() override;
@@ -118,6 +127,7 @@ private:
     bool dayNotStored_ = false;
     bool optionsShown_ = false;
     std::function<void()> changed_;
+    std::function<void()> retrieve_;
 };
 
 }  // namespace glidara

@@ -5,7 +5,10 @@
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/FileLookup.h"
+#include "common/Numbers.h"
+#include "common/Text.h"
 #include "common/TextFile.h"
+#include "retrieval/ProviderRequest.h"
 
 namespace glidara {
 
@@ -24,7 +27,45 @@ constexpr const char* kMidnightMessage =
     "This program is not designed to be running at midnight.  To preserve data integrity, "
     "please close the program immediately and start it again after midnight if you wish";
 
+constexpr int kLongestInterval = 120;
+
 }  // namespace
+
+// What a retrieval run asks of the window, carried out on the session's selection and view.
+class Session::RunWindow : public RunSteps {
+  public:
+    explicit RunWindow(Session& session) : session_(session) {}
+
+    void showWait(bool shown) override { session_.selection_.showWait(shown); }
+    void repaint() override { session_.changed(); }
+    std::string dateLabel() override { return session_.selection_.bar().dateLabel; }
+    void buttonsOff() override { session_.selection_.buttonsoff(); }
+    void buttonsOn() override { session_.selection_.buttonson(); }
+    std::optional<DateTime> rereadSelectedDate() override {
+        session_.selection_.DateFromDateCombo();
+        const ListDate& date = session_.selection_.date();
+        return DateTime{date.year, date.month, date.day};
+    }
+    void reselectDate() override {
+        session_.selection_.SeeDate_Change(session_.quiet_ ? DateChange::Quiet
+                                                           : DateChange::NoOffer);
+    }
+    void fillDateList() override { session_.selection_.FillDateList(); }
+    void showParameterAt(const std::string& name, const std::string& zuluTime) override {
+        session_.selection_.SetParmTimeCombos(name, zuluTime);
+        session_.selection_.replot();
+    }
+    void learnZuluOffset(int hours) override { session_.selection_.learnZuluOffset(hours); }
+    void showOptions() override { session_.selection_.showOptions(); }
+    void beep() override {
+        if (session_.beep_) {
+            session_.beep_();
+        }
+    }
+
+  private:
+    Session& session_;
+};
 
 bool autoRetrieveDue(bool boxTicked, int autoR, int autoMin,
                      std::optional<long long> lastStartSeconds, long long nowSeconds) {
@@ -43,8 +84,19 @@ Session::Session(fs::path programFolder, Dialogs& dialogs, const Clock& clock, C
       clock_(clock),
       scene_(programFolder_, canvas, dialogs),
       statusGrid_(idealTimes_, clock, runFlags_),
-      selection_(programFolder_, settings_, scene_, statusGrid_, runFlags_, dialogs, clock) {
+      selection_(programFolder_, settings_, scene_, statusGrid_, runFlags_, dialogs, clock),
+      runWindow_(std::make_unique<RunWindow>(*this)) {
     selection_.setChanged([this] { changed(); });
+    selection_.setRetrieve([this] { retrieveFromDateChange(); });
+    setNetwork(curl_, noProgress_);
+}
+
+Session::~Session() = default;
+
+void Session::setNetwork(Downloader& downloader, Progress& progress) {
+    retrieval_ = std::make_unique<Retrieval>(programFolder_, statusGrid_, runFlags_, dialogs_,
+                                             clock_, downloader, progress);
+    retrieval_->setSteps(runWindow_.get());
 }
 
 void Session::changed() {
@@ -69,6 +121,7 @@ Session::Outcome Session::load() {
     }
     view_.minutesBeforeText = std::to_string(settings_.minutesBefore);
     statusGrid_.setMinutesBefore(settings_.minutesBefore);
+    setAutoRetrieveCaption();
 
     installSampleMap(programFolder_);
     selection_.SetMapCombo();
@@ -126,9 +179,68 @@ void Session::showHelp() {
     changed();
 }
 
-void Session::setAutoRetrieveChecked(bool checked) {
-    view_.autoRetrieveChecked = checked;
+void Session::setAutoRetrieveCaption() {
+    if (settings_.autoR != -1) {
+        view_.autoRetrieveText = "Auto Retrieve Data";
+    } else if (settings_.autoMin == 1) {
+        view_.autoRetrieveText = "Auto Retrieve Data every minute";
+    } else {
+        view_.autoRetrieveText =
+            "Auto Retrieve Data every " + std::to_string(settings_.autoMin) + " minutes";
+    }
+}
+
+void Session::AutoRetrieve(bool ticked) {
+    auto save = [&] {
+        if (const Status saved = SaveSettings(programFolder_, settings_); !saved.ok()) {
+            dialogs_.message(saved.message());
+        }
+    };
+    if (!ticked) {
+        settings_.autoR = 0;
+        view_.autoRetrieveChecked = false;
+        setAutoRetrieveCaption();
+        save();
+        changed();
+        return;
+    }
+    settings_.autoR = -1;
+    std::string offered = std::to_string(settings_.autoMin);
+    for (;;) {
+        const auto answer = dialogs_.ask(
+            "How many minute interval would you like me to check for new data if there is "
+            "yellow data in thermal strength",
+            offered);
+        if (!answer || trim(*answer).empty()) {
+            settings_.autoR = 0;
+            view_.autoRetrieveChecked = false;
+            setAutoRetrieveCaption();
+            save();
+            changed();
+            return;
+        }
+        const double minutes = readNumber(*answer);
+        if (minutes < 1) {
+            dialogs_.message("Interval can not be less than 1 minute");
+            continue;
+        }
+        if (minutes > kLongestInterval) {
+            dialogs_.message("Interval can not be more than 120 minutes");
+            offered = std::to_string(kLongestInterval);
+            continue;
+        }
+        settings_.autoMin = roundToInt32(minutes);
+        break;
+    }
+    save();
+    view_.autoRetrieveChecked = true;
+    setAutoRetrieveCaption();
+    lastAutoStart_ = clock_.local().serialSeconds() - 2LL * settings_.autoMin * 60;
     changed();
+    UgreenTimer();
+    if (restartTimer_) {
+        restartTimer_();
+    }
 }
 
 void Session::UgreenTimer() {
@@ -147,7 +259,51 @@ void Session::UgreenTimer() {
     }
 }
 
-void Session::GetForecast() {}
+void Session::GetForecast() {
+    if (selection_.bar().dateLabel.empty()) {
+        selection_.chooseDate("Today");
+        statusGrid_.RefreshGrid();
+        changed();
+        return;
+    }
+    GetDataForDate();
+}
+
+void Session::GetDataForDate() {
+    std::string problem;
+    const std::optional<std::string> server = readProviderAddress(programFolder_, problem);
+    if (!server) {
+        if (!quiet_) {
+            dialogs_.message(problem);
+        }
+        return;
+    }
+    const ListDate& date = selection_.date();
+    RunTarget target;
+    target.day = &scene_.day();
+    target.region = scene_.definition().regionIndex.value_or(0);
+    target.zuluOffset = scene_.definition().MapZuluOffset;
+    target.date = DateTime{date.year, date.month, date.day};
+    target.server = *server;
+    target.userid = settings_.userid;
+    target.password = settings_.password;
+    retrieval_->setTarget(std::move(target));
+    retrieval_->setQuiet(quiet_);
+    retrieval_->GetDataForDate();
+    changed();
+}
+
+void Session::retrieveFromDateChange() {
+    GetDataForDate();
+    if (settings_.autoR == -1 && !view_.autoRetrieveChecked) {
+        // Ticked by the program, not the pilot: no prompt, and the run just made counts as the
+        // last automatic one.
+        view_.autoRetrieveChecked = true;
+        setAutoRetrieveCaption();
+        lastAutoStart_ = clock_.local().serialSeconds();
+        changed();
+    }
+}
 
 void Session::showMessage(const std::string& text) { dialogs_.message(text); }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -9,7 +10,10 @@
 #include "app/MapScene.h"
 #include "app/SelectionFlow.h"
 #include "app/Settings.h"
+#include "common/Progress.h"
+#include "retrieval/CurlDownloader.h"
 #include "retrieval/IdealTimes.h"
+#include "retrieval/Retrieval.h"
 #include "retrieval/RunFlags.h"
 #include "retrieval/StatusGrid.h"
 
@@ -18,6 +22,7 @@ namespace glidara {
 class Canvas;
 class Clock;
 class Dialogs;
+class Downloader;
 
 enum class Key { F1, Left, Right, Other };
 
@@ -35,6 +40,9 @@ public:
 
     Session(std::filesystem::path programFolder, Dialogs& dialogs, const Clock& clock,
             Canvas& canvas);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     // The main window's load sequence. End: the program cannot run (the user has been told).
     Outcome load();
@@ -49,10 +57,21 @@ public:
 
     // The account button.
     void DrTarvel();
+    // The retrieve button ("Get Yellow Data").
+    void GetForecast();
+    // The auto-retrieve box was ticked or cleared by the pilot.
+    void AutoRetrieve(bool ticked);
+    // How retrievals reach the provider and report progress; the session's own are a libcurl
+    // downloader and a progress that shows nothing. Both must outlive the session.
+    void setNetwork(Downloader& downloader, Progress& progress);
+    // Called when a run that brought data ends (the computer beeps).
+    void setBeeper(std::function<void()> beep) { beep_ = std::move(beep); }
+    // Called when the one-minute timer is to start counting afresh.
+    void setTimerRestart(std::function<void()> restart) { restartTimer_ = std::move(restart); }
+    Retrieval& retrieval() { return *retrieval_; }
     // Shows a message from a window command.
     void showMessage(const std::string& text);
     void showHelp();
-    void setAutoRetrieveChecked(bool checked);
     // Closing the import window ends the program at the next activation.
     void endAtNextActivation() { endAtNextActivation_ = true; }
 
@@ -75,7 +94,10 @@ public:
 private:
     void changed();
     void readSoundingTemplate();
-    void GetForecast();
+    void GetDataForDate();
+    void retrieveFromDateChange();
+    void setAutoRetrieveCaption();
+    class RunWindow;
 
     std::filesystem::path programFolder_;
     std::filesystem::path unzipFolder_;
@@ -89,11 +111,17 @@ private:
     bool quiet_ = false;
     std::optional<long long> lastAutoStart_;
     std::function<void()> viewChanged_;
+    std::function<void()> beep_;
+    std::function<void()> restartTimer_;
     MapScene scene_;
     IdealTimes idealTimes_;
     RunFlags runFlags_;
     StatusGrid statusGrid_;
     SelectionFlow selection_;
+    CurlDownloader curl_;
+    NullProgress noProgress_;
+    std::unique_ptr<RunWindow> runWindow_;
+    std::unique_ptr<Retrieval> retrieval_;
 };
 
 }  // namespace glidara

@@ -11,6 +11,10 @@ public:
     virtual ~Progress() = default;
     virtual void show(const std::string& text) = 0;
     virtual bool cancelRequested() = 0;
+    // Around an operation that may be stopped: begin forgets an earlier Esc and starts
+    // listening for one, end stops listening.
+    virtual void begin() {}
+    virtual void end() {}
 };
 
 // For tests and headless use: shows nothing, records the last text, never cancels unless told.

@@ -21,6 +21,8 @@ long long wholeMinutes(const DateTime& from, const DateTime& to);
 
 // Texts of dates and times as the window shows them.
 std::string generalDateText(const DateTime& at);   // "6/14/2008 3:00:00 PM"
+std::string dateText(const DateTime& at);          // "6/14/2008"
+std::string timeText(const DateTime& at);          // "3:00:00 PM"
 std::string shortTimeText(const DateTime& at);     // "3:05 PM"
 std::string monthDayTimeText(const DateTime& at);  // "Jun 14 at 3:05 PM"
 std::string longDateText(const DateTime& at);      // "Saturday Jun 14 2008"

@@ -7,8 +7,9 @@ namespace glidara {
 struct RunFlags {
     // No file of the current map and date has been requested or loaded yet.
     bool NothingRequested = true;
-    // Files accepted in the current retrieval run.
+    // Files accepted and files turned down in the current retrieval run.
     int FilesReceived = 0;
+    int FilesRejected = 0;
     // Visible time cells outside row 11 evaluated since the last refresh.
     int BlipmapsInSet = 0;
     // A visible cell outside rows 6 and 11 turned yellow: a run has something worth fetching.

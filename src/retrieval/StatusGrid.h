@@ -91,6 +91,9 @@ class StatusGrid {
     void setRunInProgress(bool running) { runInProgress_ = running; }
 
     const StatusGridView& view() const { return view_; }
+    // The cell a fetch is filling: its period label shows the request and its outcome.
+    GridCellView& cell(int r, int t) { return view_.cells[r][t]; }
+    int look() const { return view_.look; }
     Availability availability() const;
 
     void RefreshGrid();

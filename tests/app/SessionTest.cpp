@@ -60,9 +60,14 @@ TEST_F(SessionFixture, LoadPreparesTheWindowState) {
 
     EXPECT_EQ(session.selection().bar().maps, std::vector<std::string>{"Mifflin"});
 
-    // Activation shows the current map with today's stored day.
+    // Activation shows the current map with today's stored day, and offers to fetch the
+    // forecasts due since it was stored.
     ASSERT_TRUE(test::writeFixtureDay(dir.path()));
+    dialogs.answerYesNo(false);
     EXPECT_EQ(session.activate(), Session::Outcome::Running);
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Would you like me to connect and see if "
+                                                        "I can update Today's yellow data?"});
     const SelectionBar& bar = session.selection().bar();
     EXPECT_EQ(bar.mapLabel, "Mifflin");
     EXPECT_EQ(bar.dateLabel, "Today");
@@ -70,7 +75,6 @@ TEST_F(SessionFixture, LoadPreparesTheWindowState) {
     EXPECT_EQ(bar.timeLabel, "2:00p");
     EXPECT_EQ(bar.fcst, "12hr");
     EXPECT_FALSE(canvas.itemsOf(RecordingCanvas::Kind::Circle).empty());
-    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(SessionFixture, MissingSoundingTemplateIsReportedAndTheProgramRuns) {
@@ -133,6 +137,7 @@ TEST_F(SessionFixture, ActivationAfterTheImportWindowClosedEndsTheProgram) {
     ASSERT_EQ(session.load(), Session::Outcome::Running);
     session.endAtNextActivation();
     EXPECT_EQ(session.activate(), Session::Outcome::End);
+    dialogs.answerYesNo(false);  // no day stored: the offer to fetch it
     EXPECT_EQ(session.activate(), Session::Outcome::Running);
 }
 

@@ -60,6 +60,8 @@ PreparedSession::PreparedSession() {
     ready = prepareProgramFolder(dir.path(), GLIDARA_DATA_DIR).ok() &&
             test::writeFixtureDay(dir.path()) && SaveSettings(dir.path(), s).ok();
     session = std::make_unique<Session>(dir.path(), dialogs, clock, canvas);
+    // Showing the day offers to fetch what became due since it was stored: not now.
+    dialogs.answerYesNo(false);
 }
 
 void StartupTest::splashHandsOverToTheMainWindow() {
@@ -127,7 +129,7 @@ void StartupTest::theSelectionBarChoosesParameterAndTime() {
     QTest::keyClick(&window, Qt::Key_Left);
     QCOMPARE(text(window, "SeeTime"), QString("1:00p"));
     QCOMPARE(session.settings().currentTime, 17);
-    QVERIFY(prepared.dialogs.shown().empty());
+    QCOMPARE(prepared.dialogs.shown().size(), std::size_t{1});  // the offer to fetch, declined
 }
 
 void StartupTest::closingTheMainWindowWritesTheSettings() {

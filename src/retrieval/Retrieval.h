@@ -1,0 +1,158 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "common/Clock.h"
+#include "forecast/BlipHeader.h"
+#include "retrieval/RunLog.h"
+
+namespace glidara {
+
+class Dialogs;
+class Downloader;
+class Progress;
+class StatusGrid;
+struct ForecastDay;
+struct RunFlags;
+
+// What a retrieval run asks of the window around it. Each step does nothing unless the window
+// fills it in, so the fetch can also run on its own (tests, the command line).
+class RunSteps {
+  public:
+    virtual ~RunSteps() = default;
+    // The progress box and the window's controls.
+    virtual void showWait(bool /*shown*/) {}
+    // Lets the window redraw what changed (the period label of a request).
+    virtual void repaint() {}
+    // The text of the date label ("Today", "Tue_Mar_30_2004").
+    virtual std::string dateLabel() { return {}; }
+    virtual void buttonsOff() {}
+    virtual void buttonsOn() {}
+    // The date the date label selects, read again from the label.
+    virtual std::optional<DateTime> rereadSelectedDate() { return std::nullopt; }
+    // Puts the label's date back into the label, which reloads that day (without offering a
+    // retrieval: one has just ended).
+    virtual void reselectDate() {}
+    virtual void fillDateList() {}
+    // Selects a parameter (display name) at a Zulu time ("18z") in the lists and plots it.
+    virtual void showParameterAt(const std::string& /*name*/, const std::string& /*zuluTime*/) {}
+    // The local-minus-Zulu hours of the map: shown, the lists rebuilt, the map definition written.
+    virtual void learnZuluOffset(int /*hours*/) {}
+    virtual void showOptions() {}
+    virtual void beep() {}
+};
+
+// What a run fetches for: the day held, the map's region and offset, the selected date and
+// the account. The day is borrowed for the run.
+struct RunTarget {
+    ForecastDay* day = nullptr;
+    int region = 0;      // index into BlipRegions
+    int zuluOffset = 0;  // the map's local-minus-Zulu hours
+    DateTime date;       // the selected date (year, month, day)
+    std::string server;  // "http://127.0.0.1:8642"
+    std::string userid;
+    std::string password;
+};
+
+// Fetching forecast files from the provider and the retrieval runs built on it.
+//
+// GetWeb fetches the current request (row, column, file name) into "UnZipTemp", unpacks it and
+// hands the field text to CheckWebData, which checks it against what was asked, writes the
+// cell's download record, stores the values and colours the cell's period label. Everything
+// is written to the run log "Downloads.txt", which never holds the password.
+//
+// GetDataForDate asks the server which dates its current and "previous." sets hold and runs
+// GetYellowData for the set of the selected date: every yellow cell of the status grid is
+// fetched, the day is saved and the lead parameter plotted.
+class Retrieval {
+  public:
+    static constexpr std::string_view kUnzipFolder = "UnZipTemp";
+    static constexpr std::string_view kReplyFile = "Data.zip";
+
+    Retrieval(std::filesystem::path programFolder, StatusGrid& grid, RunFlags& flags,
+              Dialogs& dialogs, const Clock& clock, Downloader& downloader, Progress& progress);
+
+    void setTarget(RunTarget target);
+    const RunTarget& target() const { return target_; }
+    // Auto-retrieve runs are quiet: no questions and no messages.
+    void setQuiet(bool quiet) { quiet_ = quiet; }
+    void setSteps(RunSteps* steps) { steps_ = steps != nullptr ? steps : &noSteps_; }
+
+    // One request: the status-grid row (parameter) and column (time) and the file name.
+    void setRequest(int row, int column, std::string fileName);
+    void GetWeb();
+
+    // The retrieval for the target's date: the probes, then the run of the set found.
+    void GetDataForDate();
+    // The run itself over the yellow cells, with `prefix` ("" or "previous.") on every file.
+    void GetYellowData(const std::string& prefix);
+
+    // Values kept for the run.
+    const std::string& askedUrl() const { return askedUrl_; }
+    const BlipHeader& header() const { return header_; }
+    bool refused() const { return refused_; }
+    int requestCount() const { return requestCount_; }
+    // "NoMsg" when the last pass went through every row, else the last answer or "".
+    const std::string& marker() const { return marker_; }
+    // The expected day and month of the run (0 until its first reply).
+    int expectedDay() const { return expectedDay_; }
+
+  private:
+    void CheckWebData();
+    void notAnArchive(const std::string& raw, bool noReply, int errorNumber);
+    void logLine(const std::string& line);
+    void openRunLog();
+    void closeRunLog();
+    void checkFailed(int code, const std::string& caption, const std::string& message);
+    void writeRecord(int code);
+    void pageError();
+    void endOfRequest();
+    bool parseHeader(const std::string& text, std::size_t marker);
+    void emptyUnzipFolder();
+    void request(int row, int column, const std::string& prefix);
+    bool requestPair(int row, int column, const std::string& prefix);
+    void showRunProgress();
+    void retryPass(const std::string& prefix);
+    void endRun();
+    void message(const std::string& text);
+    bool probe(const std::string& prefix, int column, std::string& failure);
+    bool stopped();
+    bool isYellow(int row, int column) const;
+
+    std::filesystem::path folder_;
+    std::filesystem::path unzipFolder_;
+    StatusGrid& grid_;
+    RunFlags& flags_;
+    Dialogs& dialogs_;
+    const Clock& clock_;
+    Downloader& downloader_;
+    Progress& progress_;
+    RunSteps noSteps_;
+    RunSteps* steps_ = &noSteps_;
+    RunTarget target_;
+    RunLog log_;
+    bool quiet_ = false;
+
+    // The current request.
+    int row_ = 1;
+    int column_ = 1;
+    std::string fileName_;
+    std::string askedUrl_;
+    std::string received_;
+    std::string lastError_;
+    BlipHeader header_;
+    bool headerParsed_ = false;
+
+    // The run.
+    int expectedDay_ = 0;
+    int expectedMonth_ = 0;
+    bool refused_ = false;
+    int requestCount_ = 0;
+    long long runStart_ = 0;
+    std::string marker_;
+    bool cancelled_ = false;
+};
+
+}  // namespace glidara

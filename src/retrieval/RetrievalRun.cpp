@@ -1,0 +1,282 @@
+// Retrieval runs: which set the server holds for the selected date, and the pass over the
+// yellow cells of the status grid.
+
+#include <cmath>
+
+#include "common/Dialogs.h"
+#include "common/FileLookup.h"
+#include "common/Progress.h"
+#include "forecast/Catalogue.h"
+#include "forecast/DayStore.h"
+#include "forecast/ForecastDay.h"
+#include "retrieval/Availability.h"
+#include "retrieval/ProviderRequest.h"
+#include "retrieval/Retrieval.h"
+#include "retrieval/RunFlags.h"
+#include "retrieval/StatusGrid.h"
+
+namespace glidara {
+
+namespace {
+
+constexpr int kLeadRow = 1;           // thermal strength
+constexpr int kWindSpeedRow = 6;      // always followed by wind direction
+constexpr int kWindDirectionRow = 7;
+constexpr int kCloudbaseRow = 11;     // never asked for by a run
+constexpr const char* kNoMsg = "NoMsg";
+constexpr const char* kPrevious = "previous.";
+
+int zuluHourOfColumn(int column) {
+    const int hour = column + 11;
+    return hour > 23 ? hour - 24 : hour;
+}
+
+struct SetDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    bool operator==(const SetDate&) const = default;
+};
+
+}  // namespace
+
+bool Retrieval::stopped() {
+    if (!cancelled_ && progress_.cancelRequested()) {
+        cancelled_ = true;
+    }
+    return cancelled_;
+}
+
+bool Retrieval::isYellow(int row, int column) const {
+    const StatusGridView& view = grid_.view();
+    const GridCellView& cell = view.cells[row][column];
+    return cell.timeColour == CellColour::Yellow && cell.visible && view.cellShown(row, column);
+}
+
+void Retrieval::showRunProgress() {
+    const long long seconds = clock_.local().serialSeconds() - runStart_;
+    progress_.show("Asked for " + std::to_string(requestCount_) + ", got " +
+                   std::to_string(flags_.FilesReceived) + " OK in " + std::to_string(seconds) +
+                   " seconds. (ESC to abort)");
+}
+
+void Retrieval::request(int row, int column, const std::string& prefix) {
+    setRequest(row, column, requestFileName(prefix, row, zuluHourOfColumn(column)));
+    ++requestCount_;
+    GetWeb();
+    showRunProgress();
+}
+
+// Asks for a cell, and for wind direction with wind speed. False when the account was refused
+// or the pilot pressed Esc: the pass ends.
+bool Retrieval::requestPair(int row, int column, const std::string& prefix) {
+    request(row, column, prefix);
+    if (refused_) {
+        refused_ = false;
+        return false;
+    }
+    if (row == kWindSpeedRow) {
+        if (stopped()) {
+            return false;
+        }
+        request(kWindDirectionRow, column, prefix);
+        if (refused_) {
+            refused_ = false;
+            return false;
+        }
+    }
+    return !stopped();
+}
+
+bool Retrieval::probe(const std::string& prefix, int column, std::string& failure) {
+    target_.day->headerProbe = true;
+    const int hour = RegionLastForecastHour(target_.region);
+    setRequest(kLeadRow, column, requestFileName(prefix, kLeadRow, hour));
+    GetWeb();
+    target_.day->headerProbe = false;
+    if (refused_ || header_.header.empty()) {
+        if (!refused_ && !lastError_.empty()) {
+            failure = lastError_;
+        }
+        refused_ = false;
+        return false;
+    }
+    return true;
+}
+
+void Retrieval::GetDataForDate() {
+    const std::string dateShown = steps_->dateLabel();
+    cancelled_ = false;
+    progress_.begin();
+    steps_->showWait(true);
+    progress_.show("Please Wait (ESC to abort)");
+    const int column = RegionLastForecastHour(target_.region) - 11;
+
+    std::string failure;
+    auto setOf = [&] {
+        return SetDate{header_.year.value_or(0),
+                       static_cast<int>(std::lround(header_.month.value_or(0))),
+                       static_cast<int>(std::lround(header_.day.value_or(0)))};
+    };
+    if (probe("", column, failure) && !stopped()) {
+        const SetDate current = setOf();
+        if (probe(kPrevious, column, failure) && !stopped()) {
+            const SetDate previous = setOf();
+            if (const auto reread = steps_->rereadSelectedDate()) {
+                target_.date = *reread;
+            }
+            const SetDate selected{target_.date.year, target_.date.month, target_.date.day};
+            if (selected == current) {
+                GetYellowData("");
+            } else if (selected == previous) {
+                GetYellowData(kPrevious);
+            } else {
+                message("Having trouble receiving the data for this map for " + dateShown +
+                        ".  Please try again. " + std::to_string(selected.month) + "/" +
+                        std::to_string(selected.day) + " <> " + std::to_string(current.month) +
+                        "/" + std::to_string(current.day));
+                grid_.Allgrey();
+                steps_->reselectDate();
+            }
+        }
+    }
+    if (!failure.empty()) {
+        // Without any reply the pilot would otherwise see nothing happen at all.
+        message("Could not reach the forecast server " + target_.server + ": " + failure + ".");
+    }
+    closeRunLog();
+    steps_->showWait(false);
+    grid_.ApplyLook(grid_.look());
+    progress_.end();
+}
+
+void Retrieval::GetYellowData(const std::string& prefix) {
+    ForecastDay& day = *target_.day;
+    steps_->showWait(true);
+    steps_->buttonsOff();
+    grid_.setRunInProgress(true);
+    flags_.FilesReceived = 0;
+    flags_.FilesRejected = 0;
+    flags_.NothingRequested = day.dayNotStored;
+    expectedDay_ = 0;
+    expectedMonth_ = 0;
+    requestCount_ = 0;
+    marker_.clear();
+    refused_ = false;
+    grid_.RefreshGrid();
+    runStart_ = clock_.local().serialSeconds();
+
+    const StatusGridView& view = grid_.view();
+    bool ended = false;
+    for (int r = 1; r <= kParameterCount && !ended; ++r) {
+        if (r == kCloudbaseRow) {
+            continue;
+        }
+        for (int c = view.firstColumn; c <= view.lastColumn && !ended; ++c) {
+            if (stopped()) {
+                ended = true;
+            } else if (isYellow(r, c) && !requestPair(r, c, prefix)) {
+                ended = true;
+            }
+        }
+        if (!ended && r == kLeadRow && flags_.FilesReceived == 0) {
+            if (quiet_) {
+                ended = true;
+            } else {
+                const bool yes = dialogs_.askYesNo(
+                    "I have checked for new (yellow ones) Thermal Strength data and did not find "
+                    "any.  There is little chance of other data being available.  Do you want me "
+                    "to finish checking all yellow data?",
+                    true);
+                marker_ = yes ? "Yes" : "No";
+                ended = !yes;
+            }
+        }
+    }
+    if (!ended) {
+        marker_ = kNoMsg;
+    }
+
+    if (requestCount_ > 0 && log_.isOpen() &&
+        flags_.FilesReceived + std::abs(flags_.FilesRejected) == requestCount_) {
+        logLine("GOT " + std::to_string(flags_.FilesReceived) + " FILES BUT ALSO GOT " +
+                std::to_string(std::abs(flags_.FilesRejected)) + " FILES WITH ERRORS");
+        logLine("Finished at " + generalDateText(clock_.local()));
+        logLine("");
+        logLine("");
+        logLine("");
+    }
+    closeRunLog();
+    if (flags_.FilesReceived > 0) {
+        steps_->fillDateList();
+    }
+    if (flags_.FilesReceived == 0 && marker_ != kNoMsg) {
+        if (!quiet_) {
+            message("No new data received of the " + std::to_string(requestCount_) +
+                    " files asked for.");
+        } else if (!stopped()) {
+            retryPass(prefix);
+        }
+    }
+    endRun();
+}
+
+void Retrieval::retryPass(const std::string& prefix) {
+    const int rejected = flags_.FilesRejected;
+    flags_.FilesRejected = 0;
+    const StatusGridView& view = grid_.view();
+    bool ended = false;
+    for (int c = view.firstColumn; c <= view.lastColumn && !ended; ++c) {
+        if (!view.cellShown(kLeadRow, c) || view.cells[kLeadRow][c].labelColour != CellColour::Green) {
+            continue;
+        }
+        for (int r = 2; r <= kParameterCount && !ended; ++r) {
+            if (r != kCloudbaseRow && view.cells[r][c].caption == "na") {
+                ended = !requestPair(r, c, prefix);
+            }
+        }
+    }
+    flags_.FilesRejected += rejected;
+    closeRunLog();
+    if (flags_.FilesReceived == 0) {
+        progress_.show("No new data received of the " + std::to_string(requestCount_) +
+                       " files asked for.");
+    }
+}
+
+void Retrieval::endRun() {
+    ForecastDay& day = *target_.day;
+    const std::string regionCode = RegionCode(target_.region).value_or("");
+    // The day is saved before it is shown again: a reload of a date without a store puts the
+    // previous date back, and what this run wrote must not be saved under that date.
+    auto save = [&] {
+        SaveDayStore(day, findNoCase(folder_, kStoreFolder), regionCode, false, dialogs_);
+    };
+    if (flags_.NothingRequested) {
+        flags_.NothingRequested = false;
+        save();
+        steps_->reselectDate();
+    }
+    const int hour = RegionLastForecastHour(target_.region);
+    const int column = hour - 11;
+    if (column >= 1 && column <= kTimeSlots && day.status.at(kLeadRow, column)[0] == -1) {
+        steps_->showParameterAt(std::string(ParmData[kLeadRow].name), std::to_string(hour) + "z");
+    }
+    if (quiet_) {
+        grid_.ShowLastDownload(folder_, "", generalDateText(clock_.local()));
+    } else {
+        progress_.show("Saving Data");
+    }
+    if (flags_.FilesReceived > 0) {
+        steps_->beep();
+    }
+    save();
+    steps_->buttonsOn();
+    grid_.setRunInProgress(false);
+    if (!quiet_) {
+        steps_->showOptions();
+    }
+    steps_->showWait(false);
+}
+
+}  // namespace glidara

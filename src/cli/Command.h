@@ -24,6 +24,7 @@ int runStore(const std::vector<std::string>& args, std::ostream& out, std::ostre
 int runUnzip(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runMakeGrid(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runElev(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runFetch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Runs glidara-cli with its arguments (without the program name).

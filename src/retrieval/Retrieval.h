@@ -56,6 +56,11 @@ struct RunTarget {
     std::string password;
 };
 
+// How the last GetDataForDate ended: a run over the yellow cells of a set the server holds, or
+// before it: no usable reply to the probes, the account refused, neither set for the selected
+// date, or Esc.
+enum class RunOutcome { Ran, NoReply, Refused, DateNotServed, Stopped };
+
 // Fetching forecast files from the provider and the retrieval runs built on it.
 //
 // GetWeb fetches the current request (row, column, file name) into "UnZipTemp", unpacks it and
@@ -98,6 +103,7 @@ class Retrieval {
     const std::string& marker() const { return marker_; }
     // The expected day and month of the run (0 until its first reply).
     int expectedDay() const { return expectedDay_; }
+    RunOutcome outcome() const { return outcome_; }
 
   private:
     void CheckWebData();
@@ -153,6 +159,7 @@ class Retrieval {
     long long runStart_ = 0;
     std::string marker_;
     bool cancelled_ = false;
+    RunOutcome outcome_ = RunOutcome::Ran;
 };
 
 }  // namespace glidara

@@ -62,6 +62,11 @@ void Retrieval::showRunProgress() {
 
 void Retrieval::request(int row, int column, const std::string& prefix) {
     setRequest(row, column, requestFileName(prefix, row, zuluHourOfColumn(column)));
+    // Hours the provider is never asked for are not requests: counting them would leave the
+    // run's tally of received and rejected files short, and the run log without its summary.
+    if (!passesHourFilter(fileName_)) {
+        return;
+    }
     ++requestCount_;
     GetWeb();
     showRunProgress();
@@ -95,10 +100,15 @@ bool Retrieval::probe(const std::string& prefix, int column, std::string& failur
     GetWeb();
     target_.day->headerProbe = false;
     if (refused_ || header_.header.empty()) {
+        outcome_ = refused_ ? RunOutcome::Refused : RunOutcome::NoReply;
         if (!refused_ && !lastError_.empty()) {
             failure = lastError_;
         }
         refused_ = false;
+        return false;
+    }
+    if (stopped()) {
+        outcome_ = RunOutcome::Stopped;
         return false;
     }
     return true;
@@ -118,9 +128,10 @@ void Retrieval::GetDataForDate() {
                        static_cast<int>(std::lround(header_.month.value_or(0))),
                        static_cast<int>(std::lround(header_.day.value_or(0)))};
     };
-    if (probe("", column, failure) && !stopped()) {
+    outcome_ = RunOutcome::Ran;
+    if (probe("", column, failure)) {
         const SetDate current = setOf();
-        if (probe(kPrevious, column, failure) && !stopped()) {
+        if (probe(kPrevious, column, failure)) {
             const SetDate previous = setOf();
             if (const auto reread = steps_->rereadSelectedDate()) {
                 target_.date = *reread;
@@ -131,6 +142,7 @@ void Retrieval::GetDataForDate() {
             } else if (selected == previous) {
                 GetYellowData(kPrevious);
             } else {
+                outcome_ = RunOutcome::DateNotServed;
                 message("Having trouble receiving the data for this map for " + dateShown +
                         ".  Please try again. " + std::to_string(selected.month) + "/" +
                         std::to_string(selected.day) + " <> " + std::to_string(current.month) +

@@ -128,14 +128,22 @@ class SimState:
                 else:
                     raise ValueError("unknown control key: " + key)
 
+    def current_set_date(self, now):
+        """The date of the current set: today's (UTC) once its first 18Z file is out, else
+        yesterday's, so that the current set always holds the regions' last forecast hour."""
+        today = now.date()
+        if self.schedule.served_period(18, today, now) is None:
+            return today - datetime.timedelta(days=1)
+        return today
+
     def describe(self):
         with self.lock:
             now = self.pinned_now or datetime.datetime.now(datetime.timezone.utc)
             return {
                 "now": now.strftime("%Y-%m-%dT%H:%M:%SZ"),
                 "clock": "pinned" if self.pinned_now else "real",
-                "current_date": now.date().isoformat(),
-                "previous_date": (now.date() - datetime.timedelta(days=1)).isoformat(),
+                "current_date": self.current_set_date(now).isoformat(),
+                "previous_date": (self.current_set_date(now) - datetime.timedelta(days=1)).isoformat(),
                 "user": self.user,
                 "fault": list(self.faults),
                 "fault_match": self.fault_match,
@@ -181,7 +189,7 @@ def build_reply(state, region_code, previous, code, hour, faults):
     if region is None or code not in weather.CODES or hour not in schedule.VALID_HOURS:
         return 404, "text/html", NOT_FOUND_PAGE, "unknown file"
     now = state.now()
-    set_date = now.date() - datetime.timedelta(days=1 if previous else 0)
+    set_date = state.current_set_date(now) - datetime.timedelta(days=1 if previous else 0)
     with state.lock:
         forced = state.force_period
     period = forced or state.schedule.served_period(hour, set_date, now)

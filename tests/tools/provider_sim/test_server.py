@@ -59,7 +59,8 @@ class ServerTest(unittest.TestCase):
         self.assertEqual((f["subgrid"], f["region_caption"], f["validlst"]), ("CANV", "NV", 16))
 
     def test_period_follows_the_table_at_pinned_clock_times(self):
-        cases = [("2026-06-14T01:29:00Z", 404), ("2026-06-14T01:30:00Z", 12),
+        # Before the first 18Z file of 14 June is out, the current set is still 13 June's.
+        cases = [("2026-06-14T01:29:00Z", 6), ("2026-06-14T01:30:00Z", 12),
                  ("2026-06-14T04:30:00Z", 9), ("2026-06-14T07:30:00Z", 6)]
         for now, expected in cases:
             self.sim.reset(now=now, password=PASSWORD)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds Glidara and starts it on the demo program folder (filled from data/ on its first
-# start). Needs a display. Pass --home DIR to use another program folder.
+# Builds Glidara, starts our provider simulator on 127.0.0.1:8642 with the real clock (data/
+# Provider.txt points there; one already answering there is used and left running) and starts
+# Glidara on the demo program folder (filled from data/ on its first start); the simulator is
+# stopped when Glidara ends. Needs a display. Pass --home DIR to use another program folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,4 +17,65 @@ home=build/demo-home
 if [ "${1:-}" = "--home" ] && [ -n "${2:-}" ]; then
   home=$2
 fi
-exec build/release/src/ui/glidara --home "$home"
+
+sim_url=http://127.0.0.1:8642
+sim_log=build/provider-sim.log
+
+# True when something answers GET /_control on the simulator's port within 2 s (never through
+# a proxy: only 127.0.0.1 is asked).
+sim_answers() {
+  python3 - "$sim_url/_control" 2>/dev/null <<'PY'
+import sys, urllib.request
+opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
+try:
+    with opener.open(sys.argv[1], timeout=2) as reply:
+        sys.exit(0 if reply.status == 200 else 1)
+except Exception:
+    sys.exit(1)
+PY
+}
+
+sim_pid=
+stop_sim() {
+  if [ -n "$sim_pid" ]; then
+    kill "$sim_pid" 2>/dev/null || true
+    wait "$sim_pid" 2>/dev/null || true
+    sim_pid=
+  fi
+}
+trap stop_sim EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+if ! command -v python3 > /dev/null; then
+  echo "Provider simulator not started: python3 is missing; Glidara works on its stored data."
+elif sim_answers; then
+  echo "Provider simulator: using the one already answering on $sim_url (left running)."
+else
+  python3 tools/provider-sim/provider_sim.py --quiet > "$sim_log" 2>&1 &
+  sim_pid=$!
+  deadline=$((SECONDS + 15))
+  until sim_answers; do
+    why=
+    if ! kill -0 "$sim_pid" 2>/dev/null; then
+      why=$(tail -n 1 "$sim_log")
+      why=${why:-it exited}
+    elif [ "$SECONDS" -ge "$deadline" ]; then
+      why="no answer on $sim_url/_control within 15 s"
+    fi
+    if [ -n "$why" ]; then
+      echo "Provider simulator did not start ($why; see $sim_log); Glidara works on its stored data."
+      stop_sim
+      break
+    fi
+    sleep 0.1
+  done
+  if [ -n "$sim_pid" ]; then
+    echo "Provider simulator: $sim_url (real clock), stopped when Glidara ends."
+  fi
+fi
+
+status=0
+build/release/src/ui/glidara --home "$home" || status=$?
+exit "$status"

@@ -217,10 +217,10 @@ void SelectionFlow::DateFromDateCombo() {
     }
 }
 
-void SelectionFlow::chooseDate(const std::string& entry) {
+void SelectionFlow::chooseDate(const std::string& entry, DateChange change) {
     bar_.open = SelectionBar::List::None;
     bar_.dateLabel = entry;
-    SeeDate_Change();
+    SeeDate_Change(change);
 }
 
 void SelectionFlow::SeeDate_Change(DateChange change) {

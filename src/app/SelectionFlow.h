@@ -64,7 +64,7 @@ public:
     // Shows a map in the map label, which loads it with today's data.
     void showMap(const std::string& name);
     void chooseMap(const std::string& name);
-    void chooseDate(const std::string& entry);
+    void chooseDate(const std::string& entry, DateChange change = DateChange::Offer);
     void chooseParameter(const std::string& name);
     void chooseTime(const std::string& label);
     void PrevTime();

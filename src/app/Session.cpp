@@ -261,7 +261,7 @@ void Session::UgreenTimer() {
 
 void Session::GetForecast() {
     if (selection_.bar().dateLabel.empty()) {
-        selection_.chooseDate("Today");
+        selection_.chooseDate("Today", quiet_ ? DateChange::Quiet : DateChange::Offer);
         statusGrid_.RefreshGrid();
         changed();
         return;

@@ -14,6 +14,7 @@ namespace glidara {
 namespace {
 
 constexpr const char* kNoDataForDate = "No data available to download for this date.";
+constexpr const char* kNotPublished = "No forecast is published for this hour.";
 
 long long floorDiv(long long a, long long b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
@@ -262,6 +263,15 @@ CellVerdict Availability::CellAvailability(const DownloadRecord& record, int r, 
     }
     if (best > kPeriodCount) {
         waiting = true;
+    }
+    // An hour the provider publishes no period of is never due: without this its midnight
+    // entries would read as long past.
+    bool publishedAtAll = false;
+    for (int k = 1; k <= kPeriodCount && !publishedAtAll; ++k) {
+        publishedAtAll = times_.published(k, t);
+    }
+    if (!publishedAtAll) {
+        return {false, kNotPublished};
     }
     if (!waiting) {
         return turnYellow(best);

@@ -191,7 +191,11 @@ void Retrieval::GetYellowData(const std::string& prefix) {
                 ended = true;
             }
         }
-        if (!ended && r == kLeadRow && flags_.FilesReceived == 0) {
+        // Auto-retrieve goes on only when thermal strength brought something. The pilot is
+        // asked only when thermal strength was asked for: with nothing of it due, the question's
+        // "did not find any" would not be true.
+        if (!ended && r == kLeadRow && flags_.FilesReceived == 0 &&
+            (quiet_ || requestCount_ > 0)) {
             if (quiet_) {
                 ended = true;
             } else {

@@ -16,11 +16,18 @@ PERIODS = [6, 9, 12, 15, 18, 21, 24]
 LONG_RUN_EVERY_HOURS = 3
 SHORT_RUN_REACH_HOURS = 12
 READY_AFTER_MINUTES = 90
+# Files are made for every third valid hour of the day and for each of the early hours.
+def is_file_hour(valid_hour):
+    return valid_hour % 3 == 0 or valid_hour <= 3
+
+
 NOT_PUBLISHED = "00:00"
 
 
 def rule_minutes(valid_hour, period):
     """Minutes after midnight (Zulu) when the file appears, or None when no run reaches it."""
+    if not is_file_hour(valid_hour):
+        return None
     run_hour = (valid_hour - period) % 24
     if run_hour % LONG_RUN_EVERY_HOURS != 0 and period > SHORT_RUN_REACH_HOURS:
         return None

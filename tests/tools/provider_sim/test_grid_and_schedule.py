@@ -47,7 +47,7 @@ class ScheduleTest(unittest.TestCase):
     def test_rule(self):
         cases = [  # valid hour, period, ready
             (12, 6, "7:30"), (12, 24, "13:30"), (12, 15, "22:30"), (18, 6, "13:30"),
-            (0, 6, "19:30"), (3, 6, "22:30"), (3, 24, "4:30"), (13, 6, "8:30"), (13, 12, "2:30"),
+            (0, 6, "19:30"), (3, 6, "22:30"), (3, 24, "4:30"), (13, 6, "00:00"), (13, 12, "00:00"), (16, 6, "00:00"),
             (13, 15, "00:00"), (1, 24, "00:00"), (2, 9, "18:30"),
         ]
         for hour, period, text in cases:
@@ -60,7 +60,7 @@ class ScheduleTest(unittest.TestCase):
         cases = [  # time of day, valid hour, served period
             ("01:29", 12, None), ("01:30", 12, 12), ("04:29", 12, 12), ("04:30", 12, 9),
             ("07:30", 12, 6), ("23:59", 12, 6), ("13:29", 18, 9), ("13:30", 18, 6),
-            ("02:29", 13, None), ("05:30", 13, 9), ("23:00", 3, 6),
+            ("02:29", 13, None), ("05:30", 13, None), ("23:00", 3, 6), ("20:00", 1, 9),
         ]
         for clock, hour, period in cases:
             now = datetime.datetime.combine(day, datetime.time.fromisoformat(clock), utc)

@@ -1,0 +1,336 @@
+// One request at a time against the provider simulator: what a reply of each kind does to the
+// cell's record, the day's values, the period label, the run log and the messages.
+
+#include <gtest/gtest.h>
+
+#include "ProviderFixture.h"
+#include "common/Clock.h"
+#include "common/Progress.h"
+#include "forecast/Catalogue.h"
+#include "forecast/ForecastDay.h"
+#include "retrieval/CurlDownloader.h"
+#include "retrieval/IdealTimes.h"
+#include "retrieval/Retrieval.h"
+#include "retrieval/RunLog.h"
+#include "retrieval/RunFlags.h"
+#include "retrieval/StatusGrid.h"
+
+namespace glidara {
+namespace {
+
+namespace fs = std::filesystem;
+using test::lines;
+using test::simulator;
+
+constexpr int kRegionNE = 8;
+constexpr int kColumn18z = 7;
+
+int zuluHour(int column) { return column + 11 > 23 ? column - 13 : column + 11; }
+
+CurlDownloader::Limits shortLimits() {
+    CurlDownloader::Limits limits;
+    limits.connectTimeoutSeconds = 2;
+    limits.totalTimeoutSeconds = 2;
+    return limits;
+}
+
+class FetchTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::resetSimulator();
+        fs::copy_file(fs::path(GLIDARA_DATA_DIR) / "Availability.txt", dir / "Availability.txt");
+        times = LoadIdealTimes(dir.path(), dialogs);
+        day.year = 2026;
+        day.month = 7;
+        day.day = 4;
+        day.weekday = 7;
+        day.dayNotStored = true;
+        flags.NothingRequested = true;
+        grid.setDay(&day);
+        grid.setSelectedDate(DateTime{2026, 7, 4});
+        RunTarget target;
+        target.day = &day;
+        target.region = kRegionNE;
+        target.zuluOffset = -5;
+        target.date = DateTime{2026, 7, 4};
+        target.server = simulator().address();
+        target.userid = test::kUser;
+        target.password = test::kPassword;
+        retrieval.setTarget(target);
+    }
+
+    void TearDown() override {
+        test::expectNoPassword(dir.path(), dialogs);
+        // Nothing of a reply is left behind, wherever its archive wanted to write.
+        EXPECT_TRUE(fs::is_empty(dir / "UnZipTemp"));
+        EXPECT_FALSE(fs::exists(dir.path().parent_path() / "glidara-provider-sim-slip.data"));
+        EXPECT_FALSE(fs::exists("/tmp/glidara-provider-sim-absolute.data"));
+        EXPECT_FALSE(fs::exists(dir.path() / "glidara-provider-sim-symlink.data"));
+    }
+
+    void fetch(int row, int column, const std::string& prefix = "") {
+        retrieval.setRequest(row, column, requestFileName(prefix, row, zuluHour(column)));
+        retrieval.GetWeb();
+    }
+    void fault(const std::string& json) { simulator().control(json); }
+    const DownloadRecord& record(int row, int column) const { return day.status.at(row, column); }
+    const GridCellView& label(int row, int column) const { return grid.view().cells[row][column]; }
+    std::vector<std::string> log() const { return lines(dir.read("Downloads.txt")); }
+    std::string url(const std::string& file) const {
+        return simulator().address() + "/BLIP/RUC/NE/FCST/" + file + "?id=pilot7&pw=***";
+    }
+
+    test::TempFolder dir;
+    ScriptedDialogs dialogs;
+    FixedClock clock{DateTime{2026, 7, 4, 15, 0, 0}, test::kUtcOffsetSeconds};
+    IdealTimes times;
+    RunFlags flags;
+    StatusGrid grid{times, clock, flags};
+    ForecastDay day;
+    CurlDownloader curl{shortLimits()};
+    NullProgress progress;
+    Retrieval retrieval{dir.path(), grid, flags, dialogs, clock, curl, progress};
+};
+
+TEST_F(FetchTest, AcceptedFieldIsStoredRecordedAndLogged) {
+    fetch(1, kColumn18z);
+
+    EXPECT_EQ(flags.FilesReceived, 1);
+    EXPECT_FALSE(flags.NothingRequested);
+    EXPECT_TRUE(day.dataChanged);
+    EXPECT_EQ(day.nx, 81);
+    EXPECT_EQ(day.ny, 67);
+    const DownloadRecord& r = record(1, kColumn18z);
+    // Code, row, then the header: 18Z, 7/4/2026 Saturday, 13 local, 6 hr, NE, run 12Z, 0,
+    // Indexs= 209 289 103 169; then the local clock.
+    const DownloadRecord expected{-1, 1, 18, 7, 4, 2026, 7, 13, 6, 8, 12, 0, 209, 289, 103, 169,
+                                  2026, 7, 4, 15, 0, 0, 0};
+    EXPECT_EQ(r, expected);
+    EXPECT_EQ(label(1, kColumn18z).caption, "6hr");
+    EXPECT_EQ(label(1, kColumn18z).labelColour, CellColour::Green);
+    EXPECT_TRUE(label(1, kColumn18z).bold);
+    // Mifflin County (model column 240, row 121) has a thermal on a July afternoon.
+    EXPECT_GT(day.grid.at(1, kColumn18z, 240 - 208, 121 - 102), 100);
+
+    EXPECT_EQ(log(), (std::vector<std::string>{
+                         "", "DOWNLOADING FILES FOR NE", "THIS EXPECTED DAY IS 4",
+                         "THIS EXPECTED MONTH IS 7",
+                         "THIS DOWNLOAD WAS STARTED AT 3:00:00 PM on 7/4/2026", "",
+                         "      Got: " + url("wfpm.18z.data.zip"), ""}));
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(FetchTest, ShorterPeriodsReplaceLongerOnesAndNeverTheOtherWay) {
+    const struct {
+        int period;
+        bool accepted;
+        int held;  // afterwards
+    } steps[] = {{12, true, 12}, {12, false, 12}, {9, true, 9}, {15, false, 9}};
+    int received = 0;
+    int rejected = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.period);
+        fault(R"({"force_period": )" + std::to_string(step.period) + "}");
+        const DownloadRecord before = record(1, kColumn18z);
+        clock.advanceSeconds(60);
+        fetch(1, kColumn18z);
+        (step.accepted ? received : rejected) += 1;
+        EXPECT_EQ(flags.FilesReceived, received);
+        EXPECT_EQ(flags.FilesRejected, rejected);
+        EXPECT_EQ(record(1, kColumn18z)[8], step.held);
+        if (!step.accepted) {
+            EXPECT_EQ(record(1, kColumn18z), before);
+        }
+        EXPECT_EQ(label(1, kColumn18z).caption, std::to_string(step.period) + "hr");
+        EXPECT_EQ(label(1, kColumn18z).labelColour, CellColour::Green);
+    }
+    // Only the longer period is an error worth logging; the same one again is not.
+    const std::vector<std::string> logged = log();
+    EXPECT_EQ(std::count(logged.begin(), logged.end(),
+                         "FORECAST ERROR, asked for " + url("wfpm.18z.data.zip") +
+                             " and got greater forecast period than already have."),
+              1);
+    EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                            [](const std::string& l) { return l.find("error") != l.npos; }),
+              0);
+}
+
+TEST_F(FetchTest, WrongContentIsCodedShownAndLoggedButNeverReplacesGoodData) {
+    fetch(1, kColumn18z);
+    ASSERT_EQ(record(1, kColumn18z)[0], -1);
+    const DownloadRecord good = record(1, kColumn18z);
+    const std::vector<std::int16_t> values(day.grid.plane(1, kColumn18z).begin(),
+                                           day.grid.plane(1, kColumn18z).end());
+
+    const struct {
+        const char* fault;
+        const char* caption;
+        const char* logged;  // the start of the line logged for it
+    } cases[] = {
+        {"wrong-time", "T", "TIME error, asked for "},
+        {"wrong-param", "P", "PARAMETER error, asked for "},
+        {"wrong-month", "M", "MONTH error, asked for "},
+        {"wrong-day", "D", "DAY error, asked for "},
+        {"wrong-region", "SE", "REGION error, asked for "},
+        {"bad-header", "H", "HEADER error, asked for "},
+    };
+    int rejected = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        fault(std::string(R"({"fault": [")") + c.fault + R"("]})");
+        fetch(1, kColumn18z);
+        EXPECT_EQ(flags.FilesRejected, ++rejected);
+        EXPECT_EQ(label(1, kColumn18z).caption, c.caption);
+        EXPECT_EQ(label(1, kColumn18z).labelColour, CellColour::Red);
+        EXPECT_EQ(record(1, kColumn18z), good);
+        const std::vector<std::string> logged = log();
+        const auto line = std::find(logged.begin(), logged.end(),
+                                    c.logged + url("wfpm.18z.data.zip") + " and got:");
+        ASSERT_NE(line, logged.end());
+    }
+    EXPECT_TRUE(std::equal(values.begin(), values.end(), day.grid.plane(1, kColumn18z).begin()));
+    EXPECT_EQ(day.nx, 81);
+}
+
+TEST_F(FetchTest, SeveralFailuresKeepTheLastCodeAndEveryOneIsLogged) {
+    fetch(1, kColumn18z);  // the first reply of the set sizes the day
+    fault(R"({"fault": ["wrong-time", "wrong-day"]})");
+    fetch(2, 4);
+    EXPECT_EQ(record(2, 4)[0], 4);
+    EXPECT_EQ(record(2, 4)[1], 2);
+    EXPECT_EQ(record(2, 4)[2], 18);  // the time it did get
+    EXPECT_EQ(label(2, 4).caption, "D");
+    const std::string text = dir.read("Downloads.txt");
+    EXPECT_NE(text.find("TIME error, asked for " + url("hft.15z.data.zip")), std::string::npos);
+    EXPECT_NE(text.find("DAY error, asked for " + url("hft.15z.data.zip")), std::string::npos);
+
+    // A region mismatch is recorded with the region received.
+    fault(R"({"fault": ["wrong-region"]})");
+    fetch(3, 4);
+    EXPECT_EQ(record(3, 4)[0], 5);
+    EXPECT_EQ(RegionCode(record(3, 4)[9]), "SE");
+    EXPECT_EQ(day.nx, 81);  // the day keeps its own grid
+}
+
+TEST_F(FetchTest, RepliesThatAreNoFieldLeaveTheCellAsItWas) {
+    fetch(1, kColumn18z);
+    const DownloadRecord good = record(1, kColumn18z);
+    const std::vector<std::int16_t> values(day.grid.plane(1, kColumn18z).begin(),
+                                           day.grid.plane(1, kColumn18z).end());
+    const struct {
+        const char* fault;
+        const char* logged;  // a line of the log entry starts so
+    } cases[] = {
+        {"http-error", "GDATA66 len=0 =><= End"},
+        {"timeout", "GDATA66 len=0 =><= End"},
+        {"not-zip", "Got66 =><html><head><title>Service unavailable"},
+        {"damaged", "Got66 =>PK"},
+        {"bad-crc", "Got66 =>PK"},
+        {"zip-slip", "Got66 =>PK"},
+        {"absolute-path", "Got66 =>PK"},
+        {"symlink", "Got66 =>PK"},
+        {"zip-bomb", "Got66 =>PK"},
+        {"no-marker", "PAGE ERROR, asked for "},
+        {"short-header", "PAGE ERROR, asked for "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        fault(std::string(R"({"fault": [")") + c.fault + R"("], "clear_requests": true})");
+        dir.write("Downloads.txt", "");
+        fetch(1, kColumn18z);
+        EXPECT_EQ(record(1, kColumn18z)[0], -1);
+        EXPECT_EQ(record(1, kColumn18z)[8], good[8]);
+        EXPECT_EQ(label(1, kColumn18z).labelColour, CellColour::Green);
+        EXPECT_TRUE(std::equal(values.begin(), values.end(), day.grid.plane(1, kColumn18z).begin()));
+        const std::vector<std::string> logged = log();
+        EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& line) {
+            return line.rfind(c.logged, 0) == 0;
+        })) << dir.read("Downloads.txt");
+        // No reply at all, or a failed one, is asked for twice; anything else once.
+        const bool noBody = std::string(c.fault) == "http-error" || std::string(c.fault) == "timeout";
+        EXPECT_EQ(test::simulatorRequests(), noBody ? 2 : 1);
+    }
+    EXPECT_TRUE(dialogs.shown().empty());  // failures of the line are only logged
+}
+
+TEST_F(FetchTest, AnEmptyReplyIsReportedAndAPageErrorMarksANewCell) {
+    fault(R"({"fault": ["empty"]})");
+    fetch(1, kColumn18z);
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{"Error 0 Asked for " + url("wfpm.18z.data.zip") +
+                                       "\r\nAnd got no response, possibly a bad internet "
+                                       "connection or a firewall."});
+    const std::vector<std::string> logged = log();
+    ASSERT_EQ(logged.size(), 5u);
+    EXPECT_EQ(logged[1], printZones({"7/4/2026", "3:00:00 PM", "Asked for " + url("wfpm.18z.data.zip")}));
+    EXPECT_EQ(logged[2], "Got66 =><= End");
+    EXPECT_EQ(logged[3], "GDATA66 len=0 =><= End");
+    EXPECT_EQ(record(1, kColumn18z)[0], 0);
+
+    // A page that is no field: code 6, nothing but the time recorded, "na" in orange.
+    fault(R"({"fault": ["no-marker"]})");
+    fetch(1, kColumn18z);
+    const DownloadRecord expected{6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                  2026, 7, 4, 15, 0, 0, 0};
+    EXPECT_EQ(record(1, kColumn18z), expected);
+    EXPECT_EQ(label(1, kColumn18z).caption, "na");
+    EXPECT_EQ(label(1, kColumn18z).labelColour, CellColour::Orange);
+    EXPECT_EQ(flags.FilesRejected, 1);
+
+    // An unknown parameter is shown to the pilot and is a page error as well.
+    fault(R"({"fault": ["unknown-param"]})");
+    fetch(2, kColumn18z);
+    EXPECT_EQ(record(2, kColumn18z)[0], 6);
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_EQ(dialogs.messages()[1].rfind("Can't determine what Blipmap file this is", 0), 0u);
+}
+
+TEST_F(FetchTest, OnlyEveryThirdHourAndTheEarlyHoursAreAskedFor) {
+    const struct {
+        int column;
+        bool asked;
+    } cases[] = {{2, false}, {11, false}, {1, true}, {4, true}, {13, true},
+                 {14, true}, {15, true},  {16, true}};
+    int asked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        fetch(1, c.column);
+        asked += c.asked ? 1 : 0;
+        EXPECT_EQ(test::simulatorRequests(), asked);
+        if (!c.asked) {
+            EXPECT_EQ(label(1, c.column).labelColour, CellColour::ButtonFace);
+        }
+    }
+}
+
+TEST_F(FetchTest, ARefusedAccountIsToldAndLoggedWithoutThePassword) {
+    RunTarget target = retrieval.target();
+    target.password = "Sw0rd&f!sh co?";  // one character more than the server knows
+    retrieval.setTarget(target);
+    fetch(1, kColumn18z);
+    EXPECT_TRUE(retrieval.refused());
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{"Your data request has been refused by Dr. Tarvel.  Please "
+                                       "make sure your Dr. Tarvel Username and Password are "
+                                       "correct."});
+    const std::vector<std::string> logged = log();
+    ASSERT_GE(logged.size(), 3u);
+    EXPECT_EQ(logged[2].rfind("Got66 => ERROR => Sent to Dr. Tarvels Registration Page =>", 0), 0u);
+    EXPECT_EQ(record(1, kColumn18z)[0], 0);
+    EXPECT_EQ(dir.read("Downloads.txt").find("Sw0rd"), std::string::npos);
+}
+
+TEST_F(FetchTest, AHeaderProbeStoresNothing) {
+    day.headerProbe = true;
+    fetch(1, kColumn18z);
+    EXPECT_FALSE(day.headerProbe);
+    EXPECT_EQ(retrieval.header().day, 4);
+    EXPECT_EQ(retrieval.header().month, 7);
+    EXPECT_EQ(record(1, kColumn18z)[0], 0);
+    EXPECT_FALSE(day.dataChanged);
+    EXPECT_EQ(flags.FilesReceived + flags.FilesRejected, 0);
+    EXPECT_FALSE(fs::exists(dir / "Downloads.txt"));
+}
+
+}  // namespace
+}  // namespace glidara

@@ -1,0 +1,240 @@
+// Whole retrieval runs through the session, as the window starts them, against the provider
+// simulator.
+
+#include <gtest/gtest.h>
+
+#include "ProviderFixture.h"
+#include "app/Session.h"
+#include "app/SettingsFile.h"
+#include "common/Clock.h"
+#include "common/ProgramFolder.h"
+#include "display/RecordingCanvas.h"
+#include "forecast/Catalogue.h"
+#include "retrieval/CurlDownloader.h"
+
+namespace glidara {
+namespace {
+
+namespace fs = std::filesystem;
+using test::simulator;
+
+constexpr const char* kGetToday =
+    "Would you like me to connect and see if I can get Today's yellow data?   (Please have an "
+    "internet connection established before you click 'Yes')";
+constexpr const char* kStore = "Blipmap Data/NE_260704_Sat_Jul_04_81C_67R.blp";
+// The hours fetched in region NE's columns 1..13: 12Z, 15Z, 18Z, 21Z and 00Z.
+constexpr int kFetchedColumns[] = {1, 4, 7, 10, 13};
+
+// Stops a run after a number of progress reports, as Esc does.
+class EscAfter : public Progress {
+  public:
+    explicit EscAfter(int shows) : left_(shows) {}
+    void show(const std::string&) override { --left_; }
+    bool cancelRequested() override { return left_ <= 0; }
+
+  private:
+    int left_;
+};
+
+class RunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::resetSimulator();
+        ASSERT_TRUE(prepareProgramFolder(dir.path(), GLIDARA_DATA_DIR).ok());
+        setProvider(simulator().address());
+        Settings settings;
+        settings.currentMap = "Mifflin";
+        settings.userid = test::kUser;
+        settings.password = test::kPassword;
+        ASSERT_TRUE(SaveSettings(dir.path(), settings).ok());
+        CurlDownloader::Limits limits;
+        limits.connectTimeoutSeconds = 2;
+        limits.totalTimeoutSeconds = 2;
+        curl = CurlDownloader(limits);
+        session.setNetwork(curl, progress);
+        ASSERT_EQ(session.load(), Session::Outcome::Running);
+    }
+
+    void TearDown() override { test::expectNoPassword(dir.path(), dialogs); }
+
+    void setProvider(const std::string& address) { dir.write("Provider.txt", address + "\r\n"); }
+    // The first activation shows today, which has no store yet: the offer to fetch it.
+    void showToday(bool fetch) {
+        dialogs.answerYesNo(fetch);
+        ASSERT_EQ(session.activate(), Session::Outcome::Running);
+    }
+    const DownloadRecord& record(int row, int column) {
+        return session.scene().day().status.at(row, column);
+    }
+    std::vector<std::string> log() const { return test::lines(dir.read("Downloads.txt")); }
+
+    test::TempFolder dir;
+    ScriptedDialogs dialogs;
+    FixedClock clock{DateTime{2026, 7, 4, 15, 0, 0}, test::kUtcOffsetSeconds};
+    RecordingCanvas canvas{1000, 700};
+    CurlDownloader curl;
+    NullProgress progress;
+    Session session{dir.path(), dialogs, clock, canvas};
+};
+
+TEST_F(RunTest, AFullRunFetchesEveryYellowCellAndASecondFetchesNothingNew) {
+    showToday(true);
+
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kGetToday});
+    ASSERT_TRUE(fs::exists(dir / kStore));
+    for (int r = 1; r <= kParameterCount; ++r) {
+        for (const int c : kFetchedColumns) {
+            EXPECT_EQ(record(r, c)[0], r == 11 ? 0 : -1) << r << " " << c;
+        }
+    }
+    // The two probes, then 14 rows of 5 hours.
+    EXPECT_EQ(test::simulatorRequests(), 2 + 70);
+    const std::vector<std::string> logged = log();
+    ASSERT_GE(logged.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(logged.end() - 5, logged.end()),
+              (std::vector<std::string>{"GOT 70 FILES BUT ALSO GOT 0 FILES WITH ERRORS",
+                                        "Finished at 7/4/2026 3:00:00 PM", "", "", ""}));
+    EXPECT_EQ(session.retrieval().marker(), "NoMsg");
+
+    // The run ends showing thermal strength at the region's last forecast hour.
+    const SelectionBar& bar = session.selection().bar();
+    EXPECT_EQ(bar.dateLabel, "Today");
+    EXPECT_EQ(bar.parameterLabel, "Thermal Strength");
+    EXPECT_EQ(bar.timeLabel, "1:00p");
+    EXPECT_TRUE(bar.enabled);
+    EXPECT_FALSE(bar.waitVisible);
+    EXPECT_TRUE(session.selection().optionsShown());
+    // Cloudbase stays due, but no run asks for it: the retrieve button is gone.
+    EXPECT_FALSE(session.statusGrid().view().getYellowAvailable);
+
+    // Nothing new on the server: the probes only, and the store and log stay as they are.
+    const std::string store = dir.read(kStore);
+    const std::string logText = dir.read("Downloads.txt");
+    simulator().control(R"({"clear_requests": true})");
+    session.GetForecast();
+    EXPECT_EQ(test::simulatorRequests(), 2);
+    EXPECT_EQ(session.retrieval().requestCount(), 0);
+    EXPECT_EQ(dir.read(kStore), store);
+    EXPECT_EQ(dir.read("Downloads.txt"), logText);
+    EXPECT_EQ(dialogs.texts().size(), 1u);
+}
+
+TEST_F(RunTest, AfterMidnightZuluTodayIsTheProvidersPreviousSet) {
+    // 9 pm on the 4th in the eastern US is already the 5th in Zulu time.
+    clock.set(DateTime{2026, 7, 4, 21, 0, 0});
+    test::resetSimulator("2026-07-05T02:00:00Z");
+    showToday(true);
+    const std::string requests = simulator().requests();
+    EXPECT_NE(requests.find("/previous.wfpm.18z.data.zip"), std::string::npos);
+    EXPECT_NE(requests.find("/previous.hft.0z.data.zip"), std::string::npos);
+    EXPECT_EQ(record(1, 7)[4], 4);  // the day of the 4th
+    EXPECT_TRUE(fs::exists(dir / kStore));
+}
+
+TEST_F(RunTest, ADateTheServerDoesNotHoldIsReportedAndNothingIsFetched) {
+    clock.set(DateTime{2026, 7, 6, 15, 0, 0});
+    showToday(true);
+    EXPECT_EQ(session.retrieval().outcome(), RunOutcome::DateNotServed);
+    EXPECT_EQ(dialogs.messages().front(),
+              "Having trouble receiving the data for this map for Today.  Please try again. 7/6 "
+              "<> 7/4");
+    EXPECT_EQ(test::simulatorRequests(), 2);
+    EXPECT_FALSE(fs::exists(dir / "Blipmap Data/NE_260706_Mon_Jul_06_81C_67R.blp"));
+}
+
+TEST_F(RunTest, ARefusedAccountEndsTheRun) {
+    simulator().control(R"({"password": "something else"})");
+    showToday(true);
+    EXPECT_EQ(session.retrieval().outcome(), RunOutcome::Refused);
+    ASSERT_FALSE(dialogs.messages().empty());
+    EXPECT_EQ(dialogs.messages().front(),
+              "Your data request has been refused by Dr. Tarvel.  Please make sure your Dr. "
+              "Tarvel Username and Password are correct.");
+    EXPECT_EQ(test::simulatorRequests(), 1);
+    EXPECT_FALSE(fs::exists(dir / kStore));
+    EXPECT_TRUE(session.selection().bar().enabled);
+}
+
+TEST_F(RunTest, FailedRepliesNeverChangeAStoredDay) {
+    simulator().control(R"({"force_period": 12})");
+    showToday(true);
+    dialogs.clear();
+    const std::string store = dir.read(kStore);
+    // The 6 hr forecasts are due now, but thermal strength brings the same 12 hr again and
+    // every other reply fails one way or another.
+    for (const char* fault : {"damaged", "wrong-day", "not-zip", "http-error", "no-marker"}) {
+        SCOPED_TRACE(fault);
+        simulator().control(std::string(R"({"fault": [")") + fault + R"("], "fault_match": "[!wp]*"})");
+        dialogs.answerYesNo(true);  // go on after thermal strength brought nothing
+        session.GetForecast();
+        EXPECT_EQ(session.retrieval().outcome(), RunOutcome::Ran);
+        // Wind direction is asked for with wind speed and again in its own row.
+        EXPECT_EQ(session.retrieval().requestCount(), 75);
+        EXPECT_EQ(dir.read(kStore), store);
+        EXPECT_EQ(record(1, 7)[8], 12);
+        // The pilot chose to go on, so the pass ended normally: nothing more is said.
+        EXPECT_EQ(dialogs.texts().size(), 1u);
+        EXPECT_EQ(session.retrieval().marker(), "NoMsg");
+        dialogs.clear();
+    }
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+    EXPECT_TRUE(session.selection().bar().enabled);
+}
+
+TEST_F(RunTest, AServerThatIsNotThereIsReportedAndNothingHangs) {
+    setProvider("http://127.0.0.1:9");  // the discard port: nothing listens
+    showToday(true);
+    EXPECT_EQ(session.retrieval().outcome(), RunOutcome::NoReply);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].rfind("Could not reach the forecast server http://127.0.0.1:9: ", 0),
+              0u);
+}
+
+TEST_F(RunTest, EscStopsARunBetweenRequests) {
+    showToday(false);
+    EscAfter esc(8);  // the wait notice, then a few requests
+    session.setNetwork(curl, esc);
+    dialogs.answerYesNo(true);
+    session.GetForecast();
+    EXPECT_LT(test::simulatorRequests(), 10);
+    EXPECT_GT(session.retrieval().requestCount(), 0);
+    EXPECT_TRUE(session.selection().bar().enabled);
+    EXPECT_FALSE(session.selection().bar().waitVisible);
+    EXPECT_TRUE(fs::exists(dir / kStore));  // what did arrive is kept
+}
+
+TEST_F(RunTest, AutoRetrieveFetchesAtOnceThenEveryIntervalQuietly) {
+    simulator().control(R"({"force_period": 12})");
+    showToday(true);
+    simulator().control(R"({"force_period": null, "clear_requests": true})");
+    dialogs.clear();
+    dialogs.answer("0");
+    dialogs.answer("121");
+    dialogs.answer("5");
+    session.AutoRetrieve(true);
+    EXPECT_EQ(dialogs.messages(), (std::vector<std::string>{
+                                      "Interval can not be less than 1 minute",
+                                      "Interval can not be more than 120 minutes"}));
+    EXPECT_EQ(dialogs.shown().back().defaultAnswer, "120");
+    EXPECT_EQ(session.view().autoRetrieveText, "Auto Retrieve Data every 5 minutes");
+    EXPECT_TRUE(session.view().autoRetrieveChecked);
+    EXPECT_EQ(session.settings().autoR, -1);
+    EXPECT_TRUE(dir.read("program.ini").find("AutoMin = 5") != std::string::npos);
+    // The first tick came at once and fetched the 6 hr forecasts now due, asking nothing.
+    const int afterFirst = test::simulatorRequests();
+    EXPECT_EQ(afterFirst, 2 + 70);
+    EXPECT_EQ(record(1, 7)[8], 6);
+    for (int minute = 1; minute <= 5; ++minute) {
+        clock.advanceSeconds(60);
+        session.UgreenTimer();
+        EXPECT_EQ(test::simulatorRequests(), afterFirst + (minute == 5 ? 2 : 0)) << minute;
+    }
+    EXPECT_EQ(dialogs.shown().size(), 5u);  // the three prompts and two messages only
+
+    session.AutoRetrieve(false);
+    EXPECT_EQ(session.view().autoRetrieveText, "Auto Retrieve Data");
+    EXPECT_EQ(session.settings().autoR, 0);
+}
+
+}  // namespace
+}  // namespace glidara

@@ -3,7 +3,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include <cstdlib>
+#include <ctime>
+
 #include "FixtureDay.h"
+#include "ProviderSimulator.h"
 #include "TempFolder.h"
 #include "common/ProgramFolder.h"
 #include "cli/Command.h"
@@ -130,6 +134,37 @@ TEST(Cli, RenderDrawsAStoredDayOnTheMap) {
                    "--param", "1", "--time", "9", "--out", out})
                   .status,
               2);
+}
+
+TEST(Cli, FetchRetrievesAMapsDayQuietlyAndNeverPrintsThePassword) {
+    // The command reads the local clock; the simulator follows the real one in Zulu time.
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    test::ProviderSimulator sim;
+    test::TempFolder home;
+    ASSERT_TRUE(prepareProgramFolder(home.path(), GLIDARA_DATA_DIR).ok());
+    home.write("Provider.txt", sim.address() + "\r\n");
+    home.write("program.ini", "Userid = demo\r\nPassword = demo\r\n");
+    // Yesterday (in Zulu time) is always on the server, as the current or the previous set.
+    CliRun r = run({"fetch", "--home", home.path().string(), "--map", "Sample Mifflin", "--date",
+                    "yesterday"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const auto json = nlohmann::json::parse(r.out);
+    EXPECT_EQ(json["outcome"], "ran");
+    EXPECT_EQ(json["region"], "NE");
+    EXPECT_GT(json["received"].get<int>(), 0);
+    ASSERT_TRUE(json["store"].is_string());
+    EXPECT_TRUE(std::filesystem::exists(home / "Blipmap Data" / json["store"].get<std::string>()));
+
+    home.write("program.ini", "Userid = demo\r\nPassword = Not-The-One\r\n");
+    r = run({"fetch", "--home", home.path().string(), "--map", "Sample Mifflin"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(nlohmann::json::parse(r.out)["outcome"], "refused");
+    EXPECT_EQ((r.out + r.err).find("Not-The-One"), std::string::npos);
+    EXPECT_EQ(home.read("Downloads.txt").find("Not-The-One"), std::string::npos);
+
+    EXPECT_EQ(run({"fetch", "--home", home.path().string()}).status, 2);
+    EXPECT_EQ(run({"fetch", "--home", home.path().string(), "--map", "Nowhere"}).status, 1);
 }
 
 }  // namespace

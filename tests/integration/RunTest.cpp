@@ -236,5 +236,37 @@ TEST_F(RunTest, AutoRetrieveFetchesAtOnceThenEveryIntervalQuietly) {
     EXPECT_EQ(session.settings().autoR, 0);
 }
 
+TEST_F(RunTest, AQuietRunRetriesTheFieldsThatWereNotAvailable) {
+    // Thermal strength arrives, every other field is a page the program cannot read.
+    simulator().control(
+        R"({"force_period": 12, "fault": ["no-marker"], "fault_match": "[!wp]*"})");
+    showToday(true);
+    ASSERT_EQ(record(1, 7)[0], -1);
+    ASSERT_EQ(record(2, 7)[0], 6);
+    int notAvailable = 0;
+    for (int r = 2; r <= kParameterCount; ++r) {
+        for (const int c : kFetchedColumns) {
+            notAvailable += session.statusGrid().view().cells[r][c].caption == "na" ? 1 : 0;
+        }
+    }
+    ASSERT_GT(notAvailable, 40);  // the fault spares only the codes starting with w or p
+    dialogs.clear();
+
+    // Auto-retrieve: thermal strength brings only what is held, so the pass stops after it
+    // and the fields marked "na" beside a held thermal strength are asked for again.
+    simulator().control(R"({"fault": [], "clear_requests": true})");
+    dialogs.answer("5");
+    session.AutoRetrieve(true);
+    EXPECT_EQ(dialogs.texts().size(), 1u);  // the interval prompt only
+    for (int r = 1; r <= kParameterCount; ++r) {
+        for (const int c : kFetchedColumns) {
+            EXPECT_EQ(record(r, c)[0], r == 11 ? 0 : -1) << r << " " << c;
+        }
+    }
+    // The probes, thermal strength, then each field that was not available, once.
+    EXPECT_EQ(test::simulatorRequests(), 2 + 5 + notAvailable);
+
+}
+
 }  // namespace
 }  // namespace glidara

@@ -114,6 +114,23 @@ TEST(AvailabilityTest, NegativeMinutesBeforeActsAsPositive) {
     EXPECT_TRUE(Availability(times, clock, selected(), kOffset, -30).isDue(2, kColumn));
 }
 
+TEST(AvailabilityTest, AnHourWithNothingPublishedIsNeverDue) {
+    IdealTimes times = smallSchedule();
+    for (int k = 0; k <= kPeriodCount; ++k) {
+        times.minutes[k][kColumn] = 0;
+    }
+    FixedClock clock(localAt(23, 0));
+    const Availability rule(times, clock, selected(), kOffset, 30);
+    for (const auto& record : {DownloadRecord{}, heldRecord(12)}) {
+        RunFlags flags;
+        flags.NothingRequested = record[0] == 0;
+        const CellVerdict verdict = rule.CellAvailability(record, 2, kColumn, true, flags);
+        EXPECT_FALSE(verdict.yellow);
+        EXPECT_EQ(verdict.tip, "No forecast is published for this hour.");
+        EXPECT_FALSE(flags.YellowAny);
+    }
+}
+
 TEST(AvailabilityTest, OnlyVisibleCellsOutsideRowElevenAreCounted) {
     const IdealTimes times = smallSchedule();
     FixedClock clock(localAt(5, 0));

@@ -250,8 +250,8 @@ void Session::UgreenTimer() {
         dialogs_.message(kMidnightMessage);
     }
     const long long now = clock_.local().serialSeconds();
-    if (autoRetrieveDue(view_.autoRetrieveChecked, settings_.autoR, settings_.autoMin,
-                        lastAutoStart_, now)) {
+    if (!retrieving_ && autoRetrieveDue(view_.autoRetrieveChecked, settings_.autoR,
+                                        settings_.autoMin, lastAutoStart_, now)) {
         lastAutoStart_ = now;
         quiet_ = true;
         GetForecast();
@@ -270,6 +270,11 @@ void Session::GetForecast() {
 }
 
 void Session::GetDataForDate() {
+    // A transfer lets the window handle events, so a click or the minute tick can arrive here
+    // while a run is under way: one run at a time.
+    if (retrieving_) {
+        return;
+    }
     std::string problem;
     const std::optional<std::string> server = readProviderAddress(programFolder_, problem);
     if (!server) {
@@ -289,7 +294,9 @@ void Session::GetDataForDate() {
     target.password = settings_.password;
     retrieval_->setTarget(std::move(target));
     retrieval_->setQuiet(quiet_);
+    retrieving_ = true;
     retrieval_->GetDataForDate();
+    retrieving_ = false;
     changed();
 }
 

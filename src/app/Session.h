@@ -109,6 +109,7 @@ private:
     std::string mainTitle_;
     bool endAtNextActivation_ = false;
     bool quiet_ = false;
+    bool retrieving_ = false;  // a run is under way (the window keeps answering during it)
     std::optional<long long> lastAutoStart_;
     std::function<void()> viewChanged_;
     std::function<void()> beep_;

@@ -1,5 +1,6 @@
 #include "ui/MainWindow.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -69,6 +70,12 @@ MainWindow::MainWindow(Session& session, QImageCanvas& canvas, std::function<voi
     optionsButton_ = new QPushButton(central);
     optionsButton_->setObjectName("optionson");
     topRow->addWidget(optionsButton_);
+    autoRetrieve_ = new QCheckBox(central);
+    autoRetrieve_->setObjectName("AutoRetrieve");
+    topRow->addWidget(autoRetrieve_);
+    getForecast_ = new QPushButton(tr("Get Yellow Data"), central);
+    getForecast_->setObjectName("GetForecast");
+    topRow->addWidget(getForecast_);
     accountButton_ = new QPushButton(tr("Dr Tarvel Account"), central);
     accountButton_->setObjectName("DrTarvel");
     topRow->addWidget(accountButton_);
@@ -133,7 +140,9 @@ MainWindow::MainWindow(Session& session, QImageCanvas& canvas, std::function<voi
     menu_->addSeparator();
     menu_->addAction(tr("Make RUC Binary"), this, [this] {
         QtProgress progress(statusBar());
+        progress.begin();
         const Status built = session_.scene().makeGridTable(progress);
+        progress.end();
         session_.showMessage(built.ok() ? std::string("RUC20.bin was built.") : built.message());
     });
     menu_->addAction(tr("Tarvels Elev"), this, [this] { session_.scene().writeTerrainFiles(); });
@@ -142,6 +151,10 @@ MainWindow::MainWindow(Session& session, QImageCanvas& canvas, std::function<voi
     connect(prevTime_, &QPushButton::clicked, this, [this] { session_.selection().PrevTime(); });
     connect(nextTime_, &QPushButton::clicked, this, [this] { session_.selection().NextTime(); });
     connect(accountButton_, &QPushButton::clicked, this, [this] { session_.DrTarvel(); });
+    connect(getForecast_, &QPushButton::clicked, this, [this] { session_.GetForecast(); });
+    // Only the pilot's click reaches the session: render() setting the box never calls back.
+    connect(autoRetrieve_, &QCheckBox::clicked, this,
+            [this](bool checked) { session_.AutoRetrieve(checked); });
 
     resize(1200, 860);
     mapView_->resize(1196, 820);
@@ -154,6 +167,8 @@ MainWindow::MainWindow(Session& session, QImageCanvas& canvas, std::function<voi
     session_.setViewChanged([this] { render(); });
     render();
 }
+
+void MainWindow::restartMinuteTimer() { minuteTimer_.start(); }
 
 void MainWindow::addChoice(SelectionBar::List list, const char* name, const char* listName,
                            QWidget* parent, QHBoxLayout* row) {
@@ -250,6 +265,12 @@ void MainWindow::render() {
     fcst_->setVisible(bar.fcstVisible);
     wait_->setVisible(bar.waitVisible);
     accountButton_->setEnabled(bar.enabled);
+    getForecast_->setToolTip(qs(view.getForecastTooltip));
+    getForecast_->setEnabled(bar.enabled);
+    getForecast_->setVisible(session_.statusGrid().view().getYellowAvailable);
+    autoRetrieve_->setText(qs(view.autoRetrieveText));
+    autoRetrieve_->setChecked(view.autoRetrieveChecked);
+    autoRetrieve_->setEnabled(bar.enabled);
     const bool optionsShown = session_.selection().optionsShown();
     optionsButton_->setText(optionsShown ? tr("Hide Data Grid") : tr("Show Data Grid"));
     optionsButton_->setEnabled(bar.enabled);

@@ -31,6 +31,8 @@ public:
 
     // Renders the session's view state.
     void render();
+    // The one-minute timer starts counting afresh.
+    void restartMinuteTimer();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -58,6 +60,8 @@ private:
     QLabel* fcst_;
     QLabel* wait_;
     QPushButton* accountButton_;
+    QPushButton* getForecast_;
+    QCheckBox* autoRetrieve_;
     QPushButton* optionsButton_;
     MapView* mapView_;
     MapOptionsPanel* options_;

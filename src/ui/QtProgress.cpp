@@ -2,21 +2,50 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QStatusBar>
 
 namespace glidara {
 
-QtProgress::QtProgress(QStatusBar* bar) : bar_(bar) {
-    QCoreApplication::instance()->installEventFilter(this);
-}
+QtProgress::QtProgress(QStatusBar* bar) : bar_(bar) {}
 
 QtProgress::~QtProgress() {
-    QCoreApplication::instance()->removeEventFilter(this);
-    bar_->clearMessage();
+    end();
+    if (bar_) {
+        bar_->clearMessage();
+    }
+}
+
+void QtProgress::begin() {
+    cancelled_ = false;
+    if (!listening_) {
+        QCoreApplication::instance()->installEventFilter(this);
+        listening_ = true;
+    }
+}
+
+void QtProgress::end() {
+    if (listening_) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        listening_ = false;
+        if (bar_) {
+            bar_->clearMessage();
+        }
+    }
 }
 
 void QtProgress::show(const std::string& text) {
-    bar_->showMessage(QString::fromStdString(text) + QStringLiteral("   (Esc stops)"));
+    static const QRegularExpression escMentioned(QStringLiteral("\\besc\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    QString shown = QString::fromStdString(text);
+    // Esc stops only a step that listens for it; some texts carry their own hint already
+    // ("(ESC to abort)").
+    if (listening_ && !shown.contains(escMentioned)) {
+        shown += QStringLiteral("   (Esc stops)");
+    }
+    if (bar_) {
+        bar_->showMessage(shown);
+    }
     QCoreApplication::processEvents();
 }
 

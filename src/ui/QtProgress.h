@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include "common/Progress.h"
 
@@ -8,8 +9,10 @@ class QStatusBar;
 
 namespace glidara {
 
-// Shows what a long command is doing in the status bar, lets the window repaint between its
-// steps and notices Esc, which asks the command to stop.
+// Shows what a long command is doing in the status bar and lets the window repaint between its
+// steps. Between begin() and end() it notices Esc, which asks the command to stop; at other
+// times Esc goes wherever it would go (a dialog, a list), so one QtProgress can live as long
+// as the window.
 class QtProgress : public QObject, public Progress {
 public:
     explicit QtProgress(QStatusBar* bar);
@@ -17,13 +20,16 @@ public:
 
     void show(const std::string& text) override;
     bool cancelRequested() override { return cancelled_; }
+    void begin() override;
+    void end() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QStatusBar* bar_;
+    QPointer<QStatusBar> bar_;  // may go before a progress that outlives the window
     bool cancelled_ = false;
+    bool listening_ = false;
 };
 
 }  // namespace glidara

@@ -1,13 +1,16 @@
 #include <QApplication>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <memory>
 
 #include "app/Session.h"
 #include "common/Clock.h"
 #include "common/ProgramFolder.h"
 #include "display/qt/QImageCanvas.h"
+#include "retrieval/CurlDownloader.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
+#include "ui/QtProgress.h"
 #include "ui/SplashWindow.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +31,11 @@ int main(int argc, char** argv) {
     glidara::SystemClock clock;
     glidara::QtDialogs dialogs;
     glidara::QImageCanvas canvas;
+    // The session keeps references to the downloader and the progress, so both are made
+    // before it and go after it. The progress reports on the main window's status bar and is
+    // made with the window; it outlives the window, whose status bar it no longer touches then.
+    glidara::CurlDownloader downloader;
+    std::unique_ptr<glidara::QtProgress> progress;
     glidara::Session session(folder, dialogs, clock, canvas);
     std::unique_ptr<glidara::MainWindow> mainWindow;
 
@@ -38,6 +46,15 @@ int main(int argc, char** argv) {
         mainWindow = std::make_unique<glidara::MainWindow>(session, canvas,
                                                            [] { QApplication::quit(); });
         dialogs.setParent(mainWindow.get());
+        progress = std::make_unique<glidara::QtProgress>(mainWindow->statusBar());
+        // A transfer keeps the window painted and answering, and Esc stops a silent server.
+        downloader.setPump([&progress] {
+            QCoreApplication::processEvents();
+            return !progress->cancelRequested();
+        });
+        session.setNetwork(downloader, *progress);
+        session.setBeeper([] { QApplication::beep(); });
+        session.setTimerRestart([&mainWindow] { mainWindow->restartMinuteTimer(); });
         return mainWindow.get();
     });
     QObject::connect(&splash, &glidara::SplashWindow::startFailed, &app,

@@ -1,0 +1,195 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "ProviderSimulator.h"
+#include "TempFolder.h"
+#include "app/Session.h"
+#include "app/SettingsFile.h"
+#include "common/Clock.h"
+#include "common/FileLookup.h"
+#include "common/ProgramFolder.h"
+#include "common/ScriptedDialogs.h"
+#include "display/qt/QImageCanvas.h"
+#include "forecast/DayStore.h"
+#include "retrieval/CurlDownloader.h"
+#include "retrieval/StatusGrid.h"
+#include "ui/MainWindow.h"
+#include "ui/QtProgress.h"
+
+using namespace glidara;
+
+namespace {
+
+// What the pilot is asked and told before a run the retrieve button starts: declining the
+// first activation's offer clears the date, so the button selects Today, which offers again.
+std::vector<std::string> offeredTwice() {
+    const std::string offer =
+        "Would you like me to connect and see if I can get Today's yellow data?   (Please have "
+        "an internet connection established before you click 'Yes')";
+    return {offer, "There is no data on this computer for this map for Today", offer};
+}
+
+// The main window over a fresh program folder with the simulator's account and no stored day,
+// at 15:00 local (20Z) on the day the simulator is pinned to, wired as main() wires it: a
+// downloader whose pump keeps the window answering and a progress on the status bar. The first
+// activation's offer to fetch the day is declined, which leaves the retrieve button to do it.
+struct RetrievalWindow {
+    RetrievalWindow();
+
+    bool labelShown(int row, CellColour colour) const;
+    QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(name); }
+
+    test::ProviderSimulator sim{{"2026-07-04T20:00:00Z", {}}};
+    test::TempFolder dir;
+    ScriptedDialogs dialogs;
+    FixedClock clock{DateTime{2026, 7, 4, 15, 0, 0}, -5 * 3600};
+    QImageCanvas canvas;
+    CurlDownloader downloader;
+    std::unique_ptr<QtProgress> progress;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<MainWindow> window;
+    std::function<void()> duringTransfer;  // runs each time the pump runs
+};
+
+RetrievalWindow::RetrievalWindow() {
+    Settings settings;
+    settings.currentMap = "Mifflin";
+    settings.currentDate = "260704";
+    settings.userid = "demo";
+    settings.password = "demo";
+    if (!prepareProgramFolder(dir.path(), GLIDARA_DATA_DIR).ok() ||
+        !SaveSettings(dir.path(), settings).ok()) {
+        throw std::runtime_error("cannot prepare the program folder");
+    }
+    dir.write("Provider.txt", sim.address() + "\r\n");
+    session = std::make_unique<Session>(dir.path(), dialogs, clock, canvas);
+    if (session->load() != Session::Outcome::Running) {
+        throw std::runtime_error("the session did not load");
+    }
+    window = std::make_unique<MainWindow>(*session, canvas, [] {});
+    progress = std::make_unique<QtProgress>(window->statusBar());
+    downloader.setPump([this] {
+        QCoreApplication::processEvents();
+        if (duringTransfer) {
+            duringTransfer();
+        }
+        return !progress->cancelRequested();
+    });
+    session->setNetwork(downloader, *progress);
+    session->setTimerRestart([this] { window->restartMinuteTimer(); });
+    dialogs.answerYesNo(false);
+    window->show();
+    session->activate();
+}
+
+// Whether a period label of `row` is shown in the status panel in `colour`.
+bool RetrievalWindow::labelShown(int row, CellColour colour) const {
+    const QColor wanted = colour == CellColour::Pink
+                              ? QColor(kLabelPink & 0xFF, (kLabelPink >> 8) & 0xFF,
+                                       (kLabelPink >> 16) & 0xFF)
+                              : QColor();
+    for (int t = 1; t <= kTimeSlots; ++t) {
+        const auto* label = window->findChild<QLabel*>(QString("forcast%1_%2").arg(row).arg(t));
+        if (label != nullptr && label->palette().color(QPalette::Window) == wanted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+class RetrievalWindowTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theRetrieveButtonFetchesTheDay();
+    void escStopsARunOnASilentServer();
+};
+
+void RetrievalWindowTest::theRetrieveButtonFetchesTheDay() {
+    RetrievalWindow w;
+    QPushButton* get = w.button("GetForecast");
+    QVERIFY(get->isVisible());
+    QVERIFY(get->isEnabled());
+    QCOMPARE(get->text(), QString("Get Yellow Data"));
+    QCOMPARE(get->toolTip(), QString::fromStdString(w.session->view().getForecastTooltip));
+
+    // While the run asks for files, the asked period shows pink and the button is out of reach.
+    bool pinkSeen = false;
+    bool buttonReachable = false;
+    bool waitShown = false;
+    w.duringTransfer = [&] {
+        for (int row = 1; row <= kParameterCount; ++row) {
+            pinkSeen = pinkSeen || w.labelShown(row, CellColour::Pink);
+        }
+        buttonReachable = buttonReachable || (get->isVisible() && get->isEnabled() &&
+                                              w.session->retrieval().requestCount() > 0);
+        waitShown = waitShown || w.window->findChild<QLabel*>("Pwait")->isVisible();
+    };
+    w.dialogs.answerYesNo(true);
+    QTest::mouseClick(get, Qt::LeftButton);
+    w.duringTransfer = nullptr;
+
+    QCOMPARE(w.dialogs.texts(), offeredTwice());
+    QVERIFY(w.dialogs.allAnswersUsed());
+    QVERIFY(pinkSeen);
+    QVERIFY(waitShown);
+    QVERIFY(!buttonReachable);
+    QVERIFY(!listFiles(findNoCase(w.dir.path(), kStoreFolder), "*.blp").empty());
+    QCOMPARE(w.button("SeeDate")->text(), QString("Today"));
+    QCOMPARE(w.button("SeeParameter")->text(), QString("Thermal Strength"));
+    for (int row = 1; row <= kParameterCount; ++row) {
+        QVERIFY(!w.labelShown(row, CellColour::Pink));
+    }
+    QVERIFY(!w.window->findChild<QLabel*>("Pwait")->isVisible());
+
+    // The pilot's tick on the auto-retrieve box asks for the interval; the box shows the answer.
+    auto* box = w.window->findChild<QCheckBox*>("AutoRetrieve");
+    QCOMPARE(box->text(), QString("Auto Retrieve Data"));
+    QVERIFY(!box->isChecked());
+    w.dialogs.answer("7");
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(box->isChecked());
+    QCOMPARE(box->text(), QString("Auto Retrieve Data every 7 minutes"));
+    QVERIFY(w.dialogs.allAnswersUsed());
+}
+
+void RetrievalWindowTest::escStopsARunOnASilentServer() {
+    RetrievalWindow w;
+    // Thermal strength comes; the first BL Top file never does, nor does its second try (so a
+    // run that missed the Esc would end after two full time-outs and fail below).
+    w.sim.control(R"({"fault": "timeout", "fault_match": "hft.*", "fault_count": 2})");
+    bool escArmed = false;
+    w.duringTransfer = [&] {
+        if (!escArmed && w.labelShown(2, CellColour::Pink)) {
+            escArmed = true;
+            QTimer::singleShot(300, w.window.get(),
+                               [&] { QTest::keyClick(w.window.get(), Qt::Key_Escape); });
+        }
+    };
+    w.dialogs.answerYesNo(true);
+    QTest::mouseClick(w.button("GetForecast"), Qt::LeftButton);
+    w.duringTransfer = nullptr;
+
+    QVERIFY(escArmed);
+    QVERIFY(w.progress->cancelRequested());
+    QCOMPARE(w.dialogs.texts(), offeredTwice());
+    const SelectionBar& bar = w.session->selection().bar();
+    QVERIFY(bar.enabled);
+    QVERIFY(!bar.waitVisible);
+    QVERIFY(!w.window->findChild<QLabel*>("Pwait")->isVisible());
+    QVERIFY(w.button("SeeDate")->isEnabled());
+    QVERIFY(!w.labelShown(2, CellColour::Pink));
+    // What came before the silence was kept.
+    QVERIFY(!listFiles(findNoCase(w.dir.path(), kStoreFolder), "*.blp").empty());
+    QCOMPARE(w.button("SeeParameter")->text(), QString("Thermal Strength"));
+}
+
+QTEST_MAIN(RetrievalWindowTest)
+#include "RetrievalWindowTest.moc"

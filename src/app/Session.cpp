@@ -244,14 +244,18 @@ void Session::AutoRetrieve(bool ticked) {
 }
 
 void Session::UgreenTimer() {
+    // The window handles events while a run fetches: the housekeeping waits for the next tick.
+    if (retrieving_) {
+        return;
+    }
     statusGrid_.RefreshGrid();
     changed();
     if (clock_.local().secondsSinceMidnight() > kMidnightGuardSeconds) {
         dialogs_.message(kMidnightMessage);
     }
     const long long now = clock_.local().serialSeconds();
-    if (!retrieving_ && autoRetrieveDue(view_.autoRetrieveChecked, settings_.autoR,
-                                        settings_.autoMin, lastAutoStart_, now)) {
+    if (autoRetrieveDue(view_.autoRetrieveChecked, settings_.autoR, settings_.autoMin,
+                        lastAutoStart_, now)) {
         lastAutoStart_ = now;
         quiet_ = true;
         GetForecast();

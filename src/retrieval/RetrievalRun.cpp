@@ -99,16 +99,17 @@ bool Retrieval::probe(const std::string& prefix, int column, std::string& failur
     setRequest(kLeadRow, column, requestFileName(prefix, kLeadRow, hour));
     GetWeb();
     target_.day->headerProbe = false;
+    if (stopped()) {
+        outcome_ = RunOutcome::Stopped;
+        refused_ = false;
+        return false;
+    }
     if (refused_ || header_.header.empty()) {
         outcome_ = refused_ ? RunOutcome::Refused : RunOutcome::NoReply;
         if (!refused_ && !lastError_.empty()) {
             failure = lastError_;
         }
         refused_ = false;
-        return false;
-    }
-    if (stopped()) {
-        outcome_ = RunOutcome::Stopped;
         return false;
     }
     return true;
@@ -118,7 +119,10 @@ void Retrieval::GetDataForDate() {
     const std::string dateShown = steps_->dateLabel();
     cancelled_ = false;
     progress_.begin();
+    // The probes already hold the window: the day they are for must not change under them.
     steps_->showWait(true);
+    steps_->buttonsOff();
+    grid_.setRunInProgress(true);
     progress_.show("Please Wait (ESC to abort)");
     const int column = RegionLastForecastHour(target_.region) - 11;
 
@@ -158,6 +162,8 @@ void Retrieval::GetDataForDate() {
     }
     closeRunLog();
     steps_->showWait(false);
+    steps_->buttonsOn();
+    grid_.setRunInProgress(false);
     grid_.ApplyLook(grid_.look());
     progress_.end();
 }

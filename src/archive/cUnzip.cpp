@@ -113,7 +113,7 @@ Status cUnzip::Unzip() {
             if (bytes.size() != entry.size) {
                 throw ZipError("the entry \"" + entry.name + "\" is shorter than declared");
             }
-            const Status status = replaceFileAtomically(target, bytes);
+            const Status status = replaceFileAtomically(target, bytes, FileAccess::Normal, sync);
             if (!status.ok()) {
                 undo();
                 return refuse(status.message());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/AtomicFile.h"
 #include "common/Status.h"
 
 namespace glidara {
@@ -22,6 +23,10 @@ class cUnzip {
 
     std::uint64_t maxEntries = 64;
     std::uint64_t maxTotalBytes = 64ull << 20;
+    // Each file is on the disk before it replaces one of the same name. A caller that reads the
+    // files back at once and deletes them can leave them to the system's cache instead, which
+    // saves waiting for the disk on every archive.
+    FileSync sync = FileSync::ToDisk;
 
     Status Unzip();
     static std::string GetVersion();

@@ -154,6 +154,8 @@ void Retrieval::GetWeb() {
         cUnzip unzip;
         unzip.ZipFile = replyFile;
         unzip.UnzipFolder = unzipFolder_;
+        // The field text is read back at once and the folder emptied after the request.
+        unzip.sync = FileSync::Cached;
         // A damaged or hostile archive is handled like a reply that is no archive at all.
         if (unzip.Unzip().ok()) {
             for (const std::string& name : unzip.extractedFiles()) {

@@ -158,7 +158,7 @@ void Retrieval::GetDataForDate() {
     }
     if (!failure.empty()) {
         // Without any reply the pilot would otherwise see nothing happen at all.
-        message("Could not reach the forecast server " + target_.server + ": " + failure + ".");
+        message("No forecast could be fetched from " + target_.server + ": " + failure + ".");
     }
     closeRunLog();
     steps_->showWait(false);

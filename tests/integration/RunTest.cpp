@@ -186,7 +186,7 @@ TEST_F(RunTest, AServerThatIsNotThereIsReportedAndNothingHangs) {
     showToday(true);
     EXPECT_EQ(session.retrieval().outcome(), RunOutcome::NoReply);
     ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_EQ(dialogs.messages()[0].rfind("Could not reach the forecast server http://127.0.0.1:9: ", 0),
+    EXPECT_EQ(dialogs.messages()[0].rfind("No forecast could be fetched from http://127.0.0.1:9: ", 0),
               0u);
 }
 

@@ -84,5 +84,8 @@ else
 fi
 
 status=0
-build/release/src/ui/glidara --home "$home" || status=$?
+# The sample map lies in the eastern US, and the program takes the computer's clock for the map's
+# local time: without a time zone of the user's own, the demo runs on the map's standard time, so
+# that "Today" and the status grid agree with the simulator's Zulu clock.
+TZ=${TZ:-EST5} build/release/src/ui/glidara --home "$home" || status=$?
 exit "$status"

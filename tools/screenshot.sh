@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Starts Glidara under a virtual X display on a fresh program folder holding today's fixture
-# day, waits for the main window and saves a screenshot: docs/screenshot.png by default.
+# Starts Glidara under a virtual X display on a fresh program folder holding today's forecast,
+# fetched from our provider simulator (or, should that fail, a fixture day), waits for the main
+# window and saves a screenshot: docs/screenshot.png by default. The program runs on the sample
+# map's standard time (TZ=EST5) and looks for data at its ideal time (MinutesBefore = 0), so
+# right after the fetch nothing is due and no question covers the window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/screenshot.png}
@@ -10,13 +13,25 @@ for tool in xvfb-run import; do
   command -v "$tool" > /dev/null || { apt-get install -y -qq xvfb imagemagick > /dev/null; break; }
 done
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug > /dev/null
-cmake --build build/test -j "$(nproc)" --target glidara write_fixture_day
+cmake --build build/test -j "$(nproc)" --target glidara glidara-cli write_fixture_day
 
 home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+sim=
+trap 'rm -rf "$home"; [ -z "$sim" ] || kill "$sim" 2> /dev/null || true' EXIT
 cp -r data/. "$home"/
-build/test/tests/write_fixture_day "$home"
-printf 'Current Map = Mifflin\r\nUserid = demo\r\nPassword = demo\r\n' > "$home/program.ini"
+printf 'Current Map = Mifflin\r\nUserid = demo\r\nPassword = demo\r\nMinutesBefore = 0\r\n' \
+  > "$home/program.ini"
+export TZ=EST5
+
+python3 tools/provider-sim/provider_sim.py --port 0 --port-file "$home/sim.port" --quiet \
+  --idle-timeout 60 &
+sim=$!
+for _ in $(seq 100); do [ -s "$home/sim.port" ] && break; sleep 0.1; done
+echo "http://127.0.0.1:$(cat "$home/sim.port" 2> /dev/null)" > "$home/Provider.txt"
+if ! build/test/src/cli/glidara-cli fetch --home "$home" --map "Sample Mifflin" > /dev/null; then
+  echo "the fetch from the simulator failed: showing a fixture day instead"
+  build/test/tests/write_fixture_day "$home"
+fi
 
 xvfb-run -a -s "-screen 0 1280x900x24" bash -c "
   build/test/src/ui/glidara --home '$home' &

@@ -38,6 +38,53 @@ std::string unsafeEntryReason(const std::string& name) {
     return {};
 }
 
+namespace {
+
+// Why the archive may not be unpacked, or empty: no entry may leave the folder, be a link, be
+// encrypted or use an unknown method, and the whole may not hold more entries or bytes than a
+// reply can. The entries are filled in when it may.
+std::string archiveProblem(const ZipArchive& archive, std::uint64_t maxEntries,
+                           std::uint64_t maxTotalBytes, std::vector<ZipArchive::Entry>& entries) {
+    const std::uint64_t count = archive.entryCount();
+    if (count > maxEntries) {
+        return "it holds " + std::to_string(count) + " entries, more than " +
+               std::to_string(maxEntries);
+    }
+    std::uint64_t total = 0;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        ZipArchive::Entry entry = archive.entry(i);
+        if (std::string reason = unsafeEntryReason(entry.name); !reason.empty()) {
+            return reason;
+        }
+        if (entry.symlink) {
+            return "the entry \"" + entry.name + "\" is a symbolic link";
+        }
+        if (entry.encrypted) {
+            return "the entry \"" + entry.name + "\" is encrypted";
+        }
+        if (!entry.directory && !entry.supportedMethod) {
+            return "the entry \"" + entry.name + "\" uses an unknown compression";
+        }
+        total += entry.size;
+        if (entry.size > maxTotalBytes || total > maxTotalBytes) {
+            return "it expands to more than " + std::to_string(maxTotalBytes) + " bytes";
+        }
+        entries.push_back(std::move(entry));
+    }
+    return {};
+}
+
+std::string readEntry(const ZipArchive& archive, std::uint64_t index,
+                      const ZipArchive::Entry& entry) {
+    std::string bytes = archive.read(index, entry.size);
+    if (bytes.size() != entry.size) {
+        throw ZipError("the entry \"" + entry.name + "\" is shorter than declared");
+    }
+    return bytes;
+}
+
+}  // namespace
+
 Status cUnzip::Unzip() {
     extracted_.clear();
     const auto refuse = [&](const std::string& reason) {
@@ -71,34 +118,12 @@ Status cUnzip::Unzip() {
 
     try {
         const ZipArchive archive(ZipFile);
-        const std::uint64_t count = archive.entryCount();
-        if (count > maxEntries) {
-            return refuse("it holds " + std::to_string(count) + " entries, more than " +
-                          std::to_string(maxEntries));
-        }
         std::vector<ZipArchive::Entry> entries;
-        std::uint64_t total = 0;
-        for (std::uint64_t i = 0; i < count; ++i) {
-            ZipArchive::Entry entry = archive.entry(i);
-            if (std::string reason = unsafeEntryReason(entry.name); !reason.empty()) {
-                return refuse(reason);
-            }
-            if (entry.symlink) {
-                return refuse("the entry \"" + entry.name + "\" is a symbolic link");
-            }
-            if (entry.encrypted) {
-                return refuse("the entry \"" + entry.name + "\" is encrypted");
-            }
-            if (!entry.directory && !entry.supportedMethod) {
-                return refuse("the entry \"" + entry.name + "\" uses an unknown compression");
-            }
-            total += entry.size;
-            if (entry.size > maxTotalBytes || total > maxTotalBytes) {
-                return refuse("it expands to more than " + std::to_string(maxTotalBytes) +
-                              " bytes");
-            }
-            entries.push_back(std::move(entry));
+        if (std::string problem = archiveProblem(archive, maxEntries, maxTotalBytes, entries);
+            !problem.empty()) {
+            return refuse(problem);
         }
+        const std::uint64_t count = entries.size();
 
         std::filesystem::create_directories(UnzipFolder);
         for (std::uint64_t i = 0; i < count; ++i) {
@@ -109,11 +134,7 @@ Status cUnzip::Unzip() {
                 continue;
             }
             makeFolder(target.parent_path());
-            const std::string bytes = archive.read(i, entry.size);
-            if (bytes.size() != entry.size) {
-                throw ZipError("the entry \"" + entry.name + "\" is shorter than declared");
-            }
-            const Status status = replaceFileAtomically(target, bytes, FileAccess::Normal, sync);
+            const Status status = replaceFileAtomically(target, readEntry(archive, i, entry));
             if (!status.ok()) {
                 undo();
                 return refuse(status.message());
@@ -129,6 +150,33 @@ Status cUnzip::Unzip() {
         return refuse(error.what());
     }
     return Status::success();
+}
+
+Status cUnzip::ReadFirstFile(std::string& text) {
+    extracted_.clear();
+    text.clear();
+    const auto refuse = [&](const std::string& reason) {
+        return Status::failure("The archive \"" + ZipFile.string() + "\" was not read: " + reason +
+                               ".");
+    };
+    try {
+        const ZipArchive archive(ZipFile);
+        std::vector<ZipArchive::Entry> entries;
+        if (std::string problem = archiveProblem(archive, maxEntries, maxTotalBytes, entries);
+            !problem.empty()) {
+            return refuse(problem);
+        }
+        for (std::uint64_t i = 0; i < entries.size(); ++i) {
+            if (!entries[i].directory) {
+                text = readEntry(archive, i, entries[i]);
+                extracted_.push_back(entries[i].name);
+                return Status::success();
+            }
+        }
+        return refuse("it holds no file");
+    } catch (const ZipError& error) {
+        return refuse(std::string("it is damaged or not a zip archive (") + error.what() + ")");
+    }
 }
 
 std::string cUnzip::GetVersion() {

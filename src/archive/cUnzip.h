@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "common/AtomicFile.h"
 #include "common/Status.h"
 
 namespace glidara {
@@ -23,15 +22,15 @@ class cUnzip {
 
     std::uint64_t maxEntries = 64;
     std::uint64_t maxTotalBytes = 64ull << 20;
-    // Each file is on the disk before it replaces one of the same name. A caller that reads the
-    // files back at once and deletes them can leave them to the system's cache instead, which
-    // saves waiting for the disk on every archive.
-    FileSync sync = FileSync::ToDisk;
 
     Status Unzip();
+    // The first file of the archive, checked as Unzip checks the whole archive, into `text`
+    // and written nowhere: for a caller that only reads what it unpacks.
+    Status ReadFirstFile(std::string& text);
     static std::string GetVersion();
 
-    // The files written by the last Unzip, relative to UnzipFolder, in archive order.
+    // The files written by the last Unzip (or read by ReadFirstFile), relative to UnzipFolder,
+    // in archive order.
     const std::vector<std::string>& extractedFiles() const { return extracted_; }
 
   private:

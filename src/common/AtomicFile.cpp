@@ -20,7 +20,7 @@ std::string describe(const std::filesystem::path& target, int error) {
 }  // namespace
 
 Status replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                             FileAccess access, FileSync sync) {
+                             FileAccess access) {
     static std::atomic<unsigned> counter{0};
     const std::filesystem::path temp =
         target.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
@@ -43,7 +43,7 @@ Status replaceFileAtomically(const std::filesystem::path& target, std::string_vi
         }
         written += static_cast<std::size_t>(n);
     }
-    if ((sync == FileSync::ToDisk && ::fsync(fd) != 0) || ::close(fd) != 0) {
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
         return Status::failure(describe(target, error));

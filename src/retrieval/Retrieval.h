@@ -63,8 +63,9 @@ enum class RunOutcome { Ran, NoReply, Refused, DateNotServed, Stopped };
 
 // Fetching forecast files from the provider and the retrieval runs built on it.
 //
-// GetWeb fetches the current request (row, column, file name) into "UnZipTemp", unpacks it and
-// hands the field text to CheckWebData, which checks it against what was asked, writes the
+// GetWeb downloads the current request (row, column, file name) into "UnZipTemp" as "Data.zip",
+// reads the field text out of the archive (checked as every extraction is, and written nowhere)
+// and hands it to CheckWebData, which checks it against what was asked, writes the
 // cell's download record, stores the values and colours the cell's period label. Everything
 // is written to the run log "Downloads.txt", which never holds the password.
 //

@@ -149,29 +149,20 @@ void Retrieval::GetWeb() {
     }
     const bool noReply = !raw;
 
-    std::optional<fs::path> unpacked;
+    // The field text is read from the archive straight into memory: nothing of a reply is
+    // written but "Data.zip", whatever names its entries carry.
+    bool unpacked = false;
     if (raw) {
         cUnzip unzip;
         unzip.ZipFile = replyFile;
         unzip.UnzipFolder = unzipFolder_;
-        // The field text is read back at once and the folder emptied after the request.
-        unzip.sync = FileSync::Cached;
         // A damaged or hostile archive is handled like a reply that is no archive at all.
-        if (unzip.Unzip().ok()) {
-            for (const std::string& name : unzip.extractedFiles()) {
-                std::error_code error;
-                if (fs::is_regular_file(unzipFolder_ / name, error)) {
-                    unpacked = unzipFolder_ / name;
-                    break;
-                }
-            }
-        }
+        unpacked = unzip.ReadFirstFile(received_).ok();
         std::error_code ignored;
         fs::remove(replyFile, ignored);
     }
 
     if (unpacked) {
-        received_ = readWholeFile(*unpacked).value_or("");
         if (day.headerProbe) {
             const std::size_t marker = received_.find("---");
             if (marker != std::string::npos) {
@@ -184,7 +175,6 @@ void Retrieval::GetWeb() {
             CheckWebData();
         }
         received_.clear();
-        emptyUnzipFolder();
     } else {
         notAnArchive(raw.value_or(""), noReply, errorNumber);
     }

@@ -99,7 +99,35 @@ TEST(Unzip, RefusesHostileArchives) {
         ASSERT_FALSE(status.ok()) << c.reason;
         EXPECT_NE(status.message().find(c.reason), std::string::npos) << status.message();
         EXPECT_TRUE(isEmptyFolder(temp / "out")) << c.reason;
+
+        // Reading the first file into memory makes the same checks.
+        cUnzip reader;
+        reader.ZipFile = temp / "Data.zip";
+        reader.maxEntries = 3;
+        reader.maxTotalBytes = 1 << 20;
+        std::string text;
+        const Status read = reader.ReadFirstFile(text);
+        EXPECT_NE(read.message().find(c.reason), std::string::npos) << read.message();
+        EXPECT_TRUE(text.empty()) << c.reason;
     }
+}
+
+TEST(Unzip, ReadsTheFirstFileIntoMemory) {
+    test::TempFolder temp;
+    const std::string field = "---BLIPMAP---\nParam= wfpm\n";
+    ASSERT_TRUE(makeZip(temp / "Data.zip", {{"sub/", ""}, {"wfpm.18z.data", field}, {"b", "x"}}));
+    cUnzip unzip;
+    unzip.ZipFile = temp / "Data.zip";
+    unzip.UnzipFolder = temp / "out";
+    std::string text;
+    ASSERT_TRUE(unzip.ReadFirstFile(text).ok());
+    EXPECT_EQ(text, field);
+    EXPECT_EQ(unzip.extractedFiles(), std::vector<std::string>{"wfpm.18z.data"});
+    EXPECT_TRUE(isEmptyFolder(temp / "out"));
+
+    temp.write("Data.zip", "<html>not an archive</html>");
+    EXPECT_FALSE(unzip.ReadFirstFile(text).ok());
+    EXPECT_TRUE(text.empty());
 }
 
 TEST(Unzip, RefusesEncryptedEntries) {

@@ -298,9 +298,12 @@ void Session::GetDataForDate() {
     target.password = settings_.password;
     retrieval_->setTarget(std::move(target));
     retrieval_->setQuiet(quiet_);
-    retrieving_ = true;
+    struct Running {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    } running(retrieving_);
     retrieval_->GetDataForDate();
-    retrieving_ = false;
     changed();
 }
 

@@ -74,6 +74,8 @@ DownloadResult CurlDownloader::download(const std::string& url, const fs::path& 
     curl.set(CURLOPT_MAXREDIRS, limits_.maxRedirects);
     curl.set(CURLOPT_CONNECTTIMEOUT, limits_.connectTimeoutSeconds);
     curl.set(CURLOPT_TIMEOUT, limits_.totalTimeoutSeconds);
+    curl.set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl.set(CURLOPT_LOW_SPEED_TIME, limits_.stallSeconds);
     curl.set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBytes));
     curl.set(CURLOPT_NOSIGNAL, 1L);
     curl.set(CURLOPT_USERAGENT, "Glidara/0.1");

@@ -59,6 +59,14 @@ TEST(CurlDownloader, FailuresLeaveNoFile) {
     limits.maxBytes = 1000;
     limits.totalTimeoutSeconds = 1;
     CurlDownloader downloader(limits);
+    // A stall is given up on before the total time-out runs out.
+    CurlDownloader::Limits stalling;
+    stalling.totalTimeoutSeconds = 60;
+    stalling.stallSeconds = 1;
+    const DownloadResult stalled =
+        CurlDownloader(stalling).download(server.url("/silent"), dir / "Data.zip");
+    EXPECT_EQ(stalled.errorNumber, CURLE_OPERATION_TIMEDOUT) << stalled.errorText;
+    EXPECT_NE(stalled.errorText.find("too slow"), std::string::npos) << stalled.errorText;
 
     const struct {
         std::string url;

@@ -11,22 +11,16 @@
 
 #include "ProviderSimulator.h"
 #include "RatioReporter.h"
+#include "app/QuietFetch.h"
 #include "app/SettingsFile.h"
 #include "common/FileLookup.h"
 #include "common/ProgramFolder.h"
-#include "common/Progress.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TextFile.h"
 #include "forecast/DayStore.h"
-#include "forecast/ForecastDay.h"
-#include "maps/MapDefinition.h"
 #include "retrieval/CurlDownloader.h"
-#include "retrieval/IdealTimes.h"
 #include "retrieval/ProviderRequest.h"
-#include "retrieval/Retrieval.h"
-#include "retrieval/RunFlags.h"
 #include "retrieval/RunLog.h"
-#include "retrieval/StatusGrid.h"
 
 namespace {
 
@@ -105,48 +99,13 @@ Scene& scene() {
     return s;
 }
 
-// One quiet run for today with the setup of `glidara-cli fetch`.
+// One quiet run for today, as `glidara-cli fetch` makes it.
 RunResult fullDayRun(const fs::path& home, Downloader& downloader) {
     ScriptedDialogs dialogs;  // a quiet run asks nothing
-    Settings settings;
-    for (const std::string& line :
-         readTextLines(findNoCase(home, kSettingsFileName)).value_or(std::vector<std::string>{})) {
-        applySettingsLine(settings, line);
-    }
-    std::string problem;
-    const auto server = readProviderAddress(home, problem);
-    MapDefinition def;
-    if (!server || !readmapini(home, kMap, def, std::nullopt, dialogs) || !def.regionIndex) {
-        return {};
-    }
     const FixedClock clock(kLocalNow, kUtcOffsetSeconds);
-    const DateTime date = clock.local();
-    ForecastDay day;
-    day.year = static_cast<std::int16_t>(date.year);
-    day.month = date.month;
-    day.day = date.day;
-    day.weekday = date.weekday();
-    DayLoadSteps noSteps;
-    day.dayNotStored = !ReadBinData(day, home, *def.regionIndex, noSteps, dialogs);
-
-    const IdealTimes times = LoadIdealTimes(home, dialogs);
-    RunFlags flags;
-    StatusGrid grid(times, clock, flags);
-    grid.setMap(&def);
-    grid.setDay(&day);
-    grid.setSelectedDate(DateTime{date.year, date.month, date.day});
-    grid.setMinutesBefore(settings.minutesBefore);
-    flags.NothingRequested = day.dayNotStored;
-    grid.ApplyLook(0);
-
-    NullProgress progress;
-    Retrieval retrieval(home, grid, flags, dialogs, clock, downloader, progress);
-    retrieval.setQuiet(true);
-    retrieval.setTarget(RunTarget{&day, *def.regionIndex, def.MapZuluOffset,
-                                  DateTime{date.year, date.month, date.day}, *server,
-                                  settings.userid, settings.password});
-    retrieval.GetDataForDate();
-    return {retrieval.outcome(), flags.FilesReceived};
+    const QuietFetchResult fetched =
+        fetchMapDay(home, kMap, clock.local(), downloader, clock, dialogs);
+    return {fetched.outcome, fetched.received};
 }
 
 // Files per run: for our run the files taken into the day, for the loop the replies saved.

@@ -196,12 +196,15 @@ void Session::AutoRetrieve(bool ticked) {
             dialogs_.message(saved.message());
         }
     };
-    if (!ticked) {
+    auto switchOff = [&] {
         settings_.autoR = 0;
         view_.autoRetrieveChecked = false;
         setAutoRetrieveCaption();
         save();
         changed();
+    };
+    if (!ticked) {
+        switchOff();
         return;
     }
     settings_.autoR = -1;
@@ -212,11 +215,7 @@ void Session::AutoRetrieve(bool ticked) {
             "yellow data in thermal strength",
             offered);
         if (!answer || trim(*answer).empty()) {
-            settings_.autoR = 0;
-            view_.autoRetrieveChecked = false;
-            setAutoRetrieveCaption();
-            save();
-            changed();
+            switchOff();
             return;
         }
         const double minutes = readNumber(*answer);

@@ -75,16 +75,13 @@ void Retrieval::request(int row, int column, const std::string& prefix) {
 // Asks for a cell, and for wind direction with wind speed. False when the account was refused
 // or the pilot pressed Esc: the pass ends.
 bool Retrieval::requestPair(int row, int column, const std::string& prefix) {
-    request(row, column, prefix);
-    if (refused_) {
-        refused_ = false;
-        return false;
-    }
-    if (row == kWindSpeedRow) {
-        if (stopped()) {
+    const int rows[] = {row, kWindDirectionRow};
+    const int count = row == kWindSpeedRow ? 2 : 1;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && stopped()) {
             return false;
         }
-        request(kWindDirectionRow, column, prefix);
+        request(rows[i], column, prefix);
         if (refused_) {
             refused_ = false;
             return false;

@@ -330,12 +330,7 @@ void Retrieval::CheckWebData() {
             day.status.clear();
         }
     }
-    if (marker == std::string::npos) {
-        pageError();
-        endOfRequest();
-        return;
-    }
-    if (!parsed && !parseHeader(received_, marker)) {
+    if (marker == std::string::npos || (!parsed && !parseHeader(received_, marker))) {
         pageError();
         endOfRequest();
         return;

@@ -1,0 +1,114 @@
+#include "app/QuietFetch.h"
+
+#include "app/SettingsFile.h"
+#include "common/Dialogs.h"
+#include "common/FileLookup.h"
+#include "common/Progress.h"
+#include "common/TextFile.h"
+#include "forecast/Catalogue.h"
+#include "forecast/DayStore.h"
+#include "forecast/ForecastDay.h"
+#include "maps/MapDefinition.h"
+#include "retrieval/IdealTimes.h"
+#include "retrieval/ProviderRequest.h"
+#include "retrieval/RunFlags.h"
+#include "retrieval/StatusGrid.h"
+
+namespace glidara {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A run without a window: a learned Zulu offset is kept in the map definition.
+class MapSteps : public RunSteps {
+  public:
+    MapSteps(fs::path folder, std::string map, MapDefinition& def, Dialogs& dialogs)
+        : folder_(std::move(folder)), map_(std::move(map)), def_(def), dialogs_(dialogs) {}
+
+    void learnZuluOffset(int hours) override {
+        def_.MapZuluOffset = static_cast<std::int16_t>(hours);
+        if (const Status written = putmapini(folder_, map_, def_); !written.ok()) {
+            dialogs_.message(written.message());
+        }
+    }
+
+  private:
+    fs::path folder_;
+    std::string map_;
+    MapDefinition& def_;
+    Dialogs& dialogs_;
+};
+
+}  // namespace
+
+QuietFetchResult fetchMapDay(const fs::path& home, const std::string& map, const DateTime& date,
+                             Downloader& downloader, const Clock& clock, Dialogs& dialogs) {
+    QuietFetchResult result;
+    Settings settings;
+    for (const std::string& line :
+         readTextLines(findNoCase(home, kSettingsFileName)).value_or(std::vector<std::string>{})) {
+        applySettingsLine(settings, line);
+    }
+    if (settings.userid.empty()) {
+        result.problem = "no provider account in \"" +
+                         findNoCase(home, kSettingsFileName).string() +
+                         "\"; start Glidara once and enter it";
+        return result;
+    }
+    const auto server = readProviderAddress(home, result.problem);
+    if (!server) {
+        return result;
+    }
+    MapDefinition def;
+    if (!existsNoCase(home, map + ".ini") || !readmapini(home, map, def, std::nullopt, dialogs) ||
+        !def.regionIndex) {
+        result.problem = "no map \"" + map + "\" with a region in " + home.string();
+        return result;
+    }
+    const int region = *def.regionIndex;
+    result.region = RegionCode(region).value_or("");
+
+    ForecastDay day;
+    day.year = static_cast<std::int16_t>(date.year);
+    day.month = date.month;
+    day.day = date.day;
+    day.weekday = date.weekday();
+    DayLoadSteps noSteps;
+    day.dayNotStored = !ReadBinData(day, home, region, noSteps, dialogs);
+
+    const IdealTimes times = LoadIdealTimes(home, dialogs);
+    RunFlags flags;
+    StatusGrid grid(times, clock, flags);
+    grid.setMap(&def);
+    grid.setDay(&day);
+    grid.setSelectedDate(DateTime{date.year, date.month, date.day});
+    grid.setMinutesBefore(settings.minutesBefore);
+    flags.NothingRequested = day.dayNotStored;
+    grid.ApplyLook(0);
+
+    NullProgress progress;
+    Retrieval retrieval(home, grid, flags, dialogs, clock, downloader, progress);
+    MapSteps steps(home, map, def, dialogs);
+    retrieval.setSteps(&steps);
+    retrieval.setQuiet(true);
+    retrieval.setTarget(RunTarget{&day, region, def.MapZuluOffset,
+                                  DateTime{date.year, date.month, date.day}, *server,
+                                  settings.userid, settings.password});
+    retrieval.GetDataForDate();
+
+    result.outcome = retrieval.outcome();
+    result.asked = retrieval.requestCount();
+    result.received = flags.FilesReceived;
+    result.rejected = flags.FilesRejected;
+    const auto stores =
+        listFiles(findNoCase(home, kStoreFolder),
+                  storeFilePrefix(result.region, day.year, day.month, day.day, day.weekday) +
+                      "*.blp");
+    if (!stores.empty()) {
+        result.store = stores.front();
+    }
+    return result;
+}
+
+}  // namespace glidara

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "common/Clock.h"
+#include "retrieval/Retrieval.h"
+
+namespace glidara {
+
+class Dialogs;
+class Downloader;
+
+// What a quiet fetch of a map's day did.
+struct QuietFetchResult {
+    // Why nothing was asked for (no account, no server address, no such map); empty when the
+    // retrieval ran.
+    std::string problem;
+    std::string region;  // the map's region code
+    RunOutcome outcome = RunOutcome::NoReply;
+    int asked = 0;
+    int received = 0;
+    int rejected = 0;
+    std::optional<std::string> store;  // the day's store file afterwards, if there is one
+};
+
+// Fetches what is due for the map's day `date` as auto-retrieve does in the window, without a
+// window: the account from "program.ini", the server from "Provider.txt", the map's first look
+// of the status grid, no questions and no messages. A learned Zulu offset is written to the
+// map's definition; the day store is saved.
+QuietFetchResult fetchMapDay(const std::filesystem::path& home, const std::string& map,
+                             const DateTime& date, Downloader& downloader, const Clock& clock,
+                             Dialogs& dialogs);
+
+}  // namespace glidara

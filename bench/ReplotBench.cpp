@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <QStaticText>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -151,8 +151,7 @@ void BM_BareQPainter(benchmark::State& state) {
             items.push_back({QRect(static_cast<int>(std::lround(x - radius)),
                                    static_cast<int>(std::lround(y - radius)), diameter, diameter),
                              QColor(c.red, c.green, c.blue),
-                             QPointF(x - it->second.size().width() / 2,
-                                     y - metrics.height() * 0.5),
+                             QPointF(x - it->second.size().width() / 2, y - metrics.height() * 0.5),
                              &it->second});
         }
     }
@@ -191,8 +190,9 @@ int main(int argc, char** argv) {
     int count = static_cast<int>(args.size());
     RatioReporter reporter;
     runWithRatios(count, args.data(), reporter);
-    std::printf("replot of %d points (median): %.2f ms; bare QPainter loop: %.2f ms (goal <= 16 ms)\n",
-                81 * 67, reporter.time("BM_Replot_median"), reporter.time("BM_BareQPainter_median"));
+    std::printf(
+        "replot of %d points (median): %.2f ms; bare QPainter loop: %.2f ms (goal <= 16 ms)\n",
+        81 * 67, reporter.time("BM_Replot_median"), reporter.time("BM_BareQPainter_median"));
     reporter.printRatio("replot / bare QPainter (medians)", "BM_Replot_median",
                         "BM_BareQPainter_median", 1.2);
     return 0;

@@ -7,13 +7,13 @@ namespace glidara {
 // What the main window shows, owned by the core. Core operations change it and then signal
 // the shell, which redraws from it; the shell never decides any of it.
 struct MainView {
-    std::string title;               // the window title
-    std::string getForecastTooltip;  // tooltip of the retrieve button (GetForecast)
-    std::string circlesToggleText;   // caption of the turnpoint circles toggle
-    std::string minutesBeforeText;   // the "minutes before ideal time" box (MinBef)
+    std::string title;                 // the window title
+    std::string getForecastTooltip;    // tooltip of the retrieve button (GetForecast)
+    std::string circlesToggleText;     // caption of the turnpoint circles toggle
+    std::string minutesBeforeText;     // the "minutes before ideal time" box (MinBef)
     bool autoRetrieveChecked = false;  // the auto-retrieve box (AutoRetrieve)
     std::string autoRetrieveText = "Auto Retrieve Data";  // its caption
-    bool helpVisible = false;          // the help window
+    bool helpVisible = false;                             // the help window
 };
 
 }  // namespace glidara

@@ -3,9 +3,9 @@
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/FileLookup.h"
-#include "display/Canvas.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
+#include "display/Canvas.h"
 #include "forecast/DayStore.h"
 #include "maps/GreatCircle.h"
 #include "maps/GridBuilder.h"
@@ -33,7 +33,9 @@ MapScene::MapScene(fs::path programFolder, Canvas& canvas, Dialogs& dialogs)
       schemes_(dialogs),
       plot_(canvas, schemes_) {}
 
-Status MapScene::loadGrid() { return loadGridTable(findNoCase(folder_, "RUC20.bin"), grid_); }
+Status MapScene::loadGrid() {
+    return loadGridTable(findNoCase(folder_, "RUC20.bin"), grid_);
+}
 
 bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
                        std::optional<PicturePlacement> placement) {
@@ -68,7 +70,9 @@ bool MapScene::loadStoredDay(int year, int month, int day, DayLoadSteps& steps) 
     return ReadBinData(day_, folder_, definition_.regionIndex.value_or(0), steps, dialogs_);
 }
 
-std::string MapScene::replot() { return parameter_ == 0 ? std::string() : plot(parameter_, slot_); }
+std::string MapScene::replot() {
+    return parameter_ == 0 ? std::string() : plot(parameter_, slot_);
+}
 
 PlotRequest MapScene::request(int parameter, int slot) const {
     PlotRequest request;
@@ -114,8 +118,7 @@ bool MapScene::rewriteDefinition() {
            setcoords(definition_, picture_, placement_, window_, transform_, dialogs_);
 }
 
-std::optional<double> MapScene::askPositive(const std::string& prompt,
-                                            const std::string& current) {
+std::optional<double> MapScene::askPositive(const std::string& prompt, const std::string& current) {
     for (;;) {
         const auto answer = dialogs_.ask(prompt, current);
         if (!answer || trim(*answer).empty()) {
@@ -130,9 +133,13 @@ std::optional<double> MapScene::askPositive(const std::string& prompt,
     }
 }
 
-std::string MapScene::circleDiaText() const { return formatMapNumber(definition_.CircleRad * 2); }
+std::string MapScene::circleDiaText() const {
+    return formatMapNumber(definition_.CircleRad * 2);
+}
 
-std::string MapScene::dataFontSizeText() const { return formatMapNumber(definition_.DataFontsize); }
+std::string MapScene::dataFontSizeText() const {
+    return formatMapNumber(definition_.DataFontsize);
+}
 
 void MapScene::CircleDia() {
     const auto diameter =
@@ -179,13 +186,21 @@ void MapScene::setZuluOffset(int hours) {
     saveDefinition();
 }
 
-Status MapScene::makeGridTable(Progress& progress) { return makeRUCbin(folder_, grid_, progress); }
+Status MapScene::makeGridTable(Progress& progress) {
+    return makeRUCbin(folder_, grid_, progress);
+}
 
-void MapScene::writeTerrainFiles() { TarvelElev(folder_, grid_, dialogs_); }
+void MapScene::writeTerrainFiles() {
+    TarvelElev(folder_, grid_, dialogs_);
+}
 
-Status MapScene::savePrint(const fs::path& folder) { return canvas_.saveBmp(folder / "Print.bmp"); }
+Status MapScene::savePrint(const fs::path& folder) {
+    return canvas_.saveBmp(folder / "Print.bmp");
+}
 
-void MapScene::dragStart(double lon, double lat) { dragStart_ = std::make_pair(lon, lat); }
+void MapScene::dragStart(double lon, double lat) {
+    dragStart_ = std::make_pair(lon, lat);
+}
 
 void MapScene::dragMove(double lon, double lat) {
     if (!dragStart_ || (lon == dragStart_->first && lat == dragStart_->second)) {

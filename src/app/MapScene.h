@@ -37,7 +37,7 @@ std::optional<std::size_t> turnpointHint(double lat, double lon,
 // and colour scales, the model grid, the day held for the map's region, and the plot. The
 // window and glidara-cli render both draw through it.
 class MapScene {
-public:
+  public:
     MapScene(std::filesystem::path programFolder, Canvas& canvas, Dialogs& dialogs);
 
     // Loads "RUC20.bin" of the program folder.
@@ -98,7 +98,7 @@ public:
     ScaleSchemes& schemes() { return schemes_; }
     DataPlot& dataPlot() { return plot_; }
 
-private:
+  private:
     PlotRequest request(int parameter, int slot) const;
     // Stores the definition, reads the map again and recomputes the transform.
     bool rewriteDefinition();

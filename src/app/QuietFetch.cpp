@@ -101,10 +101,9 @@ QuietFetchResult fetchMapDay(const fs::path& home, const std::string& map, const
     result.asked = retrieval.requestCount();
     result.received = flags.FilesReceived;
     result.rejected = flags.FilesRejected;
-    const auto stores =
-        listFiles(findNoCase(home, kStoreFolder),
-                  storeFilePrefix(result.region, day.year, day.month, day.day, day.weekday) +
-                      "*.blp");
+    const auto stores = listFiles(
+        findNoCase(home, kStoreFolder),
+        storeFilePrefix(result.region, day.year, day.month, day.day, day.weekday) + "*.blp");
     if (!stores.empty()) {
         result.store = stores.front();
     }

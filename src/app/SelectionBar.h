@@ -21,8 +21,8 @@ struct SelectionBar {
     std::vector<std::string> dates;
     std::vector<std::string> parameters;
     std::vector<std::string> times;
-    List open = List::None;   // the one list shown, if any
-    bool enabled = true;      // buttonsoff / buttonson
+    List open = List::None;    // the one list shown, if any
+    bool enabled = true;       // buttonsoff / buttonson
     bool waitVisible = false;  // Pwait
     // The local hour shown on each time column of the status grid ("2p"), columns 1..16.
     std::array<std::string, 17> hourLabels{};

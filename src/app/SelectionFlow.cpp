@@ -47,7 +47,9 @@ std::string charsAt(const std::string& text, std::size_t first, std::size_t last
     return first <= text.size() ? text.substr(first - 1, last - first + 1) : std::string();
 }
 
-ListDate listDateOf(const DateTime& t) { return {t.year, t.month, t.day, t.weekday()}; }
+ListDate listDateOf(const DateTime& t) {
+    return {t.year, t.month, t.day, t.weekday()};
+}
 
 }  // namespace
 
@@ -85,7 +87,9 @@ void SelectionFlow::changed() {
     }
 }
 
-fs::path SelectionFlow::storeFolder() const { return findNoCase(folder_, kStoreFolder); }
+fs::path SelectionFlow::storeFolder() const {
+    return findNoCase(folder_, kStoreFolder);
+}
 
 bool SelectionFlow::holds(int parameter, int slot) const {
     return scene_.day().status.at(parameter, slot)[0] == -1;
@@ -196,9 +200,8 @@ void SelectionFlow::FillDateList() {
             continue;
         }
         const ListDate d = dateOfEntry(entry);
-        const std::string notes =
-            storeFilePrefix(code, d.year, d.month, d.day, d.weekday) + "_" +
-            std::to_string(d.year) + ".rtf";
+        const std::string notes = storeFilePrefix(code, d.year, d.month, d.day, d.weekday) + "_" +
+                                  std::to_string(d.year) + ".rtf";
         bar_.dates.push_back(existsNoCase(storeFolder(), notes) ? entry + "*" : entry);
     }
 }
@@ -310,7 +313,9 @@ void SelectionFlow::SeeDate_Change(DateChange change) {
     changed();
 }
 
-void SelectionFlow::refreshStatusGrid() { grid_.RefreshGrid(); }
+void SelectionFlow::refreshStatusGrid() {
+    grid_.RefreshGrid();
+}
 
 void SelectionFlow::showLastDownload(const std::string& storeName) {
     grid_.ShowLastDownload(folder_, storeName, std::nullopt);

@@ -42,7 +42,7 @@ enum class DateChange { Offer, NoOffer, Quiet };
 // The choice of map, date, parameter and time and what each change reloads: the map and its
 // picture, the day's store, the lists of what the day holds, and the plot.
 class SelectionFlow : public DayLoadSteps {
-public:
+  public:
     SelectionFlow(std::filesystem::path programFolder, Settings& settings, MapScene& scene,
                   StatusGrid& grid, RunFlags& flags, Dialogs& dialogs, const Clock& clock);
 
@@ -100,7 +100,7 @@ public:
     void showOptions();
     void hideOptions();
 
-private:
+  private:
     void mapLabelChanged(bool busy);
     // Writes the current map's status-grid check marks to its ".bin".
     void keepCheckMarks();

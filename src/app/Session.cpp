@@ -318,9 +318,13 @@ void Session::retrieveFromDateChange() {
     }
 }
 
-void Session::showMessage(const std::string& text) { dialogs_.message(text); }
+void Session::showMessage(const std::string& text) {
+    dialogs_.message(text);
+}
 
-void Session::DrTarvel() { glidara::DrTarvel(programFolder_, settings_, dialogs_); }
+void Session::DrTarvel() {
+    glidara::DrTarvel(programFolder_, settings_, dialogs_);
+}
 
 void Session::MinBef() {
     if (statusGrid_.MinBef(dialogs_)) {

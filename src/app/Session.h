@@ -35,7 +35,7 @@ bool autoRetrieveDue(bool boxTicked, int autoR, int autoMin,
 // The running program: owns every piece of state of the main window and carries out its
 // operations. The Qt shell forwards window events here and redraws from view().
 class Session {
-public:
+  public:
     enum class Outcome { Running, End };
 
     Session(std::filesystem::path programFolder, Dialogs& dialogs, const Clock& clock,
@@ -91,7 +91,7 @@ public:
     // Called after any operation changed view().
     void setViewChanged(std::function<void()> callback) { viewChanged_ = std::move(callback); }
 
-private:
+  private:
     void changed();
     void readSoundingTemplate();
     void GetDataForDate();

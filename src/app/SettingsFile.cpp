@@ -84,8 +84,8 @@ void saveOrTell(const fs::path& programFolder, const Settings& settings, Dialogs
 
 }  // namespace
 
-LoadSettingsResult LoadSettings(const fs::path& programFolder, Settings& settings,
-                                Dialogs& dialogs, const Clock& clock) {
+LoadSettingsResult LoadSettings(const fs::path& programFolder, Settings& settings, Dialogs& dialogs,
+                                const Clock& clock) {
     bool write = false;
     const auto lines = readTextLines(findNoCase(programFolder, kSettingsFileName));
     if (!lines) {
@@ -140,4 +140,3 @@ void DrTarvel(const fs::path& programFolder, Settings& settings, Dialogs& dialog
 }
 
 }  // namespace glidara
-

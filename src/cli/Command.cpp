@@ -1,6 +1,5 @@
 #include "cli/Command.h"
 
-
 namespace glidara::cli {
 
 const std::vector<Command>& commands() {
@@ -11,10 +10,13 @@ const std::vector<Command>& commands() {
         {"unzip", "unzip ARCHIVE DIR extract a zip archive as a download is", &runUnzip},
         {"render", "render --home DIR --map NAME --date yymmdd --param N --time HH --out FILE",
          &runRender},
-        {"fetch", "fetch --home DIR --map NAME [--date today|yesterday]  fetch what is due, quietly",
+        {"fetch",
+         "fetch --home DIR --map NAME [--date today|yesterday]  fetch what is due, quietly",
          &runFetch},
-        {"make-grid", "make-grid [--home DIR]  build RUC20.bin from its two text tables", &runMakeGrid},
-        {"elev", "elev X1 X2 Y1 Y2 [--home DIR]  terrain text files of a model grid window", &runElev},
+        {"make-grid", "make-grid [--home DIR]  build RUC20.bin from its two text tables",
+         &runMakeGrid},
+        {"elev", "elev X1 X2 Y1 Y2 [--home DIR]  terrain text files of a model grid window",
+         &runElev},
     };
     return table;
 }

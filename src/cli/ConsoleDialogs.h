@@ -9,7 +9,7 @@ namespace glidara::cli {
 // Dialogs for a command run without anyone to answer: messages go to the error stream, every
 // question is answered as if cancelled (No for yes/no questions).
 class ConsoleDialogs : public Dialogs {
-public:
+  public:
     explicit ConsoleDialogs(std::ostream& err) : err_(err) {}
 
     void message(const std::string& text) override { err_ << text << '\n'; }
@@ -17,7 +17,7 @@ public:
                                    const std::string&) override;
     bool askYesNo(const std::string& text, bool) override;
 
-private:
+  private:
     std::ostream& err_;
 };
 

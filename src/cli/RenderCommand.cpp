@@ -15,8 +15,7 @@ namespace glidara::cli {
 namespace {
 
 bool isDigits(const std::string& text, std::size_t length) {
-    return text.size() == length &&
-           text.find_first_not_of("0123456789") == std::string::npos;
+    return text.size() == length && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
 }  // namespace

@@ -11,8 +11,7 @@ namespace {
 using namespace std::chrono;
 
 DateTime fromTm(const std::tm& tm) {
-    return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                    tm.tm_sec};
+    return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
 }  // namespace
@@ -46,9 +45,9 @@ DateTime DateTime::fromSerialSeconds(long long seconds) {
         --dayCount;
     }
     const year_month_day ymd{sys_days{days{dayCount}}};
-    return DateTime{static_cast<int>(ymd.year()), static_cast<int>(unsigned(ymd.month())),
+    return DateTime{static_cast<int>(ymd.year()),          static_cast<int>(unsigned(ymd.month())),
                     static_cast<int>(unsigned(ymd.day())), static_cast<int>(rest / 3600),
-                    static_cast<int>(rest % 3600 / 60), static_cast<int>(rest % 60)};
+                    static_cast<int>(rest % 3600 / 60),    static_cast<int>(rest % 60)};
 }
 
 DateTime SystemClock::local() const {

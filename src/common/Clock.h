@@ -25,21 +25,21 @@ struct DateTime {
 // The wall clock, local and Zulu. Everything that depends on the time of day reads it, so tests
 // can pin it.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual DateTime local() const = 0;
     virtual DateTime utc() const = 0;
 };
 
 class SystemClock : public Clock {
-public:
+  public:
     DateTime local() const override;
     DateTime utc() const override;
 };
 
 // A clock that stands still at a set local time, with a fixed offset from Zulu.
 class FixedClock : public Clock {
-public:
+  public:
     explicit FixedClock(DateTime local = {}, int utcOffsetSeconds = 0)
         : local_(local), offset_(utcOffsetSeconds) {}
 
@@ -49,7 +49,7 @@ public:
     DateTime local() const override { return local_; }
     DateTime utc() const override;
 
-private:
+  private:
     DateTime local_;
     int offset_;
 };

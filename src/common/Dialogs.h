@@ -8,7 +8,7 @@ namespace glidara {
 // How the core talks to the user: messages, one-line prompts and yes/no questions. The shell
 // shows real dialogs; tests replay scripted answers and check every text shown.
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
 
     virtual void message(const std::string& text) = 0;

@@ -16,7 +16,7 @@ struct DownloadResult {
 // Fetches a URL into a file: the only network access of the program. On success the file holds
 // the whole reply body; on failure no file is written.
 class Downloader {
-public:
+  public:
     virtual ~Downloader() = default;
     virtual DownloadResult download(const std::string& url, const std::filesystem::path& file) = 0;
 };

@@ -8,7 +8,9 @@ namespace glidara {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Length of the longest prefix of `text` (starting at `pos`) made of decimal digits.
 std::size_t digitRun(std::string_view text, std::size_t pos) {
@@ -75,15 +77,20 @@ double readNumber(std::string_view text) {
     const char* last = text.data() + pos;
     const auto result = std::from_chars(first, last, value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
-        const bool tiny = std::string_view(first, last - first).find("e-") != std::string_view::npos ||
-                          std::string_view(first, last - first).find("E-") != std::string_view::npos;
+        const bool tiny =
+            std::string_view(first, last - first).find("e-") != std::string_view::npos ||
+            std::string_view(first, last - first).find("E-") != std::string_view::npos;
         value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
     }
     return negative ? -value : value;
 }
 
-std::int16_t roundToInt16(double value) { return roundSaturating<std::int16_t>(value); }
+std::int16_t roundToInt16(double value) {
+    return roundSaturating<std::int16_t>(value);
+}
 
-std::int32_t roundToInt32(double value) { return roundSaturating<std::int32_t>(value); }
+std::int32_t roundToInt32(double value) {
+    return roundSaturating<std::int32_t>(value);
+}
 
 }  // namespace glidara

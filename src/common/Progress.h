@@ -7,7 +7,7 @@ namespace glidara {
 // Long operations report what they are doing between steps; the shell repaints the window
 // and tells whether the user pressed Esc to stop the operation.
 class Progress {
-public:
+  public:
     virtual ~Progress() = default;
     virtual void show(const std::string& text) = 0;
     virtual bool cancelRequested() = 0;
@@ -19,14 +19,14 @@ public:
 
 // For tests and headless use: shows nothing, records the last text, never cancels unless told.
 class NullProgress : public Progress {
-public:
+  public:
     void show(const std::string& text) override { last_ = text; }
     bool cancelRequested() override { return cancel_; }
 
     void requestCancel() { cancel_ = true; }
     const std::string& lastText() const { return last_; }
 
-private:
+  private:
     std::string last_;
     bool cancel_ = false;
 };

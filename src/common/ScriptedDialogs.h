@@ -14,7 +14,7 @@ namespace glidara {
 // text shown is recorded in order. A question with no scripted answer is a test fault and
 // throws, so an unexpected prompt never passes unnoticed.
 class ScriptedDialogs : public Dialogs {
-public:
+  public:
     enum class Kind { Message, Ask, AskSecret, YesNo };
     struct Shown {
         Kind kind;
@@ -41,7 +41,7 @@ public:
     bool allAnswersUsed() const { return answers_.empty() && yesNo_.empty(); }
     void clear() { shown_.clear(); }
 
-private:
+  private:
     std::optional<std::string> nextAnswer(const std::string& prompt);
 
     std::deque<std::optional<std::string>> answers_;

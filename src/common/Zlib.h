@@ -9,7 +9,7 @@ namespace glidara {
 // Whole-buffer zlib streams (zlib header, deflate data, Adler-32), as the day stores and the
 // model grid table keep them. Nothing else in the program calls zlib.
 class Zlib {
-public:
+  public:
     // Compresses `source` into one zlib stream. Throws std::bad_alloc when memory runs out.
     static std::string compress(std::string_view source);
 

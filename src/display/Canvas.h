@@ -23,7 +23,7 @@ struct TextExtent {
 // The map picture that the plot, the mask and the turnpoints are drawn on, in picture pixels
 // (x to the right, y downwards). The shell draws into a QImage; tests record the calls.
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
 
     virtual int width() const = 0;

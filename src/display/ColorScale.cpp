@@ -11,8 +11,8 @@ namespace glidara {
 namespace {
 
 // The hue hexagon in clockwise order; neighbours differ in exactly one channel, by 255.
-constexpr std::array<Rgb, 6> kClockwise = {{
-    {255, 0, 0}, {255, 0, 255}, {0, 0, 255}, {0, 255, 255}, {0, 255, 0}, {255, 255, 0}}};
+constexpr std::array<Rgb, 6> kClockwise = {
+    {{255, 0, 0}, {255, 0, 255}, {0, 0, 255}, {0, 255, 255}, {0, 255, 0}, {255, 255, 0}}};
 
 std::optional<int> cornerIndex(const Rgb& color) {
     for (int i = 0; i < 6; ++i) {
@@ -23,7 +23,9 @@ std::optional<int> cornerIndex(const Rgb& color) {
     return std::nullopt;
 }
 
-int stepTowards(int value, int target) { return value < target ? value + 1 : value - 1; }
+int stepTowards(int value, int target) {
+    return value < target ? value + 1 : value - 1;
+}
 
 std::string formatValue(double value) {
     char text[32];
@@ -156,9 +158,8 @@ std::optional<Rgb> ColorScale::colorOf(double value) const {
 
 std::string ColorScale::pointerText(int pointer) const {
     const auto i = static_cast<std::size_t>(pointer);
-    const std::string value = isPointerKeyword(pointer, definition_.pointers[i])
-                                  ? kKeywords[i]
-                                  : formatValue(values_[i]);
+    const std::string value =
+        isPointerKeyword(pointer, definition_.pointers[i]) ? kKeywords[i] : formatValue(values_[i]);
     return value + colorLetter(colors_[i]);
 }
 

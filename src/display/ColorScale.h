@@ -35,7 +35,7 @@ bool isPointerKeyword(int pointer, const std::string& text);
 
 // A scale resolved against the range of the data being shown; turns values into colours.
 class ColorScale {
-public:
+  public:
     // Resolves the pointer values and colours against the data range and builds the hue
     // tables of the two segments.
     void resolve(const ScaleDefinition& definition, double dataMin, double dataMax);
@@ -59,7 +59,7 @@ public:
     // followed by the letter of its colour.
     std::string pointerText(int pointer) const;
 
-private:
+  private:
     enum class Blend { Linear, Hue, None };
 
     ScaleDefinition definition_;

@@ -102,7 +102,9 @@ std::string DataPlot::replot(const PlotRequest& request) {
     return std::to_string(period) + "hr";
 }
 
-void DataPlot::plotdata(const PlotRequest& request) { draw(request, Mode::Data); }
+void DataPlot::plotdata(const PlotRequest& request) {
+    draw(request, Mode::Data);
+}
 
 void DataPlot::plotDots(const PlotRequest& request) {
     canvas_.restorePicture();
@@ -227,7 +229,8 @@ void DataPlot::drawDots(const PlotRequest& request, int x, int y, int j, int i, 
     const GeoTransform& t = *request.transform;
     canvas_.fillCircle(t.column(lon), t.row(lat), 0.00165 / t.lonPerPixel, kWhite, kWhite);
     canvas_.fillCircle(t.column(lon), t.row(lat), 0.00004 / t.lonPerPixel, kRed, kRed);
-    const std::string name(ParmData[static_cast<std::size_t>(request.parameter)].name.substr(0, 10));
+    const std::string name(
+        ParmData[static_cast<std::size_t>(request.parameter)].name.substr(0, 10));
     int zulu = request.localHour - request.mapZuluOffset;
     zulu += zulu < 0 ? 24 : (zulu > 23 ? -24 : 0);
     const std::string lines[5] = {

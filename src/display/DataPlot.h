@@ -22,13 +22,13 @@ struct PlotRequest {
     const GeoTransform* transform = nullptr;
     const ModelGrid* grid = nullptr;
     const ForecastDay* day = nullptr;
-    int parameter = 0;          // 1..15
-    int slot = 0;               // time slot 1..16
+    int parameter = 0;            // 1..15
+    int slot = 0;                 // time slot 1..16
     bool parameterShown = false;  // the parameter label is not empty
-    int addedParameter = 0;     // the second value line, 0 = none
-    double dataFontSize = 7;    // points
-    bool terrain = false;       // the terrain rendering instead of the data
-    int localHour = 0;          // the selected local hour, for the dots rendering
+    int addedParameter = 0;       // the second value line, 0 = none
+    double dataFontSize = 7;      // points
+    bool terrain = false;         // the terrain rendering instead of the data
+    int localHour = 0;            // the selected local hour, for the dots rendering
     int mapZuluOffset = 0;
 };
 
@@ -40,7 +40,7 @@ using ThermalRow = std::array<float, 5>;
 // direction dots), then the mask outside the captured rectangle. The overlay of turnpoints is
 // drawn by the caller after each plot.
 class DataPlot {
-public:
+  public:
     DataPlot(Canvas& canvas, ScaleSchemes& schemes) : canvas_(canvas), schemes_(schemes) {}
 
     // Fits the colour scale to the values inside the window, then plots. Returns the
@@ -61,11 +61,11 @@ public:
 
     static constexpr int kMaxThermals = 4000;
 
-private:
+  private:
     enum class Mode { Data, Dots, Thermals };
     void draw(const PlotRequest& request, Mode mode);
-    void drawValue(const PlotRequest& request, int j, int i, double lat, double lon, bool secondLine,
-                   bool& directionSeen);
+    void drawValue(const PlotRequest& request, int j, int i, double lat, double lon,
+                   bool secondLine, bool& directionSeen);
     void drawDots(const PlotRequest& request, int x, int y, int j, int i, double lat, double lon);
     void drawTerrain(const PlotRequest& request, int x, int y, double lat, double lon);
     void drawThermals(const GeoTransform& transform);

@@ -57,8 +57,8 @@ void RecordingCanvas::clearOverlay() {
 
 void RecordingCanvas::overlayCircle(double centerX, double centerY, double radius, Rgb color,
                                     int lineWidth) {
-    items_.push_back({Kind::OverlayCircle, centerX, centerY, radius, 0, {}, color, {}, font_,
-                      lineWidth});
+    items_.push_back(
+        {Kind::OverlayCircle, centerX, centerY, radius, 0, {}, color, {}, font_, lineWidth});
 }
 
 void RecordingCanvas::overlayLine(double x1, double y1, double x2, double y2, Rgb color,

@@ -11,7 +11,7 @@ namespace glidara {
 // A canvas for tests: remembers every drawing call in order. Text is measured as
 // 0.5 × point size per character wide and 1.2 × point size high, so layouts are predictable.
 class RecordingCanvas : public Canvas {
-public:
+  public:
     enum class Kind { Circle, FilledRect, OutlineRect, Text, OverlayCircle, OverlayLine };
     struct Item {
         Kind kind;
@@ -41,8 +41,7 @@ public:
     void clearOverlay() override;
     void overlayCircle(double centerX, double centerY, double radius, Rgb color,
                        int lineWidth) override;
-    void overlayLine(double x1, double y1, double x2, double y2, Rgb color,
-                     int lineWidth) override;
+    void overlayLine(double x1, double y1, double x2, double y2, Rgb color, int lineWidth) override;
 
     // Pixels that pixel() reports; every other pixel is white.
     void setPixel(int x, int y, Rgb color) { pixels_[{x, y}] = color; }
@@ -53,7 +52,7 @@ public:
     const std::filesystem::path& picture() const { return picture_; }
     const FontSpec& font() const { return font_; }
 
-private:
+  private:
     int width_;
     int height_;
     FontSpec font_;

@@ -27,9 +27,13 @@ ScaleDefinition definitionFromFields(const ScaleTable::Row& row, std::size_t poi
 
 ScaleSchemes::ScaleSchemes(Dialogs& dialogs) : dialogs_(dialogs) {}
 
-fs::path ScaleSchemes::scaleFile() const { return findNoCase(folder_, mapName_ + ".sca"); }
+fs::path ScaleSchemes::scaleFile() const {
+    return findNoCase(folder_, mapName_ + ".sca");
+}
 
-fs::path ScaleSchemes::defaultsFile() const { return findNoCase(folder_, kDefaultsFile); }
+fs::path ScaleSchemes::defaultsFile() const {
+    return findNoCase(folder_, kDefaultsFile);
+}
 
 void ScaleSchemes::redraw() {
     if (redraw_) {
@@ -39,7 +43,14 @@ void ScaleSchemes::redraw() {
 
 bool ScaleSchemes::needsPointerAdvice() const {
     switch (parameter_) {
-        case 1: case 2: case 3: case 4: case 6: case 7: case 11: case 13:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 6:
+        case 7:
+        case 11:
+        case 13:
             return true;
         default:
             return false;
@@ -170,7 +181,8 @@ bool ScaleSchemes::loadDefaultRow() {
                          "; the color scale was left as it was.");
         return false;
     }
-    const ScaleTable::Row defaults = splitScaleLine((*lines)[static_cast<std::size_t>(parameter_) - 1]);
+    const ScaleTable::Row defaults =
+        splitScaleLine((*lines)[static_cast<std::size_t>(parameter_) - 1]);
     for (std::size_t f : {0u, 1u, 2u, 3u, 5u, 6u, 7u, 8u, 9u}) {
         row()[f] = defaults[f];
     }
@@ -311,7 +323,8 @@ void ScaleSchemes::CopyFrom() {
         break;
     }
     if (equalsNoCase(name, mapName_)) {
-        dialogs_.message("The map " + name + " already uses these color scales; nothing was copied.");
+        dialogs_.message("The map " + name +
+                         " already uses these color scales; nothing was copied.");
         return;
     }
     if (!dialogs_.askYesNo("Are you sure to use the color scales of all parameters from the map " +

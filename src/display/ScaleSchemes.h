@@ -24,7 +24,7 @@ struct ScaleSchemesView {
 // three schemes is in use, the unsaved copy being edited, and the commands that save, revert
 // and copy schemes. The resolved scale turns values into colours for the plot.
 class ScaleSchemes {
-public:
+  public:
     static constexpr const char* kDefault = "Dr Tarvels Default";
     static constexpr const char* kUser = "User Defined";
     static constexpr const char* kUnsaved = "Unsaved User Defined";
@@ -78,7 +78,7 @@ public:
     bool schemeSaved() const { return schemeSaved_; }
     bool unsavedUserExists() const { return unsavedUserExists_; }
 
-private:
+  private:
     ScaleTable::Row& row() { return table_.rows[static_cast<std::size_t>(parameter_)]; }
     const ScaleTable::Row& row() const { return table_.rows[static_cast<std::size_t>(parameter_)]; }
     std::filesystem::path scaleFile() const;

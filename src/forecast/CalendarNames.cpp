@@ -8,8 +8,7 @@ namespace glidara {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kDays = {"Sun", "Mon", "Tue", "Wed",
-                                                   "Thu", "Fri", "Sat"};
+constexpr std::array<std::string_view, 7> kDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -34,9 +33,17 @@ std::optional<int> numberOf(const std::array<std::string_view, N>& names, std::s
 
 }  // namespace
 
-std::optional<std::string> DayName(int weekday) { return nameOf(kDays, weekday); }
-std::optional<int> DayNumber(std::string_view name) { return numberOf(kDays, name); }
-std::optional<std::string> MonthTxt(int month) { return nameOf(kMonths, month); }
-std::optional<int> MonthNumber(std::string_view name) { return numberOf(kMonths, name); }
+std::optional<std::string> DayName(int weekday) {
+    return nameOf(kDays, weekday);
+}
+std::optional<int> DayNumber(std::string_view name) {
+    return numberOf(kDays, name);
+}
+std::optional<std::string> MonthTxt(int month) {
+    return nameOf(kMonths, month);
+}
+std::optional<int> MonthNumber(std::string_view name) {
+    return numberOf(kMonths, name);
+}
 
 }  // namespace glidara

@@ -14,7 +14,9 @@ std::optional<std::string> DayName(int weekday);
 std::optional<int> DayNumber(std::string_view name);
 // "Jan".."Dec" for 1..12; no value otherwise. MonthName is the same table.
 std::optional<std::string> MonthTxt(int month);
-inline std::optional<std::string> MonthName(int month) { return MonthTxt(month); }
+inline std::optional<std::string> MonthName(int month) {
+    return MonthTxt(month);
+}
 // 1..12 for "JAN".."DEC" in any letter case; no value otherwise.
 std::optional<int> MonthNumber(std::string_view name);
 

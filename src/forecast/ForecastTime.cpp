@@ -6,7 +6,9 @@ namespace glidara {
 
 namespace {
 
-int wrapHour(int hour) { return ((hour % 24) + 24) % 24; }
+int wrapHour(int hour) {
+    return ((hour % 24) + 24) % 24;
+}
 
 }  // namespace
 
@@ -30,7 +32,9 @@ std::optional<int> ZuluTimeFromTimeindex(int slot) {
     return std::nullopt;
 }
 
-int MakeLocalTime(int zuluHour, int mapZuluOffset) { return wrapHour(zuluHour + mapZuluOffset); }
+int MakeLocalTime(int zuluHour, int mapZuluOffset) {
+    return wrapHour(zuluHour + mapZuluOffset);
+}
 
 std::string LocalTimeDesc(int localHour) {
     const int hour = wrapHour(localHour);

@@ -71,13 +71,17 @@ long long wholeMinutes(const DateTime& from, const DateTime& to) {
     return floorDiv(to.serialSeconds(), 60) - floorDiv(from.serialSeconds(), 60);
 }
 
-std::string generalDateText(const DateTime& at) { return dateText(at) + " " + timeText(at); }
+std::string generalDateText(const DateTime& at) {
+    return dateText(at) + " " + timeText(at);
+}
 
 std::string dateText(const DateTime& at) {
     return std::to_string(at.month) + "/" + std::to_string(at.day) + "/" + std::to_string(at.year);
 }
 
-std::string timeText(const DateTime& at) { return clock12(at, true); }
+std::string timeText(const DateTime& at) {
+    return clock12(at, true);
+}
 
 std::string shortTimeText(const DateTime& at) {
     return clock12(at, false);

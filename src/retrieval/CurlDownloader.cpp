@@ -49,7 +49,9 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return 0;
 }
 
-DownloadResult failure(int number, std::string text) { return {false, number, std::move(text)}; }
+DownloadResult failure(int number, std::string text) {
+    return {false, number, std::move(text)};
+}
 
 }  // namespace
 
@@ -102,8 +104,8 @@ DownloadResult CurlDownloader::download(const std::string& url, const fs::path& 
     } else if (code != CURLE_OK) {
         result = failure(code, errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code));
     } else if (status >= 400) {
-        result = failure(static_cast<int>(status), "the server answered HTTP " +
-                                                       std::to_string(status));
+        result =
+            failure(static_cast<int>(status), "the server answered HTTP " + std::to_string(status));
     }
     std::error_code ignored;
     if (result.ok) {

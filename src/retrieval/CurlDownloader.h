@@ -11,7 +11,7 @@ namespace glidara {
 // total time-out, a limit on how long it may stall, a cap on the reply size and a few redirects
 // at most, so a silent or hostile server can neither hang the window nor fill the disk.
 class CurlDownloader : public Downloader {
-public:
+  public:
     struct Limits {
         long connectTimeoutSeconds = 15;
         long totalTimeoutSeconds = 60;
@@ -30,7 +30,7 @@ public:
 
     DownloadResult download(const std::string& url, const std::filesystem::path& file) override;
 
-private:
+  private:
     Limits limits_;
     std::function<bool()> pump_;
 };

@@ -21,6 +21,8 @@ CurlEasy::CurlEasy() {
     }
 }
 
-CurlEasy::~CurlEasy() { curl_easy_cleanup(handle_); }
+CurlEasy::~CurlEasy() {
+    curl_easy_cleanup(handle_);
+}
 
 }  // namespace glidara

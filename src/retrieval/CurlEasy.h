@@ -6,7 +6,7 @@ namespace glidara {
 
 // Owns one libcurl easy handle; libcurl's global set-up runs once, before the first handle.
 class CurlEasy {
-public:
+  public:
     CurlEasy();
     ~CurlEasy();
     CurlEasy(const CurlEasy&) = delete;
@@ -19,7 +19,7 @@ public:
         curl_easy_setopt(handle_, option, value);
     }
 
-private:
+  private:
     CURL* handle_;
 };
 

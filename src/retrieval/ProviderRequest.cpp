@@ -11,8 +11,7 @@ namespace glidara {
 std::string requestFileName(std::string_view prefix, int parameter, int zuluHour) {
     const std::string_view code =
         parameter >= 1 && parameter <= kParameterCount ? ParmData[parameter].code : "";
-    return std::string(prefix) + std::string(code) + "." + std::to_string(zuluHour) +
-           "z.data.zip";
+    return std::string(prefix) + std::string(code) + "." + std::to_string(zuluHour) + "z.data.zip";
 }
 
 bool passesHourFilter(std::string_view fileName) {
@@ -46,8 +45,8 @@ std::string providerUrl(std::string_view server, std::string_view regionCode,
                         std::string_view fileName, std::string_view userid,
                         std::string_view password) {
     return std::string(server) + "/BLIP/RUC/" + std::string(regionCode) + "/FCST/" +
-           std::string(fileName) + "?id=" + percentEncode(userid) + "&pw=" +
-           percentEncode(password);
+           std::string(fileName) + "?id=" + percentEncode(userid) +
+           "&pw=" + percentEncode(password);
 }
 
 std::string maskedUrl(std::string_view url) {
@@ -60,8 +59,8 @@ std::string maskedUrl(std::string_view url) {
     while (!rest.empty()) {
         const auto next = rest.find('&', 1);
         const std::string_view item = rest.substr(0, next);
-        out += item.substr(1, 3) == "pw=" ? std::string(item.substr(0, 4)) + "***"
-                                          : std::string(item);
+        out +=
+            item.substr(1, 3) == "pw=" ? std::string(item.substr(0, 4)) + "***" : std::string(item);
         rest = next == std::string_view::npos ? std::string_view() : rest.substr(next);
     }
     return out;

@@ -19,10 +19,10 @@ namespace glidara {
 
 namespace {
 
-constexpr int kLeadRow = 1;           // thermal strength
-constexpr int kWindSpeedRow = 6;      // always followed by wind direction
+constexpr int kLeadRow = 1;       // thermal strength
+constexpr int kWindSpeedRow = 6;  // always followed by wind direction
 constexpr int kWindDirectionRow = 7;
-constexpr int kCloudbaseRow = 11;     // never asked for by a run
+constexpr int kCloudbaseRow = 11;  // never asked for by a run
 constexpr const char* kNoMsg = "NoMsg";
 constexpr const char* kPrevious = "previous.";
 
@@ -197,8 +197,7 @@ void Retrieval::GetYellowData(const std::string& prefix) {
         // Auto-retrieve goes on only when thermal strength brought something. The pilot is
         // asked only when thermal strength was asked for: with nothing of it due, the question's
         // "did not find any" would not be true.
-        if (!ended && r == kLeadRow && flags_.FilesReceived == 0 &&
-            (quiet_ || requestCount_ > 0)) {
+        if (!ended && r == kLeadRow && flags_.FilesReceived == 0 && (quiet_ || requestCount_ > 0)) {
             if (quiet_) {
                 ended = true;
             } else {
@@ -246,7 +245,8 @@ void Retrieval::retryPass(const std::string& prefix) {
     const StatusGridView& view = grid_.view();
     bool ended = false;
     for (int c = view.firstColumn; c <= view.lastColumn && !ended; ++c) {
-        if (!view.cellShown(kLeadRow, c) || view.cells[kLeadRow][c].labelColour != CellColour::Green) {
+        if (!view.cellShown(kLeadRow, c) ||
+            view.cells[kLeadRow][c].labelColour != CellColour::Green) {
             continue;
         }
         for (int r = 2; r <= kParameterCount && !ended; ++r) {

@@ -16,7 +16,8 @@ void replaceAll(std::string& text, std::string_view what, std::string_view with)
     if (what.empty()) {
         return;
     }
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+    for (auto at = text.find(what); at != std::string::npos;
+         at = text.find(what, at + with.size())) {
         text.replace(at, what.size(), with);
     }
 }
@@ -38,7 +39,9 @@ std::string printZones(std::initializer_list<std::string_view> items) {
 
 RunLog::RunLog(std::filesystem::path programFolder) : folder_(std::move(programFolder)) {}
 
-RunLog::~RunLog() { close(); }
+RunLog::~RunLog() {
+    close();
+}
 
 Status RunLog::open() {
     if (file_ != nullptr) {
@@ -47,7 +50,8 @@ Status RunLog::open() {
     const std::filesystem::path path = findNoCase(folder_, kFileName);
     file_ = std::fopen(path.c_str(), "ab");
     if (file_ == nullptr) {
-        return Status::failure("Could not write \"" + path.string() + "\": " + std::strerror(errno));
+        return Status::failure("Could not write \"" + path.string() +
+                               "\": " + std::strerror(errno));
     }
     return Status::success();
 }

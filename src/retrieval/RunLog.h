@@ -20,7 +20,7 @@ std::string printZones(std::initializer_list<std::string_view> items);
 // account's password, as typed and as sent in an address, with "***", so no log line can carry
 // it whatever wrote it.
 class RunLog {
-public:
+  public:
     static constexpr std::string_view kFileName = "Downloads.txt";
 
     explicit RunLog(std::filesystem::path programFolder);
@@ -39,7 +39,7 @@ public:
     // The line as it is written: the password masked.
     std::string filtered(std::string_view line) const;
 
-private:
+  private:
     std::filesystem::path folder_;
     std::string password_;
     std::FILE* file_ = nullptr;

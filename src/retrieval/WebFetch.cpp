@@ -39,13 +39,17 @@ class SilentDialogs : public Dialogs {
     bool askYesNo(const std::string&, bool) override { return false; }
 };
 
-std::string firstChars(const std::string& text, std::size_t count) { return text.substr(0, count); }
+std::string firstChars(const std::string& text, std::size_t count) {
+    return text.substr(0, count);
+}
 
 bool isBlank(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
-std::string number(double value) { return std::to_string(static_cast<long long>(std::lround(value))); }
+std::string number(double value) {
+    return std::to_string(static_cast<long long>(std::lround(value)));
+}
 
 // The header as one log entry: its lines without the last line feed.
 std::string headerLines(const std::string& header) {
@@ -98,7 +102,9 @@ void Retrieval::openRunLog() {
     }
 }
 
-void Retrieval::closeRunLog() { log_.close(); }
+void Retrieval::closeRunLog() {
+    log_.close();
+}
 
 void Retrieval::emptyUnzipFolder() {
     std::error_code ignored;
@@ -192,7 +198,8 @@ void Retrieval::notAnArchive(const std::string& raw, bool noReply, int errorNumb
         message(
             "Your data request has been refused by Dr. Tarvel.  Please make sure your Dr. Tarvel "
             "Username and Password are correct.");
-        received_ = " ERROR => Sent to Dr. Tarvels Registration Page =>" + firstChars(received_, 200);
+        received_ =
+            " ERROR => Sent to Dr. Tarvels Registration Page =>" + firstChars(received_, 200);
         refused_ = true;
     }
     const DateTime now = clock_.local();
@@ -289,7 +296,7 @@ void Retrieval::endOfRequest() {
     GridCellView& label = grid_.cell(row_, column_);
     if (label.labelColour == CellColour::Pink) {
         label.labelColour = target_.day->status.at(row_, column_)[0] == 1 ? CellColour::ButtonFace
-                                                                           : CellColour::Green;
+                                                                          : CellColour::Green;
     }
 }
 
@@ -363,7 +370,8 @@ void Retrieval::CheckWebData() {
     }
     // The values go into the day's grid, so a field of another size can only be taken while the
     // day holds no values yet.
-    if (code == 0 && (static_cast<int>(*header_.nx) != day.grid.nx() || *header_.ny != day.grid.ny())) {
+    if (code == 0 &&
+        (static_cast<int>(*header_.nx) != day.grid.nx() || *header_.ny != day.grid.ny())) {
         bool holdsData = false;
         for (int r = 1; r <= kParameterCount && !holdsData; ++r) {
             for (int t = 1; t <= kTimeSlots && !holdsData; ++t) {

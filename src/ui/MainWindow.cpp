@@ -36,7 +36,9 @@ Key keyOf(int qtKey) {
     }
 }
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 }  // namespace
 
@@ -168,7 +170,9 @@ MainWindow::MainWindow(Session& session, QImageCanvas& canvas, std::function<voi
     render();
 }
 
-void MainWindow::restartMinuteTimer() { minuteTimer_.start(); }
+void MainWindow::restartMinuteTimer() {
+    minuteTimer_.start();
+}
 
 void MainWindow::addChoice(SelectionBar::List list, const char* name, const char* listName,
                            QWidget* parent, QHBoxLayout* row) {
@@ -208,7 +212,9 @@ void MainWindow::chosen(SelectionBar::List list, const QString& text) {
     }
 }
 
-void MainWindow::showMenu(const QPoint& at) { menu_->popup(at); }
+void MainWindow::showMenu(const QPoint& at) {
+    menu_->popup(at);
+}
 
 void MainWindow::render() {
     const MainView& view = session_.view();
@@ -237,8 +243,7 @@ void MainWindow::render() {
         for (const std::string& entry : *entries) {
             items << qs(entry);
         }
-        if (choice.items->count() != items.size() ||
-            [&] {
+        if (choice.items->count() != items.size() || [&] {
                 for (int i = 0; i < items.size(); ++i) {
                     if (choice.items->item(i)->text() != items[i]) {
                         return true;

@@ -25,7 +25,7 @@ class Session;
 // `endProgram` ends the program (the application's quit in the real program).
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     MainWindow(Session& session, QImageCanvas& canvas, std::function<void()> endProgram,
                QWidget* parent = nullptr);
 
@@ -34,20 +34,20 @@ public:
     // The one-minute timer starts counting afresh.
     void restartMinuteTimer();
 
-protected:
+  protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     struct Choice {
         SelectionBar::List list;
         QPushButton* label;
         QListWidget* items;
     };
-    void addChoice(SelectionBar::List list, const char* name, const char* listName,
-                   QWidget* parent, QHBoxLayout* row);
+    void addChoice(SelectionBar::List list, const char* name, const char* listName, QWidget* parent,
+                   QHBoxLayout* row);
     void chosen(SelectionBar::List list, const QString& text);
     void showMenu(const QPoint& at);
 

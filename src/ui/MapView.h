@@ -12,23 +12,23 @@ class Session;
 // with the left button and offers the map menu on the right button.
 class MapView : public QWidget {
     Q_OBJECT
-public:
+  public:
     MapView(Session& session, QImageCanvas& canvas, QWidget* parent = nullptr);
 
     // Tells the session the size of the area the picture is placed in.
     void reportGeometry();
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void menuRequested(const QPoint& globalPosition);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     // The map coordinates (longitude, latitude) under a point of the widget.
     std::pair<double, double> mapPoint(const QPointF& position) const;
 

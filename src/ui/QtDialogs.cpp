@@ -8,7 +8,9 @@ namespace glidara {
 
 namespace {
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 const QString kCaption = QStringLiteral("Glidara");
 
@@ -22,18 +24,16 @@ std::optional<std::string> QtDialogs::prompt(const std::string& text,
                                              const std::string& defaultAnswer,
                                              const std::string& title, bool secret) {
     bool ok = false;
-    const QString answer =
-        QInputDialog::getText(parent_, title.empty() ? kCaption : qs(title), qs(text),
-                              secret ? QLineEdit::Password : QLineEdit::Normal,
-                              qs(defaultAnswer), &ok);
+    const QString answer = QInputDialog::getText(
+        parent_, title.empty() ? kCaption : qs(title), qs(text),
+        secret ? QLineEdit::Password : QLineEdit::Normal, qs(defaultAnswer), &ok);
     if (!ok) {
         return std::nullopt;
     }
     return answer.toStdString();
 }
 
-std::optional<std::string> QtDialogs::ask(const std::string& text,
-                                          const std::string& defaultAnswer,
+std::optional<std::string> QtDialogs::ask(const std::string& text, const std::string& defaultAnswer,
                                           const std::string& title) {
     return prompt(text, defaultAnswer, title, false);
 }

@@ -8,7 +8,7 @@ namespace glidara {
 
 // Message boxes and one-line prompts with Qt, modal to the given parent window.
 class QtDialogs : public Dialogs {
-public:
+  public:
     void setParent(QWidget* parent) { parent_ = parent; }
 
     void message(const std::string& text) override;
@@ -19,7 +19,7 @@ public:
                                          const std::string& title) override;
     bool askYesNo(const std::string& text, bool defaultNo) override;
 
-private:
+  private:
     std::optional<std::string> prompt(const std::string& text, const std::string& defaultAnswer,
                                       const std::string& title, bool secret);
 

@@ -14,7 +14,7 @@ namespace glidara {
 // times Esc goes wherever it would go (a dialog, a list), so one QtProgress can live as long
 // as the window.
 class QtProgress : public QObject, public Progress {
-public:
+  public:
     explicit QtProgress(QStatusBar* bar);
     ~QtProgress() override;
 
@@ -23,10 +23,10 @@ public:
     void begin() override;
     void end() override;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QPointer<QStatusBar> bar_;  // may go before a progress that outlives the window
     bool cancelled_ = false;
     bool listening_ = false;

@@ -10,19 +10,19 @@ namespace glidara {
 // then the splash hides itself. `createMain` returns nullptr when the program cannot run.
 class SplashWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     using MainFactory = std::function<QWidget*()>;
     explicit SplashWindow(MainFactory createMain, QWidget* parent = nullptr);
 
     QWidget* mainWindow() const { return main_; }
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void startFailed();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     void tick();
 
     MainFactory createMain_;

@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
         if (session.load() == glidara::Session::Outcome::End) {
             return nullptr;
         }
-        mainWindow = std::make_unique<glidara::MainWindow>(session, canvas,
-                                                           [] { QApplication::quit(); });
+        mainWindow =
+            std::make_unique<glidara::MainWindow>(session, canvas, [] { QApplication::quit(); });
         dialogs.setParent(mainWindow.get());
         progress = std::make_unique<glidara::QtProgress>(mainWindow->statusBar());
         // A transfer keeps the window painted and answering, and Esc stops a silent server.

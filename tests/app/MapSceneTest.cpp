@@ -104,9 +104,9 @@ TEST_F(MapSceneTest, DraggingMovesThePictureAndTheVisiblePart) {
 }
 
 TEST(TurnpointHint, TheFirstTurnpointWithinOneAndAHalfDiameters) {
-    const std::vector<TurnpointMark> marks = {
-        {"Far", 41 * kDeg, -77 * kDeg}, {"Near", 40.632 * kDeg, -77.6264 * kDeg},
-        {"Nearer", 40.6321 * kDeg, -77.6264 * kDeg}};
+    const std::vector<TurnpointMark> marks = {{"Far", 41 * kDeg, -77 * kDeg},
+                                              {"Near", 40.632 * kDeg, -77.6264 * kDeg},
+                                              {"Nearer", 40.6321 * kDeg, -77.6264 * kDeg}};
     EXPECT_EQ(turnpointHint(40.64 * kDeg, -77.6264 * kDeg, marks, 1.25f), 1u);
     EXPECT_FALSE(turnpointHint(40.7 * kDeg, -77.6264 * kDeg, marks, 1.25f));
     EXPECT_NEAR(greatCircleKm(40 * kDeg, -77 * kDeg, 41 * kDeg, -77 * kDeg), 111.195, 1e-3);

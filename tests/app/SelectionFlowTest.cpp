@@ -62,13 +62,13 @@ TEST_F(SelectionFlowTest, ANewMapIsConvertedFromItsDescription) {
     dialogs.answer("ne");
     flow.SetMapCombo();
     EXPECT_EQ(flow.bar().maps, (std::vector<std::string>{"Ridge", "Sample Mifflin"}));
-    EXPECT_EQ(dialogs.messages(),
-              (std::vector<std::string>{"Bad mds file", "Can not cancel now.",
-                                        "XX is not a valid region",
-                                        "Dr Tarvels default color scales will be used for this "
-                                        "map.  If you wish to use the scales from a different map "
-                                        "you already have perfected, use the 'Copy From' button "
-                                        "on the color scale window."}));
+    EXPECT_EQ(
+        dialogs.messages(),
+        (std::vector<std::string>{"Bad mds file", "Can not cancel now.", "XX is not a valid region",
+                                  "Dr Tarvels default color scales will be used for this "
+                                  "map.  If you wish to use the scales from a different map "
+                                  "you already have perfected, use the 'Copy From' button "
+                                  "on the color scale window."}));
     EXPECT_TRUE(fs::exists(dir / "Ridge.ini"));
     EXPECT_EQ(dir.read("Ridge.sca"), dir.read("default scales.sca"));
     EXPECT_FALSE(fs::exists(dir / "East.ini"));
@@ -81,9 +81,8 @@ TEST_F(SelectionFlowTest, TheDateListShowsTheNewestStoreFirst) {
     store("SE_040402_Fri_Apr_02_93C_77R.blp");
     dir.write("Blipmap Data/NE_040331_Wed_Mar_31_2004.rtf", "{\\rtf1 note}");
     flow.showMap("Sample Mifflin");
-    EXPECT_EQ(flow.bar().dates,
-              (std::vector<std::string>{"Today", "Yesterday", "Thu_Apr_01_2004",
-                                        "Wed_Mar_31_2004*", "Tue_Mar_30_2004"}));
+    EXPECT_EQ(flow.bar().dates, (std::vector<std::string>{"Today", "Yesterday", "Thu_Apr_01_2004",
+                                                          "Wed_Mar_31_2004*", "Tue_Mar_30_2004"}));
 }
 
 TEST_F(SelectionFlowTest, DateEntriesGiveTheirDate) {

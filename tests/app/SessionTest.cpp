@@ -4,11 +4,11 @@
 
 #include "FixtureDay.h"
 #include "TempFolder.h"
-#include "common/ProgramFolder.h"
-#include "display/RecordingCanvas.h"
 #include "app/SettingsFile.h"
 #include "common/Clock.h"
+#include "common/ProgramFolder.h"
 #include "common/ScriptedDialogs.h"
+#include "display/RecordingCanvas.h"
 
 namespace glidara {
 namespace {
@@ -163,9 +163,8 @@ TEST(AutoRetrieve, IsDueAfterTheIntervalWhenSwitchedOn) {
         std::optional<long long> last;
         bool due;
     } cases[] = {
-        {true, -1, std::nullopt, true},  {true, -1, now - 300, true},
-        {true, -1, now - 299, false},    {false, -1, now - 3000, false},
-        {true, 0, now - 3000, false},    {true, 1, now - 3000, false},
+        {true, -1, std::nullopt, true}, {true, -1, now - 300, true},  {true, -1, now - 299, false},
+        {false, -1, now - 3000, false}, {true, 0, now - 3000, false}, {true, 1, now - 3000, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(autoRetrieveDue(c.ticked, c.autoR, 5, c.last, now), c.due);

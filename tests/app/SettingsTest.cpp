@@ -71,11 +71,11 @@ TEST(SettingsFile, RoundTripsWithoutPrompts) {
 
 TEST(SettingsFile, ReadsHandWrittenLines) {
     Settings s;
-    for (const char* line : {"AutoMin=7", "Current Map = My'Map   'comment", "no equals sign",
-                             "currenttime = 5", "Unknown = 3", "Current Time = 18   ' 0 to 23 zulu",
-                             "MinutesBefore = abc", "ScaleFactor = 2.5", "ZStartHour = 3.5",
-                             "NumHours = 99999", "Current Parameter = 4", "Current Parameter = 6",
-                             "Password =  pw  'x", "SoundModel ="}) {
+    for (const char* line :
+         {"AutoMin=7", "Current Map = My'Map   'comment", "no equals sign", "currenttime = 5",
+          "Unknown = 3", "Current Time = 18   ' 0 to 23 zulu", "MinutesBefore = abc",
+          "ScaleFactor = 2.5", "ZStartHour = 3.5", "NumHours = 99999", "Current Parameter = 4",
+          "Current Parameter = 6", "Password =  pw  'x", "SoundModel ="}) {
         applySettingsLine(s, line);
     }
     EXPECT_EQ(s.autoMin, 7);

@@ -9,8 +9,8 @@
 #include "FixtureDay.h"
 #include "ProviderSimulator.h"
 #include "TempFolder.h"
-#include "common/ProgramFolder.h"
 #include "cli/Command.h"
+#include "common/ProgramFolder.h"
 #include "common/ScriptedDialogs.h"
 #include "forecast/DayStore.h"
 

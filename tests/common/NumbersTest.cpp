@@ -13,24 +13,15 @@ TEST(ReadNumber, ReadsTheLongestDecimalPrefix) {
         const char* text;
         double expected;
     } cases[] = {
-        {"18", 18},
-        {" 18   ' 0 to 23 zulu", 18},
-        {"\t7", 7},
-        {"-5", -5},
-        {"+3", 3},
-        {"2.5", 2.5},
-        {".5x", 0.5},
-        {"5.", 5},
-        {"12abc", 12},
-        {"1E3", 1000},
-        {"1E", 1},
-        {"1e+", 1},
-        {"2e-2", 0.02},
-        {"", 0},
-        {"abc", 0},
-        {"-", 0},
-        {".", 0},
-        {"- 5", 0},
+        {"18", 18},     {" 18   ' 0 to 23 zulu", 18},
+        {"\t7", 7},     {"-5", -5},
+        {"+3", 3},      {"2.5", 2.5},
+        {".5x", 0.5},   {"5.", 5},
+        {"12abc", 12},  {"1E3", 1000},
+        {"1E", 1},      {"1e+", 1},
+        {"2e-2", 0.02}, {"", 0},
+        {"abc", 0},     {"-", 0},
+        {".", 0},       {"- 5", 0},
         {"7 8", 7},
     };
     for (const auto& c : cases) {
@@ -47,8 +38,8 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
     const struct {
         double value;
         int expected;
-    } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2},
-                 {2.4, 2}, {2.6, 3}, {-0.4, 0}, {7, 7}};
+    } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0},
+                 {1.5, 2}, {2.4, 2}, {2.6, 3},   {-0.4, 0},  {7, 7}};
     for (const auto& c : cases) {
         EXPECT_EQ(roundToInt16(c.value), c.expected) << c.value;
         EXPECT_EQ(roundToInt32(c.value), c.expected) << c.value;

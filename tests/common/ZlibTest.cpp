@@ -15,7 +15,7 @@ TEST(Zlib, RoundTripsAndRefusesDamage) {
     EXPECT_EQ(Zlib::uncompress(packed, data.size()), data);
     EXPECT_EQ(Zlib::uncompress(packed, data.size() + 100), data);
 
-    EXPECT_FALSE(Zlib::uncompress(packed, data.size() - 1));       // would expand too far
+    EXPECT_FALSE(Zlib::uncompress(packed, data.size() - 1));            // would expand too far
     EXPECT_FALSE(Zlib::uncompress(packed.substr(0, 20), data.size()));  // truncated
     std::string damaged = packed;
     damaged[damaged.size() / 2] ^= 0x55;

@@ -112,8 +112,8 @@ TEST_F(DataPlotTest, DrawsACircleAndValuePerPointThenTheMask) {
 
 TEST_F(DataPlotTest, OnlyPointsOnThePictureAreDrawnAndOnlyThoseInTheWindowCount) {
     set(1, {10, 20, 30, 40, 50, 60});
-    t.rightLon = -77.5 * kDeg;         // the eastern column is off the picture
-    t.visibleTopLat = 40.5 * kDeg;     // only the southern row is in the window
+    t.rightLon = -77.5 * kDeg;      // the eastern column is off the picture
+    t.visibleTopLat = 40.5 * kDeg;  // only the southern row is in the window
     plot.replot(request);
     EXPECT_EQ(canvas.itemsOf(Kind::Circle).size(), 4u);
     EXPECT_EQ(plot.dataMin(), 10);

@@ -11,7 +11,8 @@ namespace {
 // short way round (at most two edges of the colour wheel) except the full wheel of wind
 // direction.
 TEST(DeliveredDefaultScales, AreCompleteAndWalkTheShortWay) {
-    const auto lines = readTextLines(std::filesystem::path(GLIDARA_DATA_DIR) / "default scales.sca");
+    const auto lines =
+        readTextLines(std::filesystem::path(GLIDARA_DATA_DIR) / "default scales.sca");
     ASSERT_TRUE(lines);
     ASSERT_EQ(lines->size(), 15u);
     for (std::size_t p = 1; p <= 15; ++p) {

@@ -75,11 +75,12 @@ TEST_F(ScaleSchemesTest, SaveuserFollowsDepictedAndCurrentScheme) {
     ASSERT_EQ(lines->size(), 15u);
     EXPECT_EQ(splitScaleLine((*lines)[0])[4], "Dr Tarvels Default");
     EXPECT_EQ(splitScaleLine((*lines)[0])[10], "100Y");  // the user scheme stays stored
-    EXPECT_EQ(splitScaleLine((*lines)[0])[5], "MinB");    // the default row was reloaded
+    EXPECT_EQ(splitScaleLine((*lines)[0])[5], "MinB");   // the default row was reloaded
     EXPECT_EQ(splitScaleLine((*lines)[0])[8], "CW");
 
     // Current unsaved: stored as the user scheme with keyword and value texts.
-    schemes.applyEdit(ScaleDefinition{{"MinB", "250Y", "MaxR"}, {"Linear ", "CW"}, {" a ", "b", "c"}});
+    schemes.applyEdit(
+        ScaleDefinition{{"MinB", "250Y", "MaxR"}, {"Linear ", "CW"}, {" a ", "b", "c"}});
     EXPECT_EQ(schemes.currentScheme(), "Unsaved User Defined");
     EXPECT_EQ(schemes.view().caption, " Unsaved User Defined Color Scheme ");
     EXPECT_TRUE(schemes.unsavedUserExists());

@@ -37,7 +37,7 @@ TEST(ForecastTime, SlotsOfZuluHours) {
     const struct {
         int hour;
         std::optional<int> slot;
-    } cases[] = {{12, 1},       {23, 12},      {0, 13},       {3, 16},      {4, nullopt},
+    } cases[] = {{12, 1},       {23, 12},      {0, 13},       {3, 16}, {4, nullopt},
                  {11, nullopt}, {-1, nullopt}, {24, nullopt}, {18, 7}};
     for (const auto& c : cases) {
         EXPECT_EQ(TimeindexFromZuluTime(c.hour), c.slot) << c.hour;

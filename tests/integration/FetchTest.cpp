@@ -11,8 +11,8 @@
 #include "retrieval/CurlDownloader.h"
 #include "retrieval/IdealTimes.h"
 #include "retrieval/Retrieval.h"
-#include "retrieval/RunLog.h"
 #include "retrieval/RunFlags.h"
+#include "retrieval/RunLog.h"
 #include "retrieval/StatusGrid.h"
 
 namespace glidara {
@@ -25,7 +25,9 @@ using test::simulator;
 constexpr int kRegionNE = 8;
 constexpr int kColumn18z = 7;
 
-int zuluHour(int column) { return column + 11 > 23 ? column - 13 : column + 11; }
+int zuluHour(int column) {
+    return column + 11 > 23 ? column - 13 : column + 11;
+}
 
 CurlDownloader::Limits shortLimits() {
     CurlDownloader::Limits limits;
@@ -103,8 +105,8 @@ TEST_F(FetchTest, AcceptedFieldIsStoredRecordedAndLogged) {
     const DownloadRecord& r = record(1, kColumn18z);
     // Code, row, then the header: 18Z, 7/4/2026 Saturday, 13 local, 6 hr, NE, run 12Z, 0,
     // Indexs= 209 289 103 169; then the local clock.
-    const DownloadRecord expected{-1, 1, 18, 7, 4, 2026, 7, 13, 6, 8, 12, 0, 209, 289, 103, 169,
-                                  2026, 7, 4, 15, 0, 0, 0};
+    const DownloadRecord expected{-1,  1,   18,  7,   4,    2026, 7, 13, 6, 8, 12, 0,
+                                  209, 289, 103, 169, 2026, 7,    4, 15, 0, 0, 0};
     EXPECT_EQ(r, expected);
     EXPECT_EQ(label(1, kColumn18z).caption, "6hr");
     EXPECT_EQ(label(1, kColumn18z).labelColour, CellColour::Green);
@@ -112,11 +114,11 @@ TEST_F(FetchTest, AcceptedFieldIsStoredRecordedAndLogged) {
     // Mifflin County (model column 240, row 121) has a thermal on a July afternoon.
     EXPECT_GT(day.grid.at(1, kColumn18z, 240 - 208, 121 - 102), 100);
 
-    EXPECT_EQ(log(), (std::vector<std::string>{
-                         "", "DOWNLOADING FILES FOR NE", "THIS EXPECTED DAY IS 4",
-                         "THIS EXPECTED MONTH IS 7",
-                         "THIS DOWNLOAD WAS STARTED AT 3:00:00 PM on 7/4/2026", "",
-                         "      Got: " + url("wfpm.18z.data.zip"), ""}));
+    EXPECT_EQ(log(),
+              (std::vector<std::string>{"", "DOWNLOADING FILES FOR NE", "THIS EXPECTED DAY IS 4",
+                                        "THIS EXPECTED MONTH IS 7",
+                                        "THIS DOWNLOAD WAS STARTED AT 3:00:00 PM on 7/4/2026", "",
+                                        "      Got: " + url("wfpm.18z.data.zip"), ""}));
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
@@ -241,13 +243,15 @@ TEST_F(FetchTest, RepliesThatAreNoFieldLeaveTheCellAsItWas) {
         EXPECT_EQ(record(1, kColumn18z)[0], -1);
         EXPECT_EQ(record(1, kColumn18z)[8], good[8]);
         EXPECT_EQ(label(1, kColumn18z).labelColour, CellColour::Green);
-        EXPECT_TRUE(std::equal(values.begin(), values.end(), day.grid.plane(1, kColumn18z).begin()));
+        EXPECT_TRUE(
+            std::equal(values.begin(), values.end(), day.grid.plane(1, kColumn18z).begin()));
         const std::vector<std::string> logged = log();
         EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& line) {
             return line.rfind(c.logged, 0) == 0;
         })) << dir.read("Downloads.txt");
         // No reply at all, or a failed one, is asked for twice; anything else once.
-        const bool noBody = std::string(c.fault) == "http-error" || std::string(c.fault) == "timeout";
+        const bool noBody =
+            std::string(c.fault) == "http-error" || std::string(c.fault) == "timeout";
         EXPECT_EQ(test::simulatorRequests(), noBody ? 2 : 1);
     }
     EXPECT_TRUE(dialogs.shown().empty());  // failures of the line are only logged
@@ -262,7 +266,8 @@ TEST_F(FetchTest, AnEmptyReplyIsReportedAndAPageErrorMarksANewCell) {
                                        "connection or a firewall."});
     const std::vector<std::string> logged = log();
     ASSERT_EQ(logged.size(), 5u);
-    EXPECT_EQ(logged[1], printZones({"7/4/2026", "3:00:00 PM", "Asked for " + url("wfpm.18z.data.zip")}));
+    EXPECT_EQ(logged[1],
+              printZones({"7/4/2026", "3:00:00 PM", "Asked for " + url("wfpm.18z.data.zip")}));
     EXPECT_EQ(logged[2], "Got66 =><= End");
     EXPECT_EQ(logged[3], "GDATA66 len=0 =><= End");
     EXPECT_EQ(record(1, kColumn18z)[0], 0);
@@ -270,8 +275,8 @@ TEST_F(FetchTest, AnEmptyReplyIsReportedAndAPageErrorMarksANewCell) {
     // A page that is no field: code 6, nothing but the time recorded, "na" in orange.
     fault(R"({"fault": ["no-marker"]})");
     fetch(1, kColumn18z);
-    const DownloadRecord expected{6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                  2026, 7, 4, 15, 0, 0, 0};
+    const DownloadRecord expected{6, 0, 0, 0, 0,    0, 0, 0,  0, 0, 0, 0,
+                                  0, 0, 0, 0, 2026, 7, 4, 15, 0, 0, 0};
     EXPECT_EQ(record(1, kColumn18z), expected);
     EXPECT_EQ(label(1, kColumn18z).caption, "na");
     EXPECT_EQ(label(1, kColumn18z).labelColour, CellColour::Orange);
@@ -289,8 +294,8 @@ TEST_F(FetchTest, OnlyEveryThirdHourAndTheEarlyHoursAreAskedFor) {
     const struct {
         int column;
         bool asked;
-    } cases[] = {{2, false}, {11, false}, {1, true}, {4, true}, {13, true},
-                 {14, true}, {15, true},  {16, true}};
+    } cases[] = {{2, false}, {11, false}, {1, true},  {4, true},
+                 {13, true}, {14, true},  {15, true}, {16, true}};
     int asked = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.column);

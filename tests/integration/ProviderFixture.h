@@ -78,7 +78,8 @@ inline void expectNoPassword(const std::filesystem::path& folder, const Scripted
 inline std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     std::size_t start = 0;
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", start)) {
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos;
+         at = text.find("\r\n", start)) {
         out.push_back(text.substr(start, at - start));
         start = at + 2;
     }

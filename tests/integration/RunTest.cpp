@@ -164,7 +164,8 @@ TEST_F(RunTest, FailedRepliesNeverChangeAStoredDay) {
     // every other reply fails one way or another.
     for (const char* fault : {"damaged", "wrong-day", "not-zip", "http-error", "no-marker"}) {
         SCOPED_TRACE(fault);
-        simulator().control(std::string(R"({"fault": [")") + fault + R"("], "fault_match": "[!wp]*"})");
+        simulator().control(std::string(R"({"fault": [")") + fault +
+                            R"("], "fault_match": "[!wp]*"})");
         dialogs.answerYesNo(true);  // go on after thermal strength brought nothing
         session.GetForecast();
         EXPECT_EQ(session.retrieval().outcome(), RunOutcome::Ran);
@@ -186,8 +187,9 @@ TEST_F(RunTest, AServerThatIsNotThereIsReportedAndNothingHangs) {
     showToday(true);
     EXPECT_EQ(session.retrieval().outcome(), RunOutcome::NoReply);
     ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_EQ(dialogs.messages()[0].rfind("No forecast could be fetched from http://127.0.0.1:9: ", 0),
-              0u);
+    EXPECT_EQ(
+        dialogs.messages()[0].rfind("No forecast could be fetched from http://127.0.0.1:9: ", 0),
+        0u);
 }
 
 TEST_F(RunTest, EscStopsARunBetweenRequests) {
@@ -212,9 +214,9 @@ TEST_F(RunTest, AutoRetrieveFetchesAtOnceThenEveryIntervalQuietly) {
     dialogs.answer("121");
     dialogs.answer("5");
     session.AutoRetrieve(true);
-    EXPECT_EQ(dialogs.messages(), (std::vector<std::string>{
-                                      "Interval can not be less than 1 minute",
-                                      "Interval can not be more than 120 minutes"}));
+    EXPECT_EQ(dialogs.messages(),
+              (std::vector<std::string>{"Interval can not be less than 1 minute",
+                                        "Interval can not be more than 120 minutes"}));
     EXPECT_EQ(dialogs.shown().back().defaultAnswer, "120");
     EXPECT_EQ(session.view().autoRetrieveText, "Auto Retrieve Data every 5 minutes");
     EXPECT_TRUE(session.view().autoRetrieveChecked);
@@ -238,8 +240,7 @@ TEST_F(RunTest, AutoRetrieveFetchesAtOnceThenEveryIntervalQuietly) {
 
 TEST_F(RunTest, AQuietRunRetriesTheFieldsThatWereNotAvailable) {
     // Thermal strength arrives, every other field is a page the program cannot read.
-    simulator().control(
-        R"({"force_period": 12, "fault": ["no-marker"], "fault_match": "[!wp]*"})");
+    simulator().control(R"({"force_period": 12, "fault": ["no-marker"], "fault_match": "[!wp]*"})");
     showToday(true);
     ASSERT_EQ(record(1, 7)[0], -1);
     ASSERT_EQ(record(2, 7)[0], 6);
@@ -265,7 +266,6 @@ TEST_F(RunTest, AQuietRunRetriesTheFieldsThatWereNotAvailable) {
     }
     // The probes, thermal strength, then each field that was not available, once.
     EXPECT_EQ(test::simulatorRequests(), 2 + 5 + notAvailable);
-
 }
 
 }  // namespace

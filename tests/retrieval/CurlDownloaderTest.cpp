@@ -24,7 +24,7 @@ TEST(CurlDownloader, SavesTheReplyBody) {
     const std::string body(100000, 'z');
     LoopbackHttpServer server([&](const std::string& path) {
         return path == "/BLIP/data.zip?id=a%20b&pw=c" ? LoopbackHttpServer::response(200, body)
-                                                       : LoopbackHttpServer::response(404, "no");
+                                                      : LoopbackHttpServer::response(404, "no");
     });
     TempFolder dir;
     CurlDownloader downloader;

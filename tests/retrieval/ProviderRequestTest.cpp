@@ -24,8 +24,9 @@ TEST(ProviderRequest, FileNamesAndTheHourFilter) {
 TEST(ProviderRequest, TheAccountIsEncodedAndNeverShown) {
     const std::string url =
         providerUrl("http://127.0.0.1:8642", "NE", "wfpm.15z.data.zip", "my id", "p&w=1?#");
-    EXPECT_EQ(url,
-              "http://127.0.0.1:8642/BLIP/RUC/NE/FCST/wfpm.15z.data.zip?id=my%20id&pw=p%26w%3D1%3F%23");
+    EXPECT_EQ(
+        url,
+        "http://127.0.0.1:8642/BLIP/RUC/NE/FCST/wfpm.15z.data.zip?id=my%20id&pw=p%26w%3D1%3F%23");
     EXPECT_EQ(maskedUrl(url),
               "http://127.0.0.1:8642/BLIP/RUC/NE/FCST/wfpm.15z.data.zip?id=my%20id&pw=***");
     EXPECT_EQ(maskedUrl("http://h/x?pw=secret&id=a"), "http://h/x?pw=***&id=a");

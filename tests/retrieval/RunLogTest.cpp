@@ -20,8 +20,8 @@ TEST(RunLog, AppendsCrlfLinesAndNeverWritesThePassword) {
     dir.write("downloads.txt", "earlier\r\n");
     RunLog log(dir.path());
     log.setPassword("s&cret");
-    const std::string url = providerUrl("http://127.0.0.1:8642", "NE", "wfpm.15z.data.zip", "me",
-                                        "s&cret");
+    const std::string url =
+        providerUrl("http://127.0.0.1:8642", "NE", "wfpm.15z.data.zip", "me", "s&cret");
     ASSERT_TRUE(log.write("Got66 =>" + url + "<= End").ok());  // no run open: one line
     EXPECT_FALSE(log.isOpen());
     ASSERT_TRUE(log.open().ok());

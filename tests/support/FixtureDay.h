@@ -32,7 +32,11 @@ inline ForecastDay fixtureDay(int year = kFixtureYear, int month = kFixtureMonth
     const struct {
         int parameter;
         int slot;
-    } fields[] = {{1, 6}, {1, kFixtureSlot}, {1, 8}, {6, kFixtureSlot}, {7, kFixtureSlot},
+    } fields[] = {{1, 6},
+                  {1, kFixtureSlot},
+                  {1, 8},
+                  {6, kFixtureSlot},
+                  {7, kFixtureSlot},
                   {11, kFixtureSlot}};
     for (const auto [p, slot] : fields) {
         DownloadRecord& r = day.status.at(p, slot);
@@ -49,10 +53,18 @@ inline ForecastDay fixtureDay(int year = kFixtureYear, int month = kFixtureMonth
                 const double wave = std::sin(j * 0.21) + std::cos(i * 0.17);
                 double v = 0;
                 switch (p) {
-                    case 1: v = 380 + 160 * wave + 2 * j + 40 * (slot - kFixtureSlot); break;
-                    case 6: v = 8 + 3 * wave; break;
-                    case 7: v = std::fmod(270 + 20 * wave + 3 * i + 360, 360); break;
-                    default: v = 5200 + 700 * wave; break;
+                    case 1:
+                        v = 380 + 160 * wave + 2 * j + 40 * (slot - kFixtureSlot);
+                        break;
+                    case 6:
+                        v = 8 + 3 * wave;
+                        break;
+                    case 7:
+                        v = std::fmod(270 + 20 * wave + 3 * i + 360, 360);
+                        break;
+                    default:
+                        v = 5200 + 700 * wave;
+                        break;
                 }
                 day.grid.at(p, slot, j, i) = static_cast<std::int16_t>(std::lround(v));
             }

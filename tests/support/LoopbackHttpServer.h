@@ -18,7 +18,7 @@ namespace glidara::test {
 // is sent back as the raw response. An empty reply keeps the connection silent until the
 // server stops, which is how tests make a server that never answers.
 class LoopbackHttpServer {
-public:
+  public:
     using Reply = std::function<std::string(const std::string& path)>;
 
     explicit LoopbackHttpServer(Reply reply) : reply_(std::move(reply)) {
@@ -51,12 +51,12 @@ public:
 
     static std::string response(int status, const std::string& body,
                                 const std::string& extraHeaders = {}) {
-        return "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " +
-               std::to_string(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" +
-               body;
+        return "HTTP/1.1 " + std::to_string(status) +
+               " X\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
     }
 
-private:
+  private:
     bool waitReadable(int fd) {
         while (!stop_) {
             pollfd p{fd, POLLIN, 0};
@@ -95,8 +95,8 @@ private:
             {
                 std::size_t sent = 0;
                 while (sent < answer.size()) {
-                    const ssize_t n = ::send(client, answer.data() + sent, answer.size() - sent,
-                                             MSG_NOSIGNAL);
+                    const ssize_t n =
+                        ::send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
                     if (n <= 0) {
                         break;
                     }

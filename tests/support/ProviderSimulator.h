@@ -57,13 +57,13 @@ inline LoopbackReply loopbackRequest(int port, const std::string& method, const 
         throw std::runtime_error("cannot connect to 127.0.0.1:" + std::to_string(port) + ": " +
                                  why);
     }
-    const std::string request = method + " " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" +
-                                "Content-Type: application/json\r\nContent-Length: " +
-                                std::to_string(body.size()) + "\r\n\r\n" + body;
+    const std::string request =
+        method + " " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" +
+        "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+        "\r\n\r\n" + body;
     bool sentAll = true;
     for (std::size_t sent = 0; sent < request.size();) {
-        const ssize_t n =
-            ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        const ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
         if (n <= 0) {
             sentAll = false;
             break;
@@ -89,7 +89,7 @@ inline LoopbackReply loopbackRequest(int port, const std::string& method, const 
 // 127.0.0.1 for the length of a test. The constructor returns once it answers its control
 // interface; the destructor stops it.
 class ProviderSimulator {
-public:
+  public:
     struct Options {
         std::string now;                // pins the clock ("2026-07-04T16:00:00Z"); empty: real
         std::vector<std::string> args;  // further command-line options, e.g. {"--fault", "empty"}
@@ -106,10 +106,12 @@ public:
         folder_ = pattern;
         const std::string portFile = (folder_ / "port").string();
 
-        std::vector<std::string> argv = {"python3",
-                                         GLIDARA_SOURCE_DIR "/tools/provider-sim/provider_sim.py",
-                                         "--port", "0", "--port-file", portFile, "--quiet",
-                                         "--idle-timeout", "120"};
+        std::vector<std::string> argv = {
+            "python3",     GLIDARA_SOURCE_DIR "/tools/provider-sim/provider_sim.py",
+            "--port",      "0",
+            "--port-file", portFile,
+            "--quiet",     "--idle-timeout",
+            "120"};
         if (!options.now.empty()) {
             argv.insert(argv.end(), {"--now", options.now});
         }
@@ -140,11 +142,11 @@ public:
             if (::waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = -1;
                 removeFolder();
-                throw std::runtime_error(
-                    "provider simulator exited before it was ready (" +
-                    (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
-                                       : "signal " + std::to_string(WTERMSIG(status))) +
-                    "); is python3 with its standard library installed?");
+                throw std::runtime_error("provider simulator exited before it was ready (" +
+                                         (WIFEXITED(status)
+                                              ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                              : "signal " + std::to_string(WTERMSIG(status))) +
+                                         "); is python3 with its standard library installed?");
             }
             if (port_ == 0) {
                 std::ifstream in(portFile);
@@ -189,7 +191,7 @@ public:
         return expectOk(loopbackRequest(port_, "GET", "/_requests"), "GET /_requests");
     }
 
-private:
+  private:
     static std::string expectOk(LoopbackReply reply, const std::string& what) {
         if (reply.status != 200) {
             throw std::runtime_error("provider simulator: " + what + " answered " +

@@ -24,8 +24,8 @@ TEST(ProviderSimulator, StartsPinnedAndTakesControlChanges) {
     EXPECT_NE(sim.state().find(R"("fault_count": 1)"), std::string::npos);
     EXPECT_THROW(sim.control(R"({"no_such_setting": 1})"), std::runtime_error);
 
-    const LoopbackReply file = loopbackRequest(
-        sim.port(), "GET", "/BLIP/RUC/NE/FCST/wfpm.18z.data.zip?id=demo&pw=demo");
+    const LoopbackReply file =
+        loopbackRequest(sim.port(), "GET", "/BLIP/RUC/NE/FCST/wfpm.18z.data.zip?id=demo&pw=demo");
     EXPECT_EQ(file.status, 200);
     EXPECT_EQ(file.body.rfind("PK", 0), 0u);  // a zip archive
     const std::string requests = sim.requests();

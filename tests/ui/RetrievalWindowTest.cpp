@@ -89,10 +89,10 @@ RetrievalWindow::RetrievalWindow() {
 
 // Whether a period label of `row` is shown in the status panel in `colour`.
 bool RetrievalWindow::labelShown(int row, CellColour colour) const {
-    const QColor wanted = colour == CellColour::Pink
-                              ? QColor(kLabelPink & 0xFF, (kLabelPink >> 8) & 0xFF,
-                                       (kLabelPink >> 16) & 0xFF)
-                              : QColor();
+    const QColor wanted =
+        colour == CellColour::Pink
+            ? QColor(kLabelPink & 0xFF, (kLabelPink >> 8) & 0xFF, (kLabelPink >> 16) & 0xFF)
+            : QColor();
     for (int t = 1; t <= kTimeSlots; ++t) {
         const auto* label = window->findChild<QLabel*>(QString("forcast%1_%2").arg(row).arg(t));
         if (label != nullptr && label->palette().color(QPalette::Window) == wanted) {
@@ -107,7 +107,7 @@ bool RetrievalWindow::labelShown(int row, CellColour colour) const {
 class RetrievalWindowTest : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void theRetrieveButtonFetchesTheDay();
     void escStopsARunOnASilentServer();
 };

@@ -39,13 +39,13 @@ struct PreparedSession {
 class StartupTest : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void splashHandsOverToTheMainWindow();
     void theSelectionBarChoosesParameterAndTime();
     void closingTheMainWindowWritesTheSettings();
     void aProgramFolderWithoutMapsNeverShowsTheMainWindow();
 
-private:
+  private:
     static QString text(QWidget& window, const char* name) {
         return window.findChild<QPushButton*>(name)->text();
     }

@@ -2,12 +2,13 @@
 
 #include <cmath>
 
-
 namespace glidara {
 
 namespace {
 
-QColor toQColor(Rgb c) { return QColor(c.red, c.green, c.blue); }
+QColor toQColor(Rgb c) {
+    return QColor(c.red, c.green, c.blue);
+}
 
 QRectF rectBetween(double x1, double y1, double x2, double y2) {
     return QRectF(QPointF(std::min(x1, x2), std::min(y1, y2)),
@@ -19,7 +20,9 @@ constexpr int kDotsPerMeter = 3780;
 
 }  // namespace
 
-QImageCanvas::~QImageCanvas() { endPainting(); }
+QImageCanvas::~QImageCanvas() {
+    endPainting();
+}
 
 Status QImageCanvas::loadPicture(const std::filesystem::path& file) {
     QImage loaded(QString::fromStdString(file.string()));

@@ -5,9 +5,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QStaticText>
-#include <unordered_map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "display/Canvas.h"
@@ -18,7 +18,7 @@ namespace glidara {
 // glidara-cli render through the same code. Overlay elements are kept apart and drawn only
 // into composed().
 class QImageCanvas : public Canvas {
-public:
+  public:
     QImageCanvas() = default;
     ~QImageCanvas() override;
 
@@ -39,8 +39,7 @@ public:
     void clearOverlay() override { overlay_.clear(); }
     void overlayCircle(double centerX, double centerY, double radius, Rgb color,
                        int lineWidth) override;
-    void overlayLine(double x1, double y1, double x2, double y2, Rgb color,
-                     int lineWidth) override;
+    void overlayLine(double x1, double y1, double x2, double y2, Rgb color, int lineWidth) override;
 
     // The drawn picture without the overlay.
     const QImage& image();
@@ -49,7 +48,7 @@ public:
     // Saves composed() in the format the file name ends in (".png", ".bmp").
     Status saveImage(const std::filesystem::path& file);
 
-private:
+  private:
     struct OverlayItem {
         bool circle;
         double x1, y1, x2, y2;

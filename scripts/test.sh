@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
+echo "== format =="
+scripts/check-format.sh
+
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 

@@ -98,7 +98,6 @@ MainWindow::MainWindow(Session& session, QImageCanvas& canvas, std::function<voi
         session_.scene().DFontsize();
         render();
     };
-    callbacks.zuluOffsetEdited = [](const QString&) {};
     options_ = new MapOptionsPanel(session_.statusGrid(), std::move(callbacks), mapView_);
     options_->setObjectName("MapOptions");
     options_->move(8, 8);

@@ -51,11 +51,18 @@ void paintBackground(QWidget* widget, const QColor& colour) {
     }
 }
 
-QLineEdit* clickField(QWidget* parent, QObject* filter, const char* name) {
+// A field that shows a value the pilot cannot type over.
+QLineEdit* shownField(QWidget* parent, const char* name) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(name);
     field->setReadOnly(true);
     field->setMaximumWidth(48);
+    return field;
+}
+
+// A field whose click starts a command that asks for its new value.
+QLineEdit* clickField(QWidget* parent, QObject* filter, const char* name) {
+    QLineEdit* field = shownField(parent, name);
     field->installEventFilter(filter);
     return field;
 }
@@ -192,14 +199,7 @@ MapOptionsPanel::MapOptionsPanel(StatusGrid& grid, MapOptionsCallbacks callbacks
     minBef_ = clickField(this, this, "MinBef");
     circleDia_ = clickField(this, this, "CircleDia");
     fontSize_ = clickField(this, this, "DFontsize");
-    zuluOffset_ = new QLineEdit(this);
-    zuluOffset_->setObjectName("mzoff");
-    zuluOffset_->setMaximumWidth(48);
-    connect(zuluOffset_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (callbacks_.zuluOffsetEdited) {
-            callbacks_.zuluOffsetEdited(text);
-        }
-    });
+    zuluOffset_ = shownField(this, "mzoff");
     fields->addWidget(new QLabel("Minutes Before", this));
     fields->addWidget(minBef_);
     fields->addWidget(new QLabel("Circle Dia. (km)", this));

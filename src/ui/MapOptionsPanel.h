@@ -29,8 +29,6 @@ struct MapOptionsCallbacks {
     std::function<void()> minutesBeforeClicked;
     std::function<void()> circleDiameterClicked;
     std::function<void()> fontSizeClicked;
-    // The map's Zulu offset field was edited.
-    std::function<void(const QString&)> zuluOffsetEdited;
 };
 
 // `MapOptions`: the download-status grid panel. It draws the grid's view state (15 rows of 16
@@ -49,6 +47,7 @@ class MapOptionsPanel : public QFrame {
     void setMinutesBefore(int minutes);
     void setCircleDiameter(const QString& text);
     void setFontSize(const QString& text);
+    // The map's Zulu offset is only shown: the pilot cannot change it here.
     void setZuluOffset(int offset);
     // Selects the second-data-line option without reporting a choice.
     void setAddedParameter(int row);

@@ -10,10 +10,12 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace glidara {
 
@@ -58,6 +60,12 @@ class MapOptionsPanel : public QFrame {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void createCells(QVBoxLayout* outer);
+    void createColumnHeads(QWidget* getwhat, QGridLayout* cells);
+    void createParameterRow(int r, QWidget* getwhat, QGridLayout* cells);
+    QWidget* createTimeCell(int r, int t, QWidget* getwhat);
+    void createLooks(QVBoxLayout* outer);
+    void createFields(QVBoxLayout* outer);
     void afterHideShow(bool definitionChanged);
 
     StatusGrid& grid_;

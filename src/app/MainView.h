@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace glidara {
 
@@ -9,11 +10,16 @@ namespace glidara {
 struct MainView {
     std::string title;                 // the window title
     std::string getForecastTooltip;    // tooltip of the retrieve button (GetForecast)
-    std::string circlesToggleText;     // caption of the turnpoint circles toggle
+    bool circlesShown = false;         // the data circles are drawn (the Hide/Show Circles toggle)
     std::string minutesBeforeText;     // the "minutes before ideal time" box (MinBef)
     bool autoRetrieveChecked = false;  // the auto-retrieve box (AutoRetrieve)
     std::string autoRetrieveText = "Auto Retrieve Data";  // its caption
     bool helpVisible = false;                             // the help window
 };
+
+// The caption of the circles toggle names what choosing it would do.
+inline std::string_view circlesToggleCaption(bool circlesShown) {
+    return circlesShown ? "Hide Circles" : "Show Circles";
+}
 
 }  // namespace glidara

@@ -109,7 +109,7 @@ Session::Outcome Session::load() {
     view_.title = "Glidara";
     view_.getForecastTooltip = kGetForecastTooltip;
     idealTimes_ = LoadIdealTimes(programFolder_, dialogs_);
-    view_.circlesToggleText = "Hide Circles";
+    view_.circlesShown = true;
     readSoundingTemplate();
 
     unzipFolder_ = programFolder_ / "UnZipTemp";

@@ -1,15 +1,9 @@
 #include "ui/MainWindow.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QListWidget>
 #include <QMenu>
-#include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -18,6 +12,7 @@
 #include "ui/MapOptionsPanel.h"
 #include "ui/MapView.h"
 #include "ui/QtProgress.h"
+#include "ui/TopRow.h"
 
 namespace glidara {
 
@@ -45,47 +40,40 @@ QString qs(const std::string& text) {
 MainWindow::MainWindow(Session& session, QImageCanvas& canvas, std::function<void()> endProgram,
                        QWidget* parent)
     : QMainWindow(parent), session_(session), canvas_(canvas), endProgram_(std::move(endProgram)) {
+    setCentralWidget(createCentral());
+    createMenu();
+
+    resize(1200, 860);
+    mapView_->resize(1196, 820);
+    mapView_->reportGeometry();
+
+    startMinuteTimer();
+    session_.setViewChanged([this] { render(); });
+    render();
+}
+
+// The top row above the map; the data grid panel floats over the map, the lists over both.
+QWidget* MainWindow::createCentral() {
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(2, 2, 2, 2);
-    auto* topRow = new QHBoxLayout();
-
-    addChoice(SelectionBar::List::Map, "SeeMap", "MapCombo", central, topRow);
-    addChoice(SelectionBar::List::Date, "SeeDate", "DateCombo", central, topRow);
-    addChoice(SelectionBar::List::Parameter, "SeeParameter", "ParameterCombo", central, topRow);
-    prevTime_ = new QPushButton(QStringLiteral("<"), central);
-    prevTime_->setObjectName("PrevTime");
-    prevTime_->setFixedWidth(28);
-    topRow->addWidget(prevTime_);
-    addChoice(SelectionBar::List::Time, "SeeTime", "TimeCombo", central, topRow);
-    nextTime_ = new QPushButton(QStringLiteral(">"), central);
-    nextTime_->setObjectName("NextTime");
-    nextTime_->setFixedWidth(28);
-    topRow->addWidget(nextTime_);
-    fcst_ = new QLabel(central);
-    fcst_->setObjectName("Fcst");
-    topRow->addWidget(fcst_);
-    wait_ = new QLabel(tr("Please wait..."), central);
-    wait_->setObjectName("Pwait");
-    topRow->addWidget(wait_);
-    topRow->addStretch(1);
-    optionsButton_ = new QPushButton(central);
-    optionsButton_->setObjectName("optionson");
-    topRow->addWidget(optionsButton_);
-    autoRetrieve_ = new QCheckBox(central);
-    autoRetrieve_->setObjectName("AutoRetrieve");
-    topRow->addWidget(autoRetrieve_);
-    getForecast_ = new QPushButton(tr("Get Yellow Data"), central);
-    getForecast_->setObjectName("GetForecast");
-    topRow->addWidget(getForecast_);
-    accountButton_ = new QPushButton(tr("Dr Tarvel Account"), central);
-    accountButton_->setObjectName("DrTarvel");
-    topRow->addWidget(accountButton_);
-    column->addLayout(topRow);
-
+    topRow_ = new TopRow(session_, central);
+    column->addWidget(topRow_);
     mapView_ = new MapView(session_, canvas_, central);
     column->addWidget(mapView_, 1);
+    createOptionsPanel();
+    topRow_->raiseLists();
+    return central;
+}
 
+void MainWindow::createOptionsPanel() {
+    options_ = new MapOptionsPanel(session_.statusGrid(), optionsCallbacks(), mapView_);
+    options_->setObjectName("MapOptions");
+    options_->move(8, 8);
+    options_->hide();
+}
+
+MapOptionsCallbacks MainWindow::optionsCallbacks() {
     MapOptionsCallbacks callbacks;
     callbacks.definitionChanged = [this] { session_.scene().saveDefinition(); };
     callbacks.addDataChosen = [this](int row) { session_.scene().AddData(row); };
@@ -98,23 +86,11 @@ MainWindow::MainWindow(Session& session, QImageCanvas& canvas, std::function<voi
         session_.scene().DFontsize();
         render();
     };
-    callbacks.zuluOffsetEdited = [](const QString&) {};
-    options_ = new MapOptionsPanel(session_.statusGrid(), std::move(callbacks), mapView_);
-    options_->setObjectName("MapOptions");
-    options_->move(8, 8);
-    options_->hide();
-    connect(optionsButton_, &QPushButton::clicked, this, [this] {
-        if (session_.selection().optionsShown()) {
-            session_.selection().hideOptions();
-        } else {
-            session_.selection().showOptions();
-        }
-    });
-    setCentralWidget(central);
-    for (const Choice& choice : choices_) {
-        choice.items->raise();
-    }
+    return callbacks;
+}
 
+// The map's right-button menu.
+void MainWindow::createMenu() {
     menu_ = new QMenu(this);
     menu_->setObjectName("Rightclick");
     menu_->addAction(tr("Save Current display to a BMP file"), this, [this] {
@@ -148,137 +124,28 @@ MainWindow::MainWindow(Session& session, QImageCanvas& canvas, std::function<voi
         session_.showMessage(built.ok() ? std::string("RUC20.bin was built.") : built.message());
     });
     menu_->addAction(tr("Tarvels Elev"), this, [this] { session_.scene().writeTerrainFiles(); });
-    connect(mapView_, &MapView::menuRequested, this, &MainWindow::showMenu);
+    connect(mapView_, &MapView::menuRequested, this,
+            [this](const QPoint& at) { menu_->popup(at); });
+}
 
-    connect(prevTime_, &QPushButton::clicked, this, [this] { session_.selection().PrevTime(); });
-    connect(nextTime_, &QPushButton::clicked, this, [this] { session_.selection().NextTime(); });
-    connect(accountButton_, &QPushButton::clicked, this, [this] { session_.DrTarvel(); });
-    connect(getForecast_, &QPushButton::clicked, this, [this] { session_.GetForecast(); });
-    // Only the pilot's click reaches the session: render() setting the box never calls back.
-    connect(autoRetrieve_, &QCheckBox::clicked, this,
-            [this](bool checked) { session_.AutoRetrieve(checked); });
-
-    resize(1200, 860);
-    mapView_->resize(1196, 820);
-    mapView_->reportGeometry();
-
+void MainWindow::startMinuteTimer() {
     minuteTimer_.setInterval(60000);
     connect(&minuteTimer_, &QTimer::timeout, this, [this] { session_.UgreenTimer(); });
     minuteTimer_.start();
-
-    session_.setViewChanged([this] { render(); });
-    render();
 }
 
 void MainWindow::restartMinuteTimer() {
     minuteTimer_.start();
 }
 
-void MainWindow::addChoice(SelectionBar::List list, const char* name, const char* listName,
-                           QWidget* parent, QHBoxLayout* row) {
-    auto* label = new QPushButton(parent);
-    label->setObjectName(name);
-    label->setMinimumWidth(list == SelectionBar::List::Time ? 80 : 170);
-    label->setStyleSheet(QStringLiteral("text-align: left; padding: 2px 6px;"));
-    row->addWidget(label);
-    auto* items = new QListWidget(parent);
-    items->setObjectName(listName);
-    items->hide();
-    connect(label, &QPushButton::clicked, this,
-            [this, list] { session_.selection().toggleList(list); });
-    connect(items, &QListWidget::itemClicked, this,
-            [this, list](QListWidgetItem* item) { chosen(list, item->text()); });
-    choices_.push_back({list, label, items});
-}
-
-void MainWindow::chosen(SelectionBar::List list, const QString& text) {
-    const std::string choice = text.toStdString();
-    SelectionFlow& flow = session_.selection();
-    switch (list) {
-        case SelectionBar::List::Map:
-            flow.chooseMap(choice);
-            break;
-        case SelectionBar::List::Date:
-            flow.chooseDate(choice);
-            break;
-        case SelectionBar::List::Parameter:
-            flow.chooseParameter(choice);
-            break;
-        case SelectionBar::List::Time:
-            flow.chooseTime(choice);
-            break;
-        case SelectionBar::List::None:
-            break;
-    }
-}
-
-void MainWindow::showMenu(const QPoint& at) {
-    menu_->popup(at);
-}
-
 void MainWindow::render() {
-    const MainView& view = session_.view();
-    const SelectionBar& bar = session_.selection().bar();
-    setWindowTitle(qs(view.title));
-    for (const Choice& choice : choices_) {
-        const std::string* text = nullptr;
-        const std::vector<std::string>* entries = nullptr;
-        switch (choice.list) {
-            case SelectionBar::List::Map:
-                text = &bar.mapLabel, entries = &bar.maps;
-                break;
-            case SelectionBar::List::Date:
-                text = &bar.dateLabel, entries = &bar.dates;
-                break;
-            case SelectionBar::List::Parameter:
-                text = &bar.parameterLabel, entries = &bar.parameters;
-                break;
-            default:
-                text = &bar.timeLabel, entries = &bar.times;
-                break;
-        }
-        choice.label->setText(qs(*text));
-        choice.label->setEnabled(bar.enabled);
-        QStringList items;
-        for (const std::string& entry : *entries) {
-            items << qs(entry);
-        }
-        if (choice.items->count() != items.size() || [&] {
-                for (int i = 0; i < items.size(); ++i) {
-                    if (choice.items->item(i)->text() != items[i]) {
-                        return true;
-                    }
-                }
-                return false;
-            }()) {
-            choice.items->clear();
-            choice.items->addItems(items);
-        }
-        const bool open = bar.open == choice.list;
-        if (open) {
-            const QPoint below = choice.label->geometry().bottomLeft();
-            const int rows = std::min<int>(static_cast<int>(items.size()), 20);
-            choice.items->setGeometry(below.x(), below.y() + 1,
-                                      std::max(choice.label->width(), 200), rows * 20 + 6);
-            choice.items->raise();
-        }
-        choice.items->setVisible(open);
-    }
-    prevTime_->setEnabled(bar.enabled);
-    nextTime_->setEnabled(bar.enabled);
-    fcst_->setText(qs(bar.fcst));
-    fcst_->setVisible(bar.fcstVisible);
-    wait_->setVisible(bar.waitVisible);
-    accountButton_->setEnabled(bar.enabled);
-    getForecast_->setToolTip(qs(view.getForecastTooltip));
-    getForecast_->setEnabled(bar.enabled);
-    getForecast_->setVisible(session_.statusGrid().view().getYellowAvailable);
-    autoRetrieve_->setText(qs(view.autoRetrieveText));
-    autoRetrieve_->setChecked(view.autoRetrieveChecked);
-    autoRetrieve_->setEnabled(bar.enabled);
-    const bool optionsShown = session_.selection().optionsShown();
-    optionsButton_->setText(optionsShown ? tr("Hide Data Grid") : tr("Show Data Grid"));
-    optionsButton_->setEnabled(bar.enabled);
+    setWindowTitle(qs(session_.view().title));
+    topRow_->render();
+    renderOptions();
+    mapView_->update();
+}
+
+void MainWindow::renderOptions() {
     const MapScene& scene = session_.scene();
     options_->setMinutesBefore(session_.settings().minutesBefore);
     options_->setCircleDiameter(qs(scene.circleDiaText()));
@@ -286,11 +153,11 @@ void MainWindow::render() {
     options_->setZuluOffset(scene.definition().MapZuluOffset);
     options_->setAddedParameter(scene.definition().AddedParameter);
     options_->render();
-    if (optionsShown && !options_->isVisible()) {
+    const bool shown = session_.selection().optionsShown();
+    if (shown && !options_->isVisible()) {
         options_->adjustSize();
     }
-    options_->setVisible(optionsShown);
-    mapView_->update();
+    options_->setVisible(shown);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

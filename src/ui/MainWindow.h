@@ -2,17 +2,9 @@
 
 #include <QMainWindow>
 #include <QTimer>
-#include <array>
 #include <functional>
 
-#include "app/SelectionBar.h"
-
-class QCheckBox;
-class QHBoxLayout;
-class QLabel;
-class QListWidget;
 class QMenu;
-class QPushButton;
 
 namespace glidara {
 
@@ -20,6 +12,8 @@ class MapOptionsPanel;
 class MapView;
 class QImageCanvas;
 class Session;
+class TopRow;
+struct MapOptionsCallbacks;
 
 // The main window: renders the session's view state and forwards window events to it.
 // `endProgram` ends the program (the application's quit in the real program).
@@ -41,31 +35,20 @@ class MainWindow : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    struct Choice {
-        SelectionBar::List list;
-        QPushButton* label;
-        QListWidget* items;
-    };
-    void addChoice(SelectionBar::List list, const char* name, const char* listName, QWidget* parent,
-                   QHBoxLayout* row);
-    void chosen(SelectionBar::List list, const QString& text);
-    void showMenu(const QPoint& at);
+    QWidget* createCentral();
+    void createOptionsPanel();
+    MapOptionsCallbacks optionsCallbacks();
+    void createMenu();
+    void startMinuteTimer();
+    void renderOptions();
 
     Session& session_;
     QImageCanvas& canvas_;
     std::function<void()> endProgram_;
-    std::vector<Choice> choices_;
-    QPushButton* prevTime_;
-    QPushButton* nextTime_;
-    QLabel* fcst_;
-    QLabel* wait_;
-    QPushButton* accountButton_;
-    QPushButton* getForecast_;
-    QCheckBox* autoRetrieve_;
-    QPushButton* optionsButton_;
-    MapView* mapView_;
-    MapOptionsPanel* options_;
-    QMenu* menu_;
+    TopRow* topRow_ = nullptr;
+    MapView* mapView_ = nullptr;
+    MapOptionsPanel* options_ = nullptr;
+    QMenu* menu_ = nullptr;
     QTimer minuteTimer_;
 };
 

@@ -51,14 +51,25 @@ void paintBackground(QWidget* widget, const QColor& colour) {
     }
 }
 
-QLineEdit* clickField(QWidget* parent, QObject* filter, const char* name) {
+// A field that shows a value the pilot cannot type over.
+QLineEdit* shownField(QWidget* parent, const char* name) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(name);
     field->setReadOnly(true);
     field->setMaximumWidth(48);
+    return field;
+}
+
+// A field whose click starts a command that asks for its new value.
+QLineEdit* clickField(QWidget* parent, QObject* filter, const char* name) {
+    QLineEdit* field = shownField(parent, name);
     field->installEventFilter(filter);
     return field;
 }
+
+// The grid's columns: 0 the row's name (marks its row), 1 its Hide/Show button, 2.. the time
+// columns, then the second-data-line option.
+constexpr int kOptionColumn = kTimeSlots + 2;
 
 }  // namespace
 
@@ -73,7 +84,14 @@ MapOptionsPanel::MapOptionsPanel(StatusGrid& grid, MapOptionsCallbacks callbacks
     statusLine_ = new QLabel(this);
     statusLine_->setObjectName("statusLine");
     outer->addWidget(statusLine_);
+    createCells(outer);
+    createLooks(outer);
+    createFields(outer);
 
+    render();
+}
+
+void MapOptionsPanel::createCells(QVBoxLayout* outer) {
     auto* getwhat = new QFrame(this);
     getwhat->setObjectName("getwhat");
     getwhat->setToolTip(
@@ -84,9 +102,24 @@ MapOptionsPanel::MapOptionsPanel(StatusGrid& grid, MapOptionsCallbacks callbacks
     cells->setContentsMargins(1, 1, 1, 1);
     outer->addWidget(getwhat);
 
-    // Columns: 0 the row's name (marks its row), 1 its Hide/Show button, 2.. the time columns,
-    // then the second-data-line option.
-    const int optionColumn = kTimeSlots + 2;
+    createColumnHeads(getwhat, cells);
+    addData_ = new QButtonGroup(this);
+    auto* none = new QRadioButton("No 2nd Line", getwhat);
+    addData_->addButton(none, 0);
+    cells->addWidget(none, 1, kOptionColumn);
+    for (int r = 1; r <= kParameterCount; ++r) {
+        createParameterRow(r, getwhat, cells);
+    }
+    connect(addData_, &QButtonGroup::idClicked, this, [this](int id) {
+        if (callbacks_.addDataChosen) {
+            callbacks_.addDataChosen(id);
+        }
+    });
+}
+
+// The first two grid rows: the time heads, which mark their column, and the columns'
+// Hide/Show buttons.
+void MapOptionsPanel::createColumnHeads(QWidget* getwhat, QGridLayout* cells) {
     auto* allall = new QPushButton("All", getwhat);
     allall->setObjectName("Allall");
     connect(allall, &QPushButton::clicked, this, [this] {
@@ -94,7 +127,7 @@ MapOptionsPanel::MapOptionsPanel(StatusGrid& grid, MapOptionsCallbacks callbacks
         render();
     });
     cells->addWidget(allall, 0, 0);
-    cells->addWidget(new QLabel("<= 2nd Data Line", getwhat), 0, optionColumn);
+    cells->addWidget(new QLabel("<= 2nd Data Line", getwhat), 0, kOptionColumn);
 
     for (int t = 1; t <= kTimeSlots; ++t) {
         auto* head = new QPushButton(QString::number(*ZuluTimeFromTimeindex(t)) + "z", getwhat);
@@ -112,64 +145,65 @@ MapOptionsPanel::MapOptionsPanel(StatusGrid& grid, MapOptionsCallbacks callbacks
         columnButtons_[t] = button;
         cells->addWidget(button, 1, t + 1);
     }
+}
 
-    addData_ = new QButtonGroup(this);
-    auto* none = new QRadioButton("No 2nd Line", getwhat);
-    addData_->addButton(none, 0);
-    cells->addWidget(none, 1, optionColumn);
-    for (int r = 1; r <= kParameterCount; ++r) {
-        const int row = r + 1;
-        auto* name =
-            new QPushButton(QString::fromUtf8(ParmData[r].name.data(),
-                                              static_cast<qsizetype>(ParmData[r].name.size())),
-                            getwhat);
-        name->setObjectName(QString("SelAll%1").arg(r));
-        connect(name, &QPushButton::clicked, this, [this, r] {
-            grid_.SelAll(r);
-            render();
-        });
-        cells->addWidget(name, row, 0);
-
-        auto* button = new QPushButton(getwhat);
-        button->setObjectName(QString("HSCol%1").arg(r));
-        connect(button, &QPushButton::clicked, this, [this, r] { afterHideShow(grid_.HSCol(r)); });
-        rowButtons_[r] = button;
-        cells->addWidget(button, row, 1);
-
-        for (int t = 1; t <= kTimeSlots; ++t) {
-            auto* cell = new QWidget(getwhat);
-            auto* pair = new QHBoxLayout(cell);
-            pair->setContentsMargins(0, 0, 0, 0);
-            pair->setSpacing(0);
-            auto* time = new QCheckBox(cell);
-            time->setObjectName(QString("ptime%1_%2").arg(r).arg(t));
-            time->setAutoFillBackground(true);
-            connect(time, &QCheckBox::clicked, this, [this, r, t] {
-                grid_.ptime(r, t);
-                render();
-            });
-            auto* label = new QLabel(cell);
-            label->setObjectName(QString("forcast%1_%2").arg(r).arg(t));
-            label->setAutoFillBackground(true);
-            label->setMinimumWidth(28);
-            label->setAlignment(Qt::AlignCenter);
-            pair->addWidget(time);
-            pair->addWidget(label);
-            timeCells_[r][t] = time;
-            periodLabels_[r][t] = label;
-            cells->addWidget(cell, row, t + 1);
-        }
-
-        auto* option = new QRadioButton(getwhat);
-        addData_->addButton(option, r);
-        cells->addWidget(option, row, optionColumn);
-    }
-    connect(addData_, &QButtonGroup::idClicked, this, [this](int id) {
-        if (callbacks_.addDataChosen) {
-            callbacks_.addDataChosen(id);
-        }
+// One parameter's grid row: its name, its Hide/Show button, its time cells and its
+// second-data-line option.
+void MapOptionsPanel::createParameterRow(int r, QWidget* getwhat, QGridLayout* cells) {
+    const int row = r + 1;
+    auto* name = new QPushButton(
+        QString::fromUtf8(ParmData[r].name.data(), static_cast<qsizetype>(ParmData[r].name.size())),
+        getwhat);
+    name->setObjectName(QString("SelAll%1").arg(r));
+    connect(name, &QPushButton::clicked, this, [this, r] {
+        grid_.SelAll(r);
+        render();
     });
+    cells->addWidget(name, row, 0);
 
+    auto* button = new QPushButton(getwhat);
+    button->setObjectName(QString("HSCol%1").arg(r));
+    connect(button, &QPushButton::clicked, this, [this, r] { afterHideShow(grid_.HSCol(r)); });
+    rowButtons_[r] = button;
+    cells->addWidget(button, row, 1);
+
+    for (int t = 1; t <= kTimeSlots; ++t) {
+        cells->addWidget(createTimeCell(r, t, getwhat), row, t + 1);
+    }
+
+    auto* option = new QRadioButton(getwhat);
+    addData_->addButton(option, r);
+    cells->addWidget(option, row, kOptionColumn);
+}
+
+// A time cell: the check box that marks the field for retrieval beside the label of the
+// forecast period held.
+QWidget* MapOptionsPanel::createTimeCell(int r, int t, QWidget* getwhat) {
+    auto* cell = new QWidget(getwhat);
+    auto* pair = new QHBoxLayout(cell);
+    pair->setContentsMargins(0, 0, 0, 0);
+    pair->setSpacing(0);
+    auto* time = new QCheckBox(cell);
+    time->setObjectName(QString("ptime%1_%2").arg(r).arg(t));
+    time->setAutoFillBackground(true);
+    connect(time, &QCheckBox::clicked, this, [this, r, t] {
+        grid_.ptime(r, t);
+        render();
+    });
+    auto* label = new QLabel(cell);
+    label->setObjectName(QString("forcast%1_%2").arg(r).arg(t));
+    label->setAutoFillBackground(true);
+    label->setMinimumWidth(28);
+    label->setAlignment(Qt::AlignCenter);
+    pair->addWidget(time);
+    pair->addWidget(label);
+    timeCells_[r][t] = time;
+    periodLabels_[r][t] = label;
+    return cell;
+}
+
+// The four looks and the counters under the grid.
+void MapOptionsPanel::createLooks(QVBoxLayout* outer) {
     auto* bottom = new QHBoxLayout();
     outer->addLayout(bottom);
     for (int k = 0; k < 4; ++k) {
@@ -186,20 +220,16 @@ MapOptionsPanel::MapOptionsPanel(StatusGrid& grid, MapOptionsCallbacks callbacks
     numBMs_ = new QLabel(this);
     numBMs_->setObjectName("NumBMs");
     bottom->addWidget(numBMs_);
+}
 
+// The map's settings shown beside the grid.
+void MapOptionsPanel::createFields(QVBoxLayout* outer) {
     auto* fields = new QHBoxLayout();
     outer->addLayout(fields);
     minBef_ = clickField(this, this, "MinBef");
     circleDia_ = clickField(this, this, "CircleDia");
     fontSize_ = clickField(this, this, "DFontsize");
-    zuluOffset_ = new QLineEdit(this);
-    zuluOffset_->setObjectName("mzoff");
-    zuluOffset_->setMaximumWidth(48);
-    connect(zuluOffset_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (callbacks_.zuluOffsetEdited) {
-            callbacks_.zuluOffsetEdited(text);
-        }
-    });
+    zuluOffset_ = shownField(this, "mzoff");
     fields->addWidget(new QLabel("Minutes Before", this));
     fields->addWidget(minBef_);
     fields->addWidget(new QLabel("Circle Dia. (km)", this));
@@ -209,8 +239,6 @@ MapOptionsPanel::MapOptionsPanel(StatusGrid& grid, MapOptionsCallbacks callbacks
     fields->addWidget(new QLabel("Map Zulu Offset", this));
     fields->addWidget(zuluOffset_);
     fields->addStretch();
-
-    render();
 }
 
 void MapOptionsPanel::afterHideShow(bool definitionChanged) {

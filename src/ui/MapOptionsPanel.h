@@ -10,10 +10,12 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace glidara {
 
@@ -29,8 +31,6 @@ struct MapOptionsCallbacks {
     std::function<void()> minutesBeforeClicked;
     std::function<void()> circleDiameterClicked;
     std::function<void()> fontSizeClicked;
-    // The map's Zulu offset field was edited.
-    std::function<void(const QString&)> zuluOffsetEdited;
 };
 
 // `MapOptions`: the download-status grid panel. It draws the grid's view state (15 rows of 16
@@ -49,6 +49,7 @@ class MapOptionsPanel : public QFrame {
     void setMinutesBefore(int minutes);
     void setCircleDiameter(const QString& text);
     void setFontSize(const QString& text);
+    // The map's Zulu offset is only shown: the pilot cannot change it here.
     void setZuluOffset(int offset);
     // Selects the second-data-line option without reporting a choice.
     void setAddedParameter(int row);
@@ -59,6 +60,12 @@ class MapOptionsPanel : public QFrame {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void createCells(QVBoxLayout* outer);
+    void createColumnHeads(QWidget* getwhat, QGridLayout* cells);
+    void createParameterRow(int r, QWidget* getwhat, QGridLayout* cells);
+    QWidget* createTimeCell(int r, int t, QWidget* getwhat);
+    void createLooks(QVBoxLayout* outer);
+    void createFields(QVBoxLayout* outer);
     void afterHideShow(bool definitionChanged);
 
     StatusGrid& grid_;

@@ -60,7 +60,7 @@ void MapView::mouseMoveEvent(QMouseEvent* event) {
 void MapView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && dragging_) {
         dragging_ = false;
-        session_.scene().dragEnd(session_.view().circlesToggleText == "Hide Circles");
+        session_.scene().dragEnd(session_.view().circlesShown);
         update();
     }
 }

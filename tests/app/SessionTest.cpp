@@ -49,7 +49,9 @@ TEST_F(SessionFixture, LoadPreparesTheWindowState) {
     EXPECT_EQ(session.soundingTemplate(), "https://soundings.example/{latdec},{londec}");
     EXPECT_TRUE(fs::is_directory(dir / "UnZipTemp"));
     EXPECT_EQ(session.unzipFolder(), dir / "UnZipTemp");
-    EXPECT_EQ(session.view().circlesToggleText, "Hide Circles");
+    EXPECT_TRUE(session.view().circlesShown);
+    EXPECT_EQ(circlesToggleCaption(session.view().circlesShown), "Hide Circles");
+    EXPECT_EQ(circlesToggleCaption(false), "Show Circles");
     EXPECT_EQ(session.view().minutesBeforeText, "30");
     EXPECT_EQ(session.view().getForecastTooltip,
               "If you think that you should see more yellow data to retrieve at any time, "

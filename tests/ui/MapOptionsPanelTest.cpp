@@ -22,6 +22,7 @@ class MapOptionsPanelTest : public QObject {
     void togglingARowAndAColumnRewritesTheCurrentLook();
     void cellsShowTheGridsViewState();
     void fieldsAndOptionsReportThroughCallbacks();
+    void theZuluOffsetFieldOnlyShowsTheOffset();
     void draggingMovesThePanel();
 
   private:
@@ -102,11 +103,9 @@ void MapOptionsPanelTest::fieldsAndOptionsReportThroughCallbacks() {
     StatusGrid grid(times_, clock_, flags_);
     int minBef = 0;
     int chosen = -1;
-    QString offset;
     MapOptionsCallbacks callbacks;
     callbacks.addDataChosen = [&](int k) { chosen = k; };
     callbacks.minutesBeforeClicked = [&] { ++minBef; };
-    callbacks.zuluOffsetEdited = [&](const QString& t) { offset = t; };
     MapOptionsPanel panel(grid, callbacks);
     panel.show();
     panel.setAddedParameter(4);
@@ -119,8 +118,25 @@ void MapOptionsPanelTest::fieldsAndOptionsReportThroughCallbacks() {
     QCOMPARE(field->text(), QString("30"));
     QTest::mouseClick(field, Qt::LeftButton);
     QCOMPARE(minBef, 1);
-    QTest::keyClicks(panel.findChild<QLineEdit*>("mzoff"), "-4");
-    QCOMPARE(offset, QString("-4"));
+}
+
+void MapOptionsPanelTest::theZuluOffsetFieldOnlyShowsTheOffset() {
+    StatusGrid grid(times_, clock_, flags_);
+    MapOptionsPanel panel(grid, {});
+    panel.show();
+    auto* field = panel.findChild<QLineEdit*>("mzoff");
+    QVERIFY(field);
+    panel.setZuluOffset(-5);
+    QCOMPARE(field->text(), QString("-5"));
+
+    QVERIFY(field->isReadOnly());
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, "7");
+    QCOMPARE(field->text(), QString("-5"));
+
+    panel.setZuluOffset(-4);
+    QCOMPARE(field->text(), QString("-4"));
 }
 
 void MapOptionsPanelTest::draggingMovesThePanel() {

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -38,8 +39,9 @@ std::vector<std::string> offeredTwice() {
 // at 15:00 local (20Z) on the day the simulator is pinned to, wired as main() wires it: a
 // downloader whose pump keeps the window answering and a progress on the status bar. The first
 // activation's offer to fetch the day is declined, which leaves the retrieve button to do it.
+// The sample map comes with the simulator's local offset, -5 hours, unless one is given.
 struct RetrievalWindow {
-    RetrievalWindow();
+    explicit RetrievalWindow(std::optional<int> mapZuluOffset = std::nullopt);
 
     bool labelShown(int row, CellColour colour) const;
     QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(name); }
@@ -56,7 +58,7 @@ struct RetrievalWindow {
     std::function<void()> duringTransfer;  // runs each time the pump runs
 };
 
-RetrievalWindow::RetrievalWindow() {
+RetrievalWindow::RetrievalWindow(std::optional<int> mapZuluOffset) {
     Settings settings;
     settings.currentMap = "Mifflin";
     settings.currentDate = "260704";
@@ -67,6 +69,16 @@ RetrievalWindow::RetrievalWindow() {
         throw std::runtime_error("cannot prepare the program folder");
     }
     dir.write("Provider.txt", sim.address() + "\r\n");
+    if (mapZuluOffset) {
+        std::string ini = dir.read("Sample Mifflin.ini");
+        const std::string delivered = "MapZuluOffset = -5";
+        const std::size_t at = ini.find(delivered);
+        if (at == std::string::npos) {
+            throw std::runtime_error("the sample map has no offset line");
+        }
+        ini.replace(at, delivered.size(), "MapZuluOffset = " + std::to_string(*mapZuluOffset));
+        dir.write("Sample Mifflin.ini", ini);
+    }
     session = std::make_unique<Session>(dir.path(), dialogs, clock, canvas);
     if (session->load() != Session::Outcome::Running) {
         throw std::runtime_error("the session did not load");
@@ -110,6 +122,7 @@ class RetrievalWindowTest : public QObject {
   private Q_SLOTS:
     void theRetrieveButtonFetchesTheDay();
     void escStopsARunOnASilentServer();
+    void theOffsetBoxShowsTheMapsOffsetThenTheLearnedOne();
 };
 
 void RetrievalWindowTest::theRetrieveButtonFetchesTheDay() {
@@ -189,6 +202,20 @@ void RetrievalWindowTest::escStopsARunOnASilentServer() {
     // What came before the silence was kept.
     QVERIFY(!listFiles(findNoCase(w.dir.path(), kStoreFolder), "*.blp").empty());
     QCOMPARE(w.button("SeeParameter")->text(), QString("Thermal Strength"));
+}
+
+void RetrievalWindowTest::theOffsetBoxShowsTheMapsOffsetThenTheLearnedOne() {
+    // The map claims an hour the provider's fields disagree with: they carry -5.
+    RetrievalWindow w(-4);
+    auto* box = w.window->findChild<QLineEdit*>("mzoff");
+    QVERIFY(box);
+    QCOMPARE(box->text(), QString("-4"));
+    QVERIFY(box->isReadOnly());
+
+    w.dialogs.answerYesNo(true);
+    QTest::mouseClick(w.button("GetForecast"), Qt::LeftButton);
+    QCOMPARE(static_cast<int>(w.session->scene().definition().MapZuluOffset), -5);
+    QCOMPARE(box->text(), QString("-5"));
 }
 
 QTEST_MAIN(RetrievalWindowTest)

@@ -107,9 +107,13 @@ void StartupTest::theSelectionBarChoosesParameterAndTime() {
     QCOMPARE(window.findChild<QLabel*>("Fcst")->text(), QString("12hr"));
 
     // The parameter list holds what the day holds; choosing one replots it.
-    QTest::mouseClick(window.findChild<QPushButton*>("SeeParameter"), Qt::LeftButton);
+    auto* parameterLabel = window.findChild<QPushButton*>("SeeParameter");
+    QTest::mouseClick(parameterLabel, Qt::LeftButton);
     auto* parameters = window.findChild<QListWidget*>("ParameterCombo");
     QVERIFY(parameters->isVisible());
+    // It drops right under its label.
+    QCOMPARE(parameters->mapToGlobal(QPoint(0, 0)),
+             parameterLabel->mapToGlobal(QPoint(0, parameterLabel->height())));
     QCOMPARE(parameters->count(), 4);
     QListWidgetItem* wind = parameters->findItems("Wind Speed", Qt::MatchExactly).front();
     QTest::mouseClick(parameters->viewport(), Qt::LeftButton, {},

@@ -1,0 +1,218 @@
+#include "ui/TopRow.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+
+#include "app/Session.h"
+
+namespace glidara {
+
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// What the selection bar holds for one choice: the label's text and the list's entries.
+struct ChoiceView {
+    const std::string& label;
+    const std::vector<std::string>& entries;
+};
+
+ChoiceView viewOf(SelectionBar::List list, const SelectionBar& bar) {
+    switch (list) {
+        case SelectionBar::List::Map:
+            return {bar.mapLabel, bar.maps};
+        case SelectionBar::List::Date:
+            return {bar.dateLabel, bar.dates};
+        case SelectionBar::List::Parameter:
+            return {bar.parameterLabel, bar.parameters};
+        default:
+            return {bar.timeLabel, bar.times};
+    }
+}
+
+// Refills a list only when its entries changed: refilling resets its scroll position.
+void fillList(QListWidget* list, const std::vector<std::string>& entries) {
+    QStringList items;
+    for (const std::string& entry : entries) {
+        items << qs(entry);
+    }
+    bool same = list->count() == items.size();
+    for (int i = 0; same && i < items.size(); ++i) {
+        same = list->item(i)->text() == items[i];
+    }
+    if (!same) {
+        list->clear();
+        list->addItems(items);
+    }
+}
+
+}  // namespace
+
+TopRow::TopRow(Session& session, QWidget* parent) : QWidget(parent), session_(session) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    createChoices(row);
+    createStatus(row);
+    createButtons(row);
+}
+
+void TopRow::createChoices(QHBoxLayout* row) {
+    addChoice(SelectionBar::List::Map, "SeeMap", "MapCombo", row);
+    addChoice(SelectionBar::List::Date, "SeeDate", "DateCombo", row);
+    addChoice(SelectionBar::List::Parameter, "SeeParameter", "ParameterCombo", row);
+    prevTime_ = addTimeStep(QStringLiteral("<"), "PrevTime", row);
+    addChoice(SelectionBar::List::Time, "SeeTime", "TimeCombo", row);
+    nextTime_ = addTimeStep(QStringLiteral(">"), "NextTime", row);
+    connect(prevTime_, &QPushButton::clicked, this, [this] { session_.selection().PrevTime(); });
+    connect(nextTime_, &QPushButton::clicked, this, [this] { session_.selection().NextTime(); });
+}
+
+void TopRow::createStatus(QHBoxLayout* row) {
+    fcst_ = new QLabel(this);
+    fcst_->setObjectName("Fcst");
+    row->addWidget(fcst_);
+    wait_ = new QLabel(tr("Please wait..."), this);
+    wait_->setObjectName("Pwait");
+    row->addWidget(wait_);
+    row->addStretch(1);
+}
+
+void TopRow::createButtons(QHBoxLayout* row) {
+    optionsButton_ = new QPushButton(this);
+    optionsButton_->setObjectName("optionson");
+    row->addWidget(optionsButton_);
+    autoRetrieve_ = new QCheckBox(this);
+    autoRetrieve_->setObjectName("AutoRetrieve");
+    row->addWidget(autoRetrieve_);
+    getForecast_ = new QPushButton(tr("Get Yellow Data"), this);
+    getForecast_->setObjectName("GetForecast");
+    row->addWidget(getForecast_);
+    accountButton_ = new QPushButton(tr("Dr Tarvel Account"), this);
+    accountButton_->setObjectName("DrTarvel");
+    row->addWidget(accountButton_);
+
+    connect(optionsButton_, &QPushButton::clicked, this, &TopRow::toggleOptions);
+    connect(accountButton_, &QPushButton::clicked, this, [this] { session_.DrTarvel(); });
+    connect(getForecast_, &QPushButton::clicked, this, [this] { session_.GetForecast(); });
+    // Only the pilot's click reaches the session: render() setting the box never calls back.
+    connect(autoRetrieve_, &QCheckBox::clicked, this,
+            [this](bool checked) { session_.AutoRetrieve(checked); });
+}
+
+void TopRow::addChoice(SelectionBar::List list, const char* name, const char* listName,
+                       QHBoxLayout* row) {
+    auto* label = new QPushButton(this);
+    label->setObjectName(name);
+    label->setMinimumWidth(list == SelectionBar::List::Time ? 80 : 170);
+    label->setStyleSheet(QStringLiteral("text-align: left; padding: 2px 6px;"));
+    row->addWidget(label);
+    auto* items = new QListWidget(parentWidget());
+    items->setObjectName(listName);
+    items->hide();
+    connect(label, &QPushButton::clicked, this,
+            [this, list] { session_.selection().toggleList(list); });
+    connect(items, &QListWidget::itemClicked, this,
+            [this, list](QListWidgetItem* item) { chosen(list, item->text()); });
+    choices_.push_back({list, label, items});
+}
+
+QPushButton* TopRow::addTimeStep(const QString& caption, const char* name, QHBoxLayout* row) {
+    auto* step = new QPushButton(caption, this);
+    step->setObjectName(name);
+    step->setFixedWidth(28);
+    row->addWidget(step);
+    return step;
+}
+
+void TopRow::raiseLists() {
+    for (const Choice& choice : choices_) {
+        choice.items->raise();
+    }
+}
+
+void TopRow::chosen(SelectionBar::List list, const QString& text) {
+    const std::string choice = text.toStdString();
+    SelectionFlow& flow = session_.selection();
+    switch (list) {
+        case SelectionBar::List::Map:
+            flow.chooseMap(choice);
+            break;
+        case SelectionBar::List::Date:
+            flow.chooseDate(choice);
+            break;
+        case SelectionBar::List::Parameter:
+            flow.chooseParameter(choice);
+            break;
+        case SelectionBar::List::Time:
+            flow.chooseTime(choice);
+            break;
+        case SelectionBar::List::None:
+            break;
+    }
+}
+
+void TopRow::toggleOptions() {
+    SelectionFlow& flow = session_.selection();
+    if (flow.optionsShown()) {
+        flow.hideOptions();
+    } else {
+        flow.showOptions();
+    }
+}
+
+void TopRow::render() {
+    const SelectionBar& bar = session_.selection().bar();
+    for (const Choice& choice : choices_) {
+        renderChoice(choice, bar);
+    }
+    renderButtons(bar);
+}
+
+void TopRow::renderChoice(const Choice& choice, const SelectionBar& bar) {
+    const ChoiceView view = viewOf(choice.list, bar);
+    choice.label->setText(qs(view.label));
+    choice.label->setEnabled(bar.enabled);
+    fillList(choice.items, view.entries);
+    const bool open = bar.open == choice.list;
+    if (open) {
+        dropList(choice);
+    }
+    choice.items->setVisible(open);
+}
+
+// Places an open list under its label, tall enough for up to 20 entries.
+void TopRow::dropList(const Choice& choice) {
+    const QPoint below =
+        choice.label->mapTo(choice.items->parentWidget(), QPoint(0, choice.label->height()));
+    const int rows = std::min(choice.items->count(), 20);
+    choice.items->setGeometry(below.x(), below.y(), std::max(choice.label->width(), 200),
+                              rows * 20 + 6);
+    choice.items->raise();
+}
+
+void TopRow::renderButtons(const SelectionBar& bar) {
+    const MainView& view = session_.view();
+    prevTime_->setEnabled(bar.enabled);
+    nextTime_->setEnabled(bar.enabled);
+    fcst_->setText(qs(bar.fcst));
+    fcst_->setVisible(bar.fcstVisible);
+    wait_->setVisible(bar.waitVisible);
+    accountButton_->setEnabled(bar.enabled);
+    getForecast_->setToolTip(qs(view.getForecastTooltip));
+    getForecast_->setEnabled(bar.enabled);
+    getForecast_->setVisible(session_.statusGrid().view().getYellowAvailable);
+    autoRetrieve_->setText(qs(view.autoRetrieveText));
+    autoRetrieve_->setChecked(view.autoRetrieveChecked);
+    autoRetrieve_->setEnabled(bar.enabled);
+    optionsButton_->setText(session_.selection().optionsShown() ? tr("Hide Data Grid")
+                                                                : tr("Show Data Grid"));
+    optionsButton_->setEnabled(bar.enabled);
+}
+
+}  // namespace glidara

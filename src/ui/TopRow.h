@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+#include "app/SelectionBar.h"
+
+class QCheckBox;
+class QHBoxLayout;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace glidara {
+
+class Session;
+
+// The row above the map: the map, date, parameter and time choices with their lists, the time
+// steps, the forecast period, the wait notice, the data grid switch, the auto-retrieve box and
+// the retrieve and account buttons. It draws the session's selection bar and forwards clicks;
+// the choices' lists are children of `parent`, so that they drop over the map below the row.
+class TopRow : public QWidget {
+    Q_OBJECT
+  public:
+    TopRow(Session& session, QWidget* parent);
+
+    // Redraws the row from the session's view state.
+    void render();
+    // Puts the lists above the widgets created after the row.
+    void raiseLists();
+
+  private:
+    struct Choice {
+        SelectionBar::List list;
+        QPushButton* label;
+        QListWidget* items;
+    };
+
+    void createChoices(QHBoxLayout* row);
+    void createStatus(QHBoxLayout* row);
+    void createButtons(QHBoxLayout* row);
+    void addChoice(SelectionBar::List list, const char* name, const char* listName,
+                   QHBoxLayout* row);
+    QPushButton* addTimeStep(const QString& caption, const char* name, QHBoxLayout* row);
+    void chosen(SelectionBar::List list, const QString& text);
+    void toggleOptions();
+
+    void renderChoice(const Choice& choice, const SelectionBar& bar);
+    void dropList(const Choice& choice);
+    void renderButtons(const SelectionBar& bar);
+
+    Session& session_;
+    std::vector<Choice> choices_;
+    QPushButton* prevTime_ = nullptr;
+    QPushButton* nextTime_ = nullptr;
+    QLabel* fcst_ = nullptr;
+    QLabel* wait_ = nullptr;
+    QPushButton* optionsButton_ = nullptr;
+    QCheckBox* autoRetrieve_ = nullptr;
+    QPushButton* getForecast_ = nullptr;
+    QPushButton* accountButton_ = nullptr;
+};
+
+}  // namespace glidara

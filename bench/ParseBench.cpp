@@ -4,7 +4,6 @@
 #include <string>
 
 #include "RatioReporter.h"
-#include "common/ScriptedDialogs.h"
 #include "forecast/DataGrid.h"
 #include "forecast/ProviderText.h"
 
@@ -34,12 +33,11 @@ const std::string& fieldText() {
 }
 
 void ParseField(benchmark::State& state) {
-    ScriptedDialogs dialogs;
     DataGrid grid;
     grid.resize(kNx, kNy);
     for (auto _ : state) {
         BlipHeader header;
-        GetHeaderDataFromText(header, fieldText(), dialogs);
+        GetHeaderDataFromText(header, fieldText());
         if (!readFieldBody(header, grid)) {
             state.SkipWithError("the field did not parse");
         }

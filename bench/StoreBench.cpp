@@ -44,7 +44,7 @@ const ForecastDay& day() {
 }
 
 const std::string& storeFile() {
-    static const std::string file = encodeDayStore(day().grid, day().status, kNx, kNy);
+    static const std::string file = encodeDayStore(day().grid, day().status, kNx, kNy).value();
     return file;
 }
 

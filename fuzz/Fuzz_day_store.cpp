@@ -12,12 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const int nx = data[0] % 32;
     const int ny = data[1] % 32;
-    const DecodeResult decoded =
+    const Result<DayStoreContent> decoded =
         decodeDayStore(std::string_view(reinterpret_cast<const char*>(data + 2), size - 2), nx, ny);
-    if (decoded.content) {
-        const DayStoreContent& c = *decoded.content;
-        const std::string again = encodeDayStore(c.grid, c.status, nx, ny);
-        if (!decodeDayStore(again, nx, ny).content) {
+    if (decoded.ok()) {
+        const DayStoreContent& c = *decoded;
+        const Result<std::string> again = encodeDayStore(c.grid, c.status, nx, ny);
+        if (!again.ok() || !decodeDayStore(*again, nx, ny).ok()) {
             __builtin_trap();  // what the program writes it must read back
         }
     }

@@ -3,16 +3,17 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/ScriptedDialogs.h"
 #include "forecast/DataGrid.h"
 #include "forecast/ProviderText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace glidara;
-    ScriptedDialogs dialogs;
     BlipHeader header;
-    GetHeaderDataFromText(header, std::string_view(reinterpret_cast<const char*>(data), size),
-                          dialogs);
+    const Status status =
+        GetHeaderDataFromText(header, std::string_view(reinterpret_cast<const char*>(data), size));
+    if (status.ok() != header.parsed()) {
+        __builtin_trap();  // the returned status and the header must agree
+    }
     if (header.parsed()) {
         DataGrid grid;
         if (grid.resize(static_cast<int>(*header.nx), *header.ny) && !readFieldBody(header, grid)) {

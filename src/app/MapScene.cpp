@@ -41,7 +41,7 @@ bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
                        std::optional<PicturePlacement> placement) {
     mapName_ = name;
     window_ = window;
-    const bool defined = readmapini(folder_, name, definition_, std::nullopt, dialogs_);
+    const bool defined = report(dialogs_, readmapini(folder_, name, definition_, std::nullopt));
     const Status pictureSize = loadmap(folder_, name, picture_);
     if (!pictureSize.ok()) {
         dialogs_.message(pictureSize.message());
@@ -54,7 +54,8 @@ bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
         return false;
     }
     schemes_.loadScaleTable(folder_, name);
-    return defined && setcoords(definition_, picture_, placement_, window, transform_, dialogs_);
+    return defined &&
+           report(dialogs_, setcoords(definition_, picture_, placement_, window, transform_));
 }
 
 bool MapScene::loadStoredDay(int year, int month, int day) {
@@ -67,7 +68,12 @@ bool MapScene::loadStoredDay(int year, int month, int day, DayLoadSteps& steps) 
     day_.month = month;
     day_.day = day;
     day_.weekday = DateTime{year, month, day}.weekday();
-    return ReadBinData(day_, folder_, definition_.regionIndex.value_or(0), steps, dialogs_);
+    const Status read = ReadBinData(day_, folder_, definition_.regionIndex.value_or(0), steps);
+    // A date without a store is no news; a store that cannot be read is.
+    if (!read.isNotFound()) {
+        report(dialogs_, read);
+    }
+    return read.ok();
 }
 
 std::string MapScene::replot() {
@@ -114,8 +120,8 @@ bool MapScene::rewriteDefinition() {
         dialogs_.message(size.message());
         return false;
     }
-    return readmapini(folder_, mapName_, definition_, std::nullopt, dialogs_) &&
-           setcoords(definition_, picture_, placement_, window_, transform_, dialogs_);
+    return report(dialogs_, readmapini(folder_, mapName_, definition_, std::nullopt)) &&
+           report(dialogs_, setcoords(definition_, picture_, placement_, window_, transform_));
 }
 
 std::optional<double> MapScene::askPositive(const std::string& prompt, const std::string& current) {
@@ -191,7 +197,39 @@ Status MapScene::makeGridTable(Progress& progress) {
 }
 
 void MapScene::writeTerrainFiles() {
-    TarvelElev(folder_, grid_, dialogs_);
+    const std::optional<int> xFrom = askBlockBound("X from", "2", 1, kGridColumns);
+    if (!xFrom) {
+        return;
+    }
+    const std::optional<int> xTo = askBlockBound("X to", "300", *xFrom, kGridColumns);
+    if (!xTo) {
+        return;
+    }
+    const std::optional<int> yFrom = askBlockBound("Y from", "2", 1, kGridRows);
+    if (!yFrom) {
+        return;
+    }
+    const std::optional<int> yTo = askBlockBound("Y to", "224", *yFrom, kGridRows);
+    if (!yTo) {
+        return;
+    }
+    std::vector<std::string> written;
+    report(dialogs_, writeElevationFiles(folder_, grid_, {*xFrom, *xTo, *yFrom, *yTo}, written));
+}
+
+std::optional<int> MapScene::askBlockBound(const std::string& prompt,
+                                           const std::string& defaultAnswer, int low, int high) {
+    for (;;) {
+        const auto answer = dialogs_.ask(prompt, defaultAnswer);
+        if (!answer || trim(*answer).empty()) {
+            return std::nullopt;
+        }
+        const Result<int> bound = readBlockBound(*answer, low, high);
+        if (bound.ok()) {
+            return *bound;
+        }
+        dialogs_.message(bound.status().message());
+    }
 }
 
 Status MapScene::savePrint(const fs::path& folder) {

@@ -50,7 +50,8 @@ class MapScene {
     // Adopts the local-time offset learned from the data and stores it in the definition.
     void setZuluOffset(int hours);
     const std::string& mapName() const { return mapName_; }
-    // Loads the store of a date for the map's region. False when there is none.
+    // Loads the store of a date for the map's region. False when there is none, or when it
+    // cannot be read (the user has been told).
     bool loadStoredDay(int year, int month, int day);
     bool loadStoredDay(int year, int month, int day, DayLoadSteps& steps);
     // Draws a parameter (1..15) at a time slot (1..16); returns the forecast-period label.
@@ -69,8 +70,8 @@ class MapScene {
     void DFontsize();
     // The second value line: 0 for none, else the parameter printed under the first value.
     void AddData(int parameter);
-    // The grid table builders: the whole table from its sources, and the terrain text files of
-    // a block of the grid the user names.
+    // The grid table builders: the whole table from its sources, and (`TarvelElev`) the terrain
+    // text files of a block of the grid the user names, asked bound by bound.
     Status makeGridTable(Progress& progress);
     void writeTerrainFiles();
     // Saves the drawn picture as "Print.bmp" in `folder` (the current working folder).
@@ -103,6 +104,10 @@ class MapScene {
     // Stores the definition, reads the map again and recomputes the transform.
     bool rewriteDefinition();
     std::optional<double> askPositive(const std::string& prompt, const std::string& current);
+    // One bound of the terrain files' block, asked until it lies from `low` to `high`; nullopt
+    // when the answer is empty or cancelled.
+    std::optional<int> askBlockBound(const std::string& prompt, const std::string& defaultAnswer,
+                                     int low, int high);
 
     std::filesystem::path folder_;
     Canvas& canvas_;

@@ -56,13 +56,14 @@ QuietFetchResult fetchMapDay(const fs::path& home, const std::string& map, const
                          "\"; start Glidara once and enter it";
         return result;
     }
-    const auto server = readProviderAddress(home, result.problem);
-    if (!server) {
+    const Result<std::string> server = readProviderAddress(home);
+    if (!server.ok()) {
+        result.problem = server.status().message();
         return result;
     }
     MapDefinition def;
-    if (!existsNoCase(home, map + ".ini") || !readmapini(home, map, def, std::nullopt, dialogs) ||
-        !def.regionIndex) {
+    if (!existsNoCase(home, map + ".ini") ||
+        !report(dialogs, readmapini(home, map, def, std::nullopt)) || !def.regionIndex) {
         result.problem = "no map \"" + map + "\" with a region in " + home.string();
         return result;
     }
@@ -75,7 +76,11 @@ QuietFetchResult fetchMapDay(const fs::path& home, const std::string& map, const
     day.day = date.day;
     day.weekday = date.weekday();
     DayLoadSteps noSteps;
-    day.dayNotStored = !ReadBinData(day, home, region, noSteps, dialogs);
+    const Status stored = ReadBinData(day, home, region, noSteps);
+    if (!stored.isNotFound()) {
+        report(dialogs, stored);
+    }
+    day.dayNotStored = !stored.ok();
 
     const IdealTimes times = LoadIdealTimes(home, dialogs);
     RunFlags flags;

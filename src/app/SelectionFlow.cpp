@@ -116,7 +116,7 @@ bool SelectionFlow::convertMds(const std::string& name) {
     }
     // A new map starts from the settings of the map definition "Default Map".
     MapDefinition def;
-    readmapini(folder_, "Default Map", def, std::nullopt, dialogs_);
+    report(dialogs_, readmapini(folder_, "Default Map", def, std::nullopt));
     def.mapBRlonXpos = static_cast<float>(picture.width);
     def.mapBRlatYpos = static_cast<float>(picture.height);
 
@@ -142,7 +142,8 @@ bool SelectionFlow::convertMds(const std::string& name) {
             continue;
         }
         def.GetRegion = toUpper(trim(*answer));
-        if (SetRegions(def.regions, def.GetRegion, dialogs_)) {
+        // A list of nothing but separators names no region and is asked again silently.
+        if (report(dialogs_, SetRegions(def.regions, def.GetRegion)) && def.regions.count > 0) {
             break;
         }
     }

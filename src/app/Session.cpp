@@ -278,11 +278,10 @@ void Session::GetDataForDate() {
     if (retrieving_) {
         return;
     }
-    std::string problem;
-    const std::optional<std::string> server = readProviderAddress(programFolder_, problem);
-    if (!server) {
+    const Result<std::string> server = readProviderAddress(programFolder_);
+    if (!server.ok()) {
         if (!quiet_) {
-            dialogs_.message(problem);
+            dialogs_.message(server.status().message());
         }
         return;
     }

@@ -87,9 +87,9 @@ std::string readEntry(const ZipArchive& archive, std::uint64_t index,
 
 Status cUnzip::Unzip() {
     extracted_.clear();
-    const auto refuse = [&](const std::string& reason) {
-        return Status::failure("The archive \"" + ZipFile.string() +
-                               "\" was not extracted: " + reason + ".");
+    const auto refuse = [&](const Status& why) {
+        return why.withMessage("The archive \"" + ZipFile.string() +
+                               "\" was not extracted: " + why.message() + ".");
     };
 
     std::vector<std::filesystem::path> written;
@@ -121,7 +121,7 @@ Status cUnzip::Unzip() {
         std::vector<ZipArchive::Entry> entries;
         if (std::string problem = archiveProblem(archive, maxEntries, maxTotalBytes, entries);
             !problem.empty()) {
-            return refuse(problem);
+            return refuse(Status::refused(problem));
         }
         const std::uint64_t count = entries.size();
 
@@ -137,17 +137,18 @@ Status cUnzip::Unzip() {
             const Status status = replaceFileAtomically(target, readEntry(archive, i, entry));
             if (!status.ok()) {
                 undo();
-                return refuse(status.message());
+                return refuse(status);
             }
             written.push_back(target);
             extracted_.push_back(entry.name);
         }
     } catch (const ZipError& error) {
         undo();
-        return refuse(std::string("it is damaged or not a zip archive (") + error.what() + ")");
+        return refuse(Status::corrupt(std::string("it is damaged or not a zip archive (") +
+                                      error.what() + ")"));
     } catch (const std::filesystem::filesystem_error& error) {
         undo();
-        return refuse(error.what());
+        return refuse(Status::ioError(error.what()));
     }
     return Status::success();
 }
@@ -155,16 +156,16 @@ Status cUnzip::Unzip() {
 Status cUnzip::ReadFirstFile(std::string& text) {
     extracted_.clear();
     text.clear();
-    const auto refuse = [&](const std::string& reason) {
-        return Status::failure("The archive \"" + ZipFile.string() + "\" was not read: " + reason +
-                               ".");
+    const auto refuse = [&](const Status& why) {
+        return why.withMessage("The archive \"" + ZipFile.string() +
+                               "\" was not read: " + why.message() + ".");
     };
     try {
         const ZipArchive archive(ZipFile);
         std::vector<ZipArchive::Entry> entries;
         if (std::string problem = archiveProblem(archive, maxEntries, maxTotalBytes, entries);
             !problem.empty()) {
-            return refuse(problem);
+            return refuse(Status::refused(problem));
         }
         for (std::uint64_t i = 0; i < entries.size(); ++i) {
             if (!entries[i].directory) {
@@ -173,9 +174,10 @@ Status cUnzip::ReadFirstFile(std::string& text) {
                 return Status::success();
             }
         }
-        return refuse("it holds no file");
+        return refuse(Status::corrupt("it holds no file"));
     } catch (const ZipError& error) {
-        return refuse(std::string("it is damaged or not a zip archive (") + error.what() + ")");
+        return refuse(Status::corrupt(std::string("it is damaged or not a zip archive (") +
+                                      error.what() + ")"));
     }
 }
 

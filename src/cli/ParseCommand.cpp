@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/Command.h"
-#include "common/Dialogs.h"
 #include "common/TextFile.h"
 #include "forecast/DataGrid.h"
 #include "forecast/ProviderText.h"
@@ -12,21 +11,6 @@
 namespace glidara::cli {
 
 namespace {
-
-// Messages the parser shows go to the error stream; it never asks anything.
-class StreamDialogs : public Dialogs {
-  public:
-    explicit StreamDialogs(std::ostream& err) : err_(err) {}
-    void message(const std::string& text) override { err_ << text << "\n"; }
-    std::optional<std::string> ask(const std::string&, const std::string&,
-                                   const std::string&) override {
-        return std::nullopt;
-    }
-    bool askYesNo(const std::string&, bool) override { return false; }
-
-  private:
-    std::ostream& err_;
-};
 
 template <typename T>
 nlohmann::json orNull(const std::optional<T>& value) {
@@ -56,12 +40,14 @@ int runParse(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     BlipHeader header;
-    StreamDialogs dialogs(err);
     const std::size_t marker = text->find("---");
     if (marker == std::string::npos) {
         header.error = "No \"---\" marker in the file";
-    } else {
-        GetHeaderDataFromText(header, std::string_view(*text).substr(marker + 1), dialogs);
+    } else if (const Status parsed =
+                   GetHeaderDataFromText(header, std::string_view(*text).substr(marker + 1));
+               parsed.kind() == StatusKind::Refused) {
+        // What the window would tell the pilot; the header error itself is in the JSON.
+        err << parsed.message() << "\n";
     }
 
     nlohmann::json values = nullptr;

@@ -12,12 +12,12 @@ int runStore(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "usage: glidara-cli store FILE\n";
         return 2;
     }
-    const DecodeResult decoded = readDayStoreFile(args[0]);
-    if (!decoded.content) {
-        err << decoded.reason << "\n";
+    const Result<DayStoreContent> decoded = readDayStoreFile(args[0]);
+    if (!decoded.ok()) {
+        err << decoded.status().message() << "\n";
         return 1;
     }
-    const DayStoreContent& content = *decoded.content;
+    const DayStoreContent& content = *decoded;
 
     nlohmann::ordered_json result;
     result["layout"] = content.layout == StoreLayout::Current ? "current" : "earliest";

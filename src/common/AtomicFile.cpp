@@ -27,7 +27,7 @@ Status replaceFileAtomically(const std::filesystem::path& target, std::string_vi
     const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
-        return Status::failure(describe(target, errno));
+        return Status::ioError(describe(target, errno));
     }
     std::size_t written = 0;
     while (written < bytes.size()) {
@@ -39,19 +39,19 @@ Status replaceFileAtomically(const std::filesystem::path& target, std::string_vi
             const int error = errno;
             ::close(fd);
             ::unlink(temp.c_str());
-            return Status::failure(describe(target, error));
+            return Status::ioError(describe(target, error));
         }
         written += static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
-        return Status::failure(describe(target, error));
+        return Status::ioError(describe(target, error));
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
-        return Status::failure(describe(target, error));
+        return Status::ioError(describe(target, error));
     }
     return Status::success();
 }

@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "common/Result.h"
+#include "common/Status.h"
+
 namespace glidara {
 
 // How the core talks to the user: messages, one-line prompts and yes/no questions. The shell
@@ -29,5 +32,30 @@ class Dialogs {
     // Yes/No question; `defaultNo` makes No the answer that Enter gives.
     virtual bool askYesNo(const std::string& text, bool defaultNo = true) = 0;
 };
+
+// The core returns its failures and warnings; the app and the command line tell the user
+// through these. A failure's message is shown and false returned; success shows nothing.
+inline bool report(Dialogs& dialogs, const Status& status) {
+    if (!status.ok()) {
+        dialogs.message(status.message());
+    }
+    return status.ok();
+}
+
+// Each warning in the order it was met.
+inline void report(Dialogs& dialogs, const Warnings& warnings) {
+    for (const Status& warning : warnings) {
+        dialogs.message(warning.message());
+    }
+}
+
+// The failure, or the warnings of a success. False on failure.
+inline bool report(Dialogs& dialogs, const Result<Warnings>& result) {
+    if (!result.ok()) {
+        return report(dialogs, result.status());
+    }
+    report(dialogs, *result);
+    return true;
+}
 
 }  // namespace glidara

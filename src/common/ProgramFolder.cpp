@@ -32,11 +32,11 @@ Status prepareProgramFolder(const fs::path& folder, const fs::path& dataFolder) 
     std::error_code error;
     const bool isNew = !fs::exists(folder, error);
     if (isNew && !fs::create_directories(folder, error) && error) {
-        return Status::failure("Could not create the program folder \"" + folder.string() +
+        return Status::ioError("Could not create the program folder \"" + folder.string() +
                                "\": " + error.message());
     }
     if (!fs::is_directory(folder, error)) {
-        return Status::failure("The program folder \"" + folder.string() + "\" is not a folder");
+        return Status::invalid("The program folder \"" + folder.string() + "\" is not a folder");
     }
     if (!isNew && !fs::is_empty(folder, error)) {
         return Status::success();
@@ -44,7 +44,7 @@ Status prepareProgramFolder(const fs::path& folder, const fs::path& dataFolder) 
     fs::copy(dataFolder, folder, fs::copy_options::recursive | fs::copy_options::skip_existing,
              error);
     if (error) {
-        return Status::failure("Could not fill the program folder \"" + folder.string() +
+        return Status::ioError("Could not fill the program folder \"" + folder.string() +
                                "\" from \"" + dataFolder.string() + "\": " + error.message());
     }
     return Status::success();

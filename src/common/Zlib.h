@@ -1,8 +1,11 @@
 #pragma once
 
-#include <optional>
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
+
+#include "common/Result.h"
 
 namespace glidara {
 
@@ -10,13 +13,17 @@ namespace glidara {
 // model grid table keep them. Nothing else in the program calls zlib.
 class Zlib {
   public:
-    // Compresses `source` into one zlib stream. Throws std::bad_alloc when memory runs out.
-    static std::string compress(std::string_view source);
+    static constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
 
-    // Decompresses one zlib stream that should expand to at most `capacity` bytes. nullopt when
+    // Compresses `source` into one zlib stream of at most `limit` bytes. An IoError when zlib
+    // runs out of memory or the stream would be longer than `limit`; without a limit zlib is
+    // given room for the longest stream any input can need, so only memory can fail it.
+    static Result<std::string> compress(std::string_view source, std::size_t limit = kNoLimit);
+
+    // Decompresses one zlib stream that should expand to at most `capacity` bytes. Corrupt when
     // the stream is damaged, truncated or would expand beyond `capacity`; a shorter result is
     // returned as it is, for the caller to judge.
-    static std::optional<std::string> uncompress(std::string_view source, std::size_t capacity);
+    static Result<std::string> uncompress(std::string_view source, std::size_t capacity);
 };
 
 }  // namespace glidara

@@ -114,10 +114,10 @@ void DataPlot::plotDots(const PlotRequest& request) {
 Status DataPlot::plotThermals(const PlotRequest& request, const std::filesystem::path& file) {
     const auto lines = readTextLines(file);
     if (!lines) {
-        return Status::failure("Could not read the thermal list \"" + file.string() + "\"");
+        return Status::ioError("Could not read the thermal list \"" + file.string() + "\"");
     }
     if (lines->size() > static_cast<std::size_t>(kMaxThermals) + 1) {
-        return Status::failure("The thermal list \"" + file.string() + "\" has more than " +
+        return Status::refused("The thermal list \"" + file.string() + "\" has more than " +
                                std::to_string(kMaxThermals) + " rows; nothing was drawn");
     }
     thermals_.clear();

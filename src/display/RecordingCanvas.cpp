@@ -45,7 +45,7 @@ Rgb RecordingCanvas::pixel(int x, int y) {
 }
 
 Status RecordingCanvas::saveBmp(const std::filesystem::path& file) {
-    return Status::failure("A recording canvas has no picture to save as \"" + file.string() +
+    return Status::ioError("A recording canvas has no picture to save as \"" + file.string() +
                            "\"");
 }
 

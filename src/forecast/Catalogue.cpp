@@ -1,6 +1,5 @@
 #include "forecast/Catalogue.h"
 
-#include "common/Dialogs.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
 
@@ -73,7 +72,7 @@ std::optional<int> ParmIndexFromName(std::string_view name) {
     return std::nullopt;
 }
 
-bool SetRegions(MapRegions& regions, std::string_view list, Dialogs& dialogs) {
+Status SetRegions(MapRegions& regions, std::string_view list) {
     regions.count = 0;
     std::string rest = trim(list);
     while (!rest.empty()) {
@@ -91,18 +90,15 @@ bool SetRegions(MapRegions& regions, std::string_view list, Dialogs& dialogs) {
         }
         item = toUpper(item);
         if (!RegionIndex(item)) {
-            dialogs.message(item + " is not a valid region");
-            return false;
+            return Status::invalid(item + " is not a valid region");
         }
         regions.codes[static_cast<std::size_t>(regions.count)] = item;
         ++regions.count;
         if (regions.count == 2) {
-            dialogs.message("Can only have 1 region on a map at this time");
-            return false;
+            return Status::invalid("Can only have 1 region on a map at this time");
         }
     }
-    // A list of nothing but separators names no region, so it is not accepted either.
-    return regions.count > 0;
+    return Status::success();
 }
 
 }  // namespace glidara

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace glidara {
+#include "common/Status.h"
 
-class Dialogs;
+namespace glidara {
 
 constexpr int kParameterCount = 15;
 constexpr int kRegionCount = 9;
@@ -50,9 +50,10 @@ struct MapRegions {
     int count = 0;
 };
 
-// Takes a ","-separated list of region codes as the map's region list. Shows a message and
-// returns false for an unknown code or a second region; returns false without a message when
-// the list holds no item at all.
-bool SetRegions(MapRegions& regions, std::string_view list, Dialogs& dialogs);
+// Takes a ","-separated list of region codes as the map's region list. An unknown code or a
+// second region is Invalid, with the message for the user; the codes before it stay in the
+// list. A list that holds no item at all is no error but leaves the count at 0, which a caller
+// that needs a region refuses.
+Status SetRegions(MapRegions& regions, std::string_view list);
 
 }  // namespace glidara

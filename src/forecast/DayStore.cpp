@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "common/AtomicFile.h"
-#include "common/Dialogs.h"
 #include "common/FileLookup.h"
 #include "common/Numbers.h"
 #include "common/TextFile.h"
@@ -109,21 +108,30 @@ std::optional<std::pair<int, int>> gridSizeFromStoreName(std::string_view name) 
     return std::pair{static_cast<int>(nx), static_cast<int>(ny)};
 }
 
-bool CompressBuffer(std::string& buffer) {
-    buffer = Zlib::compress(buffer);
-    return true;
-}
-
-bool UncompressBuffer(std::string& buffer, std::size_t length) {
-    std::optional<std::string> out = Zlib::uncompress(buffer, length);
-    if (!out || out->size() != length) {
-        return false;
+Status CompressBuffer(std::string& buffer, std::size_t limit) {
+    Result<std::string> out = Zlib::compress(buffer, limit);
+    if (!out.ok()) {
+        return out.status();
     }
     buffer = std::move(*out);
-    return true;
+    return Status::success();
 }
 
-std::string encodeDayStore(const DataGrid& grid, const DownloadStatus& status, int nx, int ny) {
+Status UncompressBuffer(std::string& buffer, std::size_t length) {
+    Result<std::string> out = Zlib::uncompress(buffer, length);
+    if (!out.ok()) {
+        return out.status();
+    }
+    if (out->size() != length) {
+        return Status::corrupt("the compressed data are shorter than " + std::to_string(length) +
+                               " bytes");
+    }
+    buffer = std::move(*out);
+    return Status::success();
+}
+
+Result<std::string> encodeDayStore(const DataGrid& grid, const DownloadStatus& status, int nx,
+                                   int ny) {
     const std::size_t length = contentSize(kParameterCount, kTimeSlots, kStoredRecordWords, nx, ny);
     std::string buffer(length, '\0');
     char* out = buffer.data();
@@ -153,7 +161,10 @@ std::string encodeDayStore(const DataGrid& grid, const DownloadStatus& status, i
             }
         }
     }
-    CompressBuffer(buffer);
+    if (Status packed = CompressBuffer(buffer, largestFileSize(length) - kCurrentHeaderSize);
+        !packed.ok()) {
+        return packed;
+    }
 
     std::string file = std::to_string(length);
     file.resize(kLengthDigits, ' ');
@@ -163,12 +174,12 @@ std::string encodeDayStore(const DataGrid& grid, const DownloadStatus& status, i
     return file;
 }
 
-DecodeResult decodeDayStore(std::string_view bytes, int nx, int ny) {
+Result<DayStoreContent> decodeDayStore(std::string_view bytes, int nx, int ny) {
     if (nx < 0 || nx > kModelColumns || ny < 0 || ny > kModelRows) {
-        return {std::nullopt, "its grid size is beyond the model grid"};
+        return Status::refused("its grid size is beyond the model grid");
     }
     if (bytes.size() < kLengthDigits) {
-        return {std::nullopt, "it is too short to be a day store"};
+        return Status::corrupt("it is too short to be a day store");
     }
     DayStoreContent content;
     content.nx = nx;
@@ -190,22 +201,21 @@ DecodeResult decodeDayStore(std::string_view bytes, int nx, int ny) {
     }
     if (content.parameters > kParameterCount || content.slots > kTimeSlots ||
         content.recordWords > kStoredRecordWords) {
-        return {std::nullopt,
-                "it holds more parameters, time slots or record words than the "
-                "program keeps"};
+        return Status::refused(
+            "it holds more parameters, time slots or record words than the program keeps");
     }
     const std::size_t expected =
         contentSize(content.parameters, content.slots, content.recordWords, nx, ny);
     const double length = readNumber(bytes.substr(0, kLengthDigits));
     if (length != static_cast<double>(expected)) {
-        return {std::nullopt, "its length does not match its grid size"};
+        return Status::corrupt("its length does not match its grid size");
     }
     if (bytes.size() > largestFileSize(expected)) {
-        return {std::nullopt, "it is larger than a day store can be"};
+        return Status::corrupt("it is larger than a day store can be");
     }
-    const std::optional<std::string> buffer = Zlib::uncompress(bytes.substr(streamStart), expected);
-    if (!buffer || buffer->size() != expected) {
-        return {std::nullopt, "its data are damaged or incomplete"};
+    const Result<std::string> buffer = Zlib::uncompress(bytes.substr(streamStart), expected);
+    if (!buffer.ok() || buffer->size() != expected) {
+        return Status::corrupt("its data are damaged or incomplete");
     }
 
     content.grid.resize(nx, ny);
@@ -226,17 +236,17 @@ DecodeResult decodeDayStore(std::string_view bytes, int nx, int ny) {
             }
         }
     }
-    return {std::move(content), {}};
+    return content;
 }
 
-SaveOutcome SaveDayStore(ForecastDay& day, const std::filesystem::path& storeFolder,
-                         std::string_view regionCode, bool importWindowVisible, Dialogs& dialogs) {
+Result<bool> SaveDayStore(ForecastDay& day, const std::filesystem::path& storeFolder,
+                          std::string_view regionCode, bool importWindowVisible) {
     if (!day.dataChanged) {
-        return SaveOutcome::NothingToSave;
+        return false;
     }
     day.dataChanged = false;
     if (day.headerProbe && !importWindowVisible) {
-        return SaveOutcome::NothingToSave;
+        return false;
     }
     day.dayNotStored = false;
     if (day.yearOverride != 0) {
@@ -245,67 +255,74 @@ SaveOutcome SaveDayStore(ForecastDay& day, const std::filesystem::path& storeFol
     const std::string name =
         storeFileName(regionCode, day.year, day.month, day.day, day.weekday, day.nx, day.ny);
     const std::filesystem::path path = findNoCase(storeFolder, name);
+    // Until a save succeeds the records are only in memory: the next save must try again.
+    const auto notWritten = [&](const Status& why) {
+        day.dataChanged = true;
+        return why;
+    };
     if (day.nx < 0 || day.nx > kModelColumns || day.ny < 0 || day.ny > kModelRows) {
-        day.dataChanged = true;
-        dialogs.message("The day store \"" + path.string() +
-                        "\" was not written: its grid size is beyond the model grid.");
-        return SaveOutcome::Failed;
+        return notWritten(Status::invalid("The day store \"" + path.string() +
+                                          "\" was not written: its grid size is beyond the "
+                                          "model grid."));
     }
-    const Status written =
-        replaceFileAtomically(path, encodeDayStore(day.grid, day.status, day.nx, day.ny));
-    if (!written.ok()) {
-        // The records are still only in memory: the next save must try again.
-        day.dataChanged = true;
-        dialogs.message(written.message());
-        return SaveOutcome::Failed;
+    const Result<std::string> file = encodeDayStore(day.grid, day.status, day.nx, day.ny);
+    if (!file.ok()) {
+        return notWritten(
+            file.status().withMessage("The day store \"" + path.string() +
+                                      "\" was not written: " + file.status().message() + "."));
     }
-    return SaveOutcome::Saved;
+    if (const Status written = replaceFileAtomically(path, *file); !written.ok()) {
+        return notWritten(written);
+    }
+    return true;
 }
 
-DecodeResult readDayStoreFile(const std::filesystem::path& path) {
-    const auto refuse = [&](const std::string& reason) {
-        return DecodeResult{std::nullopt, "The day store \"" + path.string() +
-                                              "\" cannot be read: " + reason + "."};
+Result<DayStoreContent> readDayStoreFile(const std::filesystem::path& path) {
+    const auto refuse = [&](const Status& why) {
+        return why.withMessage("The day store \"" + path.string() +
+                               "\" cannot be read: " + why.message() + ".");
     };
     const std::optional<std::pair<int, int>> size = gridSizeFromStoreName(path.filename().string());
     if (!size) {
-        return refuse("its name holds no grid size the program can take");
+        return refuse(Status::refused("its name holds no grid size the program can take"));
     }
     std::error_code error;
     const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
     if (error) {
-        return refuse(error.message());
+        return refuse(error == std::errc::no_such_file_or_directory
+                          ? Status::notFound(error.message())
+                          : Status::ioError(error.message()));
     }
     if (fileSize > largestFileSize(contentSize(kParameterCount, kTimeSlots, kStoredRecordWords,
                                                kModelColumns, kModelRows))) {
-        return refuse("it is larger than a day store can be");
+        return refuse(Status::corrupt("it is larger than a day store can be"));
     }
     const std::optional<std::string> bytes = readWholeFile(path);
     if (!bytes) {
-        return refuse("the file cannot be opened");
+        return refuse(Status::ioError("the file cannot be opened"));
     }
-    DecodeResult decoded = decodeDayStore(*bytes, size->first, size->second);
-    if (!decoded.content) {
-        return refuse(decoded.reason);
+    Result<DayStoreContent> decoded = decodeDayStore(*bytes, size->first, size->second);
+    if (!decoded.ok()) {
+        return refuse(decoded.status());
     }
     return decoded;
 }
 
 Status ReadDayStore(ForecastDay& day, const std::filesystem::path& storeFolder,
                     std::string_view name) {
-    DecodeResult decoded = readDayStoreFile(findNoCase(storeFolder, name));
-    if (!decoded.content) {
-        return Status::failure(decoded.reason);
+    Result<DayStoreContent> decoded = readDayStoreFile(findNoCase(storeFolder, name));
+    if (!decoded.ok()) {
+        return decoded.status();
     }
-    day.grid = std::move(decoded.content->grid);
-    day.status = decoded.content->status;
-    day.nx = day.previousNx = decoded.content->nx;
-    day.ny = day.previousNy = decoded.content->ny;
+    day.grid = std::move(decoded->grid);
+    day.status = decoded->status;
+    day.nx = day.previousNx = decoded->nx;
+    day.ny = day.previousNy = decoded->ny;
     return Status::success();
 }
 
-bool ReadBinData(ForecastDay& day, const std::filesystem::path& programFolder, int region,
-                 DayLoadSteps& steps, Dialogs& dialogs) {
+Status ReadBinData(ForecastDay& day, const std::filesystem::path& programFolder, int region,
+                   DayLoadSteps& steps) {
     steps.waitOn();
     const std::filesystem::path storeFolder = findNoCase(programFolder, kStoreFolder);
     std::error_code ignored;
@@ -315,14 +332,19 @@ bool ReadBinData(ForecastDay& day, const std::filesystem::path& programFolder, i
     const std::string code(known ? BlipRegions[region].code : "");
     const std::vector<std::string> stores = listFiles(
         storeFolder, storeFilePrefix(code, day.year, day.month, day.day, day.weekday) + "*.blp");
-    bool loaded = false;
+    Status read =
+        Status::notFound("There is no day store for " +
+                         storeFilePrefix(code, day.year, day.month, day.day, day.weekday) +
+                         " in \"" + storeFolder.string() + "\".");
     if (!stores.empty()) {
         steps.showLastDownload(stores.front());
-        const Status read = ReadDayStore(day, storeFolder, stores.front());
-        if (!read.ok()) {
-            dialogs.message(read.message());
-        } else {
-            loaded = true;
+        read = ReadDayStore(day, storeFolder, stores.front());
+        if (read.isNotFound()) {
+            // Listed but gone when read (a dangling link): the user is told, as of any store
+            // that cannot be read.
+            read = Status::ioError(read.message());
+        }
+        if (read.ok()) {
             steps.refreshStatusGrid();
             const std::optional<int> last = TimeindexFromZuluTime(RegionLastForecastHour(region));
             if (known && last && day.status.at(1, *last)[0] == -1) {
@@ -340,14 +362,14 @@ bool ReadBinData(ForecastDay& day, const std::filesystem::path& programFolder, i
             steps.replot();
         }
     }
-    if (!loaded) {
+    if (!read.ok()) {
         day.previousNx = day.nx;
         day.previousNy = day.ny;
         day.nx = 0;
         day.ny = 0;
     }
     steps.waitOff();
-    return loaded;
+    return read;
 }
 
 }  // namespace glidara

@@ -6,14 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "common/Result.h"
 #include "common/Status.h"
 #include "forecast/DataGrid.h"
 #include "forecast/DownloadStatus.h"
 #include "forecast/ForecastDay.h"
 
 namespace glidara {
-
-class Dialogs;
 
 // A day store is one file per region and date in "Blipmap Data", holding every download record
 // and value of the day as little-endian 16-bit words, zlib-compressed:
@@ -50,34 +49,35 @@ std::string storeFilePrefix(std::string_view regionCode, int year, int month, in
 // nx and ny from a store name; nullopt when the name holds no grid size the arrays can take.
 std::optional<std::pair<int, int>> gridSizeFromStoreName(std::string_view name);
 
-// zlib's compress and uncompress of a whole buffer in place. UncompressBuffer accepts only a
-// stream that expands to exactly `length` bytes. False when zlib fails; the buffer is unchanged.
-bool CompressBuffer(std::string& buffer);
-bool UncompressBuffer(std::string& buffer, std::size_t length);
+// zlib's compress and uncompress of a whole buffer in place. CompressBuffer fails when zlib
+// does (out of memory) or when the stream would be longer than `limit`; UncompressBuffer
+// accepts only a stream that expands to exactly `length` bytes. On failure the buffer is
+// unchanged.
+Status CompressBuffer(std::string& buffer, std::size_t limit);
+Status UncompressBuffer(std::string& buffer, std::size_t length);
 
 // The whole store file for the day's arrays at grid size nx by ny (current layout). Values
-// beyond the arrays' own size are stored as 0.
-std::string encodeDayStore(const DataGrid& grid, const DownloadStatus& status, int nx, int ny);
+// beyond the arrays' own size are stored as 0. The stream is held to the size the reader
+// accepts, so a store is never written that could not be read back; for real content zlib
+// stays far inside that bound and only running out of memory makes this fail.
+Result<std::string> encodeDayStore(const DataGrid& grid, const DownloadStatus& status, int nx,
+                                   int ny);
 
-// Decodes a store file's bytes for a grid of nx by ny. A short, damaged or oversized store, or
-// one whose counts or length do not fit the arrays, is refused with the reason.
-struct DecodeResult {
-    std::optional<DayStoreContent> content;
-    std::string reason;
-};
-DecodeResult decodeDayStore(std::string_view bytes, int nx, int ny);
+// Decodes a store file's bytes for a grid of nx by ny. A short, damaged or oversized store is
+// Corrupt; one whose counts do not fit the arrays is Refused. The message is the reason alone.
+Result<DayStoreContent> decodeDayStore(std::string_view bytes, int nx, int ny);
 
-// Reads and decodes the store file at `path`, taking the grid size from its name. On refusal the
-// reason is a sentence for the user naming the file.
-DecodeResult readDayStoreFile(const std::filesystem::path& path);
-
-enum class SaveOutcome { NothingToSave, Saved, Failed };
+// Reads and decodes the store file at `path`, taking the grid size from its name. A missing file
+// is NotFound, one that cannot be read an IoError; every message is a sentence for the user
+// naming the file.
+Result<DayStoreContent> readDayStoreFile(const std::filesystem::path& path);
 
 // Writes the day to its store in `storeFolder` when a record changed since the last save, unless
-// only a header was asked for outside an import. The file is replaced atomically: a failed write
-// leaves the previous store whole, is shown to the user and keeps the day marked as changed.
-SaveOutcome SaveDayStore(ForecastDay& day, const std::filesystem::path& storeFolder,
-                         std::string_view regionCode, bool importWindowVisible, Dialogs& dialogs);
+// only a header was asked for outside an import: true when the store was written, false when
+// there was nothing to save. The file is replaced atomically: a failed write leaves the previous
+// store whole, keeps the day marked as changed and returns the sentence for the user.
+Result<bool> SaveDayStore(ForecastDay& day, const std::filesystem::path& storeFolder,
+                          std::string_view regionCode, bool importWindowVisible);
 
 // Loads the store `name` of `storeFolder` into the day: its arrays, grid size and previous grid
 // size. A store that cannot be read leaves the day as it was; the message names the file.
@@ -104,10 +104,11 @@ class DayLoadSteps {
 };
 
 // Loads the store of the day's date for the region (index into BlipRegions), creating the store
-// folder of `programFolder` when it is missing. False when there is no store for the date (or it
-// was refused, which is shown); the grid size then becomes 0 by 0 and the arrays keep what they
-// held.
-bool ReadBinData(ForecastDay& day, const std::filesystem::path& programFolder, int region,
-                 DayLoadSteps& steps, Dialogs& dialogs);
+// folder of `programFolder` when it is missing. NotFound when there is no store for the date,
+// which is no news to the user; any other failure is a refused store, for the caller to show
+// once the wait notice is off. Unless the store loaded, the grid size becomes 0 by 0 and the
+// arrays keep what they held.
+Status ReadBinData(ForecastDay& day, const std::filesystem::path& programFolder, int region,
+                   DayLoadSteps& steps);
 
 }  // namespace glidara

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "common/Dialogs.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "forecast/CalendarNames.h"
@@ -56,41 +55,40 @@ std::string GetWord(BlipHeader& header, std::string_view key, int n) {
     return word;
 }
 
-void GetHeaderDataFromText(BlipHeader& header, std::string_view fieldText, Dialogs& dialogs) {
-    header.error.clear();
+namespace {
 
+// Takes the field text's first four lines as the header and the rest as the body. False, with
+// the header emptied, when there are not four line feeds.
+bool splitHeader(BlipHeader& header, std::string_view fieldText) {
     std::size_t end = 0;
     for (int found = 0; found < 4; ++found) {
         const std::size_t lineFeed = fieldText.find('\n', end);
         if (lineFeed == std::string_view::npos) {
             header.error = "Not 4 CRs in data";
             header.header.clear();
-            return;
+            return false;
         }
         end = lineFeed + 1;
     }
     header.header = std::string(fieldText.substr(0, end));
     header.body = std::string(fieldText.substr(end));
+    return true;
+}
 
+// The index into ParmData of the header's "Param=" code.
+std::optional<int> parameterOf(BlipHeader& header) {
     const std::string code = GetWord(header, "Param=", 1);
-    std::optional<int> parameter;
     for (int index = 1; index <= kParameterCount; ++index) {
         if (ParmData[index].code == code) {
-            parameter = index;
-            break;
+            return index;
         }
     }
-    if (!parameter) {
-        dialogs.message(
-            "Can't determine what Blipmap file this is: (Dr Tarvel has likely changed the name of "
-            "this parameter in the data files, a program update must be done) " +
-            header.header);
-        header.error = "Strange parameter found: " + code;
-        header.header.clear();
-        return;
-    }
-    header.parameter = parameter;
+    header.error = "Strange parameter found: " + code;
+    return std::nullopt;
+}
 
+// The keys after "Param=", each read whether or not an earlier one was missing.
+void readKeys(BlipHeader& header) {
     header.validZ = readHour(GetWord(header, "ValidZ=", 1));
     header.validLST = readHour(GetWord(header, "ValidLST=", 1));
     header.weekday = DayNumber(GetWord(header, "Day=", 4));
@@ -107,7 +105,11 @@ void GetHeaderDataFromText(BlipHeader& header, std::string_view fieldText, Dialo
     indexs[3] = roundToInt32(indexs[3]);
     header.indexs = indexs;
     header.analZ = readNumber(GetWord(header, "AnalZ=", 1));
+}
 
+// The grid size from "Indexs=" and the time slot of the valid hour.
+void deriveGridAndSlot(BlipHeader& header) {
+    const std::array<double, 4>& indexs = *header.indexs;
     header.nx = indexs[1] - indexs[0] + 1;
     header.ny = roundToInt32(indexs[3] - indexs[2] + 1);
     int slot = roundToInt32(*header.validZ - 11);
@@ -115,21 +117,46 @@ void GetHeaderDataFromText(BlipHeader& header, std::string_view fieldText, Dialo
         slot += 24;
     }
     header.slot = slot;
+}
 
-    // The grid size and slot decide what is allocated and where values go, so a header that
-    // names a grid outside the model grid or an hour without a slot is refused here.
-    if (!header.error.empty()) {
-        return;
-    }
+// The grid size and slot decide what is allocated and where values go, so a header that names
+// a grid outside the model grid or an hour without a slot is refused here.
+void checkGridAndSlot(BlipHeader& header) {
+    const std::array<double, 4>& indexs = *header.indexs;
     if (!isWholeIn(indexs[0], 1, kModelColumns) || !isWholeIn(indexs[1], 1, kModelColumns) ||
         !isWholeIn(indexs[2], 1, kModelRows) || !isWholeIn(indexs[3], 1, kModelRows) ||
         indexs[0] > indexs[1] || indexs[2] > indexs[3]) {
         header.error = "Indexs= outside the model grid: " + formatNumber(indexs[0]) + " " +
                        formatNumber(indexs[1]) + " " + formatNumber(indexs[2]) + " " +
                        formatNumber(indexs[3]);
-    } else if (slot < 1 || slot > kTimeSlots) {
+    } else if (*header.slot < 1 || *header.slot > kTimeSlots) {
         header.error = "ValidZ= has no forecast time slot: " + formatNumber(*header.validZ);
     }
+}
+
+}  // namespace
+
+Status GetHeaderDataFromText(BlipHeader& header, std::string_view fieldText) {
+    header.error.clear();
+    if (!splitHeader(header, fieldText)) {
+        return Status::corrupt(header.error);
+    }
+    const std::optional<int> parameter = parameterOf(header);
+    if (!parameter) {
+        const Status unknown = Status::refused(
+            "Can't determine what Blipmap file this is: (Dr Tarvel has likely changed the name of "
+            "this parameter in the data files, a program update must be done) " +
+            header.header);
+        header.header.clear();
+        return unknown;
+    }
+    header.parameter = parameter;
+    readKeys(header);
+    deriveGridAndSlot(header);
+    if (header.error.empty()) {
+        checkGridAndSlot(header);
+    }
+    return header.error.empty() ? Status::success() : Status::corrupt(header.error);
 }
 
 bool readFieldBody(const BlipHeader& header, DataGrid& grid) {

@@ -3,19 +3,21 @@
 #include <string>
 #include <string_view>
 
+#include "common/Status.h"
 #include "forecast/BlipHeader.h"
 
 namespace glidara {
 
 class DataGrid;
-class Dialogs;
 
 // Parses a provider field text (starting after the first hyphen of its "---" marker line) into
 // `header`: the keys of the first four lines, the derived grid size and time slot, and the body
-// text. Success is header.parsed(). A header whose grid lies outside the model grid or whose
-// valid hour has no time slot is a header error, so nothing is ever sized from it. An unknown
-// parameter is shown to the user as well.
-void GetHeaderDataFromText(BlipHeader& header, std::string_view fieldText, Dialogs& dialogs);
+// text. Success matches header.parsed(). A damaged header is Corrupt, with header.error, the
+// line for the run's log, as its message; a header whose grid lies outside the model grid or
+// whose valid hour has no time slot is damaged too, so nothing is ever sized from it. An unknown
+// parameter is Refused: header.error holds the log line and the message is the sentence the
+// user is shown, since the program needs an update to read such files.
+Status GetHeaderDataFromText(BlipHeader& header, std::string_view fieldText);
 
 // Word `n` (from 1) after `key` in the header text, or empty with header.error set.
 std::string GetWord(BlipHeader& header, std::string_view key, int n);

@@ -2,7 +2,6 @@
 
 #include <numbers>
 
-#include "common/Dialogs.h"
 #include "common/Numbers.h"
 
 namespace glidara {
@@ -26,34 +25,31 @@ std::optional<double> parseCoordinate(std::string_view text, std::size_t degreeD
 
 }  // namespace
 
-bool CheckLat(double lat, Dialogs& dialogs) {
+Status CheckLat(double lat) {
     if (lat < 0) {
-        dialogs.message(
+        return Status::invalid(
             "Blipmaps are only available in the northern hemishpere, I think you "
             "have the wrong sign for this number.");
-        return false;
     }
     if (lat > 60) {
-        dialogs.message("Blipmaps are only available at latitudes less than 60.  Please re-enter.");
-        return false;
+        return Status::invalid(
+            "Blipmaps are only available at latitudes less than 60.  Please re-enter.");
     }
-    return true;
+    return Status::success();
 }
 
-bool CheckLon(double lon, Dialogs& dialogs) {
+Status CheckLon(double lon) {
     if (lon > 0) {
-        dialogs.message(
+        return Status::invalid(
             "Blipmaps are only available for West Longitudes, I think you have the "
             "wrong sign for this number.");
-        return false;
     }
     if (lon < -125) {
-        dialogs.message(
+        return Status::invalid(
             "Blipmaps are only available for West Longitudes less than 125 degrees. "
             "Please re-enter.");
-        return false;
     }
-    return true;
+    return Status::success();
 }
 
 std::optional<double> ParseLatitudeText(std::string_view text) {

@@ -3,15 +3,15 @@
 #include <optional>
 #include <string_view>
 
-namespace glidara {
+#include "common/Status.h"
 
-class Dialogs;
+namespace glidara {
 
 // `CheckLat`, `CheckLon`: a latitude or longitude typed for a map, in degrees. Forecasts
 // exist only north of the equator up to 60 degrees and west of Greenwich to 125 degrees; a
-// value outside shows why and gives false.
-bool CheckLat(double lat, Dialogs& dialogs);
-bool CheckLon(double lon, Dialogs& dialogs);
+// value outside is Invalid, with the sentence that tells the user why before asking again.
+Status CheckLat(double lat);
+Status CheckLon(double lon);
 
 // `ParseLatitudeText`: "DD:MM.MMMX" (degrees, one separator, minutes) in radians, negative
 // when X is "S". `ParseLongitudeText`: "DDD:MM.MMMX", negative when X is "W". Empty text has

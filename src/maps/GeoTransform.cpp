@@ -5,7 +5,6 @@
 #include <numbers>
 #include <optional>
 
-#include "common/Dialogs.h"
 #include "common/FileLookup.h"
 #include "common/TextFile.h"
 
@@ -47,7 +46,7 @@ Status loadmap(const std::filesystem::path& folder, const std::string& mapName,
     const std::filesystem::path path = findNoCase(folder, mapName + ".bmp");
     const std::optional<std::string> bytes = readWholeFile(path);
     if (!bytes) {
-        return Status::failure("The map picture \"" + path.filename().string() +
+        return Status::ioError("The map picture \"" + path.filename().string() +
                                "\" cannot be read.");
     }
     const std::string_view b = *bytes;
@@ -66,7 +65,7 @@ Status loadmap(const std::filesystem::path& folder, const std::string& mapName,
             return Status::success();
         }
     }
-    return Status::failure("The map picture \"" + path.filename().string() +
+    return Status::corrupt("The map picture \"" + path.filename().string() +
                            "\" is not a bitmap that can be shown.");
 }
 
@@ -84,15 +83,14 @@ void setVisibleWindow(GeoTransform& t, PicturePlacement placement, const WindowG
     t.visibleRightLon = t.visibleLeftLon + t.lonPerPixel * window.outerWidth;
 }
 
-bool setcoords(const MapDefinition& def, PictureSize picture, PicturePlacement placement,
-               const WindowGeometry& window, GeoTransform& transform, Dialogs& dialogs) {
+Status setcoords(const MapDefinition& def, PictureSize picture, PicturePlacement placement,
+                 const WindowGeometry& window, GeoTransform& transform) {
     if (def.mapBRlonXpos == def.mapTLlonXpos || def.mapBRlatYpos == def.mapTLlatYpos ||
         def.refRightLon == def.refLeftLon || def.refBottomLat == def.refTopLat) {
-        dialogs.message(
+        return Status::invalid(
             "The two reference points of this map lie on the same picture row or "
             "column, or have the same latitude or longitude, so the map cannot be "
             "placed. Please capture the map again.");
-        return false;
     }
     GeoTransform t;
     t.captureTopLat = def.refTopLat;
@@ -113,7 +111,7 @@ bool setcoords(const MapDefinition& def, PictureSize picture, PicturePlacement p
     setVisibleWindow(t, placement, window);
     setcwidth(t, def.CircleRad);
     transform = t;
-    return true;
+    return Status::success();
 }
 
 }  // namespace glidara

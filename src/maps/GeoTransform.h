@@ -8,8 +8,6 @@
 
 namespace glidara {
 
-class Dialogs;
-
 // A picture's size in pixels.
 struct PictureSize {
     int width = 0;
@@ -71,10 +69,10 @@ struct GeoTransform {
 
 // `setcoords`: the transform through the map's two reference points, its visible part for the
 // picture at `placement`, and the circle size of CircleRad. Reference points on one pixel row
-// or column, or with equal coordinates, give no scale: a message says so and the result is
-// false, leaving `transform` as it was.
-bool setcoords(const MapDefinition& def, PictureSize picture, PicturePlacement placement,
-               const WindowGeometry& window, GeoTransform& transform, Dialogs& dialogs);
+// or column, or with equal coordinates, give no scale: they are Invalid, with the sentence for
+// the user, and `transform` is left as it was.
+Status setcoords(const MapDefinition& def, PictureSize picture, PicturePlacement placement,
+                 const WindowGeometry& window, GeoTransform& transform);
 
 // `setcwidth`: circle diameter and radius in longitude radians at the picture's middle row.
 void setcwidth(GeoTransform& transform, double radiusKm);

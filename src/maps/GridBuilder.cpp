@@ -6,7 +6,6 @@
 #include <numbers>
 #include <optional>
 
-#include "common/Dialogs.h"
 #include "common/FileLookup.h"
 #include "common/Numbers.h"
 #include "common/Progress.h"
@@ -63,20 +62,96 @@ double degreesAt(const ModelGrid& grid, int x, int y, int plane) {
     return static_cast<double>(grid.at(x, y, plane)) * kDegrees;
 }
 
-std::optional<int> askNumber(Dialogs& dialogs, const std::string& prompt,
-                             const std::string& defaultAnswer, int low, int high) {
-    for (;;) {
-        const std::optional<std::string> answer = dialogs.ask(prompt, defaultAnswer);
-        if (!answer || trim(*answer).empty()) {
-            return std::nullopt;
-        }
-        const double value = readNumber(*answer);
-        if (value >= low && value <= high) {
-            return static_cast<int>(value);
-        }
-        dialogs.message("The value must be between " + std::to_string(low) + " and " +
-                        std::to_string(high) + ".");
+// What the table is built from: latitudes then longitudes of every point, the model terrain,
+// and the four elevation tiles.
+struct GridSources {
+    std::vector<double> latlon;
+    std::vector<double> topo;
+    std::array<Gtopo30Tile, 4> tiles;
+};
+
+Result<GridSources> readSources(const std::filesystem::path& folder) {
+    GridSources sources;
+    Status status =
+        readGridTextTable(findNoCase(folder, "RUC20kmlatlon.txt"), 2 * kPointCount, sources.latlon);
+    if (!status.ok()) {
+        return status;
     }
+    status = readGridTextTable(findNoCase(folder, "20kmtopo.txt"), kPointCount, sources.topo);
+    if (!status.ok()) {
+        return status;
+    }
+    for (std::size_t i = 0; i < sources.tiles.size(); ++i) {
+        status = Gtopo30Tile::load(folder, kTileNames[i], publishedTileGeometry(kTileNames[i]),
+                                   sources.tiles[i]);
+        if (!status.ok()) {
+            return status;
+        }
+    }
+    return sources;
+}
+
+// The latitude, longitude and model terrain planes, straight from the text tables.
+void placePoints(ModelGrid& built, const GridSources& sources) {
+    std::size_t n = 0;
+    for (int y = 1; y <= kGridRows; ++y) {
+        for (int x = 1; x <= kGridColumns; ++x, ++n) {
+            built.at(x, y, kPlaneLatitude) = static_cast<float>(sources.latlon[n] / kDegrees);
+            built.at(x, y, kPlaneLongitude) =
+                static_cast<float>(sources.latlon[kPointCount + n] / kDegrees);
+            built.at(x, y, kPlaneModelTerrain) =
+                sources.topo[n] < 0
+                    ? -1.0f
+                    : static_cast<float>(roundToInt32(sources.topo[n] * kFeetPerMetre));
+        }
+    }
+}
+
+// The mean and spread of the land samples in the cell of an inner point (x, y), which reaches
+// halfway to its neighbours.
+void cellElevation(ModelGrid& built, const std::array<Gtopo30Tile, 4>& tiles, int x, int y) {
+    const double lon = degreesAt(built, x, y, kPlaneLongitude);
+    const double lat = degreesAt(built, x, y, kPlaneLatitude);
+    const double west = (lon + degreesAt(built, x - 1, y, kPlaneLongitude)) / 2;
+    const double east = (lon + degreesAt(built, x + 1, y, kPlaneLongitude)) / 2;
+    const double south = (lat + degreesAt(built, x, y - 1, kPlaneLatitude)) / 2;
+    const double north = (lat + degreesAt(built, x, y + 1, kPlaneLatitude)) / 2;
+    Accumulator acc;
+    for (const Gtopo30Tile& tile : tiles) {
+        accumulate(tile, std::min(west, east), std::max(west, east), std::min(south, north),
+                   std::max(south, north), acc);
+    }
+    if (acc.count == 0) {
+        built.at(x, y, kPlaneMeanElevation) = -1;
+        built.at(x, y, kPlaneElevationSpread) = -1;
+        return;
+    }
+    const double mean = static_cast<double>(acc.sum) / static_cast<double>(acc.count);
+    const double variance = acc.sumOfSquares / static_cast<double>(acc.count) - mean * mean;
+    built.at(x, y, kPlaneMeanElevation) = static_cast<float>(std::floor(mean));
+    built.at(x, y, kPlaneElevationSpread) =
+        static_cast<float>(roundToInt32(std::sqrt(std::max(0.0, variance))));
+}
+
+// The elevation planes, row by row with the row count shown; the user may stop between rows.
+// The outermost rows and columns have no neighbour on one side: their mean is 0.
+Status fillElevations(ModelGrid& built, const std::array<Gtopo30Tile, 4>& tiles,
+                      Progress& progress) {
+    for (int y = 1; y <= kGridRows; ++y) {
+        if (progress.cancelRequested()) {
+            return Status::cancelled(
+                "Building the model grid table was stopped; \"RUC20.bin\" is unchanged.");
+        }
+        progress.show("Please Wait  " + std::to_string(y) + " / " + std::to_string(kGridRows));
+        for (int x = 1; x <= kGridColumns; ++x) {
+            if (x == 1 || x == kGridColumns || y == 1 || y == kGridRows) {
+                built.at(x, y, kPlaneMeanElevation) = 0;
+                continue;
+            }
+            cellElevation(built, tiles, x, y);
+        }
+    }
+    return Status::success();
 }
 
 }  // namespace
@@ -85,7 +160,9 @@ Status readGridTextTable(const std::filesystem::path& file, std::size_t count,
                          std::vector<double>& values) {
     const std::optional<std::string> text = readWholeFile(file);
     if (!text) {
-        return Status::failure("Cannot read \"" + file.string() + "\".");
+        std::string message = "Cannot read \"" + file.string() + "\".";
+        return std::filesystem::exists(file) ? Status::ioError(std::move(message))
+                                             : Status::notFound(std::move(message));
     }
     values.clear();
     values.reserve(count);
@@ -97,82 +174,23 @@ Status readGridTextTable(const std::filesystem::path& file, std::size_t count,
             return Status::success();
         }
     }
-    return Status::failure("\"" + file.string() + "\" holds " + std::to_string(values.size()) +
+    return Status::corrupt("\"" + file.string() + "\" holds " + std::to_string(values.size()) +
                            " values instead of " + std::to_string(count) + ".");
 }
 
 Status makeRUCbin(const std::filesystem::path& folder, ModelGrid& grid, Progress& progress) {
     progress.show("Please Wait");
-    std::vector<double> latlon;
-    Status status =
-        readGridTextTable(findNoCase(folder, "RUC20kmlatlon.txt"), 2 * kPointCount, latlon);
-    if (!status.ok()) {
-        return status;
+    const Result<GridSources> sources = readSources(folder);
+    if (!sources.ok()) {
+        return sources.status();
     }
-    std::vector<double> topo;
-    status = readGridTextTable(findNoCase(folder, "20kmtopo.txt"), kPointCount, topo);
-    if (!status.ok()) {
-        return status;
-    }
-    std::array<Gtopo30Tile, 4> tiles;
-    for (std::size_t i = 0; i < tiles.size(); ++i) {
-        status = Gtopo30Tile::load(folder, kTileNames[i], publishedTileGeometry(kTileNames[i]),
-                                   tiles[i]);
-        if (!status.ok()) {
-            return status;
-        }
-    }
-
     // Work on a copy so that a stopped or failed build leaves the loaded table as it was.
     ModelGrid built = grid;
-    std::size_t n = 0;
-    for (int y = 1; y <= kGridRows; ++y) {
-        for (int x = 1; x <= kGridColumns; ++x, ++n) {
-            built.at(x, y, kPlaneLatitude) = static_cast<float>(latlon[n] / kDegrees);
-            built.at(x, y, kPlaneLongitude) =
-                static_cast<float>(latlon[kPointCount + n] / kDegrees);
-            built.at(x, y, kPlaneModelTerrain) =
-                topo[n] < 0 ? -1.0f : static_cast<float>(roundToInt32(topo[n] * kFeetPerMetre));
-        }
+    placePoints(built, *sources);
+    if (Status filled = fillElevations(built, sources->tiles, progress); !filled.ok()) {
+        return filled;
     }
-
-    for (int y = 1; y <= kGridRows; ++y) {
-        if (progress.cancelRequested()) {
-            return Status::failure(
-                "Building the model grid table was stopped; \"RUC20.bin\" "
-                "is unchanged.");
-        }
-        progress.show("Please Wait  " + std::to_string(y) + " / " + std::to_string(kGridRows));
-        for (int x = 1; x <= kGridColumns; ++x) {
-            if (x == 1 || x == kGridColumns || y == 1 || y == kGridRows) {
-                built.at(x, y, kPlaneMeanElevation) = 0;
-                continue;
-            }
-            const double lon = degreesAt(built, x, y, kPlaneLongitude);
-            const double lat = degreesAt(built, x, y, kPlaneLatitude);
-            const double west = (lon + degreesAt(built, x - 1, y, kPlaneLongitude)) / 2;
-            const double east = (lon + degreesAt(built, x + 1, y, kPlaneLongitude)) / 2;
-            const double south = (lat + degreesAt(built, x, y - 1, kPlaneLatitude)) / 2;
-            const double north = (lat + degreesAt(built, x, y + 1, kPlaneLatitude)) / 2;
-            Accumulator acc;
-            for (const Gtopo30Tile& tile : tiles) {
-                accumulate(tile, std::min(west, east), std::max(west, east), std::min(south, north),
-                           std::max(south, north), acc);
-            }
-            if (acc.count == 0) {
-                built.at(x, y, kPlaneMeanElevation) = -1;
-                built.at(x, y, kPlaneElevationSpread) = -1;
-                continue;
-            }
-            const double mean = static_cast<double>(acc.sum) / static_cast<double>(acc.count);
-            const double variance = acc.sumOfSquares / static_cast<double>(acc.count) - mean * mean;
-            built.at(x, y, kPlaneMeanElevation) = static_cast<float>(std::floor(mean));
-            built.at(x, y, kPlaneElevationSpread) =
-                static_cast<float>(roundToInt32(std::sqrt(std::max(0.0, variance))));
-        }
-    }
-
-    status = writeGridTable(findNoCase(folder, "RUC20.bin"), built);
+    const Status status = writeGridTable(findNoCase(folder, "RUC20.bin"), built);
     progress.show("Please Wait");
     if (status.ok()) {
         grid = built;
@@ -184,7 +202,7 @@ Status writeElevationFiles(const std::filesystem::path& folder, const ModelGrid&
                            const GridRange& range, std::vector<std::string>& written) {
     if (range.xFrom < 1 || range.xTo > kGridColumns || range.xFrom > range.xTo || range.yFrom < 1 ||
         range.yTo > kGridRows || range.yFrom > range.yTo) {
-        return Status::failure(
+        return Status::invalid(
             "The block must lie within columns 1..301 and rows 1..225, "
             "each from no more than to.");
     }
@@ -234,30 +252,13 @@ Status writeElevationFiles(const std::filesystem::path& folder, const ModelGrid&
     return Status::success();
 }
 
-void TarvelElev(const std::filesystem::path& folder, const ModelGrid& grid, Dialogs& dialogs) {
-    GridRange range;
-    const std::optional<int> xFrom = askNumber(dialogs, "X from", "2", 1, kGridColumns);
-    if (!xFrom) {
-        return;
+Result<int> readBlockBound(std::string_view answer, int low, int high) {
+    const double value = readNumber(answer);
+    if (value >= low && value <= high) {
+        return static_cast<int>(value);
     }
-    const std::optional<int> xTo = askNumber(dialogs, "X to", "300", *xFrom, kGridColumns);
-    if (!xTo) {
-        return;
-    }
-    const std::optional<int> yFrom = askNumber(dialogs, "Y from", "2", 1, kGridRows);
-    if (!yFrom) {
-        return;
-    }
-    const std::optional<int> yTo = askNumber(dialogs, "Y to", "224", *yFrom, kGridRows);
-    if (!yTo) {
-        return;
-    }
-    range = {*xFrom, *xTo, *yFrom, *yTo};
-    std::vector<std::string> written;
-    const Status status = writeElevationFiles(folder, grid, range, written);
-    if (!status.ok()) {
-        dialogs.message(status.message());
-    }
+    return Status::invalid("The value must be between " + std::to_string(low) + " and " +
+                           std::to_string(high) + ".");
 }
 
 }  // namespace glidara

@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Result.h"
 #include "common/Status.h"
 #include "maps/ModelGrid.h"
 
 namespace glidara {
 
-class Dialogs;
 class Progress;
 
 // Reads a text table of the grid builder: values 15 to a line in fields of 8 characters, each
@@ -37,8 +37,9 @@ struct GridRange {
 Status writeElevationFiles(const std::filesystem::path& folder, const ModelGrid& grid,
                            const GridRange& range, std::vector<std::string>& written);
 
-// `TarvelElev`: asks for the block ("X from", "X to", "Y from", "Y to") and writes its terrain
-// text files. An empty or cancelled answer abandons the command.
-void TarvelElev(const std::filesystem::path& folder, const ModelGrid& grid, Dialogs& dialogs);
+// One bound of the block `TarvelElev` asks for: an answer must read as a number from `low` to
+// `high`, the lower bound of "X to" and "Y to" being the answer before. Invalid, with the
+// sentence shown before asking again, otherwise.
+Result<int> readBlockBound(std::string_view answer, int low, int high);
 
 }  // namespace glidara

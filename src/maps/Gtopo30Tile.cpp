@@ -63,7 +63,7 @@ Status Gtopo30Tile::load(const std::filesystem::path& folder, std::string_view n
     if (std::filesystem::exists(hdr)) {
         const std::optional<std::string> text = readWholeFile(hdr);
         if (!text || !readHeader(*text, geometry)) {
-            return Status::failure("The elevation tile header \"" + hdr.string() +
+            return Status::corrupt("The elevation tile header \"" + hdr.string() +
                                    "\" cannot be used.");
         }
     }
@@ -71,16 +71,16 @@ Status Gtopo30Tile::load(const std::filesystem::path& folder, std::string_view n
     const auto size = std::filesystem::file_size(dem, error);
     const auto expected = static_cast<std::uintmax_t>(geometry.nrows) * geometry.ncols * 2;
     if (error) {
-        return Status::failure("Cannot read the elevation tile \"" + dem.string() + "\".");
+        return Status::ioError("Cannot read the elevation tile \"" + dem.string() + "\".");
     }
     if (size != expected) {
-        return Status::failure("The elevation tile \"" + dem.string() + "\" holds " +
+        return Status::corrupt("The elevation tile \"" + dem.string() + "\" holds " +
                                std::to_string(size) + " bytes instead of " +
                                std::to_string(expected) + ".");
     }
     std::optional<std::string> data = readWholeFile(dem);
     if (!data || data->size() != expected) {
-        return Status::failure("Cannot read the elevation tile \"" + dem.string() + "\".");
+        return Status::ioError("Cannot read the elevation tile \"" + dem.string() + "\".");
     }
     tile.geometry_ = geometry;
     tile.data_ = std::move(*data);

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "common/Dialogs.h"
 #include "common/FileLookup.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
@@ -86,7 +85,7 @@ std::string resolution(const MapDefinition& def) {
 }
 
 void assign(MapDefinition& def, const std::string& key, const std::string& text, float number,
-            Dialogs& dialogs) {
+            Warnings& warnings) {
     if (key == "mapTLlat") {
         def.mapTLlat = text;
         def.refTopLat = number * kRadians;
@@ -110,7 +109,9 @@ void assign(MapDefinition& def, const std::string& key, const std::string& text,
         def.resolutionText = resolution(def);
     } else if (key == "GetRegion") {
         def.GetRegion = text;
-        SetRegions(def.regions, text, dialogs);
+        if (Status taken = SetRegions(def.regions, text); !taken.ok()) {
+            warnings.push_back(std::move(taken));
+        }
         def.regionIndex = RegionIndex(text);
     } else if (key == "CircleRad") {
         def.CircleRad = number;
@@ -147,6 +148,66 @@ void assign(MapDefinition& def, const std::string& key, const std::string& text,
 
 std::filesystem::path iniPath(const std::filesystem::path& folder, const std::string& mapName) {
     return findNoCase(folder, mapName + ".ini");
+}
+
+// Reads every "key = value" line over `def`, the text before any "'" being the value.
+void readKeys(MapDefinition& def, const std::vector<std::string>& lines, Warnings& warnings) {
+    def.HSCols[1].clear();
+    for (const std::string& line : lines) {
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) {
+            continue;
+        }
+        const std::string key = trim(std::string_view(line).substr(0, eq));
+        const std::string_view after = std::string_view(line).substr(eq + 1);
+        const float number = static_cast<float>(readNumber(after));
+        const std::string text = trim(after.substr(0, after.find('\'')));
+        assign(def, key, text, number, warnings);
+    }
+}
+
+// Gives missing turnpoint settings their defaults and brings a slider panel stored outside the
+// window back in. True when anything was repaired.
+bool repairTurnpointsAndSlider(MapDefinition& def, const std::optional<SliderBounds>& slider) {
+    bool repaired = false;
+    if (def.TPfsize == 0) {
+        // Older files kept the turnpoint diameter in kilometres.
+        def.TPfsize = 6.5f;
+        def.TPdiam = static_cast<float>(def.TPdiam * 3280.0 / 5280.0);
+        repaired = true;
+    }
+    if (def.TPdw == 0) {
+        def.TPdw = 1;
+        repaired = true;
+    }
+    if (def.TPstcol == 0) {
+        def.TPstcol = 65535;
+        repaired = true;
+    }
+    if (def.TPinc == 0) {
+        def.TPinc = 20;
+        repaired = true;
+    }
+    if (slider && def.SliderLeft > slider->innerWidth - slider->panelWidth / 2) {
+        def.SliderLeft = 1;
+        repaired = true;
+    }
+    if (slider && def.SliderTop > slider->innerHeight - slider->panelHeight / 2) {
+        def.SliderTop = 30;
+        repaired = true;
+    }
+    return repaired;
+}
+
+// A file with only the first status-grid look gets the second and third as copies of it. True
+// when they were filled in.
+bool fillStatusGridLooks(MapDefinition& def) {
+    if (!def.HSCols[1].empty()) {
+        return false;
+    }
+    def.HSCols[1] = def.HSCols[2] = def.HSCols[0];
+    def.HSRows[1] = def.HSRows[2] = def.HSRows[0];
+    return true;
 }
 
 }  // namespace
@@ -198,80 +259,40 @@ Status putmapini(const std::filesystem::path& folder, const std::string& mapName
     return writeTextLines(iniPath(folder, mapName), mapIniLines(def));
 }
 
-bool readmapini(const std::filesystem::path& folder, const std::string& mapName, MapDefinition& def,
-                const std::optional<SliderBounds>& slider, Dialogs& dialogs) {
+Result<Warnings> readmapini(const std::filesystem::path& folder, const std::string& mapName,
+                            MapDefinition& def, const std::optional<SliderBounds>& slider) {
     const std::filesystem::path path = iniPath(folder, mapName);
     const std::optional<std::vector<std::string>> lines = readTextLines(path);
     if (!lines) {
-        dialogs.message("The map definition \"" + path.filename().string() +
-                        "\" cannot be read; the map is shown without data.");
-        return false;
+        std::string message = "The map definition \"" + path.filename().string() +
+                              "\" cannot be read; the map is shown without data.";
+        return std::filesystem::exists(path) ? Status::ioError(std::move(message))
+                                             : Status::notFound(std::move(message));
     }
-
-    def.HSCols[1].clear();
-    for (const std::string& line : *lines) {
-        const std::size_t eq = line.find('=');
-        if (eq == std::string::npos) {
-            continue;
-        }
-        const std::string key = trim(std::string_view(line).substr(0, eq));
-        const std::string_view after = std::string_view(line).substr(eq + 1);
-        const float number = static_cast<float>(readNumber(after));
-        const std::string text = trim(after.substr(0, after.find('\'')));
-        assign(def, key, text, number, dialogs);
-    }
+    Warnings warnings;
+    readKeys(def, *lines, warnings);
 
     // The file is written back at most once: with the state after the turnpoint and slider
     // repairs, or after the status-grid looks were filled in, whichever came last.
     std::optional<std::vector<std::string>> rewrite;
-    bool repaired = false;
-    if (def.TPfsize == 0) {
-        // Older files kept the turnpoint diameter in kilometres.
-        def.TPfsize = 6.5f;
-        def.TPdiam = static_cast<float>(def.TPdiam * 3280.0 / 5280.0);
-        repaired = true;
-    }
-    if (def.TPdw == 0) {
-        def.TPdw = 1;
-        repaired = true;
-    }
-    if (def.TPstcol == 0) {
-        def.TPstcol = 65535;
-        repaired = true;
-    }
-    if (def.TPinc == 0) {
-        def.TPinc = 20;
-        repaired = true;
-    }
-    if (slider && def.SliderLeft > slider->innerWidth - slider->panelWidth / 2) {
-        def.SliderLeft = 1;
-        repaired = true;
-    }
-    if (slider && def.SliderTop > slider->innerHeight - slider->panelHeight / 2) {
-        def.SliderTop = 30;
-        repaired = true;
-    }
-    if (repaired) {
+    if (repairTurnpointsAndSlider(def, slider)) {
         rewrite = mapIniLines(def);
     }
     if (def.DataFontsize == 0) {
         def.DataFontsize = 7;
     }
-    if (def.HSCols[1].empty()) {
-        def.HSCols[1] = def.HSCols[2] = def.HSCols[0];
-        def.HSRows[1] = def.HSRows[2] = def.HSRows[0];
+    if (fillStatusGridLooks(def)) {
         rewrite = mapIniLines(def);
     }
     def.HSCols[3] = std::string(kParameterCount, '1');
     def.HSRows[3] = std::string(16, '1');
 
     if (rewrite) {
-        const Status status = writeTextLines(path, *rewrite);
-        if (!status.ok()) {
-            dialogs.message(status.message());
+        if (Status written = writeTextLines(path, *rewrite); !written.ok()) {
+            warnings.push_back(std::move(written));
         }
     }
-    return true;
+    return warnings;
 }
 
 }  // namespace glidara

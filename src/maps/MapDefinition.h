@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "common/Result.h"
 #include "common/Status.h"
 #include "forecast/Catalogue.h"
 
 namespace glidara {
-
-class Dialogs;
 
 // `MapDefinition`: the current map's stored settings, named by their keys in "<map>.ini", and
 // what reading them derives. Angles derived here are radians.
@@ -82,9 +81,11 @@ Status putmapini(const std::filesystem::path& folder, const std::string& mapName
 // `readmapini`: reads "<map>.ini" over `def` (keys missing from the file keep their values),
 // repairs missing turnpoint settings, an off-window slider position and missing status-grid
 // looks, and writes the file back once when it repaired anything. Without `slider` the slider
-// position is not checked. A missing or unreadable file leaves `def` exactly as it was, shows
-// a message naming the file and returns false, so the picture is shown without a plot.
-bool readmapini(const std::filesystem::path& folder, const std::string& mapName, MapDefinition& def,
-                const std::optional<SliderBounds>& slider, Dialogs& dialogs);
+// position is not checked. Returns what the user is to be told, in order: a region list that
+// was not taken and a failed write-back. A missing (NotFound) or unreadable (IoError) file
+// leaves `def` exactly as it was and fails with a message naming the file, so the picture is
+// shown without a plot.
+Result<Warnings> readmapini(const std::filesystem::path& folder, const std::string& mapName,
+                            MapDefinition& def, const std::optional<SliderBounds>& slider);
 
 }  // namespace glidara

@@ -50,16 +50,21 @@ bool ModelGrid::fromBytes(std::string_view bytes) {
     return true;
 }
 
-std::string encodeGridTable(const ModelGrid& grid) {
+Result<std::string> encodeGridTable(const ModelGrid& grid) {
     std::string header = std::to_string(kGridByteCount);
     header.resize(kHeaderSize, ' ');
-    return header + Zlib::compress(grid.toBytes());
+    Result<std::string> stream = Zlib::compress(grid.toBytes());
+    if (!stream.ok()) {
+        return stream.status();
+    }
+    return header + *stream;
 }
 
 Status loadGridTable(const std::filesystem::path& file, ModelGrid& grid) {
     const std::optional<std::string> content = readWholeFile(file);
     if (!content) {
-        return Status::failure("Cannot read the model grid table \"" + file.string() + "\".");
+        const std::string message = "Cannot read the model grid table \"" + file.string() + "\".";
+        return std::filesystem::exists(file) ? Status::ioError(message) : Status::notFound(message);
     }
     return decodeGridTable(*content, grid, file.string());
 }
@@ -67,23 +72,27 @@ Status loadGridTable(const std::filesystem::path& file, ModelGrid& grid) {
 Status decodeGridTable(std::string_view content, ModelGrid& grid, const std::string& fileName) {
     const std::string name = "\"" + fileName + "\"";
     if (content.size() < kHeaderSize) {
-        return Status::failure("The model grid table " + name + " is too short.");
+        return Status::corrupt("The model grid table " + name + " is too short.");
     }
     const double announced = readNumber(content.substr(0, kHeaderSize));
     if (announced != static_cast<double>(kGridByteCount)) {
-        return Status::failure("The model grid table " + name +
+        return Status::corrupt("The model grid table " + name +
                                " does not announce a table of 1354500 bytes.");
     }
-    const std::optional<std::string> data =
-        Zlib::uncompress(content.substr(kHeaderSize), kGridByteCount);
-    if (!data || !grid.fromBytes(*data)) {
-        return Status::failure("The model grid table " + name + " is damaged.");
+    const Result<std::string> data = Zlib::uncompress(content.substr(kHeaderSize), kGridByteCount);
+    if (!data.ok() || !grid.fromBytes(*data)) {
+        return Status::corrupt("The model grid table " + name + " is damaged.");
     }
     return Status::success();
 }
 
 Status writeGridTable(const std::filesystem::path& file, const ModelGrid& grid) {
-    return replaceFileAtomically(file, encodeGridTable(grid));
+    const Result<std::string> bytes = encodeGridTable(grid);
+    if (!bytes.ok()) {
+        return bytes.status().withMessage("The model grid table \"" + file.string() +
+                                          "\" was not written: " + bytes.status().message() + ".");
+    }
+    return replaceFileAtomically(file, *bytes);
 }
 
 }  // namespace glidara

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Result.h"
 #include "common/Status.h"
 #include "forecast/BlipHeader.h"
 
@@ -55,8 +56,9 @@ class ModelGrid {
 };
 
 // The file "RUC20.bin": a 10-character header holding the uncompressed length (left-aligned
-// decimal digits padded with blanks), then the table compressed as one zlib stream.
-std::string encodeGridTable(const ModelGrid& grid);
+// decimal digits padded with blanks), then the table compressed as one zlib stream. Fails only
+// when zlib runs out of memory.
+Result<std::string> encodeGridTable(const ModelGrid& grid);
 
 // Decodes the bytes of a table file into `grid`. The header must announce exactly the size of a
 // table, so a damaged header can never make the loader allocate more. On failure `grid` is

@@ -66,8 +66,7 @@ std::string maskedUrl(std::string_view url) {
     return out;
 }
 
-std::optional<std::string> readProviderAddress(const std::filesystem::path& programFolder,
-                                               std::string& problem) {
+Result<std::string> readProviderAddress(const std::filesystem::path& programFolder) {
     const std::filesystem::path file = findNoCase(programFolder, kProviderFile);
     const auto lines = readTextLines(file);
     std::string address = lines && !lines->empty() ? trim(lines->front()) : std::string();
@@ -76,9 +75,9 @@ std::optional<std::string> readProviderAddress(const std::filesystem::path& prog
     }
     const std::string lower = toLower(address);
     if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) {
-        problem = "The forecast provider's address could not be read from \"" + file.string() +
-                  "\": its first line must be an http or https address.";
-        return std::nullopt;
+        return Status::invalid("The forecast provider's address could not be read from \"" +
+                               file.string() +
+                               "\": its first line must be an http or https address.");
     }
     return address;
 }

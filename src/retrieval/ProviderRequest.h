@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/Result.h"
 #include "common/Status.h"
 
 namespace glidara {
@@ -32,10 +33,9 @@ std::string maskedUrl(std::string_view url);
 std::string percentEncode(std::string_view text);
 
 // The provider's server address: the first line of "Provider.txt" in the program folder,
-// without a trailing "/". nullopt (and a message for the user in `problem`) when the file is
-// missing or holds no http or https address.
+// without a trailing "/". Invalid, with a message for the user naming the file, when the file
+// is missing or holds no http or https address.
 inline constexpr std::string_view kProviderFile = "Provider.txt";
-std::optional<std::string> readProviderAddress(const std::filesystem::path& programFolder,
-                                               std::string& problem);
+Result<std::string> readProviderAddress(const std::filesystem::path& programFolder);
 
 }  // namespace glidara

@@ -269,7 +269,11 @@ void Retrieval::endRun() {
     // The day is saved before it is shown again: a reload of a date without a store puts the
     // previous date back, and what this run wrote must not be saved under that date.
     auto save = [&] {
-        SaveDayStore(day, findNoCase(folder_, kStoreFolder), regionCode, false, dialogs_);
+        const Result<bool> saved =
+            SaveDayStore(day, findNoCase(folder_, kStoreFolder), regionCode, false);
+        if (!saved.ok()) {
+            dialogs_.message(saved.status().message());
+        }
     };
     if (flags_.NothingRequested) {
         flags_.NothingRequested = false;

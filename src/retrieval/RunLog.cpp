@@ -50,7 +50,7 @@ Status RunLog::open() {
     const std::filesystem::path path = findNoCase(folder_, kFileName);
     file_ = std::fopen(path.c_str(), "ab");
     if (file_ == nullptr) {
-        return Status::failure("Could not write \"" + path.string() +
+        return Status::ioError("Could not write \"" + path.string() +
                                "\": " + std::strerror(errno));
     }
     return Status::success();
@@ -76,7 +76,7 @@ Status RunLog::write(std::string_view line) {
         std::fflush(file_);
     }
     if (!written) {
-        return Status::failure("Could not write \"" + std::string(kFileName) + "\"");
+        return Status::ioError("Could not write \"" + std::string(kFileName) + "\"");
     }
     return Status::success();
 }

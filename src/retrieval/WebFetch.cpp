@@ -28,17 +28,6 @@ namespace {
 
 constexpr int kAttempts = 2;
 
-// Dialogs of a quiet run: whatever the parser would show goes nowhere.
-class SilentDialogs : public Dialogs {
-  public:
-    void message(const std::string&) override {}
-    std::optional<std::string> ask(const std::string&, const std::string&,
-                                   const std::string&) override {
-        return std::nullopt;
-    }
-    bool askYesNo(const std::string&, bool) override { return false; }
-};
-
 std::string firstChars(const std::string& text, std::size_t count) {
     return text.substr(0, count);
 }
@@ -221,9 +210,12 @@ void Retrieval::notAnArchive(const std::string& raw, bool noReply, int errorNumb
 }
 
 bool Retrieval::parseHeader(const std::string& text, std::size_t marker) {
-    SilentDialogs silent;
-    GetHeaderDataFromText(header_, std::string_view(text).substr(marker + 1),
-                          quiet_ ? static_cast<Dialogs&>(silent) : dialogs_);
+    const Status parsed = GetHeaderDataFromText(header_, std::string_view(text).substr(marker + 1));
+    // A damaged header goes to the log with the request; an unknown parameter means the
+    // program needs an update, which the pilot is told unless the run is quiet.
+    if (parsed.kind() == StatusKind::Refused) {
+        message(parsed.message());
+    }
     return !header_.header.empty();
 }
 

@@ -103,6 +103,31 @@ TEST_F(MapSceneTest, DraggingMovesThePictureAndTheVisiblePart) {
     EXPECT_GT(canvas.restores(), restores);
 }
 
+TEST_F(MapSceneTest, TerrainFilesOfABlockAreAskedBoundByBound) {
+    dialogs.clear();
+    for (const char* answer : {"2", "1", "4", "3", "3"}) {
+        dialogs.answer(answer);
+    }
+    scene.writeTerrainFiles();
+    EXPECT_EQ(dialogs.texts(),
+              (std::vector<std::string>{"X from", "X to", "The value must be between 2 and 301.",
+                                        "X to", "Y from", "Y to"}));
+    EXPECT_EQ(dialogs.shown()[0].defaultAnswer, "2");
+    EXPECT_EQ(dialogs.shown()[5].defaultAnswer, "224");
+    for (const char* file : {"Ruc_Elevations_2_4_3_3.txt", "Ruc_ElevationsStdDev_2_4_3_3.txt",
+                             "Ruc_Model-Gtopo30_2_4_3_3.txt"}) {
+        EXPECT_TRUE(std::filesystem::exists(home / file)) << file;
+    }
+
+    dialogs.clear();
+    dialogs.answer("5");
+    dialogs.answer(std::nullopt);
+    scene.writeTerrainFiles();
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"X from", "X to"}));
+    EXPECT_FALSE(std::filesystem::exists(home / "Ruc_Elevations_5_300_2_224.txt"));
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
 TEST(TurnpointHint, TheFirstTurnpointWithinOneAndAHalfDiameters) {
     const std::vector<TurnpointMark> marks = {{"Far", 41 * kDeg, -77 * kDeg},
                                               {"Near", 40.632 * kDeg, -77.6264 * kDeg},

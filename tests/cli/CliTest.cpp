@@ -11,7 +11,6 @@
 #include "TempFolder.h"
 #include "cli/Command.h"
 #include "common/ProgramFolder.h"
-#include "common/ScriptedDialogs.h"
 #include "forecast/DayStore.h"
 
 namespace glidara::cli {
@@ -82,8 +81,7 @@ TEST(Cli, StorePrintsRecordsAndHeldValues) {
     day.status.at(3, 1)[0] = 4;
     day.grid.at(2, 5, 2, 1) = 77;
     day.dataChanged = true;
-    ScriptedDialogs dialogs;
-    ASSERT_EQ(SaveDayStore(day, temp.path(), "NE", false, dialogs), SaveOutcome::Saved);
+    ASSERT_TRUE(SaveDayStore(day, temp.path(), "NE", false).value());
     const CliRun r = run({"store", (temp / "NE_040330_Tue_Mar_30_2C_3R.blp").string()});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto json = nlohmann::ordered_json::parse(r.out);

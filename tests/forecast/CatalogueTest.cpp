@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "common/ScriptedDialogs.h"
 #include "forecast/CalendarNames.h"
 #include "forecast/Catalogue.h"
 #include "forecast/ForecastTime.h"
@@ -103,20 +102,25 @@ TEST(SetRegions, AcceptsOneKnownRegion) {
         {" , ", false, 0, "", {}},
     };
     for (const auto& c : cases) {
-        ScriptedDialogs dialogs;
         MapRegions regions;
-        EXPECT_EQ(SetRegions(regions, c.list, dialogs), c.result) << c.list;
+        const Status status = SetRegions(regions, c.list);
+        // A list is taken when it names exactly one region; the only texts for the user are
+        // those of a refused code or a second region.
+        EXPECT_EQ(status.ok() && regions.count > 0, c.result) << c.list;
         EXPECT_EQ(regions.count, c.count) << c.list;
         EXPECT_EQ(regions.codes[0], c.first) << c.list;
-        EXPECT_EQ(dialogs.messages(), c.messages) << c.list;
+        EXPECT_EQ(
+            status.ok() ? std::vector<std::string>{} : std::vector<std::string>{status.message()},
+            c.messages)
+            << c.list;
+        EXPECT_EQ(status.kind(), c.messages.empty() ? StatusKind::Ok : StatusKind::Invalid);
     }
 }
 
 TEST(SetRegions, StartsAFreshListEachTime) {
-    ScriptedDialogs dialogs;
     MapRegions regions;
-    ASSERT_TRUE(SetRegions(regions, "GP", dialogs));
-    ASSERT_TRUE(SetRegions(regions, "SW", dialogs));
+    ASSERT_TRUE(SetRegions(regions, "GP").ok());
+    ASSERT_TRUE(SetRegions(regions, "SW").ok());
     EXPECT_EQ(regions.count, 1);
     EXPECT_EQ(regions.codes[0], "SW");
 }

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
-#include "common/ScriptedDialogs.h"
 #include "common/Zlib.h"
 
 namespace glidara {
 namespace {
+
+// What SaveDayStore's value says.
+constexpr bool kWritten = true;
+constexpr bool kNothingToSave = false;
 
 // A day of NE, Tuesday 30 March 2004, with every record and value filled.
 ForecastDay fullDay(int nx, int ny) {
@@ -54,22 +57,26 @@ TEST(DayStore, FileNames) {
 TEST(DayStore, BufferCompression) {
     const std::string original(10000, 'z');
     std::string buffer = original;
-    ASSERT_TRUE(CompressBuffer(buffer));
+    ASSERT_TRUE(CompressBuffer(buffer, original.size()).ok());
     EXPECT_LT(buffer.size(), original.size());
     const std::string packed = buffer;
-    EXPECT_FALSE(UncompressBuffer(buffer, original.size() - 1));  // longer than promised
-    EXPECT_FALSE(UncompressBuffer(buffer, original.size() + 1));  // shorter than promised
+    EXPECT_FALSE(UncompressBuffer(buffer, original.size() - 1).ok());  // longer than promised
+    EXPECT_FALSE(UncompressBuffer(buffer, original.size() + 1).ok());  // shorter than promised
     EXPECT_EQ(buffer, packed);
-    ASSERT_TRUE(UncompressBuffer(buffer, original.size()));
+    ASSERT_TRUE(UncompressBuffer(buffer, original.size()).ok());
+    EXPECT_EQ(buffer, original);
+
+    // A stream that would not fit its bound is a failure, and the buffer stays as it was.
+    const Status tooLong = CompressBuffer(buffer, 10);
+    EXPECT_EQ(tooLong.kind(), StatusKind::IoError);
     EXPECT_EQ(buffer, original);
 }
 
 TEST(DayStore, RoundTripsBitForBit) {
     test::TempFolder folder;
-    ScriptedDialogs dialogs;
     ForecastDay day = fullDay(7, 5);
     day.dayNotStored = true;
-    ASSERT_EQ(SaveDayStore(day, folder.path(), "NE", false, dialogs), SaveOutcome::Saved);
+    ASSERT_EQ(SaveDayStore(day, folder.path(), "NE", false).value(), kWritten);
     EXPECT_FALSE(day.dataChanged);
     EXPECT_FALSE(day.dayNotStored);
     const std::string name = "NE_040330_Tue_Mar_30_7C_5R.blp";
@@ -83,24 +90,22 @@ TEST(DayStore, RoundTripsBitForBit) {
     EXPECT_EQ(loaded.status, day.status);  // word 22 was never set, so it reads back as 0
     EXPECT_EQ(loaded.nx, 7);
     EXPECT_EQ(loaded.previousNy, 5);
-    EXPECT_EQ(encodeDayStore(loaded.grid, loaded.status, 7, 5), bytes);
+    EXPECT_EQ(encodeDayStore(loaded.grid, loaded.status, 7, 5).value(), bytes);
 
     // Nothing changed: nothing is written.
     folder.write(name, "old");
-    EXPECT_EQ(SaveDayStore(day, folder.path(), "NE", false, dialogs), SaveOutcome::NothingToSave);
+    EXPECT_EQ(SaveDayStore(day, folder.path(), "NE", false).value(), kNothingToSave);
     day.dataChanged = true;
     day.headerProbe = true;
-    EXPECT_EQ(SaveDayStore(day, folder.path(), "NE", false, dialogs), SaveOutcome::NothingToSave);
+    EXPECT_EQ(SaveDayStore(day, folder.path(), "NE", false).value(), kNothingToSave);
     EXPECT_EQ(folder.read(name), "old");
     day.dataChanged = true;
-    EXPECT_EQ(SaveDayStore(day, folder.path(), "NE", true, dialogs), SaveOutcome::Saved);
+    EXPECT_EQ(SaveDayStore(day, folder.path(), "NE", true).value(), kWritten);
     EXPECT_EQ(folder.read(name), bytes);
-    EXPECT_TRUE(dialogs.messages().empty());
 }
 
 TEST(DayStore, OneFieldAndYearOverride) {
     test::TempFolder folder;
-    ScriptedDialogs dialogs;
     ForecastDay day;
     day.nx = 3;
     day.ny = 2;
@@ -113,7 +118,7 @@ TEST(DayStore, OneFieldAndYearOverride) {
     day.weekday = 3;
     day.yearOverride = 2005;
     day.dataChanged = true;
-    ASSERT_EQ(SaveDayStore(day, folder.path(), "GP", false, dialogs), SaveOutcome::Saved);
+    ASSERT_EQ(SaveDayStore(day, folder.path(), "GP", false).value(), kWritten);
     EXPECT_EQ(day.year, 2005);
     ForecastDay loaded;
     ASSERT_TRUE(ReadDayStore(loaded, folder.path(), "GP_050601_Tue_Jun_01_3C_2R.blp").ok());
@@ -148,13 +153,14 @@ TEST(DayStore, ReadsTheEarliestLayout) {
     }
     std::string file = std::to_string(content.size());
     file.resize(10, ' ');
-    file += Zlib::compress(content);
+    file += Zlib::compress(content).value();
 
     test::TempFolder folder;
     folder.write("NE_040330_Tue_Mar_30_2C_3R.blp", file);
-    const DecodeResult decoded = readDayStoreFile(folder / "NE_040330_Tue_Mar_30_2C_3R.blp");
-    ASSERT_TRUE(decoded.content) << decoded.reason;
-    const DayStoreContent& c = *decoded.content;
+    const Result<DayStoreContent> decoded =
+        readDayStoreFile(folder / "NE_040330_Tue_Mar_30_2C_3R.blp");
+    ASSERT_TRUE(decoded.ok()) << decoded.status().message();
+    const DayStoreContent& c = *decoded;
     EXPECT_EQ(c.layout, StoreLayout::Earliest);
     EXPECT_EQ(std::tie(c.parameters, c.slots, c.recordWords), std::tuple(14, 16, 16));
     EXPECT_EQ(c.status.at(14, 16)[15], 1400 + 16 + 15);
@@ -167,7 +173,7 @@ TEST(DayStore, ReadsTheEarliestLayout) {
 TEST(DayStore, RefusesStoresTheArraysCannotHold) {
     const std::string name = "NE_040330_Tue_Mar_30_2C_3R.blp";
     const std::size_t length = 2 * (15 * 16 * 22 + 15 * 16 * 2 * 3);
-    const std::string stream = Zlib::compress(std::string(length, '\1'));
+    const std::string stream = Zlib::compress(std::string(length, '\1')).value();
     std::string lengthField = std::to_string(length);
     lengthField.resize(10, ' ');
     std::string damaged = lengthField + "151622" + stream;
@@ -185,8 +191,10 @@ TEST(DayStore, RefusesStoresTheArraysCannotHold) {
         {name, "4000000000151622" + stream, "length does not match"},
         {name, lengthField + "151622" + stream.substr(0, stream.size() / 2), "damaged"},
         {name, damaged, "damaged"},
-        {name, lengthField + "151622" + Zlib::compress(std::string(length - 2, '\1')), "damaged"},
-        {name, lengthField + "151622" + Zlib::compress(std::string(length + 2, '\1')), "damaged"},
+        {name, lengthField + "151622" + Zlib::compress(std::string(length - 2, '\1')).value(),
+         "damaged"},
+        {name, lengthField + "151622" + Zlib::compress(std::string(length + 2, '\1')).value(),
+         "damaged"},
         {name, lengthField + "151622" + stream + std::string(length * 2, 'x'), "larger"},
         {"NE_040330.blp", lengthField + "151622" + stream, "no grid size"},
         {"NE_040330_Tue_Mar_30_2C_300R.blp", lengthField + "151622" + stream, "no grid size"},
@@ -207,18 +215,40 @@ TEST(DayStore, RefusesStoresTheArraysCannotHold) {
 
 TEST(DayStore, FailedSaveIsReportedAndRetried) {
     test::TempFolder folder;
-    ScriptedDialogs dialogs;
     ForecastDay day = fullDay(2, 2);
-    EXPECT_EQ(SaveDayStore(day, folder / "missing", "NE", false, dialogs), SaveOutcome::Failed);
+    const Result<bool> unwritable = SaveDayStore(day, folder / "missing", "NE", false);
+    ASSERT_FALSE(unwritable.ok());
+    EXPECT_EQ(unwritable.status().kind(), StatusKind::IoError);
     EXPECT_TRUE(day.dataChanged);
-    ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_NE(dialogs.messages()[0].find("NE_040330_Tue_Mar_30_2C_2R.blp"), std::string::npos);
+    EXPECT_NE(unwritable.status().message().find("NE_040330_Tue_Mar_30_2C_2R.blp"),
+              std::string::npos);
 
     day.nx = 302;
-    EXPECT_EQ(SaveDayStore(day, folder.path(), "NE", false, dialogs), SaveOutcome::Failed);
+    const Result<bool> beyond = SaveDayStore(day, folder.path(), "NE", false);
+    ASSERT_FALSE(beyond.ok());
+    EXPECT_TRUE(day.dataChanged);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
-    ASSERT_EQ(dialogs.messages().size(), 2u);
-    EXPECT_NE(dialogs.messages()[1].find("beyond the model grid"), std::string::npos);
+    EXPECT_NE(beyond.status().message().find("beyond the model grid"), std::string::npos);
+}
+
+TEST(DayStore, FailuresSayWhatKindTheyAre) {
+    test::TempFolder folder;
+    ForecastDay day = fullDay(2, 3);
+    const std::string name = "NE_040330_Tue_Mar_30_2C_3R.blp";
+    EXPECT_EQ(ReadDayStore(day, folder.path(), name).kind(), StatusKind::NotFound);
+
+    folder.write(name, "12");
+    EXPECT_EQ(ReadDayStore(day, folder.path(), name).kind(), StatusKind::Corrupt);
+
+    ASSERT_EQ(SaveDayStore(day, folder.path(), "NE", false).value(), kWritten);
+    std::string stored = folder.read(name);
+    stored[stored.size() / 2] ^= 0x40;
+    folder.write(name, stored);
+    EXPECT_EQ(ReadDayStore(day, folder.path(), name).kind(), StatusKind::Corrupt);
+
+    // Counts beyond what the program keeps may be a later layout: refused, not damaged.
+    folder.write(name, "1234      161622");
+    EXPECT_EQ(ReadDayStore(day, folder.path(), name).kind(), StatusKind::Refused);
 }
 
 class RecordingSteps : public DayLoadSteps {
@@ -235,7 +265,6 @@ class RecordingSteps : public DayLoadSteps {
 
 TEST(DayStore, ReadBinDataFindsTheDate) {
     test::TempFolder program;
-    ScriptedDialogs dialogs;
     ForecastDay day;
     day.year = 2004;
     day.month = 3;
@@ -244,7 +273,7 @@ TEST(DayStore, ReadBinDataFindsTheDate) {
     day.nx = 4;
     day.ny = 4;
     RecordingSteps steps;
-    EXPECT_FALSE(ReadBinData(day, program.path(), 8, steps, dialogs));
+    EXPECT_EQ(ReadBinData(day, program.path(), 8, steps).kind(), StatusKind::NotFound);
     EXPECT_TRUE(std::filesystem::is_directory(program / "Blipmap Data"));
     EXPECT_EQ(std::tie(day.nx, day.ny, day.previousNx, day.previousNy), std::tuple(0, 0, 4, 4));
     EXPECT_TRUE(steps.log.empty());
@@ -254,9 +283,8 @@ TEST(DayStore, ReadBinDataFindsTheDate) {
     stored.status.at(1, 7)[0] = -1;
     stored.status.at(1, 7)[2] = 18;  // Zulu hour
     stored.status.at(1, 7)[7] = 14;  // local hour
-    ASSERT_EQ(SaveDayStore(stored, program / "Blipmap Data", "NE", false, dialogs),
-              SaveOutcome::Saved);
-    EXPECT_TRUE(ReadBinData(day, program.path(), 8, steps, dialogs));
+    ASSERT_EQ(SaveDayStore(stored, program / "Blipmap Data", "NE", false).value(), kWritten);
+    EXPECT_TRUE(ReadBinData(day, program.path(), 8, steps).ok());
     EXPECT_EQ(day.grid, stored.grid);
     EXPECT_EQ(std::tie(day.nx, day.ny), std::tuple(3, 2));
     const std::vector<std::string> expected = {"last NE_040330_Tue_Mar_30_3C_2R.blp", "grid",
@@ -266,12 +294,20 @@ TEST(DayStore, ReadBinDataFindsTheDate) {
     stored.status.at(1, 7)[7] = 23;  // 23 - 18 = 5; above 12 it wraps
     stored.status.at(1, 7)[2] = 2;
     stored.dataChanged = true;
-    ASSERT_EQ(SaveDayStore(stored, program / "Blipmap Data", "NE", false, dialogs),
-              SaveOutcome::Saved);
+    ASSERT_EQ(SaveDayStore(stored, program / "Blipmap Data", "NE", false).value(), kWritten);
     steps.log.clear();
-    EXPECT_TRUE(ReadBinData(day, program.path(), 8, steps, dialogs));
+    EXPECT_TRUE(ReadBinData(day, program.path(), 8, steps).ok());
     EXPECT_EQ(steps.log[3], "offset -3");
-    EXPECT_TRUE(dialogs.messages().empty());
+
+    // A store of the date that cannot be read is reported, and the day is left without a grid.
+    const std::string name = "NE_040330_Tue_Mar_30_3C_2R.blp";
+    std::filesystem::resize_file(program / "Blipmap Data" / name, 20);
+    steps.log.clear();
+    const Status refused = ReadBinData(day, program.path(), 8, steps);
+    EXPECT_EQ(refused.kind(), StatusKind::Corrupt);
+    EXPECT_NE(refused.message().find(name), std::string::npos);
+    EXPECT_EQ(std::tie(day.nx, day.ny), std::tuple(0, 0));
+    EXPECT_EQ(steps.log, std::vector<std::string>{"last " + name});
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/ScriptedDialogs.h"
 #include "forecast/DataGrid.h"
 #include "forecast/TextFields.h"
 
@@ -24,20 +23,22 @@ struct FieldText {
     }
 };
 
-BlipHeader parse(const std::string& text, ScriptedDialogs& dialogs) {
+BlipHeader parse(const std::string& text, Status& status) {
     BlipHeader header;
-    GetHeaderDataFromText(header, text, dialogs);
+    status = GetHeaderDataFromText(header, text);
     return header;
 }
 
 BlipHeader parse(const std::string& text) {
-    ScriptedDialogs dialogs;
-    return parse(text, dialogs);
+    Status status = Status::success();
+    return parse(text, status);
 }
 
 TEST(ProviderText, ParsesEveryHeaderField) {
-    const BlipHeader h = parse(FieldText().text());
+    Status status = Status::success();
+    const BlipHeader h = parse(FieldText().text(), status);
     ASSERT_TRUE(h.parsed()) << h.error;
+    EXPECT_TRUE(status.ok());
     EXPECT_EQ(h.parameter, 1);
     EXPECT_EQ(h.validZ, 18);
     EXPECT_EQ(h.validLST, 14);
@@ -101,25 +102,29 @@ TEST(ProviderText, ReportsEveryFailure) {
         {morning.text(), "ValidZ= has no forecast time slot: 8"},
     };
     for (const Case& c : cases) {
-        ScriptedDialogs dialogs;
-        const BlipHeader h = parse(c.text, dialogs);
+        Status status = Status::success();
+        const BlipHeader h = parse(c.text, status);
         EXPECT_EQ(h.error, c.error);
         EXPECT_FALSE(h.parsed());
+        ASSERT_FALSE(status.ok()) << c.error;
+        // Only an unknown parameter has a sentence for the user; every other failure is the
+        // header error itself, for the log.
         const bool strange = c.error.starts_with("Strange");
-        ASSERT_EQ(dialogs.messages().size(), strange ? 1u : 0u) << c.error;
+        EXPECT_EQ(status.kind(), strange ? StatusKind::Refused : StatusKind::Corrupt) << c.error;
         if (strange) {
-            EXPECT_TRUE(dialogs.messages()[0].starts_with(
+            EXPECT_TRUE(status.message().starts_with(
                 "Can't determine what Blipmap file this is: (Dr Tarvel has likely changed the "
                 "name of this parameter in the data files, a program update must be done) --"));
             EXPECT_EQ(h.header, "");
+        } else {
+            EXPECT_EQ(status.message(), c.error);
         }
     }
 }
 
 TEST(ProviderText, FailedSplitKeepsEarlierFields) {
     BlipHeader h = parse(FieldText().text());
-    ScriptedDialogs dialogs;
-    GetHeaderDataFromText(h, "only\none line feed", dialogs);
+    EXPECT_FALSE(GetHeaderDataFromText(h, "only\none line feed").ok());
     EXPECT_EQ(h.error, "Not 4 CRs in data");
     EXPECT_EQ(h.header, "");
     EXPECT_EQ(h.parameter, 1);

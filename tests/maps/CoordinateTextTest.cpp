@@ -2,7 +2,6 @@
 
 #include <numbers>
 
-#include "common/ScriptedDialogs.h"
 #include "maps/CoordinateText.h"
 
 namespace glidara {
@@ -32,12 +31,11 @@ TEST(CoordinateText, LatitudeAndLongitudeChecks) {
         {false, 0.5, east},     {false, -125.0001, west},
     };
     for (const auto& c : cases) {
-        ScriptedDialogs dialogs;
-        const bool ok = c.latitude ? CheckLat(c.value, dialogs) : CheckLon(c.value, dialogs);
-        EXPECT_EQ(ok, c.message.empty()) << c.value;
-        EXPECT_EQ(dialogs.messages(), c.message.empty() ? std::vector<std::string>{}
-                                                        : std::vector<std::string>{c.message})
+        const Status status = c.latitude ? CheckLat(c.value) : CheckLon(c.value);
+        EXPECT_EQ(status.ok(), c.message.empty()) << c.value;
+        EXPECT_EQ(status.kind(), c.message.empty() ? StatusKind::Ok : StatusKind::Invalid)
             << c.value;
+        EXPECT_EQ(status.message(), c.message) << c.value;
     }
 }
 

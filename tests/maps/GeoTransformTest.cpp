@@ -4,7 +4,6 @@
 #include <numbers>
 
 #include "TempFolder.h"
-#include "common/ScriptedDialogs.h"
 #include "common/TextFile.h"
 #include "maps/CoordinateText.h"
 #include "maps/GeoTransform.h"
@@ -34,8 +33,7 @@ const WindowGeometry kWindow{4, 30, 1200, 800, 1210, 860};
 TEST(GeoTransform, ReferencePointsFallOnTheirPixels) {
     const MapDefinition def = referencedMap();
     GeoTransform t;
-    ScriptedDialogs dialogs;
-    ASSERT_TRUE(setcoords(def, {1002, 702}, {0, 0}, kWindow, t, dialogs));
+    ASSERT_TRUE(setcoords(def, {1002, 702}, {0, 0}, kWindow, t).ok());
     EXPECT_NEAR(t.lonPerPixel, 1.0 / 900 * kRad, 1e-15);
     EXPECT_NEAR(t.latPerPixel, -1.0 / 600 * kRad, 1e-15);
     EXPECT_NEAR(t.column(def.refLeftLon), 10, 1e-9);
@@ -50,14 +48,12 @@ TEST(GeoTransform, ReferencePointsFallOnTheirPixels) {
     EXPECT_EQ(t.captureTopLat, def.refTopLat);
     EXPECT_EQ(t.captureRightLon, def.refRightLon);
     EXPECT_GT(t.circleRadiusUnits, 0);
-    EXPECT_TRUE(dialogs.texts().empty());
 }
 
 TEST(GeoTransform, VisibleWindowFollowsThePicturePlace) {
     const MapDefinition def = referencedMap();
     GeoTransform t;
-    ScriptedDialogs dialogs;
-    ASSERT_TRUE(setcoords(def, {1002, 702}, {100, 50}, kWindow, t, dialogs));
+    ASSERT_TRUE(setcoords(def, {1002, 702}, {100, 50}, kWindow, t).ok());
     // The window starts 100 pixels left of and 50 above the picture.
     EXPECT_NEAR(t.visibleLeftLon, t.leftLon - 100 * t.lonPerPixel, 1e-12);
     EXPECT_NEAR(t.visibleTopLat, t.topLat - 50 * t.latPerPixel, 1e-12);
@@ -84,11 +80,10 @@ TEST(GeoTransform, DegenerateReferencePointsAreRefused) {
         c.spoil(def);
         GeoTransform t;
         t.lonPerPixel = 5;
-        ScriptedDialogs dialogs;
-        EXPECT_FALSE(setcoords(def, {1002, 702}, {0, 0}, kWindow, t, dialogs)) << c.name;
+        const Status status = setcoords(def, {1002, 702}, {0, 0}, kWindow, t);
+        EXPECT_EQ(status.kind(), StatusKind::Invalid) << c.name;
         EXPECT_EQ(t.lonPerPixel, 5) << c.name;
-        ASSERT_EQ(dialogs.messages().size(), 1u) << c.name;
-        EXPECT_NE(dialogs.messages()[0].find("reference points"), std::string::npos);
+        EXPECT_NE(status.message().find("reference points"), std::string::npos);
     }
 }
 
@@ -153,8 +148,8 @@ TEST(GeoTransform, SampleMapPlacesItsTurnpointsOnThePicture) {
         std::filesystem::copy_file(std::filesystem::path(GLIDARA_DATA_DIR) / name, folder / name);
     }
     MapDefinition def;
-    ScriptedDialogs dialogs;
-    ASSERT_TRUE(readmapini(folder.path(), "Sample Mifflin", def, std::nullopt, dialogs));
+    const Result<Warnings> read = readmapini(folder.path(), "Sample Mifflin", def, std::nullopt);
+    ASSERT_TRUE(read.ok());
     EXPECT_EQ(folder.read("Sample Mifflin.ini"),
               readWholeFile(std::filesystem::path(GLIDARA_DATA_DIR) / "Sample Mifflin.ini"));
     EXPECT_EQ(def.regionIndex, 8);
@@ -163,7 +158,7 @@ TEST(GeoTransform, SampleMapPlacesItsTurnpointsOnThePicture) {
     EXPECT_EQ(size.width, 1000);
     EXPECT_EQ(size.height, 700);
     GeoTransform t;
-    ASSERT_TRUE(setcoords(def, size, {0, 0}, kWindow, t, dialogs));
+    ASSERT_TRUE(setcoords(def, size, {0, 0}, kWindow, t).ok());
     EXPECT_NEAR(t.column(-77 * kRad), 998, 0.01);
     EXPECT_NEAR(t.row(40.3 * kRad), 698, 0.01);
 
@@ -182,7 +177,7 @@ TEST(GeoTransform, SampleMapPlacesItsTurnpointsOnThePicture) {
         EXPECT_GT(t.row(*lat), 0) << line;
         EXPECT_LT(t.row(*lat), 698) << line;
     }
-    EXPECT_TRUE(dialogs.texts().empty());
+    EXPECT_TRUE(read->empty());
 }
 
 }  // namespace

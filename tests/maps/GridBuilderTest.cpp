@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "TempFolder.h"
 #include "common/Progress.h"
-#include "common/ScriptedDialogs.h"
 #include "common/TextFile.h"
 #include "maps/GridBuilder.h"
 #include "maps/ModelGrid.h"
@@ -170,13 +170,11 @@ TEST_F(GridBuilderTest, ElevationFilesOfABlock) {
     NullProgress progress;
     ASSERT_TRUE(makeRUCbin(folder_.path(), grid, progress).ok());
 
-    ScriptedDialogs dialogs;
-    for (const char* answer : {"2", "4", "3", "3"}) {
-        dialogs.answer(answer);
-    }
-    TarvelElev(folder_.path(), grid, dialogs);
-    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"X from", "X to", "Y from", "Y to"}));
-    EXPECT_EQ(dialogs.shown()[3].defaultAnswer, "224");
+    std::vector<std::string> written;
+    ASSERT_TRUE(writeElevationFiles(folder_.path(), grid, {2, 4, 3, 3}, written).ok());
+    EXPECT_EQ(written, (std::vector<std::string>{"Ruc_Elevations_2_4_3_3.txt",
+                                                 "Ruc_ElevationsStdDev_2_4_3_3.txt",
+                                                 "Ruc_Model-Gtopo30_2_4_3_3.txt"}));
 
     const auto mean = readTextLines(folder_ / "Ruc_Elevations_2_4_3_3.txt");
     ASSERT_TRUE(mean.has_value());
@@ -192,11 +190,38 @@ TEST_F(GridBuilderTest, ElevationFilesOfABlock) {
     ASSERT_TRUE(difference.has_value());
     EXPECT_EQ(difference->back(), "1 -820 1");
 
-    ScriptedDialogs cancelled;
-    cancelled.answer("5");
-    cancelled.answer(std::nullopt);
-    TarvelElev(folder_.path(), grid, cancelled);
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "Ruc_Elevations_5_300_2_224.txt"));
+    const Status outside = writeElevationFiles(folder_.path(), grid, {5, 4, 2, 224}, written);
+    EXPECT_EQ(outside.kind(), StatusKind::Invalid);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "Ruc_Elevations_5_4_2_224.txt"));
+}
+
+TEST(GridBuilder, BlockBoundsLieInTheirRange) {
+    const struct {
+        const char* answer;
+        int low;
+        int high;
+        std::optional<int> bound;
+    } cases[] = {
+        {"2", 1, 301, 2},
+        {"301", 1, 301, 301},
+        {"0", 1, 301, std::nullopt},
+        {"302", 1, 301, std::nullopt},
+        {"4", 5, 301, std::nullopt},
+        {"abc", 1, 225, std::nullopt},
+        {"7.9", 1, 225, 7},
+    };
+    for (const auto& c : cases) {
+        const Result<int> bound = readBlockBound(c.answer, c.low, c.high);
+        ASSERT_EQ(bound.ok(), c.bound.has_value()) << c.answer;
+        if (c.bound) {
+            EXPECT_EQ(*bound, *c.bound) << c.answer;
+        } else {
+            EXPECT_EQ(bound.status().message(), "The value must be between " +
+                                                    std::to_string(c.low) + " and " +
+                                                    std::to_string(c.high) + ".")
+                << c.answer;
+        }
+    }
 }
 
 }  // namespace

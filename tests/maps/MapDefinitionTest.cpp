@@ -4,7 +4,6 @@
 #include <numbers>
 
 #include "TempFolder.h"
-#include "common/ScriptedDialogs.h"
 #include "common/TextFile.h"
 #include "maps/MapCheckStates.h"
 #include "maps/MapDefinition.h"
@@ -79,9 +78,9 @@ TEST(MapDefinition, WriteAndReadBackKeepsEveryField) {
     EXPECT_EQ(splitLines(written).size(), 28u);
 
     MapDefinition read;
-    ScriptedDialogs dialogs;
-    ASSERT_TRUE(readmapini(folder.path(), "ridges", read, std::nullopt, dialogs));
-    EXPECT_TRUE(dialogs.texts().empty());
+    const Result<Warnings> readBack = readmapini(folder.path(), "ridges", read, std::nullopt);
+    ASSERT_TRUE(readBack.ok());
+    EXPECT_TRUE(readBack->empty());
     EXPECT_EQ(mapIniLines(read), mapIniLines(def));
     EXPECT_EQ(folder.read("Ridges.ini"), written);  // nothing to repair, nothing rewritten
     EXPECT_EQ(read.mapTLlat, "40.9500");
@@ -104,8 +103,7 @@ TEST(MapDefinition, ReadingIsLenient) {
                  "HSCols1 = 101 ' kept\r\nTPfsize = 6.5\r\nTPinc = 20\r\n");
     MapDefinition def;
     def.MapX = 33;  // absent from the file: kept from the map before
-    ScriptedDialogs dialogs;
-    ASSERT_TRUE(readmapini(folder.path(), "M", def, std::nullopt, dialogs));
+    ASSERT_TRUE(readmapini(folder.path(), "M", def, std::nullopt).ok());
     EXPECT_EQ(def.CircleRad, 4);
     EXPECT_EQ(def.MapZuluOffset, -4);
     EXPECT_EQ(def.GetRegion, "NE");
@@ -122,9 +120,9 @@ TEST(MapDefinition, RepairsAreWrittenBackOnce) {
                  "mapTLlat = 41.0\r\nTPdiam = 2\r\nHSCols = 111111111111111\r\n"
                  "HSRows = 1111111111111111\r\nSliderLeft = 900\r\nSliderTop = 500\r\n");
     MapDefinition def;
-    ScriptedDialogs dialogs;
     const SliderBounds slider{800, 600, 100, 300};
-    ASSERT_TRUE(readmapini(folder.path(), "Old", def, slider, dialogs));
+    const Result<Warnings> first = readmapini(folder.path(), "Old", def, slider);
+    ASSERT_TRUE(first.ok());
     EXPECT_EQ(def.TPfsize, 6.5f);
     EXPECT_EQ(def.TPdw, 1);
     EXPECT_EQ(def.TPstcol, 65535);
@@ -142,18 +140,19 @@ TEST(MapDefinition, RepairsAreWrittenBackOnce) {
 
     // A second read finds nothing to repair: the diameter is scaled once only.
     MapDefinition again;
-    ASSERT_TRUE(readmapini(folder.path(), "Old", again, slider, dialogs));
+    const Result<Warnings> second = readmapini(folder.path(), "Old", again, slider);
+    ASSERT_TRUE(second.ok());
     EXPECT_FLOAT_EQ(again.TPdiam, def.TPdiam);
     EXPECT_EQ(folder.read("Old.ini"), rewritten);
-    EXPECT_TRUE(dialogs.texts().empty());
+    EXPECT_TRUE(first->empty());
+    EXPECT_TRUE(second->empty());
 }
 
 TEST(MapDefinition, FontSizeSevenIsShownButNotWrittenByTheTurnpointRepairs) {
     test::TempFolder folder;
     folder.write("F.ini", "DataFontsize = 0\r\nHSCols1 = 1\r\n");
     MapDefinition def;
-    ScriptedDialogs dialogs;
-    ASSERT_TRUE(readmapini(folder.path(), "F", def, std::nullopt, dialogs));
+    ASSERT_TRUE(readmapini(folder.path(), "F", def, std::nullopt).ok());
     EXPECT_EQ(def.DataFontsize, 7);
     EXPECT_NE(folder.read("F.ini").find("\r\nDataFontsize = 0\r\n"), std::string::npos);
 }
@@ -161,12 +160,30 @@ TEST(MapDefinition, FontSizeSevenIsShownButNotWrittenByTheTurnpointRepairs) {
 TEST(MapDefinition, MissingFileKeepsTheMapBeforeAndNamesTheFile) {
     test::TempFolder folder;
     MapDefinition def = sampleDefinition();
-    ScriptedDialogs dialogs;
-    EXPECT_FALSE(readmapini(folder.path(), "Gone", def, std::nullopt, dialogs));
+    const Result<Warnings> read = readmapini(folder.path(), "Gone", def, std::nullopt);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.status().kind(), StatusKind::NotFound);
     EXPECT_EQ(mapIniLines(def), mapIniLines(sampleDefinition()));
-    ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_NE(dialogs.messages()[0].find("\"Gone.ini\""), std::string::npos);
+    EXPECT_NE(read.status().message().find("\"Gone.ini\""), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(folder / "Gone.ini"));
+}
+
+TEST(MapDefinition, WarningsComeInTheOrderMet) {
+    test::TempFolder folder;
+    // The name leaves no room for the temporary file of the write-back: the repair cannot be
+    // written, though the file itself reads.
+    const std::string name(245, 'm');
+    folder.write(name + ".ini", "GetRegion = NE,XX\r\nCircleRad = 4\r\n");
+    MapDefinition def;
+    const Result<Warnings> read = readmapini(folder.path(), name, def, std::nullopt);
+    ASSERT_TRUE(read.ok());
+    ASSERT_EQ(read->size(), 2u);
+    EXPECT_EQ((*read)[0].message(), "XX is not a valid region");
+    EXPECT_EQ((*read)[0].kind(), StatusKind::Invalid);
+    EXPECT_EQ((*read)[1].kind(), StatusKind::IoError);
+    EXPECT_NE((*read)[1].message().find(name + ".ini"), std::string::npos);
+    EXPECT_EQ(def.CircleRad, 4);
+    EXPECT_EQ(def.TPdw, 1);
 }
 
 TEST(MapCheckStates, RecordLayoutAndShortFiles) {

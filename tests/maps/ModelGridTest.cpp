@@ -36,7 +36,7 @@ TEST(ModelGrid, TableRoundTripIsBitForBit) {
     const std::string file = folder.read("RUC20.bin");
     EXPECT_EQ(file.substr(0, 10), "1354500   ");
     const auto data = Zlib::uncompress(std::string_view(file).substr(10), kGridByteCount);
-    ASSERT_TRUE(data.has_value());
+    ASSERT_TRUE(data.ok());
     EXPECT_EQ(*data, grid.toBytes());
 
     ModelGrid loaded;
@@ -56,7 +56,7 @@ TEST(ModelGrid, TableRoundTripIsBitForBit) {
 
 TEST(ModelGrid, DamagedTablesAreRefusedAndLeaveTheGrid) {
     test::TempFolder folder;
-    const std::string good = encodeGridTable(patternedGrid());
+    const std::string good = encodeGridTable(patternedGrid()).value();
     const struct {
         const char* name;
         std::string bytes;

@@ -36,16 +36,17 @@ TEST(ProviderRequest, TheAccountIsEncodedAndNeverShown) {
 
 TEST(ProviderRequest, TheServerAddressComesFromTheProgramFolder) {
     test::TempFolder dir;
-    std::string problem;
-    EXPECT_FALSE(readProviderAddress(dir.path(), problem));
-    EXPECT_NE(problem.find("Provider.txt"), std::string::npos);
+    const Result<std::string> missing = readProviderAddress(dir.path());
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.status().kind(), StatusKind::Invalid);
+    EXPECT_NE(missing.status().message().find("Provider.txt"), std::string::npos);
 
     dir.write("provider.txt", " https://forecasts.example/ \r\n");
-    EXPECT_EQ(readProviderAddress(dir.path(), problem), "https://forecasts.example");
+    EXPECT_EQ(readProviderAddress(dir.path()).value(), "https://forecasts.example");
     dir.write("provider.txt", "ftp://elsewhere\r\n");
-    EXPECT_FALSE(readProviderAddress(dir.path(), problem));
+    EXPECT_FALSE(readProviderAddress(dir.path()).ok());
 
-    EXPECT_EQ(readProviderAddress(GLIDARA_DATA_DIR, problem), "http://127.0.0.1:8642");
+    EXPECT_EQ(readProviderAddress(GLIDARA_DATA_DIR).value(), "http://127.0.0.1:8642");
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "common/Clock.h"
-#include "common/ScriptedDialogs.h"
 #include "forecast/DayStore.h"
 #include "forecast/ForecastDay.h"
 
@@ -81,8 +80,8 @@ inline bool writeFixtureDay(const std::filesystem::path& programFolder, int year
     const std::filesystem::path folder = programFolder / std::string(kStoreFolder);
     std::filesystem::create_directories(folder);
     ForecastDay day = fixtureDay(year, month, dayOfMonth);
-    ScriptedDialogs dialogs;
-    return SaveDayStore(day, folder, "NE", false, dialogs) == SaveOutcome::Saved;
+    const Result<bool> saved = SaveDayStore(day, folder, "NE", false);
+    return saved.ok() && *saved;
 }
 
 }  // namespace glidara::test

@@ -27,7 +27,7 @@ QImageCanvas::~QImageCanvas() {
 Status QImageCanvas::loadPicture(const std::filesystem::path& file) {
     QImage loaded(QString::fromStdString(file.string()));
     if (loaded.isNull()) {
-        return Status::failure("Could not read the picture \"" + file.string() + "\"");
+        return Status::ioError("Could not read the picture \"" + file.string() + "\"");
     }
     setPicture(loaded);
     return Status::success();
@@ -175,14 +175,14 @@ QImage QImageCanvas::composed() {
 
 Status QImageCanvas::saveImage(const std::filesystem::path& file) {
     if (!composed().save(QString::fromStdString(file.string()))) {
-        return Status::failure("Could not save the picture as \"" + file.string() + "\"");
+        return Status::ioError("Could not save the picture as \"" + file.string() + "\"");
     }
     return Status::success();
 }
 
 Status QImageCanvas::saveBmp(const std::filesystem::path& file) {
     if (!image().save(QString::fromStdString(file.string()), "BMP")) {
-        return Status::failure("Could not save the picture as \"" + file.string() + "\"");
+        return Status::ioError("Could not save the picture as \"" + file.string() + "\"");
     }
     return Status::success();
 }

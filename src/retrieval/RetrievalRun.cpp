@@ -278,7 +278,7 @@ void Retrieval::endRun() {
     }
     const int hour = RegionLastForecastHour(target_.region);
     const int column = hour - 11;
-    if (column >= 1 && column <= kTimeSlots && day.status.at(kLeadRow, column)[0] == -1) {
+    if (column >= 1 && column <= kTimeSlots && day.status.at(kLeadRow, column).held()) {
         steps_->showParameterAt(std::string(ParmData[kLeadRow].name), std::to_string(hour) + "z");
     }
     if (quiet_) {

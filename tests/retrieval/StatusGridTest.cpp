@@ -48,21 +48,25 @@ class StatusGridTest : public ::testing::Test {
 TEST_F(StatusGridTest, PeriodLabelsFollowTheRecords) {
     holdEverything();
     struct Case {
-        std::int16_t code;
+        FetchResult result;
         std::int16_t region;
         const char* caption;
         CellColour colour;
     };
     const Case cases[] = {
-        {-1, 0, "6hr", CellColour::Green}, {1, 0, "T", CellColour::Red},
-        {2, 0, "P", CellColour::Red},      {3, 0, "M", CellColour::Red},
-        {4, 0, "D", CellColour::Red},      {5, 9, "SE", CellColour::Red},
-        {6, 0, "na", CellColour::Orange},  {0, 0, "", CellColour::ButtonFace},
+        {FetchResult::Held, 0, "6hr", CellColour::Green},
+        {FetchResult::Time, 0, "T", CellColour::Red},
+        {FetchResult::Parameter, 0, "P", CellColour::Red},
+        {FetchResult::Month, 0, "M", CellColour::Red},
+        {FetchResult::Day, 0, "D", CellColour::Red},
+        {FetchResult::Region, 9, "SE", CellColour::Red},
+        {FetchResult::HeaderOrPage, 0, "na", CellColour::Orange},
+        {FetchResult::Nothing, 0, "", CellColour::ButtonFace},
     };
     for (int i = 0; i < 8; ++i) {
         DownloadRecord& record = day_.status.at(2, i + 1);
-        record[0] = cases[i].code;
-        record[9] = cases[i].region;
+        record.setResult(cases[i].result);
+        record.setRegion(cases[i].region);
     }
     grid_.RefreshGrid();
     for (int i = 0; i < 8; ++i) {

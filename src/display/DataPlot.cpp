@@ -196,13 +196,14 @@ void DataPlot::drawValue(const PlotRequest& request, int j, int i, double lat, d
     const Rgb color = schemes_.colorOf(v).value_or(kBlack);
     canvas_.fillCircle(t.column(lon), t.row(lat), radius, color, color);
 
-    const double linesAbove = (secondLine && p != 6) ? 0.9 : 0.5;
+    const double linesAbove = (secondLine && p != Parameter::WindSpeed) ? 0.9 : 0.5;
     canvas_.setFont(FontSpec{"arial", request.dataFontSize, true});
     centredText(t, lat, lon, valueText(p, v), linesAbove);
 
-    if (p == 6) {
-        const float d = static_cast<float>(request.day->grid.at(7, request.slot, j, i)) *
-                        static_cast<float>(kPi / 180);
+    if (p == Parameter::WindSpeed) {
+        const float d =
+            static_cast<float>(request.day->grid.at(Parameter::WindDirection, request.slot, j, i)) *
+            static_cast<float>(kPi / 180);
         if (d == 0 && !directionSeen) {
             return;  // a set whose directions are all 0 carries no direction
         }

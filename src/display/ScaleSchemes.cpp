@@ -76,14 +76,14 @@ void ScaleSchemes::redraw() {
 
 bool ScaleSchemes::needsPointerAdvice() const {
     switch (parameter_) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 6:
-        case 7:
-        case 11:
-        case 13:
+        case Parameter::ThermalStrength:
+        case Parameter::BLTop:
+        case Parameter::CriticalHeight:
+        case Parameter::HeightVariability:
+        case Parameter::WindSpeed:
+        case Parameter::WindDirection:
+        case Parameter::CumulusCloudbase:
+        case Parameter::BLDepth:
             return true;
         default:
             return false;

@@ -327,9 +327,10 @@ bool ReadBinData(ForecastDay& day, const std::filesystem::path& programFolder, i
             // Thermal strength at the region's last forecast hour is shown first; its hours tell
             // the map's offset from Zulu.
             const std::optional<int> last = TimeindexFromZuluTime(RegionLastForecastHour(region));
-            const DownloadRecord* lead = known && last ? &day.status.at(1, *last) : nullptr;
+            const DownloadRecord* lead =
+                known && last ? &day.status.at(Parameter::ThermalStrength, *last) : nullptr;
             if (lead != nullptr && lead->held()) {
-                steps.setParmTimeCombos(std::string(ParmData[1].name),
+                steps.setParmTimeCombos(std::string(ParmData[Parameter::ThermalStrength].name),
                                         std::string(BlipRegions[region].lastForecast));
                 steps.learnZuluOffset(lead->zuluOffset());
             } else {

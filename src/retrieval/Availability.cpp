@@ -217,7 +217,7 @@ std::string Availability::yellowText(int k, int t) const {
 
 CellVerdict Availability::CellAvailability(const DownloadRecord& record, int r, int t, bool visible,
                                            RunFlags& flags) const {
-    if (r != 11 && visible) {
+    if (r != Parameter::CumulusCloudbase && visible) {
         ++flags.BlipmapsInSet;
     }
     if (outOfReach()) {
@@ -236,7 +236,7 @@ CellVerdict Availability::CellAvailability(const DownloadRecord& record, int r, 
         }
     }
     auto turnYellow = [&](int k) {
-        if (r != 6 && r != 11 && visible) {
+        if (r != Parameter::WindSpeed && r != Parameter::CumulusCloudbase && visible) {
             flags.YellowOther = true;
         }
         flags.YellowAny = true;

@@ -11,8 +11,6 @@ namespace glidara {
 
 namespace {
 
-constexpr int kWindSpeedRow = 6;
-constexpr int kWindDirectionRow = 7;
 constexpr int kLooks = 3;  // looks 0..2 are stored; look 3 shows everything
 
 const DownloadRecord kEmptyRecord{};
@@ -311,8 +309,8 @@ void StatusGrid::ptime(int r, int t) {
     }
     std::int16_t& mark = view_.cells[r][t].mark;
     mark = mark == 1 ? 0 : 1;
-    if (r == kWindSpeedRow) {
-        view_.cells[kWindDirectionRow][t].mark = mark;
+    if (r == Parameter::WindSpeed) {
+        view_.cells[Parameter::WindDirection][t].mark = mark;
     }
 }
 

@@ -84,7 +84,8 @@ TEST_F(RunTest, AFullRunFetchesEveryYellowCellAndASecondFetchesNothingNew) {
     ASSERT_TRUE(fs::exists(dir / kStore));
     for (int r = 1; r <= kParameterCount; ++r) {
         for (const int c : kFetchedColumns) {
-            EXPECT_EQ(record(r, c).result(), r == 11 ? FetchResult::Nothing : FetchResult::Held)
+            EXPECT_EQ(record(r, c).result(),
+                      r == Parameter::CumulusCloudbase ? FetchResult::Nothing : FetchResult::Held)
                 << r << " " << c;
         }
     }
@@ -262,7 +263,8 @@ TEST_F(RunTest, AQuietRunRetriesTheFieldsThatWereNotAvailable) {
     EXPECT_EQ(dialogs.texts().size(), 1u);  // the interval prompt only
     for (int r = 1; r <= kParameterCount; ++r) {
         for (const int c : kFetchedColumns) {
-            EXPECT_EQ(record(r, c).result(), r == 11 ? FetchResult::Nothing : FetchResult::Held)
+            EXPECT_EQ(record(r, c).result(),
+                      r == Parameter::CumulusCloudbase ? FetchResult::Nothing : FetchResult::Held)
                 << r << " " << c;
         }
     }

@@ -154,15 +154,15 @@ TEST_F(StatusGridTest, EmptyLookShowsTheRegionWindowOnly) {
 
 TEST_F(StatusGridTest, GetYellowDataOnlyForYellowOutsideWindAndCloudbaseRows) {
     holdEverything();
-    day_.status.at(6, 4) = DownloadRecord{};
-    day_.status.at(11, 4) = DownloadRecord{};
+    day_.status.at(Parameter::WindSpeed, 4) = DownloadRecord{};
+    day_.status.at(Parameter::CumulusCloudbase, 4) = DownloadRecord{};
     grid_.RefreshGrid();
-    EXPECT_EQ(grid_.view().cells[6][4].timeColour, CellColour::Yellow);
-    EXPECT_EQ(grid_.view().cells[11][4].timeColour, CellColour::Yellow);
+    EXPECT_EQ(grid_.view().cells[Parameter::WindSpeed][4].timeColour, CellColour::Yellow);
+    EXPECT_EQ(grid_.view().cells[Parameter::CumulusCloudbase][4].timeColour, CellColour::Yellow);
     EXPECT_TRUE(flags_.YellowAny);
     EXPECT_FALSE(grid_.view().getYellowAvailable);
 
-    day_.status.at(5, 4) = DownloadRecord{};
+    day_.status.at(Parameter::BSRatio, 4) = DownloadRecord{};
     grid_.RefreshGrid();
     EXPECT_TRUE(grid_.view().getYellowAvailable);
     grid_.setRunInProgress(true);
@@ -188,11 +188,11 @@ TEST_F(StatusGridTest, NothingRequestedShowsScheduleOnly) {
 
 TEST_F(StatusGridTest, SelectionMarks) {
     grid_.ApplyLook(3);
-    grid_.ptime(6, 2);
-    EXPECT_EQ(grid_.view().cells[6][2].mark, 1);
-    EXPECT_EQ(grid_.view().cells[7][2].mark, 1);
-    grid_.ptime(6, 2);
-    EXPECT_EQ(grid_.view().cells[7][2].mark, 0);
+    grid_.ptime(Parameter::WindSpeed, 2);  // wind direction goes with wind speed
+    EXPECT_EQ(grid_.view().cells[Parameter::WindSpeed][2].mark, 1);
+    EXPECT_EQ(grid_.view().cells[Parameter::WindDirection][2].mark, 1);
+    grid_.ptime(Parameter::WindSpeed, 2);
+    EXPECT_EQ(grid_.view().cells[Parameter::WindDirection][2].mark, 0);
 
     grid_.ptime(1, 4);
     grid_.Allrow(4);  // one was unmarked: all become marked

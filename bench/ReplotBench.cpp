@@ -50,8 +50,8 @@ struct Scene {
         const DownloadRecord& r = day.status.at(kParameter, test::kFixtureSlot);
         for (int j = 0; j < day.nx; ++j) {
             for (int i = 0; i < day.ny; ++i) {
-                const double lat = grid.at(r[12] + j, r[14] + i, kPlaneLatitude);
-                const double lon = grid.at(r[12] + j, r[14] + i, kPlaneLongitude);
+                const double lat = grid.at(r.firstColumn() + j, r.firstRow() + i, kPlaneLatitude);
+                const double lon = grid.at(r.firstColumn() + j, r.firstRow() + i, kPlaneLongitude);
                 north = std::max(north, lat), south = std::min(south, lat);
                 east = std::max(east, lon), west = std::min(west, lon);
             }
@@ -135,8 +135,10 @@ void BM_BareQPainter(benchmark::State& state) {
     const int diameter = static_cast<int>(std::lround(2 * radius));
     for (int i = 1; i <= s.day.ny; ++i) {
         for (int j = 1; j <= s.day.nx; ++j) {
-            const double lat = s.grid.at(r[12] + j - 1, r[14] + i - 1, kPlaneLatitude);
-            const double lon = s.grid.at(r[12] + j - 1, r[14] + i - 1, kPlaneLongitude);
+            const int column = r.firstColumn() + j - 1;
+            const int row = r.firstRow() + i - 1;
+            const double lat = s.grid.at(column, row, kPlaneLatitude);
+            const double lon = s.grid.at(column, row, kPlaneLongitude);
             const double v = s.day.grid.at(kParameter, test::kFixtureSlot, j, i);
             const Rgb c = s.schemes.colorOf(v).value_or(Rgb{});
             const std::string text = valueText(kParameter, v);

@@ -24,8 +24,8 @@ ForecastDay fullDay() {
     unsigned seed = 1;
     for (int p = 1; p <= 15; ++p) {
         for (int t = 1; t <= 16; ++t) {
-            day.status.at(p, t)[0] = -1;
-            day.status.at(p, t)[1] = static_cast<std::int16_t>(p);
+            day.status.at(p, t).setResult(FetchResult::Held);
+            day.status.at(p, t).setParameter(static_cast<std::int16_t>(p));
             for (int x = 1; x <= kNx; ++x) {
                 for (int y = 1; y <= kNy; ++y) {
                     seed = seed * 1103515245u + 12345u;

@@ -92,7 +92,7 @@ fs::path SelectionFlow::storeFolder() const {
 }
 
 bool SelectionFlow::holds(int parameter, int slot) const {
-    return scene_.day().status.at(parameter, slot)[0] == -1;
+    return scene_.day().status.at(parameter, slot).held();
 }
 
 void SelectionFlow::SetMapCombo() {
@@ -395,8 +395,8 @@ void SelectionFlow::SetParmTimeCombos(const std::string& name, const std::string
     for (int t = firstColumn; t <= lastColumn; ++t) {
         if (holds(*chosen, t)) {
             const DownloadRecord& record = scene_.day().status.at(*chosen, t);
-            settings_.currentTime = record[2];
-            bar_.times.push_back(LocalTimeDesc(MakeLocalTime(record[2], offset)));
+            settings_.currentTime = record.validZ();
+            bar_.times.push_back(LocalTimeDesc(MakeLocalTime(record.validZ(), offset)));
             slots.push_back(t);
         }
     }
@@ -416,10 +416,10 @@ void SelectionFlow::SetParmTimeCombos(const std::string& name, const std::string
                                 : (held(previousSlot) ? previousSlot : slots.back());
     }
     const DownloadRecord& record = scene_.day().status.at(*chosen, *slot);
-    settings_.currentTime = record[2];
-    bar_.timeLabel = LocalTimeDesc(MakeLocalTime(record[2], offset));
+    settings_.currentTime = record.validZ();
+    bar_.timeLabel = LocalTimeDesc(MakeLocalTime(record.validZ(), offset));
     slot_ = *slot;
-    bar_.fcst = trim(std::to_string(record[8])) + "hr";
+    bar_.fcst = trim(std::to_string(record.fcst())) + "hr";
     bar_.fcstVisible = true;
 }
 

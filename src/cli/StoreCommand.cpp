@@ -32,8 +32,8 @@ int runStore(const std::vector<std::string>& args, std::ostream& out, std::ostre
         nlohmann::json slots = nlohmann::json::array();
         for (int t = 1; t <= kTimeSlots; ++t) {
             const DownloadRecord& record = content.status.at(p, t);
-            slots.push_back(record);
-            if (record[0] != -1) {
+            slots.push_back(record.words());
+            if (!record.held()) {
                 continue;
             }
             nlohmann::json columns = nlohmann::json::array();

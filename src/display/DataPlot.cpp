@@ -25,11 +25,6 @@ constexpr Rgb kRed{255, 0, 0};
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegreesPerRadian = 180 / kPi;
 
-// Record words of a download record that place the region's grid in the model grid.
-constexpr int kPeriodWord = 8;
-constexpr int kFirstColumnWord = 12;
-constexpr int kFirstRowWord = 14;
-
 // The region grid of one field: its first model column and row and its size.
 struct RegionGrid {
     int x0, y0, nx, ny;
@@ -38,12 +33,12 @@ struct RegionGrid {
 // The region grid of (parameter, slot) when the day holds that field and the grid lies inside
 // both the day's arrays and the model grid; a field without data has no grid to draw.
 std::optional<RegionGrid> regionGrid(const ForecastDay& day, int parameter, int slot) {
-    if (parameter < 1 || parameter > kParameterCount || slot < 1 || slot > 16) {
+    if (parameter < 1 || parameter > kParameterCount || slot < 1 || slot > kTimeSlots) {
         return std::nullopt;
     }
     const DownloadRecord& record = day.status.at(parameter, slot);
-    const RegionGrid g{record[kFirstColumnWord], record[kFirstRowWord], day.nx, day.ny};
-    if (record[0] != -1 || g.nx < 1 || g.ny < 1 || g.nx > day.grid.nx() || g.ny > day.grid.ny() ||
+    const RegionGrid g{record.firstColumn(), record.firstRow(), day.nx, day.ny};
+    if (!record.held() || g.nx < 1 || g.ny < 1 || g.nx > day.grid.nx() || g.ny > day.grid.ny() ||
         g.x0 < 1 || g.y0 < 1 || g.x0 + g.nx - 1 > kGridColumns || g.y0 + g.ny - 1 > kGridRows) {
         return std::nullopt;
     }
@@ -79,7 +74,7 @@ std::string DataPlot::replot(const PlotRequest& request) {
         return {};
     }
     const GeoTransform& t = *request.transform;
-    const int period = request.day->status.at(request.parameter, request.slot)[kPeriodWord];
+    const int period = request.day->status.at(request.parameter, request.slot).fcst();
     dataMin_ = 1000000;
     dataMax_ = -100000;
     if (const auto g = regionGrid(*request.day, request.parameter, request.slot)) {
@@ -159,7 +154,7 @@ void DataPlot::draw(const PlotRequest& request, Mode mode) {
         const int added = request.addedParameter;
         const bool secondLine = added >= 1 && added <= kParameterCount &&
                                 added != request.parameter &&
-                                request.day->status.at(added, request.slot)[0] == -1;
+                                request.day->status.at(added, request.slot).held();
         bool directionSeen = false;
         const PictureEdges picture = pictureEdges(t);
         for (int i = 1; i <= g->ny; ++i) {
@@ -201,13 +196,14 @@ void DataPlot::drawValue(const PlotRequest& request, int j, int i, double lat, d
     const Rgb color = schemes_.colorOf(v).value_or(kBlack);
     canvas_.fillCircle(t.column(lon), t.row(lat), radius, color, color);
 
-    const double linesAbove = (secondLine && p != 6) ? 0.9 : 0.5;
+    const double linesAbove = (secondLine && p != Parameter::WindSpeed) ? 0.9 : 0.5;
     canvas_.setFont(FontSpec{"arial", request.dataFontSize, true});
     centredText(t, lat, lon, valueText(p, v), linesAbove);
 
-    if (p == 6) {
-        const float d = static_cast<float>(request.day->grid.at(7, request.slot, j, i)) *
-                        static_cast<float>(kPi / 180);
+    if (p == Parameter::WindSpeed) {
+        const float d =
+            static_cast<float>(request.day->grid.at(Parameter::WindDirection, request.slot, j, i)) *
+            static_cast<float>(kPi / 180);
         if (d == 0 && !directionSeen) {
             return;  // a set whose directions are all 0 carries no direction
         }

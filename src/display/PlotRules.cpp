@@ -4,19 +4,20 @@
 #include <cstdlib>
 
 #include "common/Numbers.h"
+#include "forecast/Catalogue.h"
 
 namespace glidara {
 
 std::string valueText(int parameter, double value) {
     switch (parameter) {
-        case 1:
-        case 7:
+        case Parameter::ThermalStrength:
+        case Parameter::WindDirection:
             return std::to_string(roundToInt32(value / 10) * 10);
-        case 2:
-        case 3:
-        case 4:
-        case 11:
-        case 13:
+        case Parameter::BLTop:
+        case Parameter::CriticalHeight:
+        case Parameter::HeightVariability:
+        case Parameter::CumulusCloudbase:
+        case Parameter::BLDepth:
             return std::to_string(roundToInt32(value / 100) * 100);
         default:
             return std::to_string(roundToInt32(value));

@@ -14,13 +14,46 @@ namespace {
 
 constexpr const char* kDefaultsFile = "default scales.sca";
 
-ScaleDefinition definitionFromFields(const ScaleTable::Row& row, std::size_t pointers,
-                                     std::size_t descriptions) {
+// Where a stored scheme lies in a row of the scale table.
+struct SchemeFields {
+    std::array<ScaleTable::Field, 3> pointers;
+    std::array<ScaleTable::Field, 2> gradients;
+    std::array<ScaleTable::Field, 3> descriptions;
+};
+
+constexpr SchemeFields kDefaultFields{
+    {ScaleTable::DefaultPointer1, ScaleTable::DefaultPointer2, ScaleTable::DefaultPointer3},
+    {ScaleTable::DefaultGradient12, ScaleTable::DefaultGradient23},
+    {ScaleTable::DefaultDescription1, ScaleTable::DefaultDescription2,
+     ScaleTable::DefaultDescription3},
+};
+
+constexpr SchemeFields kUserFields{
+    {ScaleTable::UserPointer1, ScaleTable::UserPointer2, ScaleTable::UserPointer3},
+    {ScaleTable::UserGradient12, ScaleTable::UserGradient23},
+    {ScaleTable::UserDescription1, ScaleTable::UserDescription2, ScaleTable::UserDescription3},
+};
+
+ScaleDefinition definitionFromFields(const ScaleTable::Row& row, const SchemeFields& fields) {
     ScaleDefinition d;
-    d.pointers = {row[pointers], row[pointers + 2], row[pointers + 4]};
-    d.gradients = {row[pointers + 1], row[pointers + 3]};
-    d.descriptions = {row[descriptions], row[descriptions + 1], row[descriptions + 2]};
+    for (std::size_t i = 0; i < 3; ++i) {
+        d.pointers[i] = row[fields.pointers[i]];
+        d.descriptions[i] = row[fields.descriptions[i]];
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        d.gradients[i] = row[fields.gradients[i]];
+    }
     return d;
+}
+
+void putFields(ScaleTable::Row& row, const SchemeFields& fields, const ScaleDefinition& d) {
+    for (std::size_t i = 0; i < 3; ++i) {
+        row[fields.pointers[i]] = d.pointers[i];
+        row[fields.descriptions[i]] = d.descriptions[i];
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        row[fields.gradients[i]] = d.gradients[i];
+    }
 }
 
 }  // namespace
@@ -43,14 +76,14 @@ void ScaleSchemes::redraw() {
 
 bool ScaleSchemes::needsPointerAdvice() const {
     switch (parameter_) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 6:
-        case 7:
-        case 11:
-        case 13:
+        case Parameter::ThermalStrength:
+        case Parameter::BLTop:
+        case Parameter::CriticalHeight:
+        case Parameter::HeightVariability:
+        case Parameter::WindSpeed:
+        case Parameter::WindDirection:
+        case Parameter::CumulusCloudbase:
+        case Parameter::BLDepth:
             return true;
         default:
             return false;
@@ -89,12 +122,12 @@ void ScaleSchemes::setParameter(int parameter) {
 
 ScaleDefinition ScaleSchemes::definitionOf(const std::string& scheme) const {
     if (scheme == kUser) {
-        return definitionFromFields(row(), ScaleTable::UserPointer1, ScaleTable::UserDescription1);
+        return definitionFromFields(row(), kUserFields);
     }
     if (scheme == kUnsaved) {
         return unsaved_;
     }
-    return definitionFromFields(row(), ScaleTable::DefaultPointer1, 1);
+    return definitionFromFields(row(), kDefaultFields);
 }
 
 void ScaleSchemes::prepareScale(double dataMin, double dataMax) {
@@ -183,9 +216,10 @@ bool ScaleSchemes::loadDefaultRow() {
     }
     const ScaleTable::Row defaults =
         splitScaleLine((*lines)[static_cast<std::size_t>(parameter_) - 1]);
-    for (std::size_t f : {0u, 1u, 2u, 3u, 5u, 6u, 7u, 8u, 9u}) {
-        row()[f] = defaults[f];
-    }
+    // The default scheme and the label come from the defaults; the saved choice and the user's
+    // scheme stay.
+    row()[ScaleTable::Label] = defaults[ScaleTable::Label];
+    putFields(row(), kDefaultFields, definitionFromFields(defaults, kDefaultFields));
     return true;
 }
 
@@ -216,14 +250,15 @@ void ScaleSchemes::storeAsUserScheme() {
     current_ = kUser;
     ScaleTable::Row& r = row();
     r[ScaleTable::SavedScheme] = kUser;
-    r[10] = scale_.pointerText(0);
-    r[11] = trim(scale_.definition().gradients[0]);
-    r[12] = scale_.pointerText(1);
-    r[13] = trim(scale_.definition().gradients[1]);
-    r[14] = scale_.pointerText(2);
+    ScaleDefinition user = scale_.definition();
     for (std::size_t i = 0; i < 3; ++i) {
-        r[15 + i] = trim(scale_.definition().descriptions[i]);
+        user.pointers[i] = scale_.pointerText(static_cast<int>(i));
+        user.descriptions[i] = trim(user.descriptions[i]);
     }
+    for (std::string& gradient : user.gradients) {
+        gradient = trim(gradient);
+    }
+    putFields(r, kUserFields, user);
     const Status status = writeScaleFile(scaleFile(), table_);
     if (!status.ok()) {
         dialogs_.message(status.message());

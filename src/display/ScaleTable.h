@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,13 +22,28 @@ struct ScaleTable {
 
     std::array<Row, kParameterCount + 1> rows{};
 
-    enum Field {
-        Label = 0,
-        SavedScheme = 4,
+    // The columns of a row, in the order of the file.
+    enum Field : std::size_t {
+        Label = 0,  // carried unchanged, never interpreted
+        DefaultDescription1 = 1,
+        DefaultDescription2 = 2,
+        DefaultDescription3 = 3,
+        SavedScheme = 4,  // the scheme last saved as the one to use; may be empty
         DefaultPointer1 = 5,
-        UserPointer1 = 10,
+        DefaultGradient12 = 6,
+        DefaultPointer2 = 7,
+        DefaultGradient23 = 8,
+        DefaultPointer3 = 9,
+        UserPointer1 = 10,  // empty: no user scheme saved
+        UserGradient12 = 11,
+        UserPointer2 = 12,
+        UserGradient23 = 13,
+        UserPointer3 = 14,
         UserDescription1 = 15,
+        UserDescription2 = 16,
+        UserDescription3 = 17,
     };
+    static_assert(UserDescription3 + 1 == kFields);
 };
 
 // Splits a line into its 18 fields: each field is the text before the next TAB; the last is

@@ -12,6 +12,26 @@ namespace glidara {
 constexpr int kParameterCount = 15;
 constexpr int kRegionCount = 9;
 
+// The parameters by name. The value is the index into ParmData, the row of the status grid and
+// the first index of the day's arrays; it is also what settings and map files store.
+enum Parameter : int {
+    ThermalStrength = 1,
+    BLTop = 2,
+    CriticalHeight = 3,
+    HeightVariability = 4,
+    BSRatio = 5,
+    WindSpeed = 6,
+    WindDirection = 7,
+    MaxBLConvergence = 8,
+    MaxBLRH = 9,
+    CumulusPotential = 10,
+    CumulusCloudbase = 11,
+    CAPE = 12,
+    BLDepth = 13,
+    SurfaceHeating = 14,
+    ODPotential = 15,
+};
+
 // One forecast parameter. The index into ParmData is the parameter index used by every array,
 // file and setting; it is also the row of the status grid.
 struct ParmEntry {

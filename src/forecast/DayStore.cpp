@@ -137,7 +137,7 @@ Result<std::string> encodeDayStore(const DataGrid& grid, const DownloadStatus& s
     char* out = buffer.data();
     for (int p = 1; p <= kParameterCount; ++p) {
         for (int t = 1; t <= kTimeSlots; ++t) {
-            putWords(out, status.at(p, t).data(), kStoredRecordWords);
+            putWords(out, status.at(p, t).words().data(), kStoredRecordWords);
             out += 2 * kStoredRecordWords;
         }
     }
@@ -222,7 +222,7 @@ Result<DayStoreContent> decodeDayStore(std::string_view bytes, int nx, int ny) {
     const char* in = buffer->data();
     for (int p = 1; p <= content.parameters; ++p) {
         for (int t = 1; t <= content.slots; ++t) {
-            getWords(content.status.at(p, t).data(), in, content.recordWords);
+            getWords(content.status.at(p, t).words().data(), in, content.recordWords);
             in += 2 * static_cast<std::size_t>(content.recordWords);
         }
     }
@@ -346,16 +346,15 @@ Status ReadBinData(ForecastDay& day, const std::filesystem::path& programFolder,
         }
         if (read.ok()) {
             steps.refreshStatusGrid();
+            // Thermal strength at the region's last forecast hour is shown first; its hours tell
+            // the map's offset from Zulu.
             const std::optional<int> last = TimeindexFromZuluTime(RegionLastForecastHour(region));
-            if (known && last && day.status.at(1, *last)[0] == -1) {
-                steps.setParmTimeCombos(std::string(ParmData[1].name),
+            const DownloadRecord* lead =
+                known && last ? &day.status.at(Parameter::ThermalStrength, *last) : nullptr;
+            if (lead != nullptr && lead->held()) {
+                steps.setParmTimeCombos(std::string(ParmData[Parameter::ThermalStrength].name),
                                         std::string(BlipRegions[region].lastForecast));
-                const DownloadRecord& record = day.status.at(1, *last);
-                int offset = record[7] - record[2];
-                if (offset > 12) {
-                    offset -= 24;
-                }
-                steps.learnZuluOffset(offset);
+                steps.learnZuluOffset(lead->zuluOffset());
             } else {
                 steps.setParmTimeCombos({}, {});
             }

@@ -44,7 +44,7 @@ DateTime dateOnly(const DateTime& at) {
 // The period index a held record names; a record without a period (0..2 hours) names the
 // longest period published for the column.
 int heldPeriod(const DownloadRecord& record, const IdealTimes& times, int t) {
-    int k = record[8] / 3 - 1;
+    int k = record.fcst() / 3 - 1;
     if (k == -1) {
         k = kPeriodCount;
         while (k > 1 && !times.published(k, t)) {
@@ -101,13 +101,14 @@ std::string longDateText(const DateTime& at) {
 }
 
 std::string recordTimeText(const DownloadRecord& record) {
-    return std::to_string(record[17]) + "/" + std::to_string(record[18]) + "/" +
-           std::to_string(record[16]) + " " + std::to_string(record[19]) + ":" +
-           twoDigits(record[20]) + ":" + twoDigits(record[21]);
+    return std::to_string(record.writtenMonth()) + "/" + std::to_string(record.writtenDay()) + "/" +
+           std::to_string(record.writtenYear()) + " " + std::to_string(record.writtenHour()) + ":" +
+           twoDigits(record.writtenMinute()) + ":" + twoDigits(record.writtenSecond());
 }
 
 std::optional<DateTime> recordWritten(const DownloadRecord& record) {
-    const DateTime at{record[16], record[17], record[18], record[19], record[20], record[21]};
+    const DateTime at{record.writtenYear(), record.writtenMonth(),  record.writtenDay(),
+                      record.writtenHour(), record.writtenMinute(), record.writtenSecond()};
     if (at.month < 1 || at.month > 12 || at.day < 1 || at.day > 31 || at.hour < 0 || at.hour > 23 ||
         at.minute < 0 || at.minute > 59 || at.second < 0 || at.second > 59) {
         return std::nullopt;
@@ -175,25 +176,27 @@ std::string Availability::CellStatusText(const DownloadRecord& record, int t,
         suffix =
             ".  This was " + x + " " + when + " this data was ideally available as of " + *ideal;
     }
-    switch (record[0]) {
-        case -1:
+    switch (record.result()) {
+        case FetchResult::Held:
             return "Successfully downloaded as of " + written + suffix;
-        case 0:
+        case FetchResult::Nothing:
             return "Data not asked for" + suffix;
-        case 1:
-            return "Incorrect Zulu time " + std::to_string(record[2]) + "z received " + written +
+        case FetchResult::Time:
+            return "Incorrect Zulu time " + std::to_string(record.validZ()) + "z received " +
+                   written + suffix;
+        case FetchResult::Parameter:
+            return "Incorrect Parameter " + std::to_string(record.parameter()) + " received " +
+                   written + suffix;
+        case FetchResult::Month:
+            return "Incorrect Month " + std::to_string(record.month()) + " received " + written +
                    suffix;
-        case 2:
-            return "Incorrect Parameter " + std::to_string(record[1]) + " received " + written +
+        case FetchResult::Day:
+            return "Incorrect Day " + std::to_string(record.day()) + " received " + written +
                    suffix;
-        case 3:
-            return "Incorrect Month " + std::to_string(record[3]) + " received " + written + suffix;
-        case 4:
-            return "Incorrect Day " + std::to_string(record[4]) + " received " + written + suffix;
-        case 5:
-            return "Incorrect Region Data from " + RegionCode(record[9]).value_or("") +
+        case FetchResult::Region:
+            return "Incorrect Region Data from " + RegionCode(record.region()).value_or("") +
                    " received " + written + suffix;
-        case 6:
+        case FetchResult::HeaderOrPage:
             return "Data not available as of " + written + suffix;
         default:
             return written;
@@ -214,7 +217,7 @@ std::string Availability::yellowText(int k, int t) const {
 
 CellVerdict Availability::CellAvailability(const DownloadRecord& record, int r, int t, bool visible,
                                            RunFlags& flags) const {
-    if (r != 11 && visible) {
+    if (r != Parameter::CumulusCloudbase && visible) {
         ++flags.BlipmapsInSet;
     }
     if (outOfReach()) {
@@ -233,7 +236,7 @@ CellVerdict Availability::CellAvailability(const DownloadRecord& record, int r, 
         }
     }
     auto turnYellow = [&](int k) {
-        if (r != 6 && r != 11 && visible) {
+        if (r != Parameter::WindSpeed && r != Parameter::CumulusCloudbase && visible) {
             flags.YellowOther = true;
         }
         flags.YellowAny = true;
@@ -241,10 +244,10 @@ CellVerdict Availability::CellAvailability(const DownloadRecord& record, int r, 
     };
 
     bool waiting = false;
-    if (!flags.NothingRequested && record[0] == -1) {
+    if (!flags.NothingRequested && record.held()) {
         // A period outside 6..24 hours compares as longer than every published one, so any
         // due period counts as better and nothing indexes past the table.
-        int held = record[8] / 3 - 1;
+        int held = record.fcst() / 3 - 1;
         if (held < 1 || held > kPeriodCount) {
             held = kPeriodCount + 1;
         }

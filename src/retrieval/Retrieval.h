@@ -6,6 +6,7 @@
 
 #include "common/Clock.h"
 #include "forecast/BlipHeader.h"
+#include "forecast/DownloadStatus.h"
 #include "retrieval/RunLog.h"
 
 namespace glidara {
@@ -112,8 +113,8 @@ class Retrieval {
     void logLine(const std::string& line);
     void openRunLog();
     void closeRunLog();
-    void checkFailed(int code, const std::string& caption, const std::string& message);
-    void writeRecord(int code);
+    void checkFailed(FetchResult result, const std::string& caption, const std::string& message);
+    void writeRecord(FetchResult result);
     void pageError();
     void endOfRequest();
     bool parseHeader(const std::string& text, std::size_t marker);

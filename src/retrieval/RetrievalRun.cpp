@@ -19,10 +19,6 @@ namespace glidara {
 
 namespace {
 
-constexpr int kLeadRow = 1;       // thermal strength
-constexpr int kWindSpeedRow = 6;  // always followed by wind direction
-constexpr int kWindDirectionRow = 7;
-constexpr int kCloudbaseRow = 11;  // never asked for by a run
 constexpr const char* kNoMsg = "NoMsg";
 constexpr const char* kPrevious = "previous.";
 
@@ -75,8 +71,8 @@ void Retrieval::request(int row, int column, const std::string& prefix) {
 // Asks for a cell, and for wind direction with wind speed. False when the account was refused
 // or the pilot pressed Esc: the pass ends.
 bool Retrieval::requestPair(int row, int column, const std::string& prefix) {
-    const int rows[] = {row, kWindDirectionRow};
-    const int count = row == kWindSpeedRow ? 2 : 1;
+    const int rows[] = {row, Parameter::WindDirection};
+    const int count = row == Parameter::WindSpeed ? 2 : 1;
     for (int i = 0; i < count; ++i) {
         if (i > 0 && stopped()) {
             return false;
@@ -93,7 +89,8 @@ bool Retrieval::requestPair(int row, int column, const std::string& prefix) {
 bool Retrieval::probe(const std::string& prefix, int column, std::string& failure) {
     target_.day->headerProbe = true;
     const int hour = RegionLastForecastHour(target_.region);
-    setRequest(kLeadRow, column, requestFileName(prefix, kLeadRow, hour));
+    setRequest(Parameter::ThermalStrength, column,
+               requestFileName(prefix, Parameter::ThermalStrength, hour));
     GetWeb();
     target_.day->headerProbe = false;
     if (stopped()) {
@@ -184,7 +181,7 @@ void Retrieval::GetYellowData(const std::string& prefix) {
     const StatusGridView& view = grid_.view();
     bool ended = false;
     for (int r = 1; r <= kParameterCount && !ended; ++r) {
-        if (r == kCloudbaseRow) {
+        if (r == Parameter::CumulusCloudbase) {  // never asked for by a run
             continue;
         }
         for (int c = view.firstColumn; c <= view.lastColumn && !ended; ++c) {
@@ -197,7 +194,8 @@ void Retrieval::GetYellowData(const std::string& prefix) {
         // Auto-retrieve goes on only when thermal strength brought something. The pilot is
         // asked only when thermal strength was asked for: with nothing of it due, the question's
         // "did not find any" would not be true.
-        if (!ended && r == kLeadRow && flags_.FilesReceived == 0 && (quiet_ || requestCount_ > 0)) {
+        if (!ended && r == Parameter::ThermalStrength && flags_.FilesReceived == 0 &&
+            (quiet_ || requestCount_ > 0)) {
             if (quiet_) {
                 ended = true;
             } else {
@@ -245,12 +243,12 @@ void Retrieval::retryPass(const std::string& prefix) {
     const StatusGridView& view = grid_.view();
     bool ended = false;
     for (int c = view.firstColumn; c <= view.lastColumn && !ended; ++c) {
-        if (!view.cellShown(kLeadRow, c) ||
-            view.cells[kLeadRow][c].labelColour != CellColour::Green) {
+        if (!view.cellShown(Parameter::ThermalStrength, c) ||
+            view.cells[Parameter::ThermalStrength][c].labelColour != CellColour::Green) {
             continue;
         }
-        for (int r = 2; r <= kParameterCount && !ended; ++r) {
-            if (r != kCloudbaseRow && view.cells[r][c].caption == "na") {
+        for (int r = Parameter::ThermalStrength + 1; r <= kParameterCount && !ended; ++r) {
+            if (r != Parameter::CumulusCloudbase && view.cells[r][c].caption == "na") {
                 ended = !requestPair(r, c, prefix);
             }
         }
@@ -282,8 +280,10 @@ void Retrieval::endRun() {
     }
     const int hour = RegionLastForecastHour(target_.region);
     const int column = hour - 11;
-    if (column >= 1 && column <= kTimeSlots && day.status.at(kLeadRow, column)[0] == -1) {
-        steps_->showParameterAt(std::string(ParmData[kLeadRow].name), std::to_string(hour) + "z");
+    if (column >= 1 && column <= kTimeSlots &&
+        day.status.at(Parameter::ThermalStrength, column).held()) {
+        steps_->showParameterAt(std::string(ParmData[Parameter::ThermalStrength].name),
+                                std::to_string(hour) + "z");
     }
     if (quiet_) {
         grid_.ShowLastDownload(folder_, "", generalDateText(clock_.local()));

@@ -11,8 +11,6 @@ namespace glidara {
 
 namespace {
 
-constexpr int kWindSpeedRow = 6;
-constexpr int kWindDirectionRow = 7;
 constexpr int kLooks = 3;  // looks 0..2 are stored; look 3 shows everything
 
 const DownloadRecord kEmptyRecord{};
@@ -108,34 +106,43 @@ void StatusGrid::RefreshGrid() {
             cell.timeColour = CellColour::ButtonFace;
             cell.labelColour = CellColour::ButtonFace;
             const DownloadRecord& rec = record(r, t);
-            switch (rec[0]) {
-                case -1: {
-                    cell.caption = std::to_string(rec[8]) + "hr";
+            switch (rec.result()) {
+                case FetchResult::Held: {
+                    cell.caption = std::to_string(rec.fcst()) + "hr";
                     cell.labelColour = CellColour::Green;
                     const auto written = recordWritten(rec);
                     cell.bold = written && std::llabs(wholeMinutes(*written, now)) < 15;
                     ++downloaded;
                     break;
                 }
-                case 1:
-                case 2:
-                case 3:
-                case 4:
-                    cell.caption = std::string(1, "TPMD"[rec[0] - 1]);
+                case FetchResult::Time:
+                    cell.caption = "T";
                     cell.labelColour = CellColour::Red;
                     break;
-                case 5:
-                    cell.caption = RegionCode(rec[9]).value_or("");
+                case FetchResult::Parameter:
+                    cell.caption = "P";
                     cell.labelColour = CellColour::Red;
                     break;
-                case 6:
+                case FetchResult::Month:
+                    cell.caption = "M";
+                    cell.labelColour = CellColour::Red;
+                    break;
+                case FetchResult::Day:
+                    cell.caption = "D";
+                    cell.labelColour = CellColour::Red;
+                    break;
+                case FetchResult::Region:
+                    cell.caption = RegionCode(rec.region()).value_or("");
+                    cell.labelColour = CellColour::Red;
+                    break;
+                case FetchResult::HeaderOrPage:
                     cell.caption = "na";
                     cell.labelColour = CellColour::Orange;
                     break;
                 default:
                     break;
             }
-            if (rec[0] != -1) {
+            if (!rec.held()) {
                 cell.bold = false;
             }
             SetCellTips(r, t);
@@ -302,8 +309,8 @@ void StatusGrid::ptime(int r, int t) {
     }
     std::int16_t& mark = view_.cells[r][t].mark;
     mark = mark == 1 ? 0 : 1;
-    if (r == kWindSpeedRow) {
-        view_.cells[kWindDirectionRow][t].mark = mark;
+    if (r == Parameter::WindSpeed) {
+        view_.cells[Parameter::WindDirection][t].mark = mark;
     }
 }
 

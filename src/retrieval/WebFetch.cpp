@@ -1,5 +1,6 @@
 // One request to the provider: GetWeb fetches and unpacks it, CheckWebData checks and stores it.
 
+#include <array>
 #include <cmath>
 #include <system_error>
 
@@ -219,48 +220,46 @@ bool Retrieval::parseHeader(const std::string& text, std::size_t marker) {
     return !header_.header.empty();
 }
 
-void Retrieval::writeRecord(int code) {
+void Retrieval::writeRecord(FetchResult result) {
     ForecastDay& day = *target_.day;
     DownloadRecord& record = day.status.at(row_, column_);
     record = {};
-    record[0] = static_cast<std::int16_t>(code);
+    record.setResult(result);
     const DateTime now = clock_.local();
-    if (code != 6 || !header_.header.empty()) {
+    if (result != FetchResult::HeaderOrPage || !header_.header.empty()) {
         const auto value = [](const auto& field) -> std::int16_t {
             return field ? roundToInt16(static_cast<double>(*field)) : std::int16_t{0};
         };
-        record[1] = static_cast<std::int16_t>(row_);
-        record[2] = value(header_.validZ);
-        record[3] = value(header_.month);
-        record[4] = value(header_.day);
-        record[5] = value(header_.year);
-        record[6] = value(header_.weekday);
-        record[7] = value(header_.validLST);
-        record[8] = value(header_.fcst);
-        record[9] = value(header_.region);
-        record[10] = value(header_.analZ);
-        record[11] = 0;
+        record.setParameter(static_cast<std::int16_t>(row_));
+        record.setValidZ(value(header_.validZ));
+        record.setMonth(value(header_.month));
+        record.setDay(value(header_.day));
+        record.setYear(value(header_.year));
+        record.setWeekday(value(header_.weekday));
+        record.setValidLST(value(header_.validLST));
+        record.setFcst(value(header_.fcst));
+        record.setRegion(value(header_.region));
+        record.setAnalZ(value(header_.analZ));
+        record.setReserved(0);
         if (header_.indexs) {
-            for (std::size_t i = 0; i < 4; ++i) {
-                record[12 + i] = roundToInt16((*header_.indexs)[i]);
-            }
+            const std::array<double, 4>& indexs = *header_.indexs;
+            record.setFirstColumn(roundToInt16(indexs[0]));
+            record.setLastColumn(roundToInt16(indexs[1]));
+            record.setFirstRow(roundToInt16(indexs[2]));
+            record.setLastRow(roundToInt16(indexs[3]));
         }
     }
-    record[16] = static_cast<std::int16_t>(now.year);
-    record[17] = static_cast<std::int16_t>(now.month);
-    record[18] = static_cast<std::int16_t>(now.day);
-    record[19] = static_cast<std::int16_t>(now.hour);
-    record[20] = static_cast<std::int16_t>(now.minute);
-    record[21] = static_cast<std::int16_t>(now.second);
+    record.setWritten(now);
     day.dataChanged = true;
 }
 
-void Retrieval::checkFailed(int code, const std::string& caption, const std::string& text) {
+void Retrieval::checkFailed(FetchResult result, const std::string& caption,
+                            const std::string& text) {
     GridCellView& label = grid_.cell(row_, column_);
     label.labelColour = CellColour::Red;
     label.caption = caption;
     logLine(text + maskedUrl(askedUrl_) + " and got:");
-    if (code == 6) {
+    if (result == FetchResult::HeaderOrPage) {
         logLine(header_.error);
     }
     logLine(headerLines(header_.header));
@@ -272,11 +271,11 @@ void Retrieval::pageError() {
     logLine("PAGE ERROR, asked for " + maskedUrl(askedUrl_) + " and got confused with " +
             firstChars(received_, 300));
     logLine(header_.error);
-    if (day.status.at(row_, column_)[0] == -1) {
+    if (day.status.at(row_, column_).held()) {
         return;
     }
     header_.header.clear();
-    writeRecord(6);
+    writeRecord(FetchResult::HeaderOrPage);
     GridCellView& label = grid_.cell(row_, column_);
     label.labelColour = CellColour::Orange;
     label.caption = "na";
@@ -287,8 +286,9 @@ void Retrieval::pageError() {
 void Retrieval::endOfRequest() {
     GridCellView& label = grid_.cell(row_, column_);
     if (label.labelColour == CellColour::Pink) {
-        label.labelColour = target_.day->status.at(row_, column_)[0] == 1 ? CellColour::ButtonFace
-                                                                          : CellColour::Green;
+        label.labelColour = target_.day->status.at(row_, column_).result() == FetchResult::Time
+                                ? CellColour::ButtonFace
+                                : CellColour::Green;
     }
 }
 
@@ -335,46 +335,48 @@ void Retrieval::CheckWebData() {
         return;
     }
 
-    int code = 0;
-    const auto fail = [&](int failed, const std::string& caption, const std::string& text) {
-        code = failed;
+    // Every check is made and logged; the record keeps the last that failed.
+    FetchResult result = FetchResult::Nothing;
+    const auto fail = [&](FetchResult failed, const std::string& caption, const std::string& text) {
+        result = failed;
         checkFailed(failed, caption, text);
     };
     if (header_.slot != column_) {
-        fail(1, "T", "TIME error, asked for ");
+        fail(FetchResult::Time, "T", "TIME error, asked for ");
     }
     if (header_.parameter != row_) {
-        fail(2, "P", "PARAMETER error, asked for ");
+        fail(FetchResult::Parameter, "P", "PARAMETER error, asked for ");
     }
     if (!header_.month || std::lround(*header_.month) != expectedMonth_) {
-        fail(3, "M", "MONTH error, asked for ");
+        fail(FetchResult::Month, "M", "MONTH error, asked for ");
     }
     if (!header_.day || std::lround(*header_.day) != expectedDay_) {
-        fail(4, "D", "DAY error, asked for ");
+        fail(FetchResult::Day, "D", "DAY error, asked for ");
     }
     if (header_.region != target_.region) {
         const std::size_t at = header_.header.find(" =");
-        fail(5, at != std::string::npos && at >= 2 ? header_.header.substr(at - 2, 2) : "",
+        fail(FetchResult::Region,
+             at != std::string::npos && at >= 2 ? header_.header.substr(at - 2, 2) : "",
              "REGION error, asked for ");
     }
     if (!header_.error.empty()) {
-        fail(6, "H", "HEADER error, asked for ");
+        fail(FetchResult::HeaderOrPage, "H", "HEADER error, asked for ");
     }
     // The values go into the day's grid, so a field of another size can only be taken while the
     // day holds no values yet.
-    if (code == 0 &&
+    if (result == FetchResult::Nothing &&
         (static_cast<int>(*header_.nx) != day.grid.nx() || *header_.ny != day.grid.ny())) {
         bool holdsData = false;
         for (int r = 1; r <= kParameterCount && !holdsData; ++r) {
             for (int t = 1; t <= kTimeSlots && !holdsData; ++t) {
-                holdsData = day.status.at(r, t)[0] == -1;
+                holdsData = day.status.at(r, t).held();
             }
         }
         if (holdsData) {
             header_.error = "Grid of " + number(*header_.nx) + " x " + std::to_string(*header_.ny) +
                             " where the day holds " + std::to_string(day.grid.nx()) + " x " +
                             std::to_string(day.grid.ny());
-            fail(6, "H", "HEADER error, asked for ");
+            fail(FetchResult::HeaderOrPage, "H", "HEADER error, asked for ");
         } else {
             day.nx = static_cast<int>(*header_.nx);
             day.ny = *header_.ny;
@@ -384,10 +386,10 @@ void Retrieval::CheckWebData() {
 
     DownloadRecord& record = day.status.at(row_, column_);
     GridCellView& label = grid_.cell(row_, column_);
-    if (code != 0) {
+    if (result != FetchResult::Nothing) {
         ++flags_.FilesRejected;
-        if (record[0] != -1) {
-            writeRecord(code);
+        if (!record.held()) {
+            writeRecord(result);
             grid_.SetCellTips(row_, column_);
         }
         endOfRequest();
@@ -396,8 +398,8 @@ void Retrieval::CheckWebData() {
 
     const int period = static_cast<int>(std::lround(header_.fcst.value_or(0)));
     label.caption = std::to_string(period) + "hr";
-    const int held = record[8];
-    const bool accepted = held > period || held == 0 || record[0] > 0;
+    const int held = record.fcst();
+    const bool accepted = held > period || held == 0 || record.failed();
     if (!accepted) {
         ++flags_.FilesRejected;
         if (period > held) {
@@ -412,12 +414,9 @@ void Retrieval::CheckWebData() {
     label.labelColour = CellColour::Green;
     label.bold = true;
     ++flags_.FilesReceived;
-    writeRecord(-1);
+    writeRecord(FetchResult::Held);
 
-    int offset = record[7] - record[2];
-    if (offset > 12) {
-        offset -= 24;
-    }
+    const int offset = record.zuluOffset();
     if (offset != target_.zuluOffset) {
         target_.zuluOffset = offset;
         steps_->learnZuluOffset(offset);

@@ -76,9 +76,9 @@ TEST(Cli, StorePrintsRecordsAndHeldValues) {
     day.month = 3;
     day.day = 30;
     day.weekday = 3;
-    day.status.at(2, 5)[0] = -1;
-    day.status.at(2, 5)[21] = 59;
-    day.status.at(3, 1)[0] = 4;
+    day.status.at(2, 5).setResult(FetchResult::Held);
+    day.status.at(2, 5).setWrittenSecond(59);
+    day.status.at(3, 1).setResult(FetchResult::Day);
     day.grid.at(2, 5, 2, 1) = 77;
     day.dataChanged = true;
     ASSERT_TRUE(SaveDayStore(day, temp.path(), "NE", false).value());

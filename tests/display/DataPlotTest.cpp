@@ -57,10 +57,10 @@ struct DataPlotTest : ::testing::Test {
 
     void hold(int parameter, int slot) {
         DownloadRecord& r = day.status.at(parameter, slot);
-        r[0] = -1;
-        r[8] = 12;
-        r[12] = 10;
-        r[14] = 20;
+        r.setResult(FetchResult::Held);
+        r.setFcst(12);
+        r.setFirstColumn(10);
+        r.setFirstRow(20);
     }
     void set(int parameter, std::initializer_list<int> values) {
         int n = 0;
@@ -133,7 +133,7 @@ TEST_F(DataPlotTest, FieldsWithoutDataOrBeyondTheModelGridDrawNothing) {
     EXPECT_EQ(canvas.itemsOf(Kind::FilledRect).size(), 4u);
 
     request.slot = 7;
-    day.status.at(1, 7)[12] = 300;  // three columns from 300 reach past column 301
+    day.status.at(1, 7).setFirstColumn(300);  // three columns from 300 reach past column 301
     plot.replot(request);
     EXPECT_TRUE(canvas.itemsOf(Kind::Circle).empty());
 

@@ -1,3 +1,5 @@
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "forecast/CalendarNames.h"
@@ -30,6 +32,33 @@ TEST(Catalogue, ParametersAndRegions) {
     EXPECT_EQ(RegionCode(-1), nullopt);
     EXPECT_EQ(RegionLastForecastHour(1), 21);
     EXPECT_EQ(RegionLastForecastHour(8), 18);
+}
+
+TEST(Catalogue, ParameterNamesAreTheirEntries) {
+    const struct {
+        Parameter parameter;
+        const char* name;
+    } cases[] = {
+        {Parameter::ThermalStrength, "Thermal Strength"},
+        {Parameter::BLTop, "BL Top"},
+        {Parameter::CriticalHeight, "Critical Height"},
+        {Parameter::HeightVariability, "Height Variability"},
+        {Parameter::BSRatio, "B/S Ratio"},
+        {Parameter::WindSpeed, "Wind Speed"},
+        {Parameter::WindDirection, "Wind Direction"},
+        {Parameter::MaxBLConvergence, "Max BL Convergence"},
+        {Parameter::MaxBLRH, "Max BL RH"},
+        {Parameter::CumulusPotential, "Cumulus Potential"},
+        {Parameter::CumulusCloudbase, "Cumulus Cloudbase"},
+        {Parameter::CAPE, "CAPE"},
+        {Parameter::BLDepth, "BL Depth"},
+        {Parameter::SurfaceHeating, "Surface Heating"},
+        {Parameter::ODPotential, "OD Potential"},
+    };
+    static_assert(std::size(cases) == kParameterCount);
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParmIndexFromName(c.name), static_cast<int>(c.parameter)) << c.name;
+    }
 }
 
 TEST(ForecastTime, SlotsOfZuluHours) {

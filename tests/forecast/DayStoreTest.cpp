@@ -31,7 +31,7 @@ ForecastDay fullDay(int nx, int ny) {
     for (int p = 1; p <= 15; ++p) {
         for (int t = 1; t <= 16; ++t) {
             for (int f = 0; f < 22; ++f) {
-                day.status.at(p, t)[f] = next();
+                day.status.at(p, t).words()[f] = next();
             }
             for (int x = 1; x <= nx; ++x) {
                 for (int y = 1; y <= ny; ++y) {
@@ -110,8 +110,8 @@ TEST(DayStore, OneFieldAndYearOverride) {
     day.nx = 3;
     day.ny = 2;
     day.grid.resize(3, 2);
-    day.status.at(1, 7)[0] = -1;
-    day.status.at(1, 7)[22] = 99;  // never stored
+    day.status.at(1, 7).setResult(FetchResult::Held);
+    day.status.at(1, 7).words()[22] = 99;  // never stored
     day.grid.at(1, 7, 3, 2) = -5;
     day.month = 6;
     day.day = 1;
@@ -122,8 +122,8 @@ TEST(DayStore, OneFieldAndYearOverride) {
     EXPECT_EQ(day.year, 2005);
     ForecastDay loaded;
     ASSERT_TRUE(ReadDayStore(loaded, folder.path(), "GP_050601_Tue_Jun_01_3C_2R.blp").ok());
-    EXPECT_EQ(loaded.status.at(1, 7)[0], -1);
-    EXPECT_EQ(loaded.status.at(1, 7)[22], 0);
+    EXPECT_TRUE(loaded.status.at(1, 7).held());
+    EXPECT_EQ(loaded.status.at(1, 7).word(22), 0);
     EXPECT_EQ(loaded.grid.at(1, 7, 3, 2), -5);
     EXPECT_EQ(loaded.grid.at(1, 7, 2, 2), 0);
 }
@@ -163,9 +163,9 @@ TEST(DayStore, ReadsTheEarliestLayout) {
     const DayStoreContent& c = *decoded;
     EXPECT_EQ(c.layout, StoreLayout::Earliest);
     EXPECT_EQ(std::tie(c.parameters, c.slots, c.recordWords), std::tuple(14, 16, 16));
-    EXPECT_EQ(c.status.at(14, 16)[15], 1400 + 16 + 15);
-    EXPECT_EQ(c.status.at(14, 16)[16], 0);
-    EXPECT_EQ(c.status.at(15, 1)[0], 0);
+    EXPECT_EQ(c.status.at(14, 16).word(15), 1400 + 16 + 15);
+    EXPECT_EQ(c.status.at(14, 16).word(16), 0);
+    EXPECT_EQ(c.status.at(15, 1).word(0), 0);
     EXPECT_EQ(c.grid.at(14, 16, 2, 3), -(14000 + 160 + 5));
     EXPECT_EQ(c.grid.at(15, 1, 1, 1), 0);
 }
@@ -280,9 +280,9 @@ TEST(DayStore, ReadBinDataFindsTheDate) {
 
     ForecastDay stored = fullDay(3, 2);
     stored.status.at(1, 7) = {};
-    stored.status.at(1, 7)[0] = -1;
-    stored.status.at(1, 7)[2] = 18;  // Zulu hour
-    stored.status.at(1, 7)[7] = 14;  // local hour
+    stored.status.at(1, 7).setResult(FetchResult::Held);
+    stored.status.at(1, 7).setValidZ(18);
+    stored.status.at(1, 7).setValidLST(14);
     ASSERT_EQ(SaveDayStore(stored, program / "Blipmap Data", "NE", false).value(), kWritten);
     EXPECT_TRUE(ReadBinData(day, program.path(), 8, steps).ok());
     EXPECT_EQ(day.grid, stored.grid);
@@ -291,8 +291,8 @@ TEST(DayStore, ReadBinDataFindsTheDate) {
                                                "lists Thermal Strength|18z", "offset -4", "plot"};
     EXPECT_EQ(steps.log, expected);
 
-    stored.status.at(1, 7)[7] = 23;  // 23 - 18 = 5; above 12 it wraps
-    stored.status.at(1, 7)[2] = 2;
+    stored.status.at(1, 7).setValidLST(23);  // 23 - 2 = 21; above 12 it wraps
+    stored.status.at(1, 7).setValidZ(2);
     stored.dataChanged = true;
     ASSERT_EQ(SaveDayStore(stored, program / "Blipmap Data", "NE", false).value(), kWritten);
     steps.log.clear();

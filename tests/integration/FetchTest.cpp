@@ -105,9 +105,9 @@ TEST_F(FetchTest, AcceptedFieldIsStoredRecordedAndLogged) {
     const DownloadRecord& r = record(1, kColumn18z);
     // Code, row, then the header: 18Z, 7/4/2026 Saturday, 13 local, 6 hr, NE, run 12Z, 0,
     // Indexs= 209 289 103 169; then the local clock.
-    const DownloadRecord expected{-1,  1,   18,  7,   4,    2026, 7, 13, 6, 8, 12, 0,
-                                  209, 289, 103, 169, 2026, 7,    4, 15, 0, 0, 0};
-    EXPECT_EQ(r, expected);
+    const DownloadRecord::Words expected{-1,  1,   18,  7,   4,    2026, 7, 13, 6, 8, 12, 0,
+                                         209, 289, 103, 169, 2026, 7,    4, 15, 0, 0, 0};
+    EXPECT_EQ(r.words(), expected);
     EXPECT_EQ(label(1, kColumn18z).caption, "6hr");
     EXPECT_EQ(label(1, kColumn18z).labelColour, CellColour::Green);
     EXPECT_TRUE(label(1, kColumn18z).bold);
@@ -139,7 +139,7 @@ TEST_F(FetchTest, ShorterPeriodsReplaceLongerOnesAndNeverTheOtherWay) {
         (step.accepted ? received : rejected) += 1;
         EXPECT_EQ(flags.FilesReceived, received);
         EXPECT_EQ(flags.FilesRejected, rejected);
-        EXPECT_EQ(record(1, kColumn18z)[8], step.held);
+        EXPECT_EQ(record(1, kColumn18z).fcst(), step.held);
         if (!step.accepted) {
             EXPECT_EQ(record(1, kColumn18z), before);
         }
@@ -159,7 +159,7 @@ TEST_F(FetchTest, ShorterPeriodsReplaceLongerOnesAndNeverTheOtherWay) {
 
 TEST_F(FetchTest, WrongContentIsCodedShownAndLoggedButNeverReplacesGoodData) {
     fetch(1, kColumn18z);
-    ASSERT_EQ(record(1, kColumn18z)[0], -1);
+    ASSERT_EQ(record(1, kColumn18z).result(), FetchResult::Held);
     const DownloadRecord good = record(1, kColumn18z);
     const std::vector<std::int16_t> values(day.grid.plane(1, kColumn18z).begin(),
                                            day.grid.plane(1, kColumn18z).end());
@@ -198,9 +198,9 @@ TEST_F(FetchTest, SeveralFailuresKeepTheLastCodeAndEveryOneIsLogged) {
     fetch(1, kColumn18z);  // the first reply of the set sizes the day
     fault(R"({"fault": ["wrong-time", "wrong-day"]})");
     fetch(2, 4);
-    EXPECT_EQ(record(2, 4)[0], 4);
-    EXPECT_EQ(record(2, 4)[1], 2);
-    EXPECT_EQ(record(2, 4)[2], 18);  // the time it did get
+    EXPECT_EQ(record(2, 4).result(), FetchResult::Day);
+    EXPECT_EQ(record(2, 4).parameter(), 2);
+    EXPECT_EQ(record(2, 4).validZ(), 18);  // the time it did get
     EXPECT_EQ(label(2, 4).caption, "D");
     const std::string text = dir.read("Downloads.txt");
     EXPECT_NE(text.find("TIME error, asked for " + url("hft.15z.data.zip")), std::string::npos);
@@ -209,8 +209,8 @@ TEST_F(FetchTest, SeveralFailuresKeepTheLastCodeAndEveryOneIsLogged) {
     // A region mismatch is recorded with the region received.
     fault(R"({"fault": ["wrong-region"]})");
     fetch(3, 4);
-    EXPECT_EQ(record(3, 4)[0], 5);
-    EXPECT_EQ(RegionCode(record(3, 4)[9]), "SE");
+    EXPECT_EQ(record(3, 4).result(), FetchResult::Region);
+    EXPECT_EQ(RegionCode(record(3, 4).region()), "SE");
     EXPECT_EQ(day.nx, 81);  // the day keeps its own grid
 }
 
@@ -240,8 +240,8 @@ TEST_F(FetchTest, RepliesThatAreNoFieldLeaveTheCellAsItWas) {
         fault(std::string(R"({"fault": [")") + c.fault + R"("], "clear_requests": true})");
         dir.write("Downloads.txt", "");
         fetch(1, kColumn18z);
-        EXPECT_EQ(record(1, kColumn18z)[0], -1);
-        EXPECT_EQ(record(1, kColumn18z)[8], good[8]);
+        EXPECT_EQ(record(1, kColumn18z).result(), FetchResult::Held);
+        EXPECT_EQ(record(1, kColumn18z).fcst(), good.fcst());
         EXPECT_EQ(label(1, kColumn18z).labelColour, CellColour::Green);
         EXPECT_TRUE(
             std::equal(values.begin(), values.end(), day.grid.plane(1, kColumn18z).begin()));
@@ -270,14 +270,14 @@ TEST_F(FetchTest, AnEmptyReplyIsReportedAndAPageErrorMarksANewCell) {
               printZones({"7/4/2026", "3:00:00 PM", "Asked for " + url("wfpm.18z.data.zip")}));
     EXPECT_EQ(logged[2], "Got66 =><= End");
     EXPECT_EQ(logged[3], "GDATA66 len=0 =><= End");
-    EXPECT_EQ(record(1, kColumn18z)[0], 0);
+    EXPECT_EQ(record(1, kColumn18z).result(), FetchResult::Nothing);
 
     // A page that is no field: code 6, nothing but the time recorded, "na" in orange.
     fault(R"({"fault": ["no-marker"]})");
     fetch(1, kColumn18z);
-    const DownloadRecord expected{6, 0, 0, 0, 0,    0, 0, 0,  0, 0, 0, 0,
-                                  0, 0, 0, 0, 2026, 7, 4, 15, 0, 0, 0};
-    EXPECT_EQ(record(1, kColumn18z), expected);
+    const DownloadRecord::Words expected{6, 0, 0, 0, 0,    0, 0, 0,  0, 0, 0, 0,
+                                         0, 0, 0, 0, 2026, 7, 4, 15, 0, 0, 0};
+    EXPECT_EQ(record(1, kColumn18z).words(), expected);
     EXPECT_EQ(label(1, kColumn18z).caption, "na");
     EXPECT_EQ(label(1, kColumn18z).labelColour, CellColour::Orange);
     EXPECT_EQ(flags.FilesRejected, 1);
@@ -285,7 +285,7 @@ TEST_F(FetchTest, AnEmptyReplyIsReportedAndAPageErrorMarksANewCell) {
     // An unknown parameter is shown to the pilot and is a page error as well.
     fault(R"({"fault": ["unknown-param"]})");
     fetch(2, kColumn18z);
-    EXPECT_EQ(record(2, kColumn18z)[0], 6);
+    EXPECT_EQ(record(2, kColumn18z).result(), FetchResult::HeaderOrPage);
     ASSERT_EQ(dialogs.messages().size(), 2u);
     EXPECT_EQ(dialogs.messages()[1].rfind("Can't determine what Blipmap file this is", 0), 0u);
 }
@@ -321,7 +321,7 @@ TEST_F(FetchTest, ARefusedAccountIsToldAndLoggedWithoutThePassword) {
     const std::vector<std::string> logged = log();
     ASSERT_GE(logged.size(), 3u);
     EXPECT_EQ(logged[2].rfind("Got66 => ERROR => Sent to Dr. Tarvels Registration Page =>", 0), 0u);
-    EXPECT_EQ(record(1, kColumn18z)[0], 0);
+    EXPECT_EQ(record(1, kColumn18z).result(), FetchResult::Nothing);
     EXPECT_EQ(dir.read("Downloads.txt").find("Sw0rd"), std::string::npos);
 }
 
@@ -331,7 +331,7 @@ TEST_F(FetchTest, AHeaderProbeStoresNothing) {
     EXPECT_FALSE(day.headerProbe);
     EXPECT_EQ(retrieval.header().day, 4);
     EXPECT_EQ(retrieval.header().month, 7);
-    EXPECT_EQ(record(1, kColumn18z)[0], 0);
+    EXPECT_EQ(record(1, kColumn18z).result(), FetchResult::Nothing);
     EXPECT_FALSE(day.dataChanged);
     EXPECT_EQ(flags.FilesReceived + flags.FilesRejected, 0);
     EXPECT_FALSE(fs::exists(dir / "Downloads.txt"));

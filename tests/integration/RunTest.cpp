@@ -84,7 +84,9 @@ TEST_F(RunTest, AFullRunFetchesEveryYellowCellAndASecondFetchesNothingNew) {
     ASSERT_TRUE(fs::exists(dir / kStore));
     for (int r = 1; r <= kParameterCount; ++r) {
         for (const int c : kFetchedColumns) {
-            EXPECT_EQ(record(r, c)[0], r == 11 ? 0 : -1) << r << " " << c;
+            EXPECT_EQ(record(r, c).result(),
+                      r == Parameter::CumulusCloudbase ? FetchResult::Nothing : FetchResult::Held)
+                << r << " " << c;
         }
     }
     // The two probes, then 14 rows of 5 hours.
@@ -127,7 +129,7 @@ TEST_F(RunTest, AfterMidnightZuluTodayIsTheProvidersPreviousSet) {
     const std::string requests = simulator().requests();
     EXPECT_NE(requests.find("/previous.wfpm.18z.data.zip"), std::string::npos);
     EXPECT_NE(requests.find("/previous.hft.0z.data.zip"), std::string::npos);
-    EXPECT_EQ(record(1, 7)[4], 4);  // the day of the 4th
+    EXPECT_EQ(record(1, 7).day(), 4);  // the day of the 4th
     EXPECT_TRUE(fs::exists(dir / kStore));
 }
 
@@ -172,7 +174,7 @@ TEST_F(RunTest, FailedRepliesNeverChangeAStoredDay) {
         // Wind direction is asked for with wind speed and again in its own row.
         EXPECT_EQ(session.retrieval().requestCount(), 75);
         EXPECT_EQ(dir.read(kStore), store);
-        EXPECT_EQ(record(1, 7)[8], 12);
+        EXPECT_EQ(record(1, 7).fcst(), 12);
         // The pilot chose to go on, so the pass ended normally: nothing more is said.
         EXPECT_EQ(dialogs.texts().size(), 1u);
         EXPECT_EQ(session.retrieval().marker(), "NoMsg");
@@ -225,7 +227,7 @@ TEST_F(RunTest, AutoRetrieveFetchesAtOnceThenEveryIntervalQuietly) {
     // The first tick came at once and fetched the 6 hr forecasts now due, asking nothing.
     const int afterFirst = test::simulatorRequests();
     EXPECT_EQ(afterFirst, 2 + 70);
-    EXPECT_EQ(record(1, 7)[8], 6);
+    EXPECT_EQ(record(1, 7).fcst(), 6);
     for (int minute = 1; minute <= 5; ++minute) {
         clock.advanceSeconds(60);
         session.UgreenTimer();
@@ -242,8 +244,8 @@ TEST_F(RunTest, AQuietRunRetriesTheFieldsThatWereNotAvailable) {
     // Thermal strength arrives, every other field is a page the program cannot read.
     simulator().control(R"({"force_period": 12, "fault": ["no-marker"], "fault_match": "[!wp]*"})");
     showToday(true);
-    ASSERT_EQ(record(1, 7)[0], -1);
-    ASSERT_EQ(record(2, 7)[0], 6);
+    ASSERT_EQ(record(1, 7).result(), FetchResult::Held);
+    ASSERT_EQ(record(2, 7).result(), FetchResult::HeaderOrPage);
     int notAvailable = 0;
     for (int r = 2; r <= kParameterCount; ++r) {
         for (const int c : kFetchedColumns) {
@@ -261,7 +263,9 @@ TEST_F(RunTest, AQuietRunRetriesTheFieldsThatWereNotAvailable) {
     EXPECT_EQ(dialogs.texts().size(), 1u);  // the interval prompt only
     for (int r = 1; r <= kParameterCount; ++r) {
         for (const int c : kFetchedColumns) {
-            EXPECT_EQ(record(r, c)[0], r == 11 ? 0 : -1) << r << " " << c;
+            EXPECT_EQ(record(r, c).result(),
+                      r == Parameter::CumulusCloudbase ? FetchResult::Nothing : FetchResult::Held)
+                << r << " " << c;
         }
     }
     // The probes, thermal strength, then each field that was not available, once.

@@ -101,7 +101,7 @@ TEST(AvailabilityTest, NegativeMinutesBeforeActsAsPositive) {
         RunFlags a;
         RunFlags b;
         for (const auto& record : {DownloadRecord{}, heldRecord(12), heldRecord(9)}) {
-            a.NothingRequested = b.NothingRequested = record[0] == 0;
+            a.NothingRequested = b.NothingRequested = record.result() == FetchResult::Nothing;
             const auto x = minus.CellAvailability(record, 2, kColumn, true, a);
             const auto y = plus.CellAvailability(record, 2, kColumn, true, b);
             ASSERT_EQ(x.yellow, y.yellow) << minute;
@@ -123,7 +123,7 @@ TEST(AvailabilityTest, AnHourWithNothingPublishedIsNeverDue) {
     const Availability rule(times, clock, selected(), kOffset, 30);
     for (const auto& record : {DownloadRecord{}, heldRecord(12)}) {
         RunFlags flags;
-        flags.NothingRequested = record[0] == 0;
+        flags.NothingRequested = record.result() == FetchResult::Nothing;
         const CellVerdict verdict = rule.CellAvailability(record, 2, kColumn, true, flags);
         EXPECT_FALSE(verdict.yellow);
         EXPECT_EQ(verdict.tip, "No forecast is published for this hour.");
@@ -160,13 +160,13 @@ TEST(AvailabilityTest, CellStatusTexts) {
     EXPECT_EQ(rule.CellStatusText(DownloadRecord{}, kColumn, false),
               "Data not asked for.  This data was not suppose to be available at all.");
     DownloadRecord wrongRegion = heldRecord(6, localAt(8, 40));
-    wrongRegion[0] = 5;
-    wrongRegion[9] = 8;
+    wrongRegion.setResult(FetchResult::Region);
+    wrongRegion.setRegion(8);
     EXPECT_EQ(rule.CellStatusText(wrongRegion, kColumn, false)
                   .rfind("Incorrect Region Data from NE received 6/14/2008 8:40:00.  This was", 0),
               0u);
     DownloadRecord noMonth = heldRecord(6, localAt(8, 40));
-    noMonth[17] = 0;
+    noMonth.setWrittenMonth(0);
     EXPECT_EQ(rule.CellStatusText(noMonth, kColumn, false),
               "Successfully downloaded as of 0/14/2008 8:40:00.  Ideally available as of "
               "6/14/2008 8:30:00 AM");

@@ -30,14 +30,9 @@ inline DateTime localAt(int hour, int minute, int day = 14) {
 
 inline DownloadRecord heldRecord(int periodHours, DateTime written = localAt(3, 0)) {
     DownloadRecord record{};
-    record[0] = -1;
-    record[8] = static_cast<std::int16_t>(periodHours);
-    record[16] = static_cast<std::int16_t>(written.year);
-    record[17] = static_cast<std::int16_t>(written.month);
-    record[18] = static_cast<std::int16_t>(written.day);
-    record[19] = static_cast<std::int16_t>(written.hour);
-    record[20] = static_cast<std::int16_t>(written.minute);
-    record[21] = static_cast<std::int16_t>(written.second);
+    record.setResult(FetchResult::Held);
+    record.setFcst(static_cast<std::int16_t>(periodHours));
+    record.setWritten(written);
     return record;
 }
 

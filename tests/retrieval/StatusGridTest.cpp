@@ -48,21 +48,25 @@ class StatusGridTest : public ::testing::Test {
 TEST_F(StatusGridTest, PeriodLabelsFollowTheRecords) {
     holdEverything();
     struct Case {
-        std::int16_t code;
+        FetchResult result;
         std::int16_t region;
         const char* caption;
         CellColour colour;
     };
     const Case cases[] = {
-        {-1, 0, "6hr", CellColour::Green}, {1, 0, "T", CellColour::Red},
-        {2, 0, "P", CellColour::Red},      {3, 0, "M", CellColour::Red},
-        {4, 0, "D", CellColour::Red},      {5, 9, "SE", CellColour::Red},
-        {6, 0, "na", CellColour::Orange},  {0, 0, "", CellColour::ButtonFace},
+        {FetchResult::Held, 0, "6hr", CellColour::Green},
+        {FetchResult::Time, 0, "T", CellColour::Red},
+        {FetchResult::Parameter, 0, "P", CellColour::Red},
+        {FetchResult::Month, 0, "M", CellColour::Red},
+        {FetchResult::Day, 0, "D", CellColour::Red},
+        {FetchResult::Region, 9, "SE", CellColour::Red},
+        {FetchResult::HeaderOrPage, 0, "na", CellColour::Orange},
+        {FetchResult::Nothing, 0, "", CellColour::ButtonFace},
     };
     for (int i = 0; i < 8; ++i) {
         DownloadRecord& record = day_.status.at(2, i + 1);
-        record[0] = cases[i].code;
-        record[9] = cases[i].region;
+        record.setResult(cases[i].result);
+        record.setRegion(cases[i].region);
     }
     grid_.RefreshGrid();
     for (int i = 0; i < 8; ++i) {
@@ -150,15 +154,15 @@ TEST_F(StatusGridTest, EmptyLookShowsTheRegionWindowOnly) {
 
 TEST_F(StatusGridTest, GetYellowDataOnlyForYellowOutsideWindAndCloudbaseRows) {
     holdEverything();
-    day_.status.at(6, 4) = DownloadRecord{};
-    day_.status.at(11, 4) = DownloadRecord{};
+    day_.status.at(Parameter::WindSpeed, 4) = DownloadRecord{};
+    day_.status.at(Parameter::CumulusCloudbase, 4) = DownloadRecord{};
     grid_.RefreshGrid();
-    EXPECT_EQ(grid_.view().cells[6][4].timeColour, CellColour::Yellow);
-    EXPECT_EQ(grid_.view().cells[11][4].timeColour, CellColour::Yellow);
+    EXPECT_EQ(grid_.view().cells[Parameter::WindSpeed][4].timeColour, CellColour::Yellow);
+    EXPECT_EQ(grid_.view().cells[Parameter::CumulusCloudbase][4].timeColour, CellColour::Yellow);
     EXPECT_TRUE(flags_.YellowAny);
     EXPECT_FALSE(grid_.view().getYellowAvailable);
 
-    day_.status.at(5, 4) = DownloadRecord{};
+    day_.status.at(Parameter::BSRatio, 4) = DownloadRecord{};
     grid_.RefreshGrid();
     EXPECT_TRUE(grid_.view().getYellowAvailable);
     grid_.setRunInProgress(true);
@@ -184,11 +188,11 @@ TEST_F(StatusGridTest, NothingRequestedShowsScheduleOnly) {
 
 TEST_F(StatusGridTest, SelectionMarks) {
     grid_.ApplyLook(3);
-    grid_.ptime(6, 2);
-    EXPECT_EQ(grid_.view().cells[6][2].mark, 1);
-    EXPECT_EQ(grid_.view().cells[7][2].mark, 1);
-    grid_.ptime(6, 2);
-    EXPECT_EQ(grid_.view().cells[7][2].mark, 0);
+    grid_.ptime(Parameter::WindSpeed, 2);  // wind direction goes with wind speed
+    EXPECT_EQ(grid_.view().cells[Parameter::WindSpeed][2].mark, 1);
+    EXPECT_EQ(grid_.view().cells[Parameter::WindDirection][2].mark, 1);
+    grid_.ptime(Parameter::WindSpeed, 2);
+    EXPECT_EQ(grid_.view().cells[Parameter::WindDirection][2].mark, 0);
 
     grid_.ptime(1, 4);
     grid_.Allrow(4);  // one was unmarked: all become marked

@@ -39,14 +39,14 @@ inline ForecastDay fixtureDay(int year = kFixtureYear, int month = kFixtureMonth
                   {11, kFixtureSlot}};
     for (const auto [p, slot] : fields) {
         DownloadRecord& r = day.status.at(p, slot);
-        r[0] = -1;
-        r[1] = static_cast<std::int16_t>(p);
-        r[2] = static_cast<std::int16_t>(slot + 11);  // valid Zulu hour
-        r[7] = static_cast<std::int16_t>(slot + 7);   // valid local hour
-        r[8] = 12;                                    // forecast period
-        r[9] = 8;                                     // region NE
-        r[12] = 209;
-        r[14] = 103;
+        r.setResult(FetchResult::Held);
+        r.setParameter(static_cast<std::int16_t>(p));
+        r.setValidZ(static_cast<std::int16_t>(slot + 11));
+        r.setValidLST(static_cast<std::int16_t>(slot + 7));
+        r.setFcst(12);
+        r.setRegion(8);  // NE
+        r.setFirstColumn(209);
+        r.setFirstRow(103);
         for (int j = 1; j <= day.nx; ++j) {
             for (int i = 1; i <= day.ny; ++i) {
                 const double wave = std::sin(j * 0.21) + std::cos(i * 0.17);

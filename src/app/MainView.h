@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "pages/PointMenu.h"
+
 namespace glidara {
 
 // What the main window shows, owned by the core. Core operations change it and then signal
@@ -14,6 +16,7 @@ struct MainView {
     bool autoRetrieveChecked = false;  // the auto-retrieve box (AutoRetrieve)
     std::string autoRetrieveText = "Auto Retrieve Data";  // its caption
     bool helpVisible = false;                             // the help window
+    PointMenu pointMenu;                                  // the map menu's sounding and help items
 };
 
 }  // namespace glidara

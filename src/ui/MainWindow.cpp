@@ -17,6 +17,7 @@
 #include "forecast/ForecastTime.h"
 #include "ui/MapOptionsPanel.h"
 #include "ui/MapView.h"
+#include "ui/PageWindows.h"
 #include "ui/QtProgress.h"
 
 namespace glidara {
@@ -117,12 +118,16 @@ MainWindow::MainWindow(Session& session, QImageCanvas& canvas, std::function<voi
 
     menu_ = new QMenu(this);
     menu_->setObjectName("Rightclick");
+    pages_ = new PageWindows(session_, this);
+    pages_->addSoundingItems(menu_);
     menu_->addAction(tr("Save Current display to a BMP file"), this, [this] {
         const Status saved = session_.scene().savePrint(QDir::currentPath().toStdString());
         if (!saved.ok()) {
             session_.showMessage(saved.message());
         }
     });
+    pages_->addLaterItems(menu_);
+    menu_->addSeparator();
     menu_->addAction(tr("Dots and LatLons to bmp"), this, [this] {
         const int offset = session_.scene().definition().MapZuluOffset;
         session_.scene().plotDots(MakeLocalTime(session_.settings().currentTime, offset));
@@ -290,6 +295,7 @@ void MainWindow::render() {
         options_->adjustSize();
     }
     options_->setVisible(optionsShown);
+    pages_->render();
     mapView_->update();
 }
 

@@ -18,6 +18,7 @@ namespace glidara {
 
 class MapOptionsPanel;
 class MapView;
+class PageWindows;
 class QImageCanvas;
 class Session;
 
@@ -66,6 +67,7 @@ class MainWindow : public QMainWindow {
     MapView* mapView_;
     MapOptionsPanel* options_;
     QMenu* menu_;
+    PageWindows* pages_;
     QTimer minuteTimer_;
 };
 

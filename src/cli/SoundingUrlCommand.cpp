@@ -43,9 +43,12 @@ std::optional<DateTime> dateOf(const std::string& text) {
     date.year = 2000 + std::stoi(text.substr(0, 2));
     date.month = std::stoi(text.substr(2, 2));
     date.day = std::stoi(text.substr(4, 2));
+    if (date.month < 1 || date.month > 12 || date.day < 1) {
+        return std::nullopt;
+    }
+    // A day past the month's end comes back as a day of the next month.
     const DateTime back = DateTime::fromSerialSeconds(date.serialSeconds());
-    if (date.month < 1 || date.month > 12 || date.day < 1 || back.month != date.month ||
-        back.day != date.day) {
+    if (back.month != date.month || back.day != date.day) {
         return std::nullopt;
     }
     return date;

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -19,6 +20,7 @@ HelpWindow::HelpWindow(std::function<void()> closed, QWidget* parent)
     view_ = new QTextEdit(this);
     view_->setObjectName("HelpText");
     view_->setReadOnly(true);
+    view_->document()->setDocumentMargin(12);
     layout->addWidget(view_);
     resize(760, 680);
 }

@@ -57,6 +57,12 @@ void fillTextDocument(const RichDocument& rich, QTextDocument& document) {
         QTextBlockFormat block;
         block.setLeftMargin(paragraph.leftIndent / kTwipsPerPixel);
         block.setTextIndent(paragraph.firstLineIndent / kTwipsPerPixel);
+        if (paragraph.firstLineIndent < 0) {
+            // A hanging indent (a list item): the first tab goes to the left indent, as in RTF.
+            // Qt measures tab positions from where the first line starts.
+            block.setTabPositions({QTextOption::Tab(-paragraph.firstLineIndent / kTwipsPerPixel,
+                                                    QTextOption::LeftTab)});
+        }
         if (first) {
             cursor.setBlockFormat(block);
             first = false;

@@ -1,3 +1,4 @@
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
@@ -5,8 +6,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <filesystem>
 #include <memory>
 
@@ -248,6 +251,12 @@ void PagesWindowTest::richTextCrossesIntoQtsDocumentAndBack() {
     QCOMPARE(document.blockCount(), 4);
     QVERIFY(document.toPlainText().startsWith("Notes for Saturday\nCloudbase 6500 ft"));
     QVERIFY(richTextOf(document) == rich);
+
+    // The list item's text after its tab lines up with its wrapped lines.
+    document.setTextWidth(400);
+    document.documentLayout()->documentSize();
+    const QTextBlock last = document.lastBlock();
+    QCOMPARE(last.layout()->lineAt(0).cursorToX(2), last.blockFormat().leftMargin());
 }
 
 QTEST_MAIN(PagesWindowTest)

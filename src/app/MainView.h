@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "pages/PointMenu.h"
+
 namespace glidara {
 
 // What the main window shows, owned by the core. Core operations change it and then signal
@@ -15,6 +17,7 @@ struct MainView {
     bool autoRetrieveChecked = false;  // the auto-retrieve box (AutoRetrieve)
     std::string autoRetrieveText = "Auto Retrieve Data";  // its caption
     bool helpVisible = false;                             // the help window
+    PointMenu pointMenu;                                  // the map menu's sounding and help items
 };
 
 // The caption of the circles toggle names what choosing it would do.

@@ -4,10 +4,8 @@
 #include "app/SettingsFile.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
-#include "common/FileLookup.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
-#include "common/TextFile.h"
 #include "retrieval/ProviderRequest.h"
 
 namespace glidara {
@@ -110,7 +108,7 @@ Session::Outcome Session::load() {
     view_.getForecastTooltip = kGetForecastTooltip;
     idealTimes_ = LoadIdealTimes(programFolder_, dialogs_);
     view_.circlesShown = true;
-    readSoundingTemplate();
+    loadPages();
 
     unzipFolder_ = programFolder_ / "UnZipTemp";
     std::error_code ignored;  // an existing folder is fine; a missing one shows up when used
@@ -132,19 +130,6 @@ Session::Outcome Session::load() {
     }
     changed();
     return Outcome::Running;
-}
-
-void Session::readSoundingTemplate() {
-    const fs::path file = findNoCase(programFolder_, "SoundingURL.txt");
-    const auto lines = readTextLines(file);
-    if (!lines || lines->empty() || lines->front().empty()) {
-        // Soundings are an extra: without their address template the rest still works.
-        soundingTemplate_.clear();
-        dialogs_.message("Could not read the sounding address from \"" + file.string() +
-                         "\"; soundings are not available.");
-        return;
-    }
-    soundingTemplate_ = lines->front();
 }
 
 Session::Outcome Session::activate() {
@@ -172,11 +157,6 @@ void Session::keyDown(Key key) {
         case Key::Other:
             break;
     }
-}
-
-void Session::showHelp() {
-    view_.helpVisible = true;
-    changed();
 }
 
 void Session::setAutoRetrieveCaption() {
@@ -343,6 +323,7 @@ void Session::close() {
     }
     selection_.hideOptions();
     view_.helpVisible = false;
+    soundingOptions_.close();
     scene_.schemes().oktoclear();
     changed();
 }

@@ -11,6 +11,9 @@
 #include "app/SelectionFlow.h"
 #include "app/Settings.h"
 #include "common/Progress.h"
+#include "common/RichText.h"
+#include "pages/SoundingOptionsForm.h"
+#include "pages/SoundingUrl.h"
 #include "retrieval/CurlDownloader.h"
 #include "retrieval/IdealTimes.h"
 #include "retrieval/Retrieval.h"
@@ -19,6 +22,7 @@
 
 namespace glidara {
 
+class Browser;
 class Canvas;
 class Clock;
 class Dialogs;
@@ -71,7 +75,20 @@ class Session {
     Retrieval& retrieval() { return *retrieval_; }
     // Shows a message from a window command.
     void showMessage(const std::string& text);
+    // Shows the help window with the manual, or says why it cannot.
     void showHelp();
+    // The help window was closed.
+    void helpClosed();
+    const RichDocument& helpDocument() const { return help_; }
+    // The map's right button at a map point (radians): the point soundings are made for.
+    void mapRightClick(double longitude, double latitude);
+    // Opens the sounding page of that point in the browser: the chosen time, or a whole day.
+    void Soundings(bool wholeDay);
+    // Opens the "Sounding Options" window, whose changes go to the settings file.
+    void SoundOptions();
+    SoundingOptionsForm& soundingOptions() { return soundingOptions_; }
+    // Where sounding pages open; without one nothing opens. It must outlive the session.
+    void setBrowser(Browser* browser) { browser_ = browser; }
     // Closing the import window ends the program at the next activation.
     void endAtNextActivation() { endAtNextActivation_ = true; }
 
@@ -85,7 +102,7 @@ class Session {
     const Settings& settings() const { return settings_; }
     const std::filesystem::path& programFolder() const { return programFolder_; }
     const std::filesystem::path& unzipFolder() const { return unzipFolder_; }
-    const std::string& soundingTemplate() const { return soundingTemplate_; }
+    const std::string& soundingTemplate() const { return soundingTemplate_.line; }
     const std::string& mainTitle() const { return mainTitle_; }
 
     // Called after any operation changed view().
@@ -93,7 +110,10 @@ class Session {
 
   private:
     void changed();
-    void readSoundingTemplate();
+    // The sounding address template and the state of the menu items that open pages.
+    void loadPages();
+    void refreshPointMenu();
+    void keepSoundingOptions(const SoundingOptions& options);
     void GetDataForDate();
     void retrieveFromDateChange();
     void setAutoRetrieveCaption();
@@ -105,7 +125,13 @@ class Session {
     const Clock& clock_;
     Settings settings_;
     MainView view_;
-    std::string soundingTemplate_;
+    SoundingTemplate soundingTemplate_;
+    float pointLatitude_ = 0;  // degrees: the point of the last right-click on the map
+    float pointLongitude_ = 0;
+    SoundingOptionsForm soundingOptions_{
+        dialogs_, [this](const SoundingOptions& o) { keepSoundingOptions(o); }};
+    RichDocument help_;
+    Browser* browser_ = nullptr;
     std::string mainTitle_;
     bool endAtNextActivation_ = false;
     bool quiet_ = false;

@@ -17,6 +17,10 @@ const std::vector<Command>& commands() {
          &runMakeGrid},
         {"elev", "elev X1 X2 Y1 Y2 [--home DIR]  terrain text files of a model grid window",
          &runElev},
+        {"sounding-url",
+         "sounding-url --home DIR --map NAME --lat DEG --lon DEG [--date yymmdd] [--time LABEL] "
+         "[--day]  the sounding page address of a point",
+         &runSoundingUrl},
     };
     return table;
 }

@@ -11,6 +11,7 @@
 #include "forecast/ForecastTime.h"
 #include "ui/MapOptionsPanel.h"
 #include "ui/MapView.h"
+#include "ui/PageWindows.h"
 #include "ui/QtProgress.h"
 #include "ui/TopRow.h"
 
@@ -93,12 +94,16 @@ MapOptionsCallbacks MainWindow::optionsCallbacks() {
 void MainWindow::createMenu() {
     menu_ = new QMenu(this);
     menu_->setObjectName("Rightclick");
+    pages_ = new PageWindows(session_, this);
+    pages_->addSoundingItems(menu_);
     menu_->addAction(tr("Save Current display to a BMP file"), this, [this] {
         const Status saved = session_.scene().savePrint(QDir::currentPath().toStdString());
         if (!saved.ok()) {
             session_.showMessage(saved.message());
         }
     });
+    pages_->addLaterItems(menu_);
+    menu_->addSeparator();
     menu_->addAction(tr("Dots and LatLons to bmp"), this, [this] {
         const int offset = session_.scene().definition().MapZuluOffset;
         session_.scene().plotDots(MakeLocalTime(session_.settings().currentTime, offset));
@@ -158,6 +163,7 @@ void MainWindow::renderOptions() {
         options_->adjustSize();
     }
     options_->setVisible(shown);
+    pages_->render();
 }
 
 void MainWindow::changeEvent(QEvent* event) {

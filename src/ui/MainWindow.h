@@ -10,6 +10,7 @@ namespace glidara {
 
 class MapOptionsPanel;
 class MapView;
+class PageWindows;
 class QImageCanvas;
 class Session;
 class TopRow;
@@ -49,6 +50,7 @@ class MainWindow : public QMainWindow {
     MapView* mapView_ = nullptr;
     MapOptionsPanel* options_ = nullptr;
     QMenu* menu_ = nullptr;
+    PageWindows* pages_ = nullptr;
     QTimer minuteTimer_;
 };
 

@@ -38,6 +38,8 @@ void MapView::paintEvent(QPaintEvent*) {
 
 void MapView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
+        const auto [lon, lat] = mapPoint(event->position());
+        session_.mapRightClick(lon, lat);
         Q_EMIT menuRequested(event->globalPosition().toPoint());
         return;
     }

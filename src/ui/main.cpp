@@ -9,6 +9,7 @@
 #include "display/qt/QImageCanvas.h"
 #include "retrieval/CurlDownloader.h"
 #include "ui/MainWindow.h"
+#include "ui/QtBrowser.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtProgress.h"
 #include "ui/SplashWindow.h"
@@ -35,8 +36,10 @@ int main(int argc, char** argv) {
     // before it and go after it. The progress reports on the main window's status bar and is
     // made with the window; it outlives the window, whose status bar it no longer touches then.
     glidara::CurlDownloader downloader;
+    glidara::QtBrowser browser;
     std::unique_ptr<glidara::QtProgress> progress;
     glidara::Session session(folder, dialogs, clock, canvas);
+    session.setBrowser(&browser);
     std::unique_ptr<glidara::MainWindow> mainWindow;
 
     glidara::SplashWindow splash([&]() -> QWidget* {

@@ -89,7 +89,7 @@ TEST_F(SessionFixture, MissingSoundingTemplateIsReportedAndTheProgramRuns) {
 
 TEST_F(SessionFixture, NoMapAndNoSettingsEndsTheProgram) {
     TempFolder empty;
-    empty.write("SoundingURL.txt", "x");
+    empty.write("SoundingURL.txt", "https://soundings.example/{latdec},{londec}");
     empty.write("Availability.txt", dir.read("Availability.txt"));
     Session bare(empty.path(), dialogs, clock, canvas);
     EXPECT_EQ(bare.load(), Session::Outcome::End);

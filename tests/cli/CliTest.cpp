@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <map>
 
 #include "FixtureDay.h"
 #include "ProviderSimulator.h"
@@ -132,6 +134,81 @@ TEST(Cli, RenderDrawsAStoredDayOnTheMap) {
                    "--param", "1", "--time", "9", "--out", out})
                   .status,
               2);
+}
+
+// Every file under a folder with its size and time of last change.
+std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> filesUnder(
+    const std::filesystem::path& folder) {
+    std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files[entry.path().string()] = {entry.file_size(), entry.last_write_time()};
+        }
+    }
+    return files;
+}
+
+TEST(Cli, SoundingUrlIsTheAddressTheMapMenuOpensAndWritesNothing) {
+    test::TempFolder temp;
+    const auto home = temp / "home";
+    ASSERT_TRUE(prepareProgramFolder(home, GLIDARA_DATA_DIR).ok());
+    temp.write("home/SoundingURL.txt",
+               "https://soundings.example/p?at={latdec},{londec}&d={year}-{month}-{day}"
+               "&h={starthr}&n={hours}&from={startsecs}&to={endsecs}&src={source}\r\n");
+    temp.write("home/program.ini", "SoundModel = RAOB\r\nZStartHour = 15\r\nNumHours = 6\r\n");
+    const auto before = filesUnder(home);
+    const std::vector<std::string> point = {"sounding-url", "--home",         home.string(),
+                                            "--map",        "Sample Mifflin", "--lat",
+                                            "40.7123",      "--lon",          "-77.86"};
+    auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = point;
+        args.insert(args.end(), extra.begin(), extra.end());
+        return run(args);
+    };
+
+    const struct {
+        std::vector<std::string> extra;
+        const char* url;
+    } cases[] = {
+        {{"--date", "080614"},
+         "https://soundings.example/p?at=40.712%2C-77.86&d=2008-Jun-14&h=12&n=1"
+         "&from=1213444800&to=1213445160&src=RAOB"},
+        // 9:00p at 5 hours behind Zulu is 02Z of the next day.
+        {{"--date", "080614", "--time", "9:00p"},
+         "https://soundings.example/p?at=40.712%2C-77.86&d=2008-Jun-15&h=2"
+         "&n=1&from=1213495200&to=1213495560&src=RAOB"},
+        {{"--time", "Noon", "--date", "080614", "--day"},
+         "https://soundings.example/p?at=40.712%2C-77.86"
+         "&d=2008-Jun-14&h=15&n=6&from=1213455600&to=1213477200"
+         "&src=RAOB"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = with(c.extra);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto json = nlohmann::ordered_json::parse(r.out);
+        EXPECT_EQ(keys(json), std::vector<std::string>{"url"});
+        EXPECT_EQ(json["url"], c.url);
+    }
+
+    EXPECT_EQ(with({}).status, 0) << "without a date, today";
+    EXPECT_EQ(with({"--time", "2pm"}).status, 2);
+    EXPECT_EQ(with({"--date", "080631"}).status, 2);
+    EXPECT_EQ(run({"sounding-url", "--home", home.string(), "--map", "Sample Mifflin", "--lat",
+                   "95", "--lon", "-77"})
+                  .status,
+              2);
+    EXPECT_EQ(run({"sounding-url", "--home", home.string(), "--lat", "40", "--lon", "-77"}).status,
+              2);
+    const CliRun noMap = run({"sounding-url", "--home", home.string(), "--map", "Nowhere", "--lat",
+                              "40", "--lon", "-77"});
+    EXPECT_EQ(noMap.status, 1);
+    EXPECT_NE(noMap.err.find("Nowhere"), std::string::npos);
+    EXPECT_EQ(filesUnder(home), before) << "a read-only command writes nothing";
+
+    temp.write("home/SoundingURL.txt", "javascript:alert(1)\r\n");
+    const CliRun refused = with({"--date", "080614"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("SoundingURL.txt"), std::string::npos);
 }
 
 TEST(Cli, FetchRetrievesAMapsDayQuietlyAndNeverPrintsThePassword) {

@@ -1,0 +1,136 @@
+// glidara-cli sounding-url: the address of the sounding page of a map point, built as the map's
+// menu in the window builds it. Reads the program folder and writes nothing.
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "app/SoundingSettings.h"
+#include "cli/Arguments.h"
+#include "cli/Command.h"
+#include "common/Clock.h"
+#include "common/FileLookup.h"
+#include "common/Numbers.h"
+#include "common/Text.h"
+#include "common/TextFile.h"
+#include "forecast/ForecastTime.h"
+
+namespace glidara::cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: glidara-cli sounding-url --home DIR --map NAME --lat DEG --lon DEG [--date yymmdd] "
+    "[--time LABEL] [--day]\n";
+
+std::optional<double> degreesOf(const std::string& text, double limit) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value) || std::fabs(value) > limit) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A date given as yymmdd, when it is one.
+std::optional<DateTime> dateOf(const std::string& text) {
+    if (text.size() != 6 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    DateTime date;
+    date.year = 2000 + std::stoi(text.substr(0, 2));
+    date.month = std::stoi(text.substr(2, 2));
+    date.day = std::stoi(text.substr(4, 2));
+    if (date.month < 1 || date.month > 12 || date.day < 1) {
+        return std::nullopt;
+    }
+    // A day past the month's end comes back as a day of the next month.
+    const DateTime back = DateTime::fromSerialSeconds(date.serialSeconds());
+    if (back.month != date.month || back.day != date.day) {
+        return std::nullopt;
+    }
+    return date;
+}
+
+// True for a label the time list shows: "Midnight", "1:00a" .. "11:00a", "Noon", "1:00p" ...
+bool isTimeLabel(const std::string& label) {
+    for (int hour = 0; hour < 24; ++hour) {
+        if (label == LocalTimeDesc(hour)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The map's offset from Zulu as its definition file holds it, read without the repairs that
+// opening the map in the window may write back.
+std::optional<int> mapZuluOffset(const std::filesystem::path& home, const std::string& map) {
+    const auto lines = readTextLines(findNoCase(home, map + ".ini"));
+    if (!lines) {
+        return std::nullopt;
+    }
+    int offset = 0;
+    for (const std::string& line : *lines) {
+        const std::size_t eq = line.find('=');
+        if (eq != std::string::npos &&
+            trim(std::string_view(line).substr(0, eq)) == "MapZuluOffset") {
+            offset = roundToInt16(readNumber(std::string_view(line).substr(eq + 1)));
+        }
+    }
+    return offset;
+}
+
+}  // namespace
+
+int runSoundingUrl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> rest;
+    const auto home = programFolderFromArguments(args, rest);
+    const auto map = optionValue(args, "--map");
+    const auto lat = optionValue(args, "--lat");
+    const auto lon = optionValue(args, "--lon");
+    const auto dateText = optionValue(args, "--date");
+    const auto time = optionValue(args, "--time");
+    const bool wholeDay = std::find(args.begin(), args.end(), "--day") != args.end();
+    if (!map || !lat || !lon) {
+        err << kUsage;
+        return 2;
+    }
+    const auto latitude = degreesOf(*lat, 90);
+    const auto longitude = degreesOf(*lon, 180);
+    const std::optional<DateTime> date = dateText ? dateOf(*dateText) : SystemClock().local();
+    if (!latitude || !longitude || !date || (time && !isTimeLabel(*time))) {
+        err << "sounding-url: the latitude must lie within -90..90 and the longitude within "
+               "-180..180 degrees, the date be yymmdd and the time a label of the time list "
+               "(\"Midnight\", \"9:00a\", \"Noon\", \"2:00p\")\n";
+        return 2;
+    }
+    const SoundingTemplate address = readSoundingTemplate(home);
+    if (!address.available()) {
+        err << address.problem << '\n';
+        return 1;
+    }
+    const auto offset = mapZuluOffset(home, *map);
+    if (!offset) {
+        err << "sounding-url: no map \"" << *map << "\" in " << home.string() << '\n';
+        return 1;
+    }
+
+    SoundingRequest request;
+    request.latitude = static_cast<float>(*latitude);
+    request.longitude = static_cast<float>(*longitude);
+    request.year = date->year;
+    request.month = date->month;
+    request.day = date->day;
+    request.time = soundingZuluHour(time.value_or(""), *offset);
+    request.wholeDay = wholeDay;
+    request.options = readSoundingOptions(home);
+
+    nlohmann::json result;
+    result["url"] = fillSoundingTemplate(address.line, request);
+    out << result.dump(2) << '\n';
+    return 0;
+}
+
+}  // namespace glidara::cli

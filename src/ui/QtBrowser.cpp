@@ -1,0 +1,14 @@
+#include "ui/QtBrowser.h"
+
+#include <QDesktopServices>
+#include <QString>
+#include <QUrl>
+
+namespace glidara {
+
+void QtBrowser::open(const std::string& url) {
+    // Without a browser nothing opens, and the program carries on as if it had.
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+}  // namespace glidara

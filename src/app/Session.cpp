@@ -326,6 +326,12 @@ void Session::DrTarvel() {
     glidara::DrTarvel(programFolder_, settings_, dialogs_);
 }
 
+void Session::mnuHideCircles() {
+    scene_.mnuHideCircles();
+    view_.circlesToggleText = scene_.circlesShown() ? "Hide Circles" : "Show Circles";
+    changed();
+}
+
 void Session::MinBef() {
     if (statusGrid_.MinBef(dialogs_)) {
         settings_.minutesBefore = statusGrid_.minutesBefore();

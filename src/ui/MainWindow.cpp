@@ -15,6 +15,7 @@
 
 #include "app/Session.h"
 #include "forecast/ForecastTime.h"
+#include "ui/MapCommands.h"
 #include "ui/MapOptionsPanel.h"
 #include "ui/MapView.h"
 #include "ui/QtProgress.h"
@@ -148,6 +149,7 @@ MainWindow::MainWindow(Session& session, QImageCanvas& canvas, std::function<voi
         session_.showMessage(built.ok() ? std::string("RUC20.bin was built.") : built.message());
     });
     menu_->addAction(tr("Tarvels Elev"), this, [this] { session_.scene().writeTerrainFiles(); });
+    mapCommands_ = new MapCommands(session_, *menu_, *statusBar(), this, [this] { render(); });
     connect(mapView_, &MapView::menuRequested, this, &MainWindow::showMenu);
 
     connect(prevTime_, &QPushButton::clicked, this, [this] { session_.selection().PrevTime(); });
@@ -290,6 +292,9 @@ void MainWindow::render() {
         options_->adjustSize();
     }
     options_->setVisible(optionsShown);
+    if (mapCommands_ != nullptr) {
+        mapCommands_->render();
+    }
     mapView_->update();
 }
 

@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace glidara {
 
+class MapCommands;
 class MapOptionsPanel;
 class MapView;
 class QImageCanvas;
@@ -66,6 +67,7 @@ class MainWindow : public QMainWindow {
     MapView* mapView_;
     MapOptionsPanel* options_;
     QMenu* menu_;
+    MapCommands* mapCommands_ = nullptr;
     QTimer minuteTimer_;
 };
 

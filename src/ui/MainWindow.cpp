@@ -17,6 +17,7 @@
 #include "forecast/ForecastTime.h"
 #include "ui/MapOptionsPanel.h"
 #include "ui/MapView.h"
+#include "ui/NewMapCommands.h"
 #include "ui/QtProgress.h"
 
 namespace glidara {
@@ -140,6 +141,9 @@ MainWindow::MainWindow(Session& session, QImageCanvas& canvas, std::function<voi
     menu_->addAction(tr("Circle Dia. (km)..."), this, [this] { session_.scene().CircleDia(); });
     menu_->addAction(tr("Data Font Size (pts)..."), this, [this] { session_.scene().DFontsize(); });
     menu_->addSeparator();
+    auto* newMaps = new NewMapCommands(session_, *this);
+    menu_->addAction(tr("Capture New Background Map"), newMaps, &NewMapCommands::capture);
+    menu_->addAction(tr("New Map from Picture File…"), newMaps, &NewMapCommands::fromPictureFile);
     menu_->addAction(tr("Make RUC Binary"), this, [this] {
         QtProgress progress(statusBar());
         progress.begin();

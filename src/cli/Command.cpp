@@ -17,6 +17,10 @@ const std::vector<Command>& commands() {
          &runMakeGrid},
         {"elev", "elev X1 X2 Y1 Y2 [--home DIR]  terrain text files of a model grid window",
          &runElev},
+        {"new-map",
+         "new-map --home DIR --name NAME --picture FILE --top-left X,Y,LAT,LON "
+         "--bottom-right X,Y,LAT,LON --circle KM --region CODE [--overwrite]  a new map",
+         &runNewMap},
     };
     return table;
 }

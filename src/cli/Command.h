@@ -26,6 +26,7 @@ int runMakeGrid(const std::vector<std::string>& args, std::ostream& out, std::os
 int runElev(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runFetch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runNewMap(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Runs glidara-cli with its arguments (without the program name).
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

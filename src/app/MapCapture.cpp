@@ -128,7 +128,7 @@ void MapCapture::getmap() {
     if (!dialogs_.askYesNo(kIntro, true)) {
         return;
     }
-    if (!screen_->canGrab()) {
+    if (!screen_->canCaptureScreen()) {
         offerPictureFile();
         return;
     }
@@ -201,7 +201,7 @@ void MapCapture::keyPressed(char key, WindowState state) {
             return;
         }
         // Taken now, while the window is still only its title.
-        std::optional<RgbPicture> screen = screen_->grab();
+        std::optional<RgbPicture> screen = screen_->CaptureScreen();
         if (!screen) {
             abandon();
             offerPictureFile();

@@ -20,18 +20,19 @@ class Screen {
     virtual ~Screen() = default;
 
     virtual ScreenPoint pointer() = 0;
-    // Some desktops do not let a program picture the screen: nullopt then.
-    virtual std::optional<RgbPicture> grab() = 0;
-    // Whether grab() can succeed on this desktop, asked before a capture starts.
-    virtual bool canGrab() = 0;
+    // The whole screen, one pixel per screen pixel. Some desktops do not let a program picture
+    // the screen: nullopt then.
+    virtual std::optional<RgbPicture> CaptureScreen() = 0;
+    // Whether CaptureScreen can succeed on this desktop, asked before a capture starts.
+    virtual bool canCaptureScreen() = 0;
 };
 
 // The screen of a program without a window: it can never be captured.
 class NoScreen : public Screen {
   public:
     ScreenPoint pointer() override { return {}; }
-    std::optional<RgbPicture> grab() override { return std::nullopt; }
-    bool canGrab() override { return false; }
+    std::optional<RgbPicture> CaptureScreen() override { return std::nullopt; }
+    bool canCaptureScreen() override { return false; }
 };
 
 }  // namespace glidara

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <optional>
 
@@ -26,8 +27,7 @@ constexpr const char* kDefaultScales = "Default scales.sca";
 // replace them.
 constexpr std::string_view kReservedNames[] = {"program", "RUC20", "Default scales", "Default Map"};
 
-// The map's files in the order they are written: the picture last, since a ".bmp" with a
-// ".ini" beside it is what makes a map appear in the map list.
+// The endings of a map's files.
 constexpr std::string_view kEndings[] = {".sca", ".ini", ".bin", ".bmp"};
 
 // The coordinate checks tell the user through a message; here the message becomes the reason
@@ -317,18 +317,20 @@ NewMapResult makeNewMap(const fs::path& folder, RgbPicture picture, const NewMap
                                        defaults.string() + "\"."));
     }
     maskOutside(picture, tl, br);
-    const std::string contents[] = {
-        *scales,
-        joinCrlf(mapIniLines(newMapDefinition(base, answers))),
-        allCellsChecked().toBytes(),
-        encodeBmp(picture),
-    };
+    const std::string bmp = encodeBmp(picture);
+    const MapDefinition def = newMapDefinition(base, answers);
 
+    // The picture goes last: a ".bmp" with a ".ini" beside it is what lists a map.
+    const std::pair<const char*, std::function<Status()>> steps[] = {
+        {".sca", [&] { return replaceFileAtomically(findNoCase(folder, name + ".sca"), *scales); }},
+        {".ini", [&] { return putmapini(folder, name, def); }},
+        {".bin", [&] { return putmapbin(folder, name, allCellsChecked()); }},
+        {".bmp", [&] { return replaceFileAtomically(findNoCase(folder, name + ".bmp"), bmp); }},
+    };
     NewMapResult result;
-    for (std::size_t i = 0; i < std::size(kEndings); ++i) {
-        const fs::path target = findNoCase(folder, name + std::string(kEndings[i]));
-        const Status written = replaceFileAtomically(target, contents[i]);
-        if (!written.ok()) {
+    for (const auto& [ending, write] : steps) {
+        const fs::path target = findNoCase(folder, name + ending);
+        if (const Status written = write(); !written.ok()) {
             result.status = written;
             result.refused = NewMapItem::Files;
             return result;

@@ -21,7 +21,7 @@ ScreenPoint QtScreen::pointer() {
             static_cast<int>(std::lround(at.y() * ratio))};
 }
 
-std::optional<RgbPicture> QtScreen::grab() {
+std::optional<RgbPicture> QtScreen::CaptureScreen() {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) {
         return std::nullopt;
@@ -33,7 +33,7 @@ std::optional<RgbPicture> QtScreen::grab() {
     return rgbPictureOf(shot.toImage());
 }
 
-bool QtScreen::canGrab() {
+bool QtScreen::canCaptureScreen() {
     QScreen* screen = QGuiApplication::primaryScreen();
     // Desktops that keep the screen from programs hand back no picture at all.
     return screen != nullptr && !screen->grabWindow(0, 0, 0, 1, 1).isNull();

@@ -9,8 +9,8 @@ namespace glidara {
 class QtScreen : public Screen {
   public:
     ScreenPoint pointer() override;
-    std::optional<RgbPicture> grab() override;
-    bool canGrab() override;
+    std::optional<RgbPicture> CaptureScreen() override;
+    bool canCaptureScreen() override;
 };
 
 }  // namespace glidara

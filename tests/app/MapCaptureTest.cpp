@@ -48,11 +48,11 @@ const std::string kMustBe = "Must be from 1 to 28";
 class FixedScreen : public Screen {
   public:
     ScreenPoint pointer() override { return at; }
-    std::optional<RgbPicture> grab() override {
+    std::optional<RgbPicture> CaptureScreen() override {
         ++grabs;
         return grabsAllowed ? std::optional<RgbPicture>(picture) : std::nullopt;
     }
-    bool canGrab() override { return grabsAllowed; }
+    bool canCaptureScreen() override { return grabsAllowed; }
 
     ScreenPoint at;
     bool grabsAllowed = true;

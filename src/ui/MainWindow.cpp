@@ -15,6 +15,7 @@
 #include "ui/NewMapCommands.h"
 #include "ui/PageWindows.h"
 #include "ui/QtProgress.h"
+#include "ui/QtText.h"
 #include "ui/TopRow.h"
 
 namespace glidara {
@@ -32,10 +33,6 @@ Key keyOf(int qtKey) {
         default:
             return Key::Other;
     }
-}
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QStatusBar>
 
 #include "app/Session.h"
+#include "ui/QtText.h"
 #include "ui/TaskSettingsWindow.h"
 
 namespace glidara {
@@ -46,7 +47,7 @@ void MapCommands::addTurnpointItems(QMenu& menu) {
 
 void MapCommands::render() {
     const MapScene& scene = session_.scene();
-    resolution_->setText(QString::fromStdString(scene.definition().resolutionText));
+    resolution_->setText(qs(scene.definition().resolutionText));
     taskWindow_->render(scene.taskForm());
 }
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "retrieval/StatusGrid.h"
+#include "ui/QtText.h"
 
 namespace glidara {
 
@@ -251,8 +252,8 @@ void MapOptionsPanel::afterHideShow(bool definitionChanged) {
 void MapOptionsPanel::render() {
     const StatusGridView& view = grid_.view();
     const QPalette base = palette();
-    statusLine_->setText(QString::fromStdString(view.statusLine));
-    numBMs_->setText(QString::fromStdString(view.numBMs));
+    statusLine_->setText(qs(view.statusLine));
+    numBMs_->setText(qs(view.numBMs));
     for (int t = 1; t <= kTimeSlots; ++t) {
         const bool inWindow = t >= view.firstColumn && t <= view.lastColumn;
         columnButtons_[t]->setText(hideShowCaption(view.columnShown[t]));
@@ -271,13 +272,13 @@ void MapOptionsPanel::render() {
                                 : cell.mark == 2 ? Qt::PartiallyChecked
                                                  : Qt::Unchecked);
             paintBackground(time, colourOf(cell.timeColour, base));
-            time->setToolTip(QString::fromStdString(cell.timeTip));
-            label->setText(QString::fromStdString(cell.caption));
+            time->setToolTip(qs(cell.timeTip));
+            label->setText(qs(cell.caption));
             QFont font = label->font();
             font.setBold(cell.bold);
             label->setFont(font);
             paintBackground(label, colourOf(cell.labelColour, base));
-            label->setToolTip(QString::fromStdString(cell.labelTip));
+            label->setToolTip(qs(cell.labelTip));
         }
     }
     for (int k = 0; k < 4; ++k) {

@@ -6,6 +6,7 @@
 
 #include "app/Session.h"
 #include "display/qt/QImageCanvas.h"
+#include "ui/QtText.h"
 
 namespace glidara {
 
@@ -76,7 +77,7 @@ void MapView::showTurnpointHint(const QPointF& position) {
         }
         return;
     }
-    curs_->setText(QString::fromStdString(*hint));
+    curs_->setText(qs(*hint));
     curs_->adjustSize();
     const QPoint at = position.toPoint();
     curs_->move(at.x() + curs_->height(), at.y());

@@ -5,17 +5,10 @@
 
 #include "app/Session.h"
 #include "ui/HelpWindow.h"
+#include "ui/QtText.h"
 #include "ui/SoundingOptionsWindow.h"
 
 namespace glidara {
-
-namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
 
 PageWindows::PageWindows(Session& session, QWidget* owner)
     : QObject(owner), session_(session), owner_(owner) {

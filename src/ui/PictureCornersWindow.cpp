@@ -12,6 +12,7 @@
 #include "app/MapCapture.h"
 #include "common/Text.h"
 #include "display/qt/PictureFile.h"
+#include "ui/QtText.h"
 
 namespace glidara {
 
@@ -90,8 +91,8 @@ PictureCornersWindow::PictureCornersWindow(MapCapture& capture, QWidget* parent)
 
 void PictureCornersWindow::follow() {
     const CaptureView& view = capture_.view();
-    setWindowTitle(QString::fromStdString(view.pictureTitle));
-    instruction_->setText(QString::fromStdString(trim(view.instruction)));
+    setWindowTitle(qs(view.pictureTitle));
+    instruction_->setText(qs(trim(view.instruction)));
     pane_->update();
 }
 

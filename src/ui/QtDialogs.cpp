@@ -4,13 +4,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include "ui/QtText.h"
+
 namespace glidara {
 
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 const QString kCaption = QStringLiteral("Glidara");
 

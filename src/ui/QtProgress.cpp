@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 
+#include "ui/QtText.h"
+
 namespace glidara {
 
 QtProgress::QtProgress(QStatusBar* bar) : bar_(bar) {}
@@ -37,7 +39,7 @@ void QtProgress::end() {
 void QtProgress::show(const std::string& text) {
     static const QRegularExpression escMentioned(QStringLiteral("\\besc\\b"),
                                                  QRegularExpression::CaseInsensitiveOption);
-    QString shown = QString::fromStdString(text);
+    QString shown = qs(text);
     // Esc stops only a step that listens for it; some texts carry their own hint already
     // ("(ESC to abort)").
     if (listening_ && !shown.contains(escMentioned)) {

@@ -7,6 +7,8 @@
 #include <QTextFragment>
 #include <cmath>
 
+#include "ui/QtText.h"
+
 namespace glidara {
 
 namespace {
@@ -70,7 +72,7 @@ void fillTextDocument(const RichDocument& rich, QTextDocument& document) {
             cursor.insertBlock(block, QTextCharFormat());
         }
         for (const RichRun& run : paragraph.runs) {
-            cursor.insertText(QString::fromStdString(run.text), charFormatOf(run.style));
+            cursor.insertText(qs(run.text), charFormatOf(run.style));
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "pages/SoundingOptionsForm.h"
+#include "ui/QtText.h"
 
 namespace glidara {
 
@@ -74,13 +75,13 @@ SoundingOptionsWindow::SoundingOptionsWindow(SoundingOptionsForm& form, QWidget*
 
 void SoundingOptionsWindow::render() {
     const SoundingOptionsView& view = form_.view();
-    hours_->setText(QString::fromStdString(view.hoursText));
-    start_->setText(QString::fromStdString(view.startText));
+    hours_->setText(qs(view.hoursText));
+    start_->setText(qs(view.startText));
     ruc2_->setChecked(view.source == SoundSource::RUC2);
     maps_->setChecked(view.source == SoundSource::Maps);
     raob_->setChecked(view.source == SoundSource::RAOB);
     user_->setChecked(view.source == SoundSource::User);
-    const QString user = QString::fromStdString(view.userSource);
+    const QString user = qs(view.userSource);
     if (userSource_->text() != user) {
         userSource_->setText(user);
     }

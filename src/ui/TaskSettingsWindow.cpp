@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "app/TaskForm.h"
+#include "ui/QtText.h"
 
 namespace glidara {
 
@@ -26,8 +27,8 @@ TaskSettingsWindow::TaskSettingsWindow(std::function<void()> closed, QWidget* pa
 }
 
 void TaskSettingsWindow::render(const TaskForm& form) {
-    taskText_->setText(QString::fromStdString(form.taskText));
-    centerDistance_->setText(QString::fromStdString(form.centerDistance));
+    taskText_->setText(qs(form.taskText));
+    centerDistance_->setText(qs(form.centerDistance));
     if (!form.visible && isVisible()) {
         hide();
     }

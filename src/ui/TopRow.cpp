@@ -8,14 +8,11 @@
 #include <algorithm>
 
 #include "app/Session.h"
+#include "ui/QtText.h"
 
 namespace glidara {
 
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // What the selection bar holds for one choice: the label's text and the list's entries.
 struct ChoiceView {

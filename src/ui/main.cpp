@@ -12,6 +12,7 @@
 #include "ui/QtBrowser.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtProgress.h"
+#include "ui/QtText.h"
 #include "ui/SplashWindow.h"
 
 int main(int argc, char** argv) {
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     const auto folder = glidara::homeFromArguments(args).value_or(glidara::defaultProgramFolder());
     const glidara::Status prepared = glidara::prepareProgramFolder(folder, GLIDARA_DATA_DIR);
     if (!prepared.ok()) {
-        QMessageBox::critical(nullptr, "Glidara", QString::fromStdString(prepared.message()));
+        QMessageBox::critical(nullptr, "Glidara", glidara::qs(prepared.message()));
         return 1;
     }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FixtureDay.h"
+#include "FixtureFolder.h"
 #include "TempFolder.h"
 #include "app/Session.h"
 #include "app/SettingsFile.h"
@@ -64,15 +65,8 @@ class FixedScreen : public Screen {
 // region NE, which covers the map).
 struct CaptureFixture : ::testing::Test {
     CaptureFixture() {
-        EXPECT_TRUE(prepareProgramFolder(dir.path(), GLIDARA_DATA_DIR).ok());
+        EXPECT_TRUE(test::prepareFixtureFolder(dir.path()));
         dir.write("SoundingURL.txt", "https://soundings.example/{latdec},{londec}\r\n");
-        Settings s;
-        s.currentMap = "Mifflin";
-        s.currentDate = "260704";
-        s.userid = "u";
-        s.password = "p";
-        EXPECT_TRUE(SaveSettings(dir.path(), s).ok());
-        EXPECT_TRUE(test::writeFixtureDay(dir.path()));
         EXPECT_EQ(session.load(), Session::Outcome::Running);
         dialogs.answerYesNo(false);  // no fetch of what became due
         EXPECT_EQ(session.activate(), Session::Outcome::Running);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FixtureDay.h"
+#include "FixtureFolder.h"
 #include "TempFolder.h"
 #include "app/SettingsFile.h"
 #include "common/Clock.h"
@@ -24,14 +25,8 @@ const std::string kMidnight =
 // loading asks nothing.
 struct SessionFixture : ::testing::Test {
     SessionFixture() {
-        EXPECT_TRUE(prepareProgramFolder(dir.path(), GLIDARA_DATA_DIR).ok());
+        EXPECT_TRUE(test::prepareFixtureFolder(dir.path(), false));
         dir.write("SoundingURL.txt", "https://soundings.example/{latdec},{londec}\r\nsecond\r\n");
-        Settings s;
-        s.currentMap = "Mifflin";
-        s.currentDate = "260704";
-        s.userid = "u";
-        s.password = "p";
-        EXPECT_TRUE(SaveSettings(dir.path(), s).ok());
     }
 
     TempFolder dir;

@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "FixtureDay.h"
+#include "FixtureFolder.h"
 #include "TempFolder.h"
 #include "app/Session.h"
 #include "app/SettingsFile.h"
@@ -30,15 +31,8 @@ const char* const kTemplate =
 // own and a browser that records what it is asked to open.
 struct SoundingSession : ::testing::Test {
     SoundingSession() {
-        EXPECT_TRUE(prepareProgramFolder(dir.path(), GLIDARA_DATA_DIR).ok());
-        EXPECT_TRUE(test::writeFixtureDay(dir.path()));
+        EXPECT_TRUE(test::prepareFixtureFolder(dir.path()));
         dir.write("SoundingURL.txt", std::string(kTemplate) + "\r\n");
-        Settings s;
-        s.currentMap = "Mifflin";
-        s.currentDate = "260704";
-        s.userid = "u";
-        s.password = "p";
-        EXPECT_TRUE(SaveSettings(dir.path(), s).ok());
         session.setBrowser(&browser);
     }
 

@@ -13,7 +13,6 @@
 #include "TempFolder.h"
 #include "cli/Command.h"
 #include "common/ProgramFolder.h"
-#include "common/ScriptedDialogs.h"
 #include "common/TextFile.h"
 #include "forecast/DayStore.h"
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "FixtureDay.h"
+#include "FixtureFolder.h"
 #include "TempFolder.h"
 #include "app/Session.h"
 #include "app/SettingsFile.h"
@@ -29,14 +30,7 @@ class NewMapWindowTest : public QObject {
 
 void NewMapWindowTest::twoClicksOnAPictureMakeAMapThatPlotsTheDay() {
     test::TempFolder dir;
-    Settings settings;
-    settings.currentMap = "Mifflin";
-    settings.currentDate = "260704";
-    settings.userid = "u";
-    settings.password = "p";
-    QVERIFY(prepareProgramFolder(dir.path(), GLIDARA_DATA_DIR).ok());
-    QVERIFY(test::writeFixtureDay(dir.path()));
-    QVERIFY(SaveSettings(dir.path(), settings).ok());
+    QVERIFY(test::prepareFixtureFolder(dir.path()));
     ScriptedDialogs dialogs;
     FixedClock clock{DateTime{2026, 7, 4, 12, 0, 0}};
     QImageCanvas canvas;

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "FixtureDay.h"
+#include "FixtureFolder.h"
 #include "TempFolder.h"
 #include "app/Session.h"
 #include "app/SettingsFile.h"
@@ -53,13 +54,7 @@ struct PagesWindow {
 };
 
 PagesWindow::PagesWindow(bool pageFiles) {
-    Settings settings;
-    settings.currentMap = "Mifflin";
-    settings.currentDate = "260704";
-    settings.userid = "u";
-    settings.password = "p";
-    if (!prepareProgramFolder(dir.path(), GLIDARA_DATA_DIR).ok() ||
-        !test::writeFixtureDay(dir.path()) || !SaveSettings(dir.path(), settings).ok()) {
+    if (!test::prepareFixtureFolder(dir.path())) {
         throw std::runtime_error("cannot prepare the program folder");
     }
     if (pageFiles) {

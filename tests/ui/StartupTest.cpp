@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "FixtureDay.h"
+#include "FixtureFolder.h"
 #include "TempFolder.h"
 #include "app/Session.h"
 #include "app/SettingsFile.h"
@@ -52,13 +53,7 @@ class StartupTest : public QObject {
 };
 
 PreparedSession::PreparedSession() {
-    Settings s;
-    s.currentMap = "Mifflin";
-    s.currentDate = "260704";
-    s.userid = "u";
-    s.password = "p";
-    ready = prepareProgramFolder(dir.path(), GLIDARA_DATA_DIR).ok() &&
-            test::writeFixtureDay(dir.path()) && SaveSettings(dir.path(), s).ok();
+    ready = test::prepareFixtureFolder(dir.path());
     session = std::make_unique<Session>(dir.path(), dialogs, clock, canvas);
     // Showing the day offers to fetch what became due since it was stored: not now.
     dialogs.answerYesNo(false);

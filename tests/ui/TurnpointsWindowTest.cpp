@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "FixtureDay.h"
+#include "FixtureFolder.h"
 #include "TempFolder.h"
 #include "app/Session.h"
 #include "app/SettingsFile.h"
@@ -57,14 +58,7 @@ void TurnpointsWindowTest::init() {
     dialogs_ = std::make_unique<ScriptedDialogs>();
     clock_ = std::make_unique<FixedClock>(DateTime{2026, 7, 4, 12, 0, 0});
     canvas_ = std::make_unique<QImageCanvas>();
-    Settings s;
-    s.currentMap = "Mifflin";
-    s.currentDate = "260704";
-    s.userid = "u";
-    s.password = "p";
-    QVERIFY(prepareProgramFolder(dir_->path(), GLIDARA_DATA_DIR).ok());
-    QVERIFY(test::writeFixtureDay(dir_->path()));
-    QVERIFY(SaveSettings(dir_->path(), s).ok());
+    QVERIFY(test::prepareFixtureFolder(dir_->path()));
     session_ = std::make_unique<Session>(dir_->path(), *dialogs_, *clock_, *canvas_);
     dialogs_->answerYesNo(false);  // no fetch now
     QCOMPARE(session_->load(), Session::Outcome::Running);

@@ -1,5 +1,7 @@
 #include "cli/Arguments.h"
 
+#include <algorithm>
+
 #include "common/ProgramFolder.h"
 
 namespace glidara::cli {
@@ -25,6 +27,10 @@ std::optional<std::string> optionValue(const std::vector<std::string>& args,
         }
     }
     return std::nullopt;
+}
+
+bool hasSwitch(const std::vector<std::string>& args, std::string_view option) {
+    return std::find(args.begin(), args.end(), option) != args.end();
 }
 
 }  // namespace glidara::cli

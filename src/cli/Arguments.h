@@ -17,4 +17,7 @@ std::filesystem::path programFolderFromArguments(const std::vector<std::string>&
 std::optional<std::string> optionValue(const std::vector<std::string>& args,
                                        std::string_view option);
 
+// Whether a switch without a value ("--overwrite") is among `args`.
+bool hasSwitch(const std::vector<std::string>& args, std::string_view option);
+
 }  // namespace glidara::cli

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -97,7 +96,7 @@ int runNewMap(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const auto bottomRight = optionValue(args, "--bottom-right");
     const auto circle = optionValue(args, "--circle");
     const auto region = optionValue(args, "--region");
-    const bool overwrite = std::find(args.begin(), args.end(), "--overwrite") != args.end();
+    const bool overwrite = hasSwitch(args, "--overwrite");
     if (!name || !pictureFile || !topLeft || !bottomRight || !circle || !region) {
         err << kUsage;
         return 2;

@@ -1,7 +1,6 @@
 // glidara-cli sounding-url: the address of the sounding page of a map point, built as the map's
 // menu in the window builds it. Reads the program folder and writes nothing.
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -92,7 +91,7 @@ int runSoundingUrl(const std::vector<std::string>& args, std::ostream& out, std:
     const auto lon = optionValue(args, "--lon");
     const auto dateText = optionValue(args, "--date");
     const auto time = optionValue(args, "--time");
-    const bool wholeDay = std::find(args.begin(), args.end(), "--day") != args.end();
+    const bool wholeDay = hasSwitch(args, "--day");
     if (!map || !lat || !lon) {
         err << kUsage;
         return 2;

@@ -152,6 +152,8 @@ void MainWindow::render() {
     setWindowTitle(qs(session_.view().title));
     topRow_->render();
     renderOptions();
+    pages_->render();
+    mapCommands_->render();
     mapView_->update();
 }
 
@@ -168,8 +170,6 @@ void MainWindow::renderOptions() {
         options_->adjustSize();
     }
     options_->setVisible(shown);
-    pages_->render();
-    mapCommands_->render();
 }
 
 void MainWindow::changeEvent(QEvent* event) {

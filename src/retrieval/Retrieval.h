@@ -57,7 +57,7 @@ struct RunTarget {
     std::string password;
 };
 
-// How the last GetDataForDate ended: a run over the yellow cells of a set the server holds, or
+// How the last GetDataForDate ended: a run over the due cells of a set the server holds, or
 // before it: no usable reply to the probes, the account refused, neither set for the selected
 // date, or Esc.
 enum class RunOutcome { Ran, NoReply, Refused, DateNotServed, Stopped };
@@ -71,8 +71,8 @@ enum class RunOutcome { Ran, NoReply, Refused, DateNotServed, Stopped };
 // is written to the run log "Downloads.txt", which never holds the password.
 //
 // GetDataForDate asks the server which dates its current and "previous." sets hold and runs
-// GetYellowData for the set of the selected date: every yellow cell of the status grid is
-// fetched, the day is saved and the lead parameter plotted.
+// GetYellowData for the set of the selected date: every due cell of the status grid the pilot
+// sees is fetched, the day is saved and the lead parameter plotted.
 class Retrieval {
   public:
     static constexpr std::string_view kUnzipFolder = "UnZipTemp";
@@ -93,7 +93,8 @@ class Retrieval {
 
     // The retrieval for the target's date: the probes, then the run of the set found.
     void GetDataForDate();
-    // The run itself over the yellow cells, with `prefix` ("" or "previous.") on every file.
+    // The run itself over the due cells the pilot sees, with `prefix` ("" or "previous.") on
+    // every file.
     void GetYellowData(const std::string& prefix);
 
     // Values kept for the run.
@@ -108,7 +109,15 @@ class Retrieval {
     RunOutcome outcome() const { return outcome_; }
 
   private:
+    std::optional<std::string> download(const std::filesystem::path& replyFile, int& errorNumber);
+    bool unpack(const std::filesystem::path& replyFile);
+    void takeReply();
     void CheckWebData();
+    bool beginRun(std::size_t marker, bool& parsed);
+    bool fitsDayGrid();
+    FetchResult checkReply();
+    void refuse(FetchResult result);
+    void accept();
     void notAnArchive(const std::string& raw, bool noReply, int errorNumber);
     void logLine(const std::string& line);
     void openRunLog();
@@ -122,12 +131,15 @@ class Retrieval {
     void request(int row, int column, const std::string& prefix);
     bool requestPair(int row, int column, const std::string& prefix);
     void showRunProgress();
+    void startRun();
+    bool duePass(const std::string& prefix);
+    bool endsAfterLeadRow();
+    void logRunSummary();
     void retryPass(const std::string& prefix);
     void endRun();
     void message(const std::string& text);
     bool probe(const std::string& prefix, int column, std::string& failure);
     bool stopped();
-    bool isYellow(int row, int column) const;
 
     std::filesystem::path folder_;
     std::filesystem::path unzipFolder_;
@@ -152,6 +164,8 @@ class Retrieval {
     std::string lastError_;
     BlipHeader header_;
     bool headerParsed_ = false;
+    // The request's period label shows its outcome (it is no longer pink).
+    bool settled_ = true;
 
     // The run.
     int expectedDay_ = 0;

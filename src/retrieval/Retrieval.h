@@ -27,14 +27,13 @@ class RunSteps {
     virtual void showWait(bool /*shown*/) {}
     // Lets the window redraw what changed (the period label of a request).
     virtual void repaint() {}
-    // The text of the date label ("Today", "Tue_Mar_30_2004").
-    virtual std::string dateLabel() { return {}; }
     virtual void buttonsOff() {}
     virtual void buttonsOn() {}
-    // The date the date label selects, read again from the label.
-    virtual std::optional<DateTime> rereadSelectedDate() { return std::nullopt; }
-    // Puts the label's date back into the label, which reloads that day (without offering a
-    // retrieval: one has just ended).
+    // The selected date, worked out again now (a run that began before midnight fetches for
+    // the day "Today" names when its probes are answered).
+    virtual std::optional<DateTime> selectedDate() { return std::nullopt; }
+    // Selects the selected date again, which reloads that day (without offering a retrieval:
+    // one has just ended).
     virtual void reselectDate() {}
     virtual void fillDateList() {}
     // Selects a parameter (display name) at a Zulu time ("18z") in the lists and plots it.
@@ -55,6 +54,7 @@ struct RunTarget {
     std::string server;  // "http://127.0.0.1:8642"
     std::string userid;
     std::string password;
+    std::string dateName;  // the selected date as the pilot sees it: "Today", "Tue_Mar_30_2004"
 };
 
 // How the last GetDataForDate ended: a run over the due cells of a set the server holds, or

@@ -104,7 +104,6 @@ bool Retrieval::probe(const std::string& prefix, int column, std::string& failur
 }
 
 void Retrieval::GetDataForDate() {
-    const std::string dateShown = steps_->dateLabel();
     cancelled_ = false;
     progress_.begin();
     // The probes already hold the window: the day they are for must not change under them.
@@ -125,7 +124,7 @@ void Retrieval::GetDataForDate() {
         const SetDate current = setOf();
         if (probe(kPrevious, column, failure)) {
             const SetDate previous = setOf();
-            if (const auto reread = steps_->rereadSelectedDate()) {
+            if (const auto reread = steps_->selectedDate()) {
                 target_.date = *reread;
             }
             const SetDate selected{target_.date.year, target_.date.month, target_.date.day};
@@ -135,7 +134,7 @@ void Retrieval::GetDataForDate() {
                 GetYellowData(kPrevious);
             } else {
                 outcome_ = RunOutcome::DateNotServed;
-                message("Having trouble receiving the data for this map for " + dateShown +
+                message("Having trouble receiving the data for this map for " + target_.dateName +
                         ".  Please try again. " + std::to_string(selected.month) + "/" +
                         std::to_string(selected.day) + " <> " + std::to_string(current.month) +
                         "/" + std::to_string(current.day));

@@ -200,7 +200,8 @@ void SelectionFlow::selectSlot(std::optional<int> slot, std::string label) {
 }
 
 void SelectionFlow::showMap(const std::string& name) {
-    bar_.mapLabel = name;
+    map_ = name;
+    bar_.mapLabel = map_;
     mapLabelChanged(false);
 }
 
@@ -214,11 +215,11 @@ void SelectionFlow::chooseMap(const std::string& name) {
 void SelectionFlow::mapLabelChanged(bool busy) {
     scene_.schemes().oktoclear();
     keepCheckMarks();
-    scene_.loadMap(bar_.mapLabel, window_);
+    scene_.loadMap(map_, window_);
     // The status grid shows the map's first look and its check marks.
     grid_.setMap(&scene_.editableDefinition());
     grid_.ApplyLook(0);
-    grid_.setCheckStates(readmapbin(folder_, bar_.mapLabel));
+    grid_.setCheckStates(readmapbin(folder_, map_));
     SetParmTimeCombos({}, {});
     scene_.schemes().clearScheme();
     FillDateList();

@@ -147,6 +147,7 @@ class SelectionFlow : public DayLoadSteps {
     const Clock& clock_;
     SelectionBar bar_;
     WindowGeometry window_;
+    std::string map_;  // the selected map
     SelectedDate selected_ = SelectedDate::ofEntry({});
     ListDate date_;
     // The parameter and time slot shown, and the slots and Zulu hours of the time list.

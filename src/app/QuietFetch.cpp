@@ -97,9 +97,14 @@ QuietFetchResult fetchMapDay(const fs::path& home, const std::string& map, const
     MapSteps steps(home, map, def, dialogs);
     retrieval.setSteps(&steps);
     retrieval.setQuiet(true);
-    retrieval.setTarget(RunTarget{&day, region, def.MapZuluOffset,
-                                  DateTime{date.year, date.month, date.day}, *server,
-                                  settings.userid, settings.password});
+    retrieval.setTarget(RunTarget{&day,
+                                  region,
+                                  def.MapZuluOffset,
+                                  DateTime{date.year, date.month, date.day},
+                                  *server,
+                                  settings.userid,
+                                  settings.password,
+                                  {}});
     retrieval.GetDataForDate();
 
     result.outcome = retrieval.outcome();

@@ -70,6 +70,32 @@ ListDate dateOfEntry(const std::string& entry) {
     return d;
 }
 
+SelectedDate SelectedDate::ofEntry(const std::string& entry) {
+    SelectedDate date;
+    if (entry == kToday) {
+        date.kind = Kind::Today;
+    } else if (entry == kYesterday) {
+        date.kind = Kind::Yesterday;
+    } else if (!entry.empty()) {
+        date.kind = Kind::Stored;
+        date.entry = entry;
+    }
+    // With no date chosen the day is that of an empty entry, as the list gives it.
+    date.stored = dateOfEntry(date.entry);
+    return date;
+}
+
+std::string SelectedDate::label() const {
+    switch (kind) {
+        case Kind::Today:
+            return kToday;
+        case Kind::Yesterday:
+            return kYesterday;
+        default:
+            return entry;
+    }
+}
+
 SelectionFlow::SelectionFlow(fs::path programFolder, Settings& settings, MapScene& scene,
                              StatusGrid& grid, RunFlags& flags, Dialogs& dialogs,
                              const Clock& clock)
@@ -157,8 +183,25 @@ bool SelectionFlow::convertMds(const std::string& name) {
     return true;
 }
 
+void SelectionFlow::selectDate(SelectedDate date) {
+    selected_ = std::move(date);
+    bar_.dateLabel = selected_.label();
+}
+
+void SelectionFlow::selectParameter(std::optional<int> parameter) {
+    parameter_ = parameter;
+    bar_.parameterLabel =
+        parameter ? std::string(ParmData[static_cast<std::size_t>(*parameter)].name) : "";
+}
+
+void SelectionFlow::selectSlot(std::optional<int> slot, std::string label) {
+    shownSlot_ = slot;
+    bar_.timeLabel = std::move(label);
+}
+
 void SelectionFlow::showMap(const std::string& name) {
-    bar_.mapLabel = name;
+    map_ = name;
+    bar_.mapLabel = map_;
     mapLabelChanged(false);
 }
 
@@ -172,17 +215,17 @@ void SelectionFlow::chooseMap(const std::string& name) {
 void SelectionFlow::mapLabelChanged(bool busy) {
     scene_.schemes().oktoclear();
     keepCheckMarks();
-    scene_.loadMap(bar_.mapLabel, window_);
+    scene_.loadMap(map_, window_);
     // The status grid shows the map's first look and its check marks.
     grid_.setMap(&scene_.editableDefinition());
     grid_.ApplyLook(0);
-    grid_.setCheckStates(readmapbin(folder_, bar_.mapLabel));
+    grid_.setCheckStates(readmapbin(folder_, map_));
     SetParmTimeCombos({}, {});
     scene_.schemes().clearScheme();
     FillDateList();
     scene_.dataPlot().mask(scene_.transform());
     if (!busy) {
-        bar_.dateLabel = kToday;
+        selectDate(SelectedDate::ofEntry(kToday));
         SeeDate_Change();
     }
     changed();
@@ -209,25 +252,26 @@ void SelectionFlow::FillDateList() {
 
 void SelectionFlow::DateFromDateCombo() {
     const DateTime now = clock_.local();
-    if (bar_.dateLabel == kToday) {
+    if (selected_.kind == SelectedDate::Kind::Today) {
         settings_.currentDate = now.yymmdd();
         date_ = listDateOf(now);
-    } else if (bar_.dateLabel == kYesterday) {
+    } else if (selected_.kind == SelectedDate::Kind::Yesterday) {
         const DateTime yesterday = DateTime::fromSerialSeconds(now.serialSeconds() - 86400);
         settings_.currentDate = yesterday.yymmdd();
         date_ = listDateOf(yesterday);
     } else {
-        date_ = dateOfEntry(bar_.dateLabel);
+        date_ = selected_.stored;
     }
 }
 
 void SelectionFlow::chooseDate(const std::string& entry, DateChange change) {
     bar_.open = SelectionBar::List::None;
-    bar_.dateLabel = entry;
+    selectDate(SelectedDate::ofEntry(entry));
     SeeDate_Change(change);
 }
 
-void SelectionFlow::SeeDate_Change(DateChange change) {
+// Works out the selected date and loads its store into the day; false when it has none.
+bool SelectionFlow::loadSelectedDay() {
     DateFromDateCombo();
     grid_.setSelectedDate(DateTime{date_.year, date_.month, date_.day});
     grid_.setDay(&scene_.day());
@@ -235,81 +279,94 @@ void SelectionFlow::SeeDate_Change(DateChange change) {
     dayNotStored_ = !found;
     scene_.day().dayNotStored = dayNotStored_;
     flags_.NothingRequested = dayNotStored_;
-    const std::string label = bar_.dateLabel;
+    return found;
+}
+
+void SelectionFlow::restorePreviousDate() {
     ForecastDay& day = scene_.day();
-    auto message = [&](const std::string& text) {
-        if (change != DateChange::Quiet) {
-            dialogs_.message(text);
-        }
-    };
+    selectDate(previousDate_);
+    day.nx = previousNx_;
+    day.ny = previousNy_;
+    // The date fields follow the selection back, so the day is saved under its own date.
+    DateFromDateCombo();
+    day.year = static_cast<std::int16_t>(date_.year);
+    day.month = date_.month;
+    day.day = date_.day;
+    day.weekday = date_.weekday;
+}
+
+// Today or yesterday: the status grid is shown and, when a better forecast is due, a
+// retrieval offered. True when the pilot took the offer.
+bool SelectionFlow::offerClockDay(bool found, DateChange change) {
+    const std::string label = selected_.label();
     // The retrieve button shows when a better forecast is due.
     auto offer = [&](const std::string& question) {
         return change == DateChange::Offer && retrieve_ && grid_.view().getYellowAvailable &&
                dialogs_.askYesNo(question, true);
     };
+    showOptions();
+    if (found) {
+        flags_.NothingRequested = false;
+        grid_.RefreshGrid();
+        return offer("Would you like me to connect and see if I can update " + label +
+                     "'s yellow data?");
+    }
+    grid_.Allgrey();
+    flags_.NothingRequested = true;
+    grid_.RefreshGrid();
+    grid_.ShowNoDownloadYet();
+    return offer("Would you like me to connect and see if I can get " + label +
+                 "'s yellow data?   (Please have an internet connection established "
+                 "before you click 'Yes')");
+}
 
-    auto restorePreviousDate = [&] {
-        bar_.dateLabel = previousDate_;
-        day.nx = previousNx_;
-        day.ny = previousNy_;
-        // The date fields follow the label back, so the day is saved under its own date.
-        DateFromDateCombo();
-        day.year = static_cast<std::int16_t>(date_.year);
-        day.month = date_.month;
-        day.day = date_.day;
-        day.weekday = date_.weekday;
-    };
+// Today or yesterday without a store and without a retrieval: the previous date comes back,
+// or, on a map just chosen, nothing is selected.
+void SelectionFlow::noStoredDay(DateChange change) {
+    if (change != DateChange::Quiet) {
+        dialogs_.message("There is no data on this computer for this map for " + selected_.label());
+    }
+    restorePreviousDate();
+    if (settings_.currentMap != previousMap_) {
+        selectDate(SelectedDate::ofEntry({}));
+        selectParameter(std::nullopt);
+        selectSlot(std::nullopt, {});
+        bar_.fcstVisible = false;
+        hideOptions();
+        grid_.Allgrey();
+    } else {
+        grid_.RefreshGrid();
+        SetParmTimeCombos({}, {});
+        replot();
+    }
+}
 
-    if (label == kToday || label == kYesterday) {
-        showOptions();
-        bool retrieve = false;
-        if (found) {
-            flags_.NothingRequested = false;
-            grid_.RefreshGrid();
-            retrieve = offer("Would you like me to connect and see if I can update " + label +
-                             "'s yellow data?");
-        } else {
-            grid_.Allgrey();
-            flags_.NothingRequested = true;
-            grid_.RefreshGrid();
-            grid_.ShowNoDownloadYet();
-            retrieve = offer("Would you like me to connect and see if I can get " + label +
-                             "'s yellow data?   (Please have an internet connection established "
-                             "before you click 'Yes')");
-        }
-        if (retrieve) {
+void SelectionFlow::SeeDate_Change(DateChange change) {
+    const bool found = loadSelectedDay();
+    const SelectedDate chosen = selected_;
+    if (chosen.followsClock()) {
+        if (offerClockDay(found, change)) {
             retrieve_();
         } else if (!found) {
-            message("There is no data on this computer for this map for " + label);
-            restorePreviousDate();
-            if (settings_.currentMap != previousMap_) {
-                bar_.dateLabel.clear();
-                bar_.parameterLabel.clear();
-                bar_.timeLabel.clear();
-                bar_.fcstVisible = false;
-                hideOptions();
-                grid_.Allgrey();
-            } else {
-                grid_.RefreshGrid();
-                SetParmTimeCombos({}, {});
-                replot();
-            }
+            noStoredDay(change);
         }
     } else if (!found) {
-        if (!label.empty()) {
-            message("No data for " + label +
-                    " on this computer for this map and none is available to download.");
+        if (change != DateChange::Quiet) {
+            dialogs_.message(
+                chosen.chosen()
+                    ? "No data for " + chosen.label() +
+                          " on this computer for this map and none is available to download."
+                    : "To view previous days data, please select a Date from the first dropdown "
+                      "to the right of the map names dropdown at the top os screen");
+        }
+        if (chosen.chosen()) {
             restorePreviousDate();
-        } else {
-            message(
-                "To view previous days data, please select a Date from the first dropdown to the "
-                "right of the map names dropdown at the top os screen");
         }
         flags_.NothingRequested = false;
     }
-    previousDate_ = bar_.dateLabel;
-    previousNx_ = day.nx;
-    previousNy_ = day.ny;
+    previousDate_ = selected_;
+    previousNx_ = scene_.day().nx;
+    previousNy_ = scene_.day().ny;
     grid_.RefreshGrid();
     changed();
 }
@@ -348,29 +405,23 @@ void SelectionFlow::keepCheckMarks() {
     }
 }
 
-void SelectionFlow::SetParmTimeCombos(const std::string& name, const std::string& timeText) {
-    const int offset = scene_.definition().MapZuluOffset;
-    const std::string previousParameter = bar_.parameterLabel;
-    std::optional<int> previousSlot;
-    if (!bar_.timeLabel.empty()) {
-        previousSlot = TimeindexFromZuluTime(ZuluFromTimeLabel(bar_.timeLabel, offset));
-    }
-    bar_.parameters.clear();
-    bar_.times.clear();
-
-    // The column window of the status grid: every time column for now.
-    const int firstColumn = 1;
-    const int lastColumn = kTimeSlots;
-    for (int t = firstColumn; t <= lastColumn; ++t) {
+// The local hour on each time column of the status grid ("2p").
+void SelectionFlow::fillHourLabels(int offset) {
+    for (int t = 1; t <= kTimeSlots; ++t) {
         const int h = ((t + 11 + offset) % 24 + 24) % 24;
         bar_.hourLabels[static_cast<std::size_t>(t)] =
             h == 12 ? "12p" : (h < 12 ? std::to_string(h) + "a" : std::to_string(h - 12) + "p");
     }
+}
+
+// Lists the parameters the day holds; the one to show is the one named (the first held without
+// a name), else the one shown before, if the day holds either.
+std::optional<int> SelectionFlow::fillParameterList(const std::string& name) {
     std::optional<int> named;
     std::optional<int> previous;
     for (int p = 1; p <= kParameterCount; ++p) {
         bool held = false;
-        for (int t = firstColumn; t <= lastColumn && !held; ++t) {
+        for (int t = 1; t <= kTimeSlots && !held; ++t) {
             held = holds(p, t);
         }
         if (!held) {
@@ -378,33 +429,48 @@ void SelectionFlow::SetParmTimeCombos(const std::string& name, const std::string
         }
         const std::string display(ParmData[static_cast<std::size_t>(p)].name);
         bar_.parameters.push_back(display);
-        // Without a name the first parameter holding data is chosen.
         if (!named && (name.empty() || display == name)) {
             named = p;
         }
-        if (display == previousParameter) {
+        if (parameter_ == p) {
             previous = p;
         }
     }
+    return named ? named : previous;
+}
+
+// Lists the local times the day holds the parameter at, with their slots and Zulu hours.
+void SelectionFlow::fillTimeList(int parameter, int offset) {
+    for (int t = 1; t <= kTimeSlots; ++t) {
+        if (holds(parameter, t)) {
+            const DownloadRecord& record = scene_.day().status.at(parameter, t);
+            settings_.currentTime = record.validZ();
+            bar_.times.push_back(LocalTimeDesc(MakeLocalTime(record.validZ(), offset)));
+            slots_.push_back(t);
+            zulus_.push_back(record.validZ());
+        }
+    }
+}
+
+void SelectionFlow::SetParmTimeCombos(const std::string& name, const std::string& timeText) {
+    const int offset = scene_.definition().MapZuluOffset;
+    const std::optional<int> previousSlot = shownSlot_;
+    bar_.parameters.clear();
+    bar_.times.clear();
+    slots_.clear();
+    zulus_.clear();
+    fillHourLabels(offset);
+    const std::optional<int> chosen = fillParameterList(name);
     scene_.schemes().clearScheme();
-    const std::optional<int> chosen = named ? named : previous;
     if (!chosen) {
         return;
     }
-    std::vector<int> slots;
-    for (int t = firstColumn; t <= lastColumn; ++t) {
-        if (holds(*chosen, t)) {
-            const DownloadRecord& record = scene_.day().status.at(*chosen, t);
-            settings_.currentTime = record.validZ();
-            bar_.times.push_back(LocalTimeDesc(MakeLocalTime(record.validZ(), offset)));
-            slots.push_back(t);
-        }
-    }
-    bar_.parameterLabel = std::string(ParmData[static_cast<std::size_t>(*chosen)].name);
+    fillTimeList(*chosen, offset);
+    selectParameter(chosen);
     settings_.currentParameter = *chosen;
 
     auto held = [&](std::optional<int> t) {
-        return t && std::find(slots.begin(), slots.end(), *t) != slots.end();
+        return t && std::find(slots_.begin(), slots_.end(), *t) != slots_.end();
     };
     std::optional<int> slot;
     if (!timeText.empty()) {
@@ -412,12 +478,12 @@ void SelectionFlow::SetParmTimeCombos(const std::string& name, const std::string
     }
     if (!held(slot)) {
         // Without a time the first time holding data is chosen.
-        slot = timeText.empty() ? std::optional<int>(slots.front())
-                                : (held(previousSlot) ? previousSlot : slots.back());
+        slot = timeText.empty() ? std::optional<int>(slots_.front())
+                                : (held(previousSlot) ? previousSlot : slots_.back());
     }
     const DownloadRecord& record = scene_.day().status.at(*chosen, *slot);
     settings_.currentTime = record.validZ();
-    bar_.timeLabel = LocalTimeDesc(MakeLocalTime(record.validZ(), offset));
+    selectSlot(slot, LocalTimeDesc(MakeLocalTime(record.validZ(), offset)));
     slot_ = *slot;
     bar_.fcst = trim(std::to_string(record.fcst())) + "hr";
     bar_.fcstVisible = true;
@@ -427,7 +493,7 @@ void SelectionFlow::chooseParameter(const std::string& name) {
     scene_.schemes().oktoclear();
     scene_.schemes().clearScheme();
     bar_.open = SelectionBar::List::None;
-    bar_.parameterLabel = name;
+    selectParameter(ParmIndexFromName(name));
     settings_.currentParameter = ParmIndexFromName(name).value_or(settings_.currentParameter);
     SetParmTimeCombos(name, std::to_string(settings_.currentTime));
     replot();
@@ -435,34 +501,42 @@ void SelectionFlow::chooseParameter(const std::string& name) {
 
 void SelectionFlow::chooseTime(const std::string& label) {
     bar_.open = SelectionBar::List::None;
-    bar_.timeLabel = label;
-    settings_.currentTime = ZuluFromTimeLabel(label, scene_.definition().MapZuluOffset);
+    const auto& times = bar_.times;
+    const auto it = std::find(times.begin(), times.end(), label);
+    if (it != times.end()) {
+        chooseTimeAt(static_cast<std::size_t>(it - times.begin()));
+    }
+}
+
+// Shows the parameter at the time-list entry `index`.
+void SelectionFlow::chooseTimeAt(std::size_t index) {
+    bar_.open = SelectionBar::List::None;
+    settings_.currentTime = zulus_[index];
+    selectSlot(slots_[index], bar_.times[index]);
     slot_ = TimeindexFromZuluTime(settings_.currentTime).value_or(slot_);
     replot();
 }
 
 void SelectionFlow::PrevTime() {
-    const auto& times = bar_.times;
-    const auto it = std::find(times.begin(), times.end(), bar_.timeLabel);
-    if (it == times.end()) {
-        if (!times.empty()) {
-            chooseTime(times.back());
+    const auto it = std::find(slots_.begin(), slots_.end(), shownSlot_.value_or(0));
+    if (it == slots_.end()) {
+        if (!slots_.empty()) {
+            chooseTimeAt(slots_.size() - 1);
         }
-    } else if (it != times.begin()) {
-        chooseTime(*(it - 1));
+    } else if (it != slots_.begin()) {
+        chooseTimeAt(static_cast<std::size_t>(it - slots_.begin()) - 1);
     }
 }
 
 void SelectionFlow::NextTime() {
-    const auto& times = bar_.times;
-    const auto it = std::find(times.begin(), times.end(), bar_.timeLabel);
-    if (it != times.end() && it + 1 != times.end()) {
-        chooseTime(*(it + 1));
+    const auto it = std::find(slots_.begin(), slots_.end(), shownSlot_.value_or(0));
+    if (it != slots_.end() && it + 1 != slots_.end()) {
+        chooseTimeAt(static_cast<std::size_t>(it - slots_.begin()) + 1);
     }
 }
 
 void SelectionFlow::replot() {
-    if (bar_.parameterLabel.empty()) {
+    if (!parameter_) {
         return;
     }
     bar_.fcst = scene_.plot(settings_.currentParameter, slot_);
@@ -475,7 +549,9 @@ void SelectionFlow::learnZuluOffset(int hours) {
     }
     scene_.setZuluOffset(hours);
     // The same parameter and time stay shown; their local hour labels follow the new offset.
-    SetParmTimeCombos(bar_.parameterLabel, std::to_string(settings_.currentTime));
+    SetParmTimeCombos(parameter_ ? std::string(ParmData[static_cast<std::size_t>(*parameter_)].name)
+                                 : std::string(),
+                      std::to_string(settings_.currentTime));
 }
 
 void SelectionFlow::toggleList(SelectionBar::List list) {

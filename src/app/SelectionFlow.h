@@ -27,6 +27,22 @@ struct ListDate {
     int weekday = 0;
 };
 
+// The selected date as a value: "Today" and "Yesterday" follow the clock; a day picked from
+// the stored days keeps its list entry (as shown) and the date it names.
+struct SelectedDate {
+    enum class Kind { None, Today, Yesterday, Stored };
+    Kind kind = Kind::None;
+    std::string entry;  // a stored day's list entry ("Tue_Mar_30_2004*")
+    ListDate stored;    // the date of that entry
+
+    // The date a list entry names: "Today", "Yesterday", a stored day, or none ("").
+    static SelectedDate ofEntry(const std::string& entry);
+    bool chosen() const { return kind != Kind::None; }
+    bool followsClock() const { return kind == Kind::Today || kind == Kind::Yesterday; }
+    // The date label: "Today", "Yesterday", the entry, or empty.
+    std::string label() const;
+};
+
 // The text of a date list entry for a store name ("NE_040330_Tue_Mar_30_93C_77R.blp" gives
 // "Tue_Mar_30_2004"); empty for a name that is not a store of the program.
 std::string dateEntryOfStore(const std::string& storeName);
@@ -56,6 +72,7 @@ class SelectionFlow : public DayLoadSteps {
     const SelectionBar& bar() const { return bar_; }
     int slot() const { return slot_; }
     const ListDate& date() const { return date_; }
+    const SelectedDate& selectedDate() const { return selected_; }
     bool dayNotStored() const { return dayNotStored_; }
 
     // The map list: every "*.bmp" of the program folder with a ".ini" beside it; a new map
@@ -101,6 +118,18 @@ class SelectionFlow : public DayLoadSteps {
     void hideOptions();
 
   private:
+    void selectDate(SelectedDate date);
+    // The parameter (a row) and time slot shown, with their labels; none clears them.
+    void selectParameter(std::optional<int> parameter);
+    void selectSlot(std::optional<int> slot, std::string label);
+    bool loadSelectedDay();
+    void restorePreviousDate();
+    bool offerClockDay(bool found, DateChange change);
+    void noStoredDay(DateChange change);
+    void fillHourLabels(int offset);
+    std::optional<int> fillParameterList(const std::string& name);
+    void fillTimeList(int parameter, int offset);
+    void chooseTimeAt(std::size_t index);
     void mapLabelChanged(bool busy);
     // Writes the current map's status-grid check marks to its ".bin".
     void keepCheckMarks();
@@ -118,10 +147,17 @@ class SelectionFlow : public DayLoadSteps {
     const Clock& clock_;
     SelectionBar bar_;
     WindowGeometry window_;
+    std::string map_;  // the selected map
+    SelectedDate selected_ = SelectedDate::ofEntry({});
     ListDate date_;
+    // The parameter and time slot shown, and the slots and Zulu hours of the time list.
+    std::optional<int> parameter_;
+    std::optional<int> shownSlot_;
+    std::vector<int> slots_;
+    std::vector<int> zulus_;
     int slot_ = 0;
     std::string previousMap_;
-    std::string previousDate_;
+    SelectedDate previousDate_ = SelectedDate::ofEntry({});
     int previousNx_ = 0;
     int previousNy_ = 0;
     bool dayNotStored_ = false;

@@ -36,10 +36,9 @@ class Session::RunWindow : public RunSteps {
 
     void showWait(bool shown) override { session_.selection_.showWait(shown); }
     void repaint() override { session_.changed(); }
-    std::string dateLabel() override { return session_.selection_.bar().dateLabel; }
     void buttonsOff() override { session_.selection_.buttonsoff(); }
     void buttonsOn() override { session_.selection_.buttonson(); }
-    std::optional<DateTime> rereadSelectedDate() override {
+    std::optional<DateTime> selectedDate() override {
         session_.selection_.DateFromDateCombo();
         const ListDate& date = session_.selection_.date();
         return DateTime{date.year, date.month, date.day};
@@ -245,7 +244,7 @@ void Session::UgreenTimer() {
 }
 
 void Session::GetForecast() {
-    if (selection_.bar().dateLabel.empty()) {
+    if (!selection_.selectedDate().chosen()) {
         selection_.chooseDate("Today", quiet_ ? DateChange::Quiet : DateChange::Offer);
         statusGrid_.RefreshGrid();
         changed();
@@ -276,6 +275,7 @@ void Session::GetDataForDate() {
     target.server = *server;
     target.userid = settings_.userid;
     target.password = settings_.password;
+    target.dateName = selection_.selectedDate().label();
     retrieval_->setTarget(std::move(target));
     retrieval_->setQuiet(quiet_);
     struct Running {

@@ -1,5 +1,6 @@
 #include "retrieval/Availability.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -203,56 +204,70 @@ std::string Availability::CellStatusText(const DownloadRecord& record, int t,
     }
 }
 
-std::string Availability::yellowText(int k, int t) const {
+std::string Availability::orShorterText(int k, int t) const {
     const std::string hours = std::to_string(periodHours(k));
-    if (k == 1) {
-        return "The next shortest forecast period is " + hours +
-               "hr and it COULD BE AVAILABLE NOW.  Its ideal availability time is " +
-               IdealLocalTime(k, t);
-    }
     return "The next shortest forecast period is " + hours +
            "hr and it or a shorter forecast period COULD BE AVAILABLE NOW.  The " + hours +
            "hr ideal availability is " + IdealLocalTime(k, t);
 }
 
-CellVerdict Availability::CellAvailability(const DownloadRecord& record, int r, int t, bool visible,
-                                           RunFlags& flags) const {
-    if (r != Parameter::CumulusCloudbase && visible) {
-        ++flags.BlipmapsInSet;
+std::string Availability::yellowText(int k, int t) const {
+    if (k == 1) {
+        return "The next shortest forecast period is " + std::to_string(periodHours(k)) +
+               "hr and it COULD BE AVAILABLE NOW.  Its ideal availability time is " +
+               IdealLocalTime(k, t);
     }
-    if (outOfReach()) {
-        return {false, kNoDataForDate};
-    }
+    return orShorterText(k, t);
+}
+
+std::pair<int, int> Availability::shortestDue(int t) const {
     int gap = 0;
-    int best = kPeriodCount + 1;
     for (int k = 1; k <= kPeriodCount; ++k) {
         if (times_.published(k, t)) {
             if (isDue(k, t)) {
-                best = k;
-                break;
+                return {k, gap};
             }
         } else if (gap == 0) {
             gap = k - 1;
         }
     }
-    auto turnYellow = [&](int k) {
-        if (r != Parameter::WindSpeed && r != Parameter::CumulusCloudbase && visible) {
-            flags.YellowOther = true;
-        }
-        flags.YellowAny = true;
-        return CellVerdict{true, yellowText(k, t)};
-    };
+    return {kPeriodCount + 1, gap};
+}
 
+bool Availability::publishedAtAll(int t) const {
+    for (int k = 1; k <= kPeriodCount; ++k) {
+        if (times_.published(k, t)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+CellVerdict Availability::waitingVerdict(int k, int t) const {
+    const DateTime check = addMinutes(idealLocal(k, t), -minutesBefore_);
+    const long long m = wholeMinutes(clock_.local(), check);
+    if (m < 0) {
+        return {true, orShorterText(k, t)};
+    }
+    const std::string hours = std::to_string(periodHours(k));
+    return {false, "The next shortest forecast period of " + hours + "hr could be available in " +
+                       MinutesText(static_cast<int>(m)) + ".  The " + hours +
+                       "hr ideal availability is " + IdealLocalTime(k, t)};
+}
+
+CellVerdict Availability::CellAvailability(const DownloadRecord& record, int t,
+                                           bool nothingRequested) const {
+    if (outOfReach()) {
+        return {false, kNoDataForDate};
+    }
+    auto [best, gap] = shortestDue(t);
     bool waiting = false;
-    if (!flags.NothingRequested && record.held()) {
+    if (!nothingRequested && record.held()) {
         // A period outside 6..24 hours compares as longer than every published one, so any
         // due period counts as better and nothing indexes past the table.
         int held = record.fcst() / 3 - 1;
         if (held < 1 || held > kPeriodCount) {
             held = kPeriodCount + 1;
-        }
-        if (held < best) {
-            best = held;
         }
         if (held == 1) {
             return {false,
@@ -260,6 +275,7 @@ CellVerdict Availability::CellAvailability(const DownloadRecord& record, int r, 
                     "updated again.  It was ideally available at " +
                         IdealLocalTime(1, t)};
         }
+        best = std::min(best, held);
         if (best <= kPeriodCount && best > 1 && best == held) {
             --best;
             if (!isDue(best, t)) {
@@ -273,33 +289,26 @@ CellVerdict Availability::CellAvailability(const DownloadRecord& record, int r, 
     }
     // An hour the provider publishes no period of is never due: without this its midnight
     // entries would read as long past.
-    bool publishedAtAll = false;
-    for (int k = 1; k <= kPeriodCount && !publishedAtAll; ++k) {
-        publishedAtAll = times_.published(k, t);
-    }
-    if (!publishedAtAll) {
+    if (!publishedAtAll(t)) {
         return {false, kNotPublished};
     }
     if (!waiting) {
-        return turnYellow(best);
+        return {true, yellowText(best, t)};
     }
-    if (gap == 0) {
-        gap = kPeriodCount;
+    return waitingVerdict(gap == 0 ? kPeriodCount : gap, t);
+}
+
+void countCell(RunFlags& flags, int r, bool visible, bool due) {
+    if (r != Parameter::CumulusCloudbase && visible) {
+        ++flags.BlipmapsInSet;
     }
-    const std::string hours = std::to_string(periodHours(gap));
-    const DateTime check = addMinutes(idealLocal(gap, t), -minutesBefore_);
-    const long long m = wholeMinutes(clock_.local(), check);
-    if (m >= 0) {
-        return {false, "The next shortest forecast period of " + hours +
-                           "hr could be available in " + MinutesText(static_cast<int>(m)) +
-                           ".  The " + hours + "hr ideal availability is " +
-                           IdealLocalTime(gap, t)};
+    if (!due) {
+        return;
     }
-    CellVerdict verdict = turnYellow(gap);
-    verdict.tip = "The next shortest forecast period is " + hours +
-                  "hr and it or a shorter forecast period COULD BE AVAILABLE NOW.  The " + hours +
-                  "hr ideal availability is " + IdealLocalTime(gap, t);
-    return verdict;
+    if (r != Parameter::WindSpeed && r != Parameter::CumulusCloudbase && visible) {
+        flags.YellowOther = true;
+    }
+    flags.YellowAny = true;
 }
 
 std::string Availability::NextIdealTimeText() const {

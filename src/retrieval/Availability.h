@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "common/Clock.h"
 #include "forecast/DownloadStatus.h"
@@ -33,11 +34,16 @@ std::string recordTimeText(const DownloadRecord& record);
 // When a record was written; no value for a record never written or holding no real time.
 std::optional<DateTime> recordWritten(const DownloadRecord& record);
 
-// The time cell's verdict: yellow when a better forecast should now be on the server.
+// The time cell's verdict: due when a better forecast should now be on the server, and the
+// tooltip that says why.
 struct CellVerdict {
-    bool yellow = false;
+    bool due = false;
     std::string tip;
 };
+
+// Counts one cell of a grid refresh: every visible cell but cumulus cloudbase is in the set;
+// a due one makes YellowAny, and outside wind speed and cumulus cloudbase also YellowOther.
+void countCell(RunFlags& flags, int r, bool visible, bool due);
 
 // The availability rule for one selected date at one map: turns `IdealTimes`, the download
 // records and the clock into due periods, cell colours and tooltips. Now in the provider's
@@ -60,16 +66,22 @@ class Availability {
     std::optional<std::string> HeldIdealTime(const DownloadRecord& record, int t) const;
     // `CellStatusText`: the period label's tooltip.
     std::string CellStatusText(const DownloadRecord& record, int t, bool nothingRequested) const;
-    // `CellAvailability`: the yellow rule for the cell in row r, column t, counting it in
-    // `flags` (BlipmapsInSet, YellowOther, YellowAny).
-    CellVerdict CellAvailability(const DownloadRecord& record, int r, int t, bool visible,
-                                 RunFlags& flags) const;
+    // `CellAvailability`: the due rule for a cell of column t holding `record`; a record
+    // counts only once something of the date was requested.
+    CellVerdict CellAvailability(const DownloadRecord& record, int t, bool nothingRequested) const;
     // `NextIdealTimeText`: the next 6 hr ideal time, or the latest past one; empty when the
     // date is out of reach or no 6 hr time is published.
     std::string NextIdealTimeText() const;
 
   private:
     std::string yellowText(int k, int t) const;
+    std::string orShorterText(int k, int t) const;
+    // The verdict while period k of column t is awaited: due once its check time is reached.
+    CellVerdict waitingVerdict(int k, int t) const;
+    // The shortest published period of column t now due (kPeriodCount + 1 when none is), and
+    // the period before the first gap in the schedule (0 when there is none).
+    std::pair<int, int> shortestDue(int t) const;
+    bool publishedAtAll(int t) const;
 
     const IdealTimes& times_;
     const Clock& clock_;

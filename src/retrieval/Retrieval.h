@@ -27,14 +27,13 @@ class RunSteps {
     virtual void showWait(bool /*shown*/) {}
     // Lets the window redraw what changed (the period label of a request).
     virtual void repaint() {}
-    // The text of the date label ("Today", "Tue_Mar_30_2004").
-    virtual std::string dateLabel() { return {}; }
     virtual void buttonsOff() {}
     virtual void buttonsOn() {}
-    // The date the date label selects, read again from the label.
-    virtual std::optional<DateTime> rereadSelectedDate() { return std::nullopt; }
-    // Puts the label's date back into the label, which reloads that day (without offering a
-    // retrieval: one has just ended).
+    // The selected date, worked out again now (a run that began before midnight fetches for
+    // the day "Today" names when its probes are answered).
+    virtual std::optional<DateTime> selectedDate() { return std::nullopt; }
+    // Selects the selected date again, which reloads that day (without offering a retrieval:
+    // one has just ended).
     virtual void reselectDate() {}
     virtual void fillDateList() {}
     // Selects a parameter (display name) at a Zulu time ("18z") in the lists and plots it.
@@ -55,9 +54,10 @@ struct RunTarget {
     std::string server;  // "http://127.0.0.1:8642"
     std::string userid;
     std::string password;
+    std::string dateName;  // the selected date as the pilot sees it: "Today", "Tue_Mar_30_2004"
 };
 
-// How the last GetDataForDate ended: a run over the yellow cells of a set the server holds, or
+// How the last GetDataForDate ended: a run over the due cells of a set the server holds, or
 // before it: no usable reply to the probes, the account refused, neither set for the selected
 // date, or Esc.
 enum class RunOutcome { Ran, NoReply, Refused, DateNotServed, Stopped };
@@ -71,8 +71,8 @@ enum class RunOutcome { Ran, NoReply, Refused, DateNotServed, Stopped };
 // is written to the run log "Downloads.txt", which never holds the password.
 //
 // GetDataForDate asks the server which dates its current and "previous." sets hold and runs
-// GetYellowData for the set of the selected date: every yellow cell of the status grid is
-// fetched, the day is saved and the lead parameter plotted.
+// GetYellowData for the set of the selected date: every due cell of the status grid the pilot
+// sees is fetched, the day is saved and the lead parameter plotted.
 class Retrieval {
   public:
     static constexpr std::string_view kUnzipFolder = "UnZipTemp";
@@ -93,7 +93,8 @@ class Retrieval {
 
     // The retrieval for the target's date: the probes, then the run of the set found.
     void GetDataForDate();
-    // The run itself over the yellow cells, with `prefix` ("" or "previous.") on every file.
+    // The run itself over the due cells the pilot sees, with `prefix` ("" or "previous.") on
+    // every file.
     void GetYellowData(const std::string& prefix);
 
     // Values kept for the run.
@@ -108,7 +109,15 @@ class Retrieval {
     RunOutcome outcome() const { return outcome_; }
 
   private:
+    std::optional<std::string> download(const std::filesystem::path& replyFile, int& errorNumber);
+    bool unpack(const std::filesystem::path& replyFile);
+    void takeReply();
     void CheckWebData();
+    bool beginRun(std::size_t marker, bool& parsed);
+    bool fitsDayGrid();
+    FetchResult checkReply();
+    void refuse(FetchResult result);
+    void accept();
     void notAnArchive(const std::string& raw, bool noReply, int errorNumber);
     void logLine(const std::string& line);
     void openRunLog();
@@ -122,12 +131,15 @@ class Retrieval {
     void request(int row, int column, const std::string& prefix);
     bool requestPair(int row, int column, const std::string& prefix);
     void showRunProgress();
+    void startRun();
+    bool duePass(const std::string& prefix);
+    bool endsAfterLeadRow();
+    void logRunSummary();
     void retryPass(const std::string& prefix);
     void endRun();
     void message(const std::string& text);
     bool probe(const std::string& prefix, int column, std::string& failure);
     bool stopped();
-    bool isYellow(int row, int column) const;
 
     std::filesystem::path folder_;
     std::filesystem::path unzipFolder_;
@@ -152,6 +164,8 @@ class Retrieval {
     std::string lastError_;
     BlipHeader header_;
     bool headerParsed_ = false;
+    // The request's period label shows its outcome (it is no longer pink).
+    bool settled_ = true;
 
     // The run.
     int expectedDay_ = 0;

@@ -1,5 +1,5 @@
 // Retrieval runs: which set the server holds for the selected date, and the pass over the
-// yellow cells of the status grid.
+// due cells of the status grid the pilot sees.
 
 #include <cmath>
 
@@ -41,12 +41,6 @@ bool Retrieval::stopped() {
         cancelled_ = true;
     }
     return cancelled_;
-}
-
-bool Retrieval::isYellow(int row, int column) const {
-    const StatusGridView& view = grid_.view();
-    const GridCellView& cell = view.cells[row][column];
-    return cell.timeColour == CellColour::Yellow && cell.visible && view.cellShown(row, column);
 }
 
 void Retrieval::showRunProgress() {
@@ -110,7 +104,6 @@ bool Retrieval::probe(const std::string& prefix, int column, std::string& failur
 }
 
 void Retrieval::GetDataForDate() {
-    const std::string dateShown = steps_->dateLabel();
     cancelled_ = false;
     progress_.begin();
     // The probes already hold the window: the day they are for must not change under them.
@@ -131,7 +124,7 @@ void Retrieval::GetDataForDate() {
         const SetDate current = setOf();
         if (probe(kPrevious, column, failure)) {
             const SetDate previous = setOf();
-            if (const auto reread = steps_->rereadSelectedDate()) {
+            if (const auto reread = steps_->selectedDate()) {
                 target_.date = *reread;
             }
             const SetDate selected{target_.date.year, target_.date.month, target_.date.day};
@@ -141,7 +134,7 @@ void Retrieval::GetDataForDate() {
                 GetYellowData(kPrevious);
             } else {
                 outcome_ = RunOutcome::DateNotServed;
-                message("Having trouble receiving the data for this map for " + dateShown +
+                message("Having trouble receiving the data for this map for " + target_.dateName +
                         ".  Please try again. " + std::to_string(selected.month) + "/" +
                         std::to_string(selected.day) + " <> " + std::to_string(current.month) +
                         "/" + std::to_string(current.day));
@@ -162,14 +155,14 @@ void Retrieval::GetDataForDate() {
     progress_.end();
 }
 
-void Retrieval::GetYellowData(const std::string& prefix) {
-    ForecastDay& day = *target_.day;
+// A run starts from nothing received and the grid worked out afresh.
+void Retrieval::startRun() {
     steps_->showWait(true);
     steps_->buttonsOff();
     grid_.setRunInProgress(true);
     flags_.FilesReceived = 0;
     flags_.FilesRejected = 0;
-    flags_.NothingRequested = day.dayNotStored;
+    flags_.NothingRequested = target_.day->dayNotStored;
     expectedDay_ = 0;
     expectedMonth_ = 0;
     requestCount_ = 0;
@@ -177,42 +170,47 @@ void Retrieval::GetYellowData(const std::string& prefix) {
     refused_ = false;
     grid_.RefreshGrid();
     runStart_ = clock_.local().serialSeconds();
+}
 
+// After thermal strength: auto-retrieve goes on only when it brought something. The pilot is
+// asked only when it was asked for: with nothing of it due, the question's "did not find any"
+// would not be true. True when the pass ends here.
+bool Retrieval::endsAfterLeadRow() {
+    if (flags_.FilesReceived != 0 || (!quiet_ && requestCount_ == 0)) {
+        return false;
+    }
+    if (quiet_) {
+        return true;
+    }
+    const bool yes = dialogs_.askYesNo(
+        "I have checked for new (yellow ones) Thermal Strength data and did not find "
+        "any.  There is little chance of other data being available.  Do you want me "
+        "to finish checking all yellow data?",
+        true);
+    marker_ = yes ? "Yes" : "No";
+    return !yes;
+}
+
+// The pass over every due cell the pilot sees, row by row; true when it went through them all.
+bool Retrieval::duePass(const std::string& prefix) {
     const StatusGridView& view = grid_.view();
-    bool ended = false;
-    for (int r = 1; r <= kParameterCount && !ended; ++r) {
+    for (int r = 1; r <= kParameterCount; ++r) {
         if (r == Parameter::CumulusCloudbase) {  // never asked for by a run
             continue;
         }
-        for (int c = view.firstColumn; c <= view.lastColumn && !ended; ++c) {
-            if (stopped()) {
-                ended = true;
-            } else if (isYellow(r, c) && !requestPair(r, c, prefix)) {
-                ended = true;
+        for (int c = view.firstColumn; c <= view.lastColumn; ++c) {
+            if (stopped() || (grid_.due().at(r, c).fetchable() && !requestPair(r, c, prefix))) {
+                return false;
             }
         }
-        // Auto-retrieve goes on only when thermal strength brought something. The pilot is
-        // asked only when thermal strength was asked for: with nothing of it due, the question's
-        // "did not find any" would not be true.
-        if (!ended && r == Parameter::ThermalStrength && flags_.FilesReceived == 0 &&
-            (quiet_ || requestCount_ > 0)) {
-            if (quiet_) {
-                ended = true;
-            } else {
-                const bool yes = dialogs_.askYesNo(
-                    "I have checked for new (yellow ones) Thermal Strength data and did not find "
-                    "any.  There is little chance of other data being available.  Do you want me "
-                    "to finish checking all yellow data?",
-                    true);
-                marker_ = yes ? "Yes" : "No";
-                ended = !yes;
-            }
+        if (r == Parameter::ThermalStrength && endsAfterLeadRow()) {
+            return false;
         }
     }
-    if (!ended) {
-        marker_ = kNoMsg;
-    }
+    return true;
+}
 
+void Retrieval::logRunSummary() {
     if (requestCount_ > 0 && log_.isOpen() &&
         flags_.FilesReceived + std::abs(flags_.FilesRejected) == requestCount_) {
         logLine("GOT " + std::to_string(flags_.FilesReceived) + " FILES BUT ALSO GOT " +
@@ -222,6 +220,14 @@ void Retrieval::GetYellowData(const std::string& prefix) {
         logLine("");
         logLine("");
     }
+}
+
+void Retrieval::GetYellowData(const std::string& prefix) {
+    startRun();
+    if (duePass(prefix)) {
+        marker_ = kNoMsg;
+    }
+    logRunSummary();
     closeRunLog();
     if (flags_.FilesReceived > 0) {
         steps_->fillDateList();
@@ -241,14 +247,15 @@ void Retrieval::retryPass(const std::string& prefix) {
     const int rejected = flags_.FilesRejected;
     flags_.FilesRejected = 0;
     const StatusGridView& view = grid_.view();
+    const DueGrid& due = grid_.due();
     bool ended = false;
     for (int c = view.firstColumn; c <= view.lastColumn && !ended; ++c) {
-        if (!view.cellShown(Parameter::ThermalStrength, c) ||
-            view.cells[Parameter::ThermalStrength][c].labelColour != CellColour::Green) {
+        const DueCell& lead = due.at(Parameter::ThermalStrength, c);
+        if (!lead.shown || lead.last != LastFetch::Held) {
             continue;
         }
         for (int r = Parameter::ThermalStrength + 1; r <= kParameterCount && !ended; ++r) {
-            if (r != Parameter::CumulusCloudbase && view.cells[r][c].caption == "na") {
+            if (r != Parameter::CumulusCloudbase && due.at(r, c).last == LastFetch::NotAPage) {
                 ended = !requestPair(r, c, prefix);
             }
         }

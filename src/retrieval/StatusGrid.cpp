@@ -43,7 +43,42 @@ std::optional<DateTime> fileLocalTime(const std::filesystem::path& path) {
     return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
+// What the last fetch of a record brought and the label's caption for it.
+std::pair<LastFetch, std::string> fetchShown(const DownloadRecord& rec) {
+    switch (rec.result()) {
+        case FetchResult::Held:
+            return {LastFetch::Held, std::to_string(rec.fcst()) + "hr"};
+        case FetchResult::Time:
+            return {LastFetch::Refused, "T"};
+        case FetchResult::Parameter:
+            return {LastFetch::Refused, "P"};
+        case FetchResult::Month:
+            return {LastFetch::Refused, "M"};
+        case FetchResult::Day:
+            return {LastFetch::Refused, "D"};
+        case FetchResult::Region:
+            return {LastFetch::Refused, RegionCode(rec.region()).value_or("")};
+        case FetchResult::HeaderOrPage:
+            return {LastFetch::NotAPage, "na"};
+        default:
+            return {LastFetch::None, {}};
+    }
+}
+
 }  // namespace
+
+CellColour labelColourOf(LastFetch last) {
+    switch (last) {
+        case LastFetch::Held:
+            return CellColour::Green;
+        case LastFetch::Refused:
+            return CellColour::Red;
+        case LastFetch::NotAPage:
+            return CellColour::Orange;
+        default:
+            return CellColour::ButtonFace;
+    }
+}
 
 StatusGridView::StatusGridView() {
     rowShown.fill(true);
@@ -68,13 +103,69 @@ const DownloadRecord& StatusGrid::record(int r, int t) const {
     return day_ != nullptr ? day_->status.at(r, t) : kEmptyRecord;
 }
 
+void StatusGrid::showFetch(int r, int t, LastFetch last) {
+    due_.at(r, t).last = last;
+    view_.cells[r][t].labelColour = labelColourOf(last);
+}
+
+void StatusGrid::fetched(int r, int t) {
+    due_.at(r, t).due = false;
+    paintTimeCell(r, t);
+}
+
+void StatusGrid::paintTimeCell(int r, int t) {
+    const DueCell& due = due_.at(r, t);
+    GridCellView& cell = view_.cells[r][t];
+    cell.timeColour = due.due ? CellColour::Yellow : CellColour::ButtonFace;
+    cell.timeTip = due.why;
+}
+
 void StatusGrid::SetCellTips(int r, int t) {
     const Availability rule = availability();
+    view_.cells[r][t].labelTip = rule.CellStatusText(record(r, t), t, flags_.NothingRequested);
+    CellVerdict verdict = rule.CellAvailability(record(r, t), t, flags_.NothingRequested);
+    DueCell& due = due_.at(r, t);
+    due.due = verdict.due;
+    due.why = std::move(verdict.tip);
+    paintTimeCell(r, t);
+}
+
+void StatusGrid::syncShown() {
+    for (int r = 1; r <= kParameterCount; ++r) {
+        for (int t = 1; t <= kTimeSlots; ++t) {
+            due_.at(r, t).shown =
+                view_.cellShown(r, t) && t >= view_.firstColumn && t <= view_.lastColumn;
+        }
+    }
+}
+
+// Nothing held for the date yet: no label has anything to say.
+void StatusGrid::clearCell(int r, int t) {
     GridCellView& cell = view_.cells[r][t];
-    cell.labelTip = rule.CellStatusText(record(r, t), t, flags_.NothingRequested);
-    const CellVerdict verdict = rule.CellAvailability(record(r, t), r, t, cell.visible, flags_);
-    cell.timeColour = verdict.yellow ? CellColour::Yellow : CellColour::ButtonFace;
-    cell.timeTip = verdict.tip;
+    cell.caption.clear();
+    showFetch(r, t, LastFetch::None);
+    cell.bold = false;
+    SetCellTips(r, t);
+}
+
+void StatusGrid::refreshCell(int r, int t, const DateTime& now, int& downloaded) {
+    GridCellView& cell = view_.cells[r][t];
+    cell.visible = true;
+    const DownloadRecord& rec = record(r, t);
+    auto [last, caption] = fetchShown(rec);
+    // A record of no fetch leaves the caption the label had.
+    if (last != LastFetch::None) {
+        cell.caption = std::move(caption);
+    }
+    showFetch(r, t, last);
+    if (rec.held()) {
+        const auto written = recordWritten(rec);
+        cell.bold = written && std::llabs(wholeMinutes(*written, now)) < 15;
+        ++downloaded;
+    } else {
+        cell.bold = false;
+    }
+    SetCellTips(r, t);
 }
 
 void StatusGrid::RefreshGrid() {
@@ -83,6 +174,7 @@ void StatusGrid::RefreshGrid() {
     flags_.YellowAny = false;
     int downloaded = 0;
     view_.getYellowAvailable = false;
+    syncShown();
     const bool requested = !flags_.NothingRequested;
     if (requested && (day_ == nullptr || day_->nx == 0)) {
         return;
@@ -90,62 +182,14 @@ void StatusGrid::RefreshGrid() {
     const DateTime now = clock_.local();
     for (int r = 1; r <= kParameterCount; ++r) {
         for (int t = view_.firstColumn; t <= view_.lastColumn; ++t) {
-            GridCellView& cell = view_.cells[r][t];
             if (!requested) {
-                // Nothing held for the date yet: no label has anything to say.
-                cell.caption.clear();
-                cell.labelColour = CellColour::ButtonFace;
-                cell.bold = false;
-                SetCellTips(r, t);
+                clearCell(r, t);
+            } else if (view_.cellShown(r, t)) {
+                refreshCell(r, t, now, downloaded);
+            } else {
                 continue;
             }
-            if (!view_.cellShown(r, t)) {
-                continue;
-            }
-            cell.visible = true;
-            cell.timeColour = CellColour::ButtonFace;
-            cell.labelColour = CellColour::ButtonFace;
-            const DownloadRecord& rec = record(r, t);
-            switch (rec.result()) {
-                case FetchResult::Held: {
-                    cell.caption = std::to_string(rec.fcst()) + "hr";
-                    cell.labelColour = CellColour::Green;
-                    const auto written = recordWritten(rec);
-                    cell.bold = written && std::llabs(wholeMinutes(*written, now)) < 15;
-                    ++downloaded;
-                    break;
-                }
-                case FetchResult::Time:
-                    cell.caption = "T";
-                    cell.labelColour = CellColour::Red;
-                    break;
-                case FetchResult::Parameter:
-                    cell.caption = "P";
-                    cell.labelColour = CellColour::Red;
-                    break;
-                case FetchResult::Month:
-                    cell.caption = "M";
-                    cell.labelColour = CellColour::Red;
-                    break;
-                case FetchResult::Day:
-                    cell.caption = "D";
-                    cell.labelColour = CellColour::Red;
-                    break;
-                case FetchResult::Region:
-                    cell.caption = RegionCode(rec.region()).value_or("");
-                    cell.labelColour = CellColour::Red;
-                    break;
-                case FetchResult::HeaderOrPage:
-                    cell.caption = "na";
-                    cell.labelColour = CellColour::Orange;
-                    break;
-                default:
-                    break;
-            }
-            if (!rec.held()) {
-                cell.bold = false;
-            }
-            SetCellTips(r, t);
+            countCell(flags_, r, view_.cells[r][t].visible, due_.at(r, t).due);
         }
     }
     view_.getYellowAvailable = flags_.YellowOther && !runInProgress_;
@@ -157,8 +201,9 @@ void StatusGrid::Allgrey() {
     for (int r = 1; r <= kParameterCount; ++r) {
         for (int t = view_.firstColumn; t <= view_.lastColumn; ++t) {
             GridCellView& cell = view_.cells[r][t];
+            due_.at(r, t).due = false;
             cell.timeColour = CellColour::ButtonFace;
-            cell.labelColour = CellColour::ButtonFace;
+            showFetch(r, t, LastFetch::None);
             cell.caption.clear();
             cell.bold = false;
         }

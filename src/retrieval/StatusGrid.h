@@ -14,6 +14,7 @@
 #include "maps/MapCheckStates.h"
 #include "maps/MapDefinition.h"
 #include "retrieval/Availability.h"
+#include "retrieval/DueGrid.h"
 #include "retrieval/IdealTimes.h"
 #include "retrieval/RunFlags.h"
 
@@ -46,6 +47,9 @@ struct GridCellView {
     bool bold = false;
     std::string labelTip;
 };
+
+// The period label's background for what a cell's last fetch brought.
+CellColour labelColourOf(LastFetch last);
 
 // Everything the status-grid panel shows, [row 0..15][column 0..16]; row 0 and column 0 are
 // never used.
@@ -91,8 +95,14 @@ class StatusGrid {
     void setRunInProgress(bool running) { runInProgress_ = running; }
 
     const StatusGridView& view() const { return view_; }
+    // What is due: the time cells are coloured from it and the retrieval runs walk it.
+    const DueGrid& due() const { return due_; }
     // The cell a fetch is filling: its period label shows the request and its outcome.
     GridCellView& cell(int r, int t) { return view_.cells[r][t]; }
+    // A fetch of the cell brought `last`: kept, and its period label coloured after it.
+    void showFetch(int r, int t, LastFetch last);
+    // A fetch of the cell brought a field: it is not due any more until its tips are set again.
+    void fetched(int r, int t);
     int look() const { return view_.look; }
     Availability availability() const;
 
@@ -127,6 +137,11 @@ class StatusGrid {
 
   private:
     const DownloadRecord& record(int r, int t) const;
+    // Marks the cells the pilot sees: row and column shown, inside the column window.
+    void syncShown();
+    void paintTimeCell(int r, int t);
+    void clearCell(int r, int t);
+    void refreshCell(int r, int t, const DateTime& now, int& downloaded);
     void toggleRow(int r);
     void toggleColumn(int t);
     void applyColumnWindow(int r);
@@ -144,6 +159,7 @@ class StatusGrid {
     bool runInProgress_ = false;
     bool saveLooks_ = true;
     StatusGridView view_;
+    DueGrid due_;
 };
 
 }  // namespace glidara

@@ -105,28 +105,9 @@ void Retrieval::emptyUnzipFolder() {
     fs::remove(unzipFolder_ / kReplyFile, ignored);
 }
 
-void Retrieval::GetWeb() {
-    ForecastDay& day = *target_.day;
-    GridCellView& label = grid_.cell(row_, column_);
-    if (!label.visible) {
-        label.caption.clear();
-        label.visible = true;
-    }
-    const CellColour before = label.labelColour;
-    label.labelColour = CellColour::Pink;
-    steps_->repaint();
-
-    if (!passesHourFilter(fileName_)) {
-        // Nothing is asked for this hour: the label must not go on claiming a request.
-        label.labelColour = before;
-        return;
-    }
-    askedUrl_ = providerUrl(target_.server, RegionCode(target_.region).value_or(""), fileName_,
-                            target_.userid, target_.password);
-    emptyUnzipFolder();
-
-    const fs::path replyFile = unzipFolder_ / kReplyFile;
-    int errorNumber = 0;
+// Asks for the request's file up to kAttempts times: the reply's bytes, or no value when no
+// reply came (the last error kept).
+std::optional<std::string> Retrieval::download(const fs::path& replyFile, int& errorNumber) {
     lastError_.clear();
     std::optional<std::string> raw;
     for (int attempt = 0; attempt < kAttempts && !raw; ++attempt) {
@@ -143,39 +124,71 @@ void Retrieval::GetWeb() {
             }
         }
     }
-    const bool noReply = !raw;
+    return raw;
+}
 
-    // The field text is read from the archive straight into memory: nothing of a reply is
-    // written but "Data.zip", whatever names its entries carry.
-    bool unpacked = false;
-    if (raw) {
-        cUnzip unzip;
-        unzip.ZipFile = replyFile;
-        unzip.UnzipFolder = unzipFolder_;
-        // A damaged or hostile archive is handled like a reply that is no archive at all.
-        unpacked = unzip.ReadFirstFile(received_).ok();
-        std::error_code ignored;
-        fs::remove(replyFile, ignored);
-    }
+// The field text is read from the archive straight into memory: nothing of a reply is written
+// but "Data.zip", whatever names its entries carry, and that is removed.
+bool Retrieval::unpack(const fs::path& replyFile) {
+    cUnzip unzip;
+    unzip.ZipFile = replyFile;
+    unzip.UnzipFolder = unzipFolder_;
+    // A damaged or hostile archive is handled like a reply that is no archive at all.
+    const bool unpacked = unzip.ReadFirstFile(received_).ok();
+    std::error_code ignored;
+    fs::remove(replyFile, ignored);
+    return unpacked;
+}
 
-    if (unpacked) {
-        if (day.headerProbe) {
-            const std::size_t marker = received_.find("---");
-            if (marker != std::string::npos) {
-                parseHeader(received_, marker);
-            } else {
-                header_.header.clear();
-            }
-            day.headerProbe = false;
+// An unpacked reply: a header probe keeps only the header; a request is checked and stored.
+void Retrieval::takeReply() {
+    ForecastDay& day = *target_.day;
+    if (day.headerProbe) {
+        const std::size_t marker = received_.find("---");
+        if (marker != std::string::npos) {
+            parseHeader(received_, marker);
         } else {
-            CheckWebData();
+            header_.header.clear();
         }
-        received_.clear();
+        day.headerProbe = false;
     } else {
-        notAnArchive(raw.value_or(""), noReply, errorNumber);
+        CheckWebData();
     }
-    if (label.labelColour == CellColour::Pink) {
+    received_.clear();
+}
+
+void Retrieval::GetWeb() {
+    GridCellView& label = grid_.cell(row_, column_);
+    if (!label.visible) {
+        label.caption.clear();
+        label.visible = true;
+    }
+    const CellColour before = label.labelColour;
+    label.labelColour = CellColour::Pink;
+    settled_ = false;
+    steps_->repaint();
+
+    if (!passesHourFilter(fileName_)) {
+        // Nothing is asked for this hour: the label must not go on claiming a request.
         label.labelColour = before;
+        settled_ = true;
+        return;
+    }
+    askedUrl_ = providerUrl(target_.server, RegionCode(target_.region).value_or(""), fileName_,
+                            target_.userid, target_.password);
+    emptyUnzipFolder();
+
+    const fs::path replyFile = unzipFolder_ / kReplyFile;
+    int errorNumber = 0;
+    const std::optional<std::string> raw = download(replyFile, errorNumber);
+    if (raw && unpack(replyFile)) {
+        takeReply();
+    } else {
+        notAnArchive(raw.value_or(""), !raw, errorNumber);
+    }
+    if (!settled_) {
+        label.labelColour = before;
+        settled_ = true;
     }
     steps_->repaint();
 }
@@ -255,9 +268,9 @@ void Retrieval::writeRecord(FetchResult result) {
 
 void Retrieval::checkFailed(FetchResult result, const std::string& caption,
                             const std::string& text) {
-    GridCellView& label = grid_.cell(row_, column_);
-    label.labelColour = CellColour::Red;
-    label.caption = caption;
+    grid_.showFetch(row_, column_, LastFetch::Refused);
+    grid_.cell(row_, column_).caption = caption;
+    settled_ = true;
     logLine(text + maskedUrl(askedUrl_) + " and got:");
     if (result == FetchResult::HeaderOrPage) {
         logLine(header_.error);
@@ -276,126 +289,135 @@ void Retrieval::pageError() {
     }
     header_.header.clear();
     writeRecord(FetchResult::HeaderOrPage);
-    GridCellView& label = grid_.cell(row_, column_);
-    label.labelColour = CellColour::Orange;
-    label.caption = "na";
+    grid_.showFetch(row_, column_, LastFetch::NotAPage);
+    grid_.cell(row_, column_).caption = "na";
+    settled_ = true;
     grid_.SetCellTips(row_, column_);
     ++flags_.FilesRejected;
 }
 
+// A request whose outcome the label does not show yet kept what the cell held.
 void Retrieval::endOfRequest() {
-    GridCellView& label = grid_.cell(row_, column_);
-    if (label.labelColour == CellColour::Pink) {
-        label.labelColour = target_.day->status.at(row_, column_).result() == FetchResult::Time
-                                ? CellColour::ButtonFace
-                                : CellColour::Green;
+    if (!settled_) {
+        grid_.showFetch(row_, column_,
+                        target_.day->status.at(row_, column_).result() == FetchResult::Time
+                            ? LastFetch::None
+                            : LastFetch::Held);
+        settled_ = true;
     }
 }
 
-void Retrieval::CheckWebData() {
+// The first reply of a run opens the run log; the first of a new set also starts the day
+// afresh, sized by its header. False when that header cannot be read.
+bool Retrieval::beginRun(std::size_t marker, bool& parsed) {
     ForecastDay& day = *target_.day;
-    const std::size_t marker = received_.find("---");
-    bool parsed = false;
-
-    if (flags_.FilesReceived == 0 && flags_.FilesRejected == 0) {
-        if (expectedDay_ == 0) {
-            expectedDay_ = target_.date.day;
-            expectedMonth_ = target_.date.month;
-        }
-        openRunLog();
-        const DateTime now = clock_.local();
-        logLine("");
-        logLine("DOWNLOADING FILES FOR " + RegionCode(target_.region).value_or(""));
-        logLine("THIS EXPECTED DAY IS " + std::to_string(target_.date.day));
-        logLine("THIS EXPECTED MONTH IS " + std::to_string(target_.date.month));
-        logLine("THIS DOWNLOAD WAS STARTED AT " + timeText(now) + " on " + dateText(now));
-        logLine("");
-        if (flags_.NothingRequested) {
-            if (marker != std::string::npos) {
-                parsed = true;
-                if (!parseHeader(received_, marker)) {
-                    pageError();
-                    endOfRequest();
-                    return;
-                }
-            }
-            // A new set: the day starts empty, sized by the header when there is one.
-            flags_.NothingRequested = false;
-            if (parsed && header_.parsed()) {
-                day.nx = static_cast<int>(*header_.nx);
-                day.ny = *header_.ny;
-            }
-            day.grid.resize(day.nx, day.ny);
-            day.status.clear();
+    if (expectedDay_ == 0) {
+        expectedDay_ = target_.date.day;
+        expectedMonth_ = target_.date.month;
+    }
+    openRunLog();
+    const DateTime now = clock_.local();
+    logLine("");
+    logLine("DOWNLOADING FILES FOR " + RegionCode(target_.region).value_or(""));
+    logLine("THIS EXPECTED DAY IS " + std::to_string(target_.date.day));
+    logLine("THIS EXPECTED MONTH IS " + std::to_string(target_.date.month));
+    logLine("THIS DOWNLOAD WAS STARTED AT " + timeText(now) + " on " + dateText(now));
+    logLine("");
+    if (!flags_.NothingRequested) {
+        return true;
+    }
+    if (marker != std::string::npos) {
+        parsed = true;
+        if (!parseHeader(received_, marker)) {
+            return false;
         }
     }
-    if (marker == std::string::npos || (!parsed && !parseHeader(received_, marker))) {
-        pageError();
-        endOfRequest();
-        return;
+    // A new set: the day starts empty, sized by the header when there is one.
+    flags_.NothingRequested = false;
+    if (parsed && header_.parsed()) {
+        day.nx = static_cast<int>(*header_.nx);
+        day.ny = *header_.ny;
     }
+    day.grid.resize(day.nx, day.ny);
+    day.status.clear();
+    return true;
+}
 
-    // Every check is made and logged; the record keeps the last that failed.
-    FetchResult result = FetchResult::Nothing;
-    const auto fail = [&](FetchResult failed, const std::string& caption, const std::string& text) {
-        result = failed;
-        checkFailed(failed, caption, text);
+// The values go into the day's grid, so a field of another size can only be taken while the
+// day holds no values yet. False (with the header's error set) when it cannot be taken.
+bool Retrieval::fitsDayGrid() {
+    ForecastDay& day = *target_.day;
+    if (static_cast<int>(*header_.nx) == day.grid.nx() && *header_.ny == day.grid.ny()) {
+        return true;
+    }
+    bool holdsData = false;
+    for (int r = 1; r <= kParameterCount && !holdsData; ++r) {
+        for (int t = 1; t <= kTimeSlots && !holdsData; ++t) {
+            holdsData = day.status.at(r, t).held();
+        }
+    }
+    if (holdsData) {
+        header_.error = "Grid of " + number(*header_.nx) + " x " + std::to_string(*header_.ny) +
+                        " where the day holds " + std::to_string(day.grid.nx()) + " x " +
+                        std::to_string(day.grid.ny());
+        return false;
+    }
+    day.nx = static_cast<int>(*header_.nx);
+    day.ny = *header_.ny;
+    day.grid.resize(day.nx, day.ny);
+    return true;
+}
+
+// Every check is made and logged; the result is the last that failed (Nothing when none did).
+FetchResult Retrieval::checkReply() {
+    struct Check {
+        FetchResult code;
+        std::string caption;
+        const char* text;
+        bool failed;
     };
-    if (header_.slot != column_) {
-        fail(FetchResult::Time, "T", "TIME error, asked for ");
-    }
-    if (header_.parameter != row_) {
-        fail(FetchResult::Parameter, "P", "PARAMETER error, asked for ");
-    }
-    if (!header_.month || std::lround(*header_.month) != expectedMonth_) {
-        fail(FetchResult::Month, "M", "MONTH error, asked for ");
-    }
-    if (!header_.day || std::lround(*header_.day) != expectedDay_) {
-        fail(FetchResult::Day, "D", "DAY error, asked for ");
-    }
-    if (header_.region != target_.region) {
-        const std::size_t at = header_.header.find(" =");
-        fail(FetchResult::Region,
-             at != std::string::npos && at >= 2 ? header_.header.substr(at - 2, 2) : "",
-             "REGION error, asked for ");
-    }
-    if (!header_.error.empty()) {
-        fail(FetchResult::HeaderOrPage, "H", "HEADER error, asked for ");
-    }
-    // The values go into the day's grid, so a field of another size can only be taken while the
-    // day holds no values yet.
-    if (result == FetchResult::Nothing &&
-        (static_cast<int>(*header_.nx) != day.grid.nx() || *header_.ny != day.grid.ny())) {
-        bool holdsData = false;
-        for (int r = 1; r <= kParameterCount && !holdsData; ++r) {
-            for (int t = 1; t <= kTimeSlots && !holdsData; ++t) {
-                holdsData = day.status.at(r, t).held();
-            }
-        }
-        if (holdsData) {
-            header_.error = "Grid of " + number(*header_.nx) + " x " + std::to_string(*header_.ny) +
-                            " where the day holds " + std::to_string(day.grid.nx()) + " x " +
-                            std::to_string(day.grid.ny());
-            fail(FetchResult::HeaderOrPage, "H", "HEADER error, asked for ");
-        } else {
-            day.nx = static_cast<int>(*header_.nx);
-            day.ny = *header_.ny;
-            day.grid.resize(day.nx, day.ny);
+    const std::size_t at = header_.header.find(" =");
+    const std::string regionCaption =
+        at != std::string::npos && at >= 2 ? header_.header.substr(at - 2, 2) : "";
+    const std::array<Check, 6> checks = {{
+        {FetchResult::Time, "T", "TIME error, asked for ", header_.slot != column_},
+        {FetchResult::Parameter, "P", "PARAMETER error, asked for ", header_.parameter != row_},
+        {FetchResult::Month, "M", "MONTH error, asked for ",
+         !header_.month || std::lround(*header_.month) != expectedMonth_},
+        {FetchResult::Day, "D", "DAY error, asked for ",
+         !header_.day || std::lround(*header_.day) != expectedDay_},
+        {FetchResult::Region, regionCaption, "REGION error, asked for ",
+         header_.region != target_.region},
+        {FetchResult::HeaderOrPage, "H", "HEADER error, asked for ", !header_.error.empty()},
+    }};
+    FetchResult result = FetchResult::Nothing;
+    for (const Check& check : checks) {
+        if (check.failed) {
+            result = check.code;
+            checkFailed(check.code, check.caption, check.text);
         }
     }
+    if (result == FetchResult::Nothing && !fitsDayGrid()) {
+        result = FetchResult::HeaderOrPage;
+        checkFailed(result, "H", "HEADER error, asked for ");
+    }
+    return result;
+}
 
+// A reply that failed a check: counted, and recorded unless the cell holds a field.
+void Retrieval::refuse(FetchResult result) {
+    ++flags_.FilesRejected;
+    if (!target_.day->status.at(row_, column_).held()) {
+        writeRecord(result);
+        grid_.SetCellTips(row_, column_);
+    }
+}
+
+// A reply that passed every check: taken when it brings a shorter period than the cell holds.
+void Retrieval::accept() {
+    ForecastDay& day = *target_.day;
     DownloadRecord& record = day.status.at(row_, column_);
     GridCellView& label = grid_.cell(row_, column_);
-    if (result != FetchResult::Nothing) {
-        ++flags_.FilesRejected;
-        if (!record.held()) {
-            writeRecord(result);
-            grid_.SetCellTips(row_, column_);
-        }
-        endOfRequest();
-        return;
-    }
-
     const int period = static_cast<int>(std::lround(header_.fcst.value_or(0)));
     label.caption = std::to_string(period) + "hr";
     const int held = record.fcst();
@@ -407,11 +429,11 @@ void Retrieval::CheckWebData() {
                     " and got greater forecast period than already have.");
             logLine("");
         }
-        endOfRequest();
         return;
     }
-    label.timeColour = CellColour::ButtonFace;
-    label.labelColour = CellColour::Green;
+    grid_.fetched(row_, column_);
+    grid_.showFetch(row_, column_, LastFetch::Held);
+    settled_ = true;
     label.bold = true;
     ++flags_.FilesReceived;
     writeRecord(FetchResult::Held);
@@ -425,6 +447,20 @@ void Retrieval::CheckWebData() {
     readFieldBody(header_, day.grid);
     logLine("      Got: " + maskedUrl(askedUrl_));
     logLine("");
+}
+
+void Retrieval::CheckWebData() {
+    const std::size_t marker = received_.find("---");
+    bool parsed = false;
+    const bool firstOfRun = flags_.FilesReceived == 0 && flags_.FilesRejected == 0;
+    if ((firstOfRun && !beginRun(marker, parsed)) || marker == std::string::npos ||
+        (!parsed && !parseHeader(received_, marker))) {
+        pageError();
+    } else if (const FetchResult result = checkReply(); result != FetchResult::Nothing) {
+        refuse(result);
+    } else {
+        accept();
+    }
     endOfRequest();
 }
 

@@ -76,6 +76,7 @@ void MainWindow::createOptionsPanel() {
 MapOptionsCallbacks MainWindow::optionsCallbacks() {
     MapOptionsCallbacks callbacks;
     callbacks.definitionChanged = [this] { session_.scene().saveDefinition(); };
+    callbacks.shownChanged = [this] { render(); };
     callbacks.addDataChosen = [this](int row) { session_.scene().AddData(row); };
     callbacks.minutesBeforeClicked = [this] { session_.MinBef(); };
     callbacks.circleDiameterClicked = [this] {

@@ -213,7 +213,7 @@ void MapOptionsPanel::createLooks(QVBoxLayout* outer) {
         look->setAutoFillBackground(true);
         connect(look, &QPushButton::clicked, this, [this, k] {
             grid_.showing(k);
-            render();
+            redrawShown();
         });
         lookButtons_[static_cast<std::size_t>(k)] = look;
         bottom->addWidget(look);
@@ -246,7 +246,15 @@ void MapOptionsPanel::afterHideShow(bool definitionChanged) {
     if (definitionChanged && callbacks_.definitionChanged) {
         callbacks_.definitionChanged();
     }
-    render();
+    redrawShown();
+}
+
+void MapOptionsPanel::redrawShown() {
+    if (callbacks_.shownChanged) {
+        callbacks_.shownChanged();
+    } else {
+        render();
+    }
 }
 
 void MapOptionsPanel::render() {

@@ -25,6 +25,10 @@ class StatusGrid;
 struct MapOptionsCallbacks {
     // A hide/show click changed the current look: the map definition must be written.
     std::function<void()> definitionChanged;
+    // A hide/show or look click changed what the grid shows, and with it what is due in sight:
+    // everything that depends on it (the retrieve button too) must be drawn again at once.
+    // Without it the panel redraws itself only.
+    std::function<void()> shownChanged;
     // The user chose the second data line: 0 for none, else a parameter row.
     std::function<void(int)> addDataChosen;
     // Clicks on the fields whose commands ask for a new value.
@@ -67,6 +71,7 @@ class MapOptionsPanel : public QFrame {
     void createLooks(QVBoxLayout* outer);
     void createFields(QVBoxLayout* outer);
     void afterHideShow(bool definitionChanged);
+    void redrawShown();
 
     StatusGrid& grid_;
     MapOptionsCallbacks callbacks_;

@@ -123,6 +123,27 @@ TEST_F(SelectionFlowTest, TodayLoadsItsStoreAndYesterdayWithoutOneGoesBack) {
     EXPECT_EQ(flow.bar().dateLabel, "Today");
 }
 
+TEST_F(SelectionFlowTest, TheSelectedDateIsAValueAndItsLabelFollowsIt) {
+    const SelectedDate stored = SelectedDate::ofEntry("Wed_Mar_31_2004*");
+    EXPECT_EQ(stored.kind, SelectedDate::Kind::Stored);
+    EXPECT_EQ(stored.label(), "Wed_Mar_31_2004*");
+    EXPECT_EQ(stored.stored.year, 2004);
+    EXPECT_EQ(stored.stored.month, 3);
+    EXPECT_EQ(stored.stored.day, 31);
+    EXPECT_TRUE(SelectedDate::ofEntry("Yesterday").followsClock());
+    EXPECT_FALSE(SelectedDate::ofEntry("").chosen());
+
+    ASSERT_TRUE(test::writeFixtureDay(dir.path()));
+    flow.showMap("Sample Mifflin");
+    EXPECT_EQ(flow.selectedDate().kind, SelectedDate::Kind::Today);
+    EXPECT_EQ(flow.bar().dateLabel, flow.selectedDate().label());
+    // Past midnight "Today" is the new day.
+    clock.advanceSeconds(86400);
+    flow.DateFromDateCombo();
+    EXPECT_EQ(flow.date().day, 5);
+    EXPECT_EQ(settings.currentDate, "260705");
+}
+
 TEST_F(SelectionFlowTest, PreviousAndNextStopAtTheEnds) {
     ASSERT_TRUE(test::writeFixtureDay(dir.path()));
     flow.showMap("Sample Mifflin");

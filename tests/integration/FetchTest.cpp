@@ -5,11 +5,13 @@
 
 #include "ProviderFixture.h"
 #include "common/Clock.h"
+#include "common/Downloader.h"
 #include "common/Progress.h"
 #include "forecast/Catalogue.h"
 #include "forecast/ForecastDay.h"
 #include "retrieval/CurlDownloader.h"
 #include "retrieval/IdealTimes.h"
+#include "retrieval/ProviderRequest.h"
 #include "retrieval/Retrieval.h"
 #include "retrieval/RunFlags.h"
 #include "retrieval/RunLog.h"
@@ -335,6 +337,79 @@ TEST_F(FetchTest, AHeaderProbeStoresNothing) {
     EXPECT_FALSE(day.dataChanged);
     EXPECT_EQ(flags.FilesReceived + flags.FilesRejected, 0);
     EXPECT_FALSE(fs::exists(dir / "Downloads.txt"));
+}
+
+// Passes every request on, keeping the addresses asked for in order (without the password).
+class RecordingDownloader : public Downloader {
+  public:
+    explicit RecordingDownloader(Downloader& inner) : inner_(inner) {}
+    DownloadResult download(const std::string& url, const fs::path& file) override {
+        urls.push_back(maskedUrl(url));
+        return inner_.download(url, file);
+    }
+    std::vector<std::string> urls;
+
+  private:
+    Downloader& inner_;
+};
+
+// Paints the whole status grid with captions and colours that say nothing of the cells, each
+// time the run lets the window redraw.
+class ScramblingSteps : public RunSteps {
+  public:
+    explicit ScramblingSteps(StatusGrid& grid) : grid_(grid) {}
+    void repaint() override {
+        ++strokes_;
+        for (int r = 1; r <= kParameterCount; ++r) {
+            for (int t = 1; t <= kTimeSlots; ++t) {
+                GridCellView& cell = grid_.cell(r, t);
+                const bool odd = (r + t + strokes_) % 2 == 1;
+                cell.timeColour = odd ? CellColour::Yellow : CellColour::ButtonFace;
+                cell.labelColour = odd ? CellColour::Orange : CellColour::Green;
+                cell.caption = (r * t + strokes_) % 3 == 0 ? "na" : "12hr";
+            }
+        }
+    }
+
+  private:
+    StatusGrid& grid_;
+    int strokes_ = 0;
+};
+
+TEST_F(FetchTest, WhatQuietRunsAskForDoesNotDependOnHowTheGridLooks) {
+    auto askedFor = [&](bool scrambled) {
+        test::resetSimulator();
+        day = ForecastDay{};
+        day.year = 2026;
+        day.month = 7;
+        day.day = 4;
+        day.weekday = 7;
+        day.dayNotStored = true;
+        flags = RunFlags{};
+        grid.RefreshGrid();
+        RecordingDownloader recording(curl);
+        Retrieval run(dir.path(), grid, flags, dialogs, clock, recording, progress);
+        run.setTarget(retrieval.target());
+        run.setQuiet(true);
+        ScramblingSteps scrambler(grid);
+        if (scrambled) {
+            run.setSteps(&scrambler);
+            scrambler.repaint();
+        }
+        // A run where only thermal strength and a few fields arrive, then one where thermal
+        // strength brings nothing new, which retries the fields that were not available.
+        simulator().control(
+            R"({"force_period": 12, "fault": ["no-marker"], "fault_match": "[!wp]*"})");
+        run.GetYellowData("");
+        simulator().control(R"({"fault": []})");
+        day.dayNotStored = false;
+        run.GetYellowData("");
+        return recording.urls;
+    };
+    const std::vector<std::string> plain = askedFor(false);
+    const std::vector<std::string> scrambled = askedFor(true);
+    EXPECT_GT(plain.size(), 100u);
+    EXPECT_EQ(scrambled, plain);
 }
 
 }  // namespace

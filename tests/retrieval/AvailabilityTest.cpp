@@ -19,9 +19,17 @@ struct YellowCase {
     DateTime now;
     bool nothingRequested;
     DownloadRecord record;
-    bool yellow;
+    bool due;
     const char* tip;
 };
+
+// The verdict on a cell of kColumn, counted as a grid refresh counts it.
+CellVerdict judgeAndCount(const Availability& rule, const DownloadRecord& record, int r,
+                          bool visible, RunFlags& flags) {
+    const CellVerdict verdict = rule.CellAvailability(record, kColumn, flags.NothingRequested);
+    countCell(flags, r, visible, verdict.due);
+    return verdict;
+}
 
 }  // namespace
 
@@ -83,11 +91,11 @@ TEST(AvailabilityTest, YellowRuleBranches) {
         const Availability rule(times, clock, selected(), kOffset, 30);
         RunFlags flags;
         flags.NothingRequested = c.nothingRequested;
-        const CellVerdict verdict = rule.CellAvailability(c.record, 3, kColumn, true, flags);
-        EXPECT_EQ(verdict.yellow, c.yellow) << c.name;
+        const CellVerdict verdict = judgeAndCount(rule, c.record, 3, true, flags);
+        EXPECT_EQ(verdict.due, c.due) << c.name;
         EXPECT_EQ(verdict.tip, c.tip) << c.name;
-        EXPECT_EQ(flags.YellowAny, c.yellow) << c.name;
-        EXPECT_EQ(flags.YellowOther, c.yellow) << c.name;
+        EXPECT_EQ(flags.YellowAny, c.due) << c.name;
+        EXPECT_EQ(flags.YellowOther, c.due) << c.name;
         EXPECT_EQ(flags.BlipmapsInSet, 1) << c.name;
     }
 }
@@ -102,9 +110,9 @@ TEST(AvailabilityTest, NegativeMinutesBeforeActsAsPositive) {
         RunFlags b;
         for (const auto& record : {DownloadRecord{}, heldRecord(12), heldRecord(9)}) {
             a.NothingRequested = b.NothingRequested = record.result() == FetchResult::Nothing;
-            const auto x = minus.CellAvailability(record, 2, kColumn, true, a);
-            const auto y = plus.CellAvailability(record, 2, kColumn, true, b);
-            ASSERT_EQ(x.yellow, y.yellow) << minute;
+            const auto x = judgeAndCount(minus, record, 2, true, a);
+            const auto y = judgeAndCount(plus, record, 2, true, b);
+            ASSERT_EQ(x.due, y.due) << minute;
             ASSERT_EQ(x.tip, y.tip) << minute;
         }
     }
@@ -124,8 +132,8 @@ TEST(AvailabilityTest, AnHourWithNothingPublishedIsNeverDue) {
     for (const auto& record : {DownloadRecord{}, heldRecord(12)}) {
         RunFlags flags;
         flags.NothingRequested = record.result() == FetchResult::Nothing;
-        const CellVerdict verdict = rule.CellAvailability(record, 2, kColumn, true, flags);
-        EXPECT_FALSE(verdict.yellow);
+        const CellVerdict verdict = judgeAndCount(rule, record, 2, true, flags);
+        EXPECT_FALSE(verdict.due);
         EXPECT_EQ(verdict.tip, "No forecast is published for this hour.");
         EXPECT_FALSE(flags.YellowAny);
     }
@@ -136,12 +144,12 @@ TEST(AvailabilityTest, OnlyVisibleCellsOutsideRowElevenAreCounted) {
     FixedClock clock(localAt(5, 0));
     const Availability rule(times, clock, selected(), kOffset, 30);
     RunFlags flags;
-    rule.CellAvailability({}, 11, kColumn, true, flags);
-    rule.CellAvailability({}, 6, kColumn, true, flags);
+    judgeAndCount(rule, {}, 11, true, flags);
+    judgeAndCount(rule, {}, 6, true, flags);
     EXPECT_EQ(flags.BlipmapsInSet, 1);
     EXPECT_TRUE(flags.YellowAny);
     EXPECT_FALSE(flags.YellowOther);
-    rule.CellAvailability({}, 2, kColumn, false, flags);
+    judgeAndCount(rule, {}, 2, false, flags);
     EXPECT_EQ(flags.BlipmapsInSet, 1);
     EXPECT_FALSE(flags.YellowOther);
 }

@@ -174,6 +174,44 @@ TEST_F(StatusGridTest, GetYellowDataOnlyForYellowOutsideWindAndCloudbaseRows) {
     EXPECT_FALSE(grid_.view().getYellowAvailable);
 }
 
+TEST_F(StatusGridTest, TheDueModelFollowsTheRecordsAndWhatIsShown) {
+    holdEverything();
+    day_.status.at(Parameter::BSRatio, 4) = DownloadRecord{};
+    DownloadRecord notAPage;
+    notAPage.setResult(FetchResult::HeaderOrPage);
+    day_.status.at(Parameter::WindSpeed, 4) = notAPage;  // due, but no reason for a run
+    grid_.ApplyLook(3);
+    const DueGrid& due = grid_.due();
+    for (int r = 1; r <= kParameterCount; ++r) {
+        for (int t = 1; t <= kTimeSlots; ++t) {
+            // The time cells are painted from the model.
+            const GridCellView& cell = grid_.view().cells[r][t];
+            EXPECT_EQ(cell.timeColour == CellColour::Yellow, due.at(r, t).due) << r << " " << t;
+            EXPECT_EQ(cell.timeTip, due.at(r, t).why) << r << " " << t;
+            EXPECT_EQ(due.at(r, t).shown, t <= 13) << r << " " << t;
+        }
+    }
+    EXPECT_TRUE(due.at(Parameter::BSRatio, 4).fetchable());
+    EXPECT_EQ(due.at(1, 4).last, LastFetch::Held);
+    EXPECT_EQ(due.at(Parameter::WindSpeed, 4).last, LastFetch::NotAPage);
+    EXPECT_EQ(due.at(Parameter::BSRatio, 4).last, LastFetch::None);
+
+    // Hiding and showing again changes what can be fetched and the button at once.
+    grid_.HSRow(4);
+    EXPECT_TRUE(due.at(Parameter::BSRatio, 4).due);
+    EXPECT_FALSE(due.at(Parameter::BSRatio, 4).fetchable());
+    EXPECT_FALSE(grid_.view().getYellowAvailable);
+    grid_.HSRow(4);
+    EXPECT_TRUE(due.at(Parameter::BSRatio, 4).fetchable());
+    EXPECT_TRUE(grid_.view().getYellowAvailable);
+    grid_.HSCol(Parameter::BSRatio);
+    EXPECT_FALSE(grid_.view().getYellowAvailable);
+    grid_.showing(3);
+    EXPECT_FALSE(grid_.view().getYellowAvailable);  // "Show All" keeps rows hidden
+    grid_.showing(0);
+    EXPECT_TRUE(grid_.view().getYellowAvailable);
+}
+
 TEST_F(StatusGridTest, NothingRequestedShowsScheduleOnly) {
     day_.status.at(1, 1) = heldRecord(6);
     grid_.RefreshGrid();

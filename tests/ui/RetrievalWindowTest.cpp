@@ -123,6 +123,7 @@ class RetrievalWindowTest : public QObject {
     void theRetrieveButtonFetchesTheDay();
     void escStopsARunOnASilentServer();
     void theOffsetBoxShowsTheMapsOffsetThenTheLearnedOne();
+    void hidingAndShowingColumnsMovesTheRetrieveButtonAtOnce();
 };
 
 void RetrievalWindowTest::theRetrieveButtonFetchesTheDay() {
@@ -216,6 +217,31 @@ void RetrievalWindowTest::theOffsetBoxShowsTheMapsOffsetThenTheLearnedOne() {
     QTest::mouseClick(w.button("GetForecast"), Qt::LeftButton);
     QCOMPARE(static_cast<int>(w.session->scene().definition().MapZuluOffset), -5);
     QCOMPARE(box->text(), QString("-5"));
+}
+
+void RetrievalWindowTest::hidingAndShowingColumnsMovesTheRetrieveButtonAtOnce() {
+    RetrievalWindow w;
+    w.session->selection().showOptions();
+    const StatusGridView& grid = w.session->statusGrid().view();
+    QPushButton* get = w.button("GetForecast");
+    QVERIFY(grid.getYellowAvailable);
+    QVERIFY(get->isVisible());
+
+    // With every column of the region hidden nothing due is shown: the button goes with the
+    // last click, not at the next minute.
+    for (int t = grid.firstColumn; t <= grid.lastColumn; ++t) {
+        QTest::mouseClick(w.button(QString("HSRow%1").arg(t).toUtf8().constData()), Qt::LeftButton);
+    }
+    QVERIFY(!grid.getYellowAvailable);
+    QVERIFY(!get->isVisible());
+
+    QTest::mouseClick(w.button(QString("HSRow%1").arg(grid.lastColumn).toUtf8().constData()),
+                      Qt::LeftButton);
+    QCOMPARE(get->isVisible(), grid.getYellowAvailable);
+    // "Show All" shows every column again, and the button with them.
+    QTest::mouseClick(w.button("showing3"), Qt::LeftButton);
+    QVERIFY(grid.getYellowAvailable);
+    QVERIFY(get->isVisible());
 }
 
 QTEST_MAIN(RetrievalWindowTest)

@@ -7,6 +7,7 @@
 
 #include "common/Status.h"
 #include "display/DataPlot.h"
+#include "display/ScaleEditor.h"
 #include "display/ScaleSchemes.h"
 #include "forecast/DayStore.h"
 #include "forecast/ForecastDay.h"
@@ -97,12 +98,21 @@ class MapScene {
     const ForecastDay& day() const { return day_; }
     ForecastDay& day() { return day_; }
     ScaleSchemes& schemes() { return schemes_; }
+    // The colour-scale panel over the map. Its place is kept in the map definition.
+    ScaleEditor& editor() { return editor_; }
+    // The window's colour-scale panel size: a stored place that would leave the panel mostly
+    // outside the map area is put back at the default. Without it the place is not checked.
+    void setSliderPanelSize(double width, double height) {
+        sliderPanel_ = std::make_pair(width, height);
+    }
     DataPlot& dataPlot() { return plot_; }
 
   private:
     PlotRequest request(int parameter, int slot) const;
     // Stores the definition, reads the map again and recomputes the transform.
     bool rewriteDefinition();
+    std::optional<SliderBounds> sliderBounds() const;
+    void storeSliderPosition(double left, double top);
     std::optional<double> askPositive(const std::string& prompt, const std::string& current);
     // One bound of the terrain files' block, asked until it lies from `low` to `high`; nullopt
     // when the answer is empty or cancelled.
@@ -120,11 +130,14 @@ class MapScene {
     ForecastDay day_;
     ScaleSchemes schemes_;
     DataPlot plot_;
+    ScaleEditor editor_;
+    std::optional<std::pair<double, double>> sliderPanel_;
     WindowGeometry window_;
     PicturePlacement placement_;
     int parameter_ = 0;
     int slot_ = 0;
     bool terrain_ = false;
+    bool plotting_ = false;
     std::optional<std::pair<double, double>> dragStart_;
 };
 

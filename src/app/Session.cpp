@@ -87,6 +87,7 @@ Session::Session(fs::path programFolder, Dialogs& dialogs, const Clock& clock, C
       selection_(programFolder_, settings_, scene_, statusGrid_, runFlags_, dialogs, clock),
       runWindow_(std::make_unique<RunWindow>(*this)) {
     selection_.setChanged([this] { changed(); });
+    scene_.setSliderPanelSize(ScaleEditorLayout::kPanelWidth, ScaleEditorLayout::kPanelHeight);
     selection_.setRetrieve([this] { retrieveFromDateChange(); });
     setNetwork(curl_, noProgress_);
 }
@@ -97,6 +98,11 @@ void Session::setNetwork(Downloader& downloader, Progress& progress) {
     retrieval_ = std::make_unique<Retrieval>(programFolder_, statusGrid_, runFlags_, dialogs_,
                                              clock_, downloader, progress);
     retrieval_->setSteps(runWindow_.get());
+}
+
+void Session::slideron() {
+    scene_.editor().toggle();
+    changed();
 }
 
 void Session::changed() {

@@ -8,6 +8,7 @@ class QMenu;
 
 namespace glidara {
 
+class ColorScalePanel;
 class MapOptionsPanel;
 class MapView;
 class QImageCanvas;
@@ -48,6 +49,7 @@ class MainWindow : public QMainWindow {
     TopRow* topRow_ = nullptr;
     MapView* mapView_ = nullptr;
     MapOptionsPanel* options_ = nullptr;
+    ColorScalePanel* colors_ = nullptr;
     QMenu* menu_ = nullptr;
     QTimer minuteTimer_;
 };

@@ -1,3 +1,5 @@
+#include <QImage>
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -6,8 +8,11 @@
 #include "cli/Command.h"
 #include "cli/ConsoleDialogs.h"
 #include "common/Numbers.h"
+#include "display/ScaleEditor.h"
 #include "display/qt/HeadlessGui.h"
+#include "display/qt/LegendImage.h"
 #include "display/qt/QImageCanvas.h"
+#include "forecast/Catalogue.h"
 #include "forecast/ForecastTime.h"
 
 namespace glidara::cli {
@@ -28,9 +33,10 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const auto param = optionValue(args, "--param");
     const auto time = optionValue(args, "--time");
     const auto file = optionValue(args, "--out");
+    const bool legend = std::find(args.begin(), args.end(), "--legend") != args.end();
     if (!map || !date || !param || !time || !file) {
         err << "usage: glidara-cli render --home DIR --map NAME --date yymmdd --param N --time HH "
-               "--out FILE\n";
+               "--out FILE [--legend]\n";
         return 2;
     }
     const int parameter = roundToInt32(readNumber(*param));
@@ -69,11 +75,23 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 1;
     }
     const std::string period = scene.plot(parameter, *slot);
-    if (const Status saved = canvas.saveImage(*file); !saved.ok()) {
+    nlohmann::json result;
+    if (legend) {
+        // The picture grows by the legend's band; the bar's place lets a script read values.
+        LegendBar bar;
+        const QImage withLegend = pictureWithLegend(
+            canvas, scene.schemes().scale(), scene.dataPlot().dataMin(), scene.dataPlot().dataMax(),
+            unitOfTitle(ParmData[static_cast<std::size_t>(parameter)].title), bar);
+        if (!withLegend.save(QString::fromStdString(*file))) {
+            err << "Could not save the picture as \"" << *file << "\"\n";
+            return 1;
+        }
+        result["legend"] = {{"x", bar.x},           {"y", bar.y},     {"width", bar.width},
+                            {"height", bar.height}, {"low", bar.low}, {"high", bar.high}};
+    } else if (const Status saved = canvas.saveImage(*file); !saved.ok()) {
         err << saved.message() << '\n';
         return 1;
     }
-    nlohmann::json result;
     result["out"] = *file;
     result["fcst"] = period;
     result["dataMin"] = scene.dataPlot().dataMin();

@@ -29,15 +29,16 @@ std::vector<std::optional<Rgb>> barColumns(const ColorScale& scale, double low, 
 // The pixel layout of the colour-scale panel, in the panel's own coordinates. The shell
 // places its widgets by these figures, so the core can decide what lies under the mouse.
 struct ScaleEditorLayout {
-    static constexpr int kBarLeft = 20;
+    static constexpr int kBarLeft = 100;
     static constexpr int kBarWidth = 200;  // W
-    static constexpr int kBarTop = 62;
+    static constexpr int kBarTop = 72;
     static constexpr int kBarHeight = 24;  // H
     static constexpr int kMarkerTop = kBarTop + kBarHeight;
     static constexpr int kMarkerWidth = 10;
     static constexpr int kMarkerHeight = 12;
-    static constexpr int kDataLabelTop = 24;
-    static constexpr int kRangeLabelTop = 44;
+    static constexpr int kCaptionHeight = 30;  // two lines: the longest caption wraps
+    static constexpr int kDataLabelTop = 34;
+    static constexpr int kRangeLabelTop = 54;
     static constexpr int kValueLabelTop = kMarkerTop + kMarkerHeight + 2;
     static constexpr int kGradientLabelTop = kValueLabelTop + 18;
     static constexpr int kDescriptionTop = kGradientLabelTop + 18;

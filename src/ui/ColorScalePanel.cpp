@@ -41,7 +41,8 @@ ColorScalePanel::ColorScalePanel(ScaleEditor& editor, std::function<void()> chan
 
     caption_ = new QLabel(this);
     caption_->setObjectName("caption");
-    caption_->setGeometry(4, 2, Layout::kPanelWidth - 30, 18);
+    caption_->setGeometry(4, 2, Layout::kPanelWidth - 30, Layout::kCaptionHeight);
+    caption_->setWordWrap(true);
     caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* hide = new QPushButton(QStringLiteral("X"), this);
     hide->setObjectName("hideslider");
@@ -61,8 +62,8 @@ ColorScalePanel::ColorScalePanel(ScaleEditor& editor, std::function<void()> chan
     dataLabels_[1]->setAlignment(Qt::AlignRight);
     unit_ = new QLabel(this);
     unit_->setObjectName("unit");
-    unit_->setAlignment(Qt::AlignHCenter);
-    unit_->setGeometry(Layout::kPanelWidth / 2 - 40, Layout::kRangeLabelTop, 80, 16);
+    unit_->setGeometry(Layout::kBarLeft + Layout::kBarWidth + 6, Layout::kBarTop + 4,
+                       Layout::kBarLeft - 10, 16);
     unit_->setAttribute(Qt::WA_TransparentForMouseEvents);
     minLabel_ = new QLabel(this);
     minLabel_->setObjectName("minl");
@@ -177,10 +178,14 @@ void ColorScalePanel::render() {
     };
     minLabel_->setText(qs(view.minLabel));
     maxLabel_->setText(qs(view.maxLabel));
+    // The data range's labels end at the minimum and begin at the maximum, so a narrow range
+    // keeps both readable.
     minLabel_->resize(kLabelWidth, 16);
     maxLabel_->resize(kLabelWidth, 16);
-    centreAt(minLabel_, view.positions[0], Layout::kRangeLabelTop);
-    centreAt(maxLabel_, view.positions[4], Layout::kRangeLabelTop);
+    minLabel_->setAlignment(Qt::AlignRight);
+    maxLabel_->setAlignment(Qt::AlignLeft);
+    centreAt(minLabel_, view.positions[0] - kLabelWidth / 2.0, Layout::kRangeLabelTop);
+    centreAt(maxLabel_, view.positions[4] + kLabelWidth / 2.0, Layout::kRangeLabelTop);
     for (std::size_t i = 0; i < 3; ++i) {
         values_[i]->setText(qs(view.valueLabels[i]));
         centreAt(values_[i], view.markerX[i], Layout::kValueLabelTop);

@@ -421,6 +421,21 @@ void SelectionFlow::SetParmTimeCombos(const std::string& name, const std::string
     slot_ = *slot;
     bar_.fcst = trim(std::to_string(record.fcst())) + "hr";
     bar_.fcstVisible = true;
+    setcellcolorlabels();
+}
+
+void SelectionFlow::setcellcolorlabels() {
+    scene_.editor().setcellcolorlabels(settings_.currentParameter, bar_.parameterLabel,
+                                       scene_.definition().AddedParameter);
+}
+
+void SelectionFlow::showColorPanel() {
+    if (optionsShown_) {
+        hideOptions();
+    }
+    if (!scene_.editor().view().visible) {
+        scene_.editor().show();
+    }
 }
 
 void SelectionFlow::chooseParameter(const std::string& name) {
@@ -429,6 +444,8 @@ void SelectionFlow::chooseParameter(const std::string& name) {
     bar_.open = SelectionBar::List::None;
     bar_.parameterLabel = name;
     settings_.currentParameter = ParmIndexFromName(name).value_or(settings_.currentParameter);
+    setcellcolorlabels();
+    showColorPanel();
     SetParmTimeCombos(name, std::to_string(settings_.currentTime));
     replot();
 }
@@ -438,6 +455,7 @@ void SelectionFlow::chooseTime(const std::string& label) {
     bar_.timeLabel = label;
     settings_.currentTime = ZuluFromTimeLabel(label, scene_.definition().MapZuluOffset);
     slot_ = TimeindexFromZuluTime(settings_.currentTime).value_or(slot_);
+    showColorPanel();
     replot();
 }
 

@@ -3,7 +3,9 @@
 # fetched from our provider simulator (or, should that fail, a fixture day), waits for the main
 # window and saves a screenshot: docs/screenshot.png by default. The program runs on the sample
 # map's standard time (TZ=EST5) and looks for data at its ideal time (MinutesBefore = 0), so
-# right after the fetch nothing is due and no question covers the window.
+# right after the fetch nothing is due and no question covers the window. The status grid is then
+# hidden and the colour-scale panel shown by clicking the top row's "Hide Data Grid" and "Show
+# Colors" buttons, where the window lays them out on the 1280 x 900 virtual screen.
 # It also draws the fixture day with a task over the sample map's turnpoints, as the map shows
 # it after "Edit Task", with glidara-cli render: docs/task.png by default.
 set -euo pipefail
@@ -12,8 +14,9 @@ out=${1:-docs/screenshot.png}
 task_out=${2:-docs/task.png}
 
 scripts/install-deps.sh
-for tool in xvfb-run import; do
-  command -v "$tool" > /dev/null || { apt-get install -y -qq xvfb imagemagick > /dev/null; break; }
+for tool in xvfb-run import xdotool; do
+  command -v "$tool" > /dev/null ||
+    { apt-get install -y -qq xvfb imagemagick xdotool > /dev/null; break; }
 done
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug > /dev/null
 cmake --build build/test -j "$(nproc)" --target glidara glidara-cli write_fixture_day
@@ -40,6 +43,12 @@ xvfb-run -a -s "-screen 0 1280x900x24" bash -c "
   build/test/src/ui/glidara --home '$home' &
   app=\$!
   sleep 6
+  xdotool mousemove 872 13 click 1
+  sleep 1
+  xdotool mousemove 967 13 click 1
+  sleep 1
+  xdotool mousemove 640 600
+  sleep 1
   import -window root '$out'
   kill \$app
 "

@@ -20,7 +20,36 @@ MapScene::MapScene(fs::path programFolder, Canvas& canvas, Dialogs& dialogs)
       canvas_(canvas),
       dialogs_(dialogs),
       schemes_(dialogs),
-      plot_(canvas, schemes_) {}
+      plot_(canvas, schemes_),
+      editor_(schemes_, dialogs) {
+    // Scheme commands and edits redraw the data; every plot refreshes the panel.
+    // A repair of a blank scale row asks for a redraw from inside a plot, which then draws
+    // with the repaired scale anyway.
+    schemes_.setRedraw([this] {
+        if (!plotting_) {
+            replot();
+        }
+    });
+    editor_.setRedrawData([this] { replot(); });
+    editor_.setPositionStored([this](double left, double top) { storeSliderPosition(left, top); });
+}
+
+std::optional<SliderBounds> MapScene::sliderBounds() const {
+    if (!sliderPanel_) {
+        return std::nullopt;
+    }
+    return SliderBounds{window_.innerWidth, window_.innerHeight, sliderPanel_->first,
+                        sliderPanel_->second};
+}
+
+void MapScene::storeSliderPosition(double left, double top) {
+    if (mapName_.empty()) {
+        return;
+    }
+    definition_.SliderLeft = static_cast<float>(left);
+    definition_.SliderTop = static_cast<float>(top);
+    report(dialogs_, putmapini(folder_, mapName_, definition_));
+}
 
 Status MapScene::loadGrid() {
     return loadGridTable(findNoCase(folder_, "RUC20.bin"), grid_);
@@ -30,7 +59,8 @@ bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
                        std::optional<PicturePlacement> placement) {
     mapName_ = name;
     window_ = window;
-    const bool defined = report(dialogs_, readmapini(folder_, name, definition_, std::nullopt));
+    const bool defined = report(dialogs_, readmapini(folder_, name, definition_, sliderBounds()));
+    editor_.setPanelPosition(definition_.SliderLeft, definition_.SliderTop);
     const Status pictureSize = loadmap(folder_, name, picture_);
     if (!pictureSize.ok()) {
         dialogs_.message(pictureSize.message());
@@ -84,7 +114,11 @@ bool MapScene::loadStoredDay(int year, int month, int day, DayLoadSteps& steps) 
 }
 
 std::string MapScene::replot() {
-    return parameter_ == 0 ? std::string() : plot(parameter_, slot_);
+    if (parameter_ == 0) {
+        editor_.refresh();
+        return {};
+    }
+    return plot(parameter_, slot_);
 }
 
 PlotRequest MapScene::request(int parameter, int slot) const {
@@ -109,10 +143,13 @@ std::string MapScene::plot(int parameter, int slot) {
     parameter_ = parameter;
     slot_ = slot;
     const PlotRequest drawn = request(parameter, slot);
+    plotting_ = true;
     std::string period = plot_.replot(drawn);
+    plotting_ = false;
     if (drawn.parameterShown) {
         drawTurnpoints();
     }
+    editor_.refresh();
     return period;
 }
 
@@ -205,6 +242,7 @@ void MapScene::DFontsize() {
 
 void MapScene::AddData(int parameter) {
     definition_.AddedParameter = static_cast<std::int16_t>(parameter);
+    editor_.setcellcolorlabels(parameter_, editor_.view().dataLabels[0], parameter);
     if (rewriteDefinition()) {
         replot();
     }

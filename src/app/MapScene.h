@@ -8,6 +8,7 @@
 #include "app/TaskForm.h"
 #include "common/Status.h"
 #include "display/DataPlot.h"
+#include "display/ScaleEditor.h"
 #include "display/ScaleSchemes.h"
 #include "display/Task.h"
 #include "display/Turnpoints.h"
@@ -111,6 +112,13 @@ class MapScene {
     const ForecastDay& day() const { return day_; }
     ForecastDay& day() { return day_; }
     ScaleSchemes& schemes() { return schemes_; }
+    // The colour-scale panel over the map. Its place is kept in the map definition.
+    ScaleEditor& editor() { return editor_; }
+    // The window's colour-scale panel size: a stored place that would leave the panel mostly
+    // outside the map area is put back at the default. Without it the place is not checked.
+    void setSliderPanelSize(double width, double height) {
+        sliderPanel_ = std::make_pair(width, height);
+    }
     DataPlot& dataPlot() { return plot_; }
 
   private:
@@ -119,6 +127,8 @@ class MapScene {
     bool rewriteDefinition();
     // The turnpoints depend on the definition's settings: read again after every write.
     void reloadTurnpoints();
+    std::optional<SliderBounds> sliderBounds() const;
+    void storeSliderPosition(double left, double top);
     std::optional<double> askPositive(const std::string& prompt, const std::string& current);
     // One bound of the terrain files' block, asked until it lies from `low` to `high`; nullopt
     // when the answer is empty or cancelled.
@@ -136,6 +146,8 @@ class MapScene {
     ForecastDay day_;
     ScaleSchemes schemes_;
     DataPlot plot_;
+    ScaleEditor editor_;
+    std::optional<std::pair<double, double>> sliderPanel_;
     WindowGeometry window_;
     PicturePlacement placement_;
     TurnpointTable turnpoints_;
@@ -145,6 +157,7 @@ class MapScene {
     int parameter_ = 0;
     int slot_ = 0;
     bool terrain_ = false;
+    bool plotting_ = false;
     std::optional<std::pair<double, double>> dragStart_;
 };
 

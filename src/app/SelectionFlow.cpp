@@ -487,6 +487,21 @@ void SelectionFlow::SetParmTimeCombos(const std::string& name, const std::string
     slot_ = *slot;
     bar_.fcst = trim(std::to_string(record.fcst())) + "hr";
     bar_.fcstVisible = true;
+    setcellcolorlabels();
+}
+
+void SelectionFlow::setcellcolorlabels() {
+    scene_.editor().setcellcolorlabels(settings_.currentParameter, bar_.parameterLabel,
+                                       scene_.definition().AddedParameter);
+}
+
+void SelectionFlow::showColorPanel() {
+    if (optionsShown_) {
+        hideOptions();
+    }
+    if (!scene_.editor().view().visible) {
+        scene_.editor().show();
+    }
 }
 
 void SelectionFlow::chooseParameter(const std::string& name) {
@@ -495,6 +510,8 @@ void SelectionFlow::chooseParameter(const std::string& name) {
     bar_.open = SelectionBar::List::None;
     selectParameter(ParmIndexFromName(name));
     settings_.currentParameter = ParmIndexFromName(name).value_or(settings_.currentParameter);
+    setcellcolorlabels();
+    showColorPanel();
     SetParmTimeCombos(name, std::to_string(settings_.currentTime));
     replot();
 }
@@ -514,6 +531,7 @@ void SelectionFlow::chooseTimeAt(std::size_t index) {
     settings_.currentTime = zulus_[index];
     selectSlot(slots_[index], bar_.times[index]);
     slot_ = TimeindexFromZuluTime(settings_.currentTime).value_or(slot_);
+    showColorPanel();
     replot();
 }
 

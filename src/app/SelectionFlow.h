@@ -137,6 +137,10 @@ class SelectionFlow : public DayLoadSteps {
     bool holds(int parameter, int slot) const;
     void changed();
     std::filesystem::path storeFolder() const;
+    // The colour-scale panel's data labels follow the parameter shown.
+    void setcellcolorlabels();
+    // Choosing a parameter or a time brings the colour-scale panel in place of the status grid.
+    void showColorPanel();
 
     std::filesystem::path folder_;
     Settings& settings_;

@@ -85,6 +85,7 @@ Session::Session(fs::path programFolder, Dialogs& dialogs, const Clock& clock, C
       capture_(programFolder_, view_, selection_, scene_, dialogs),
       runWindow_(std::make_unique<RunWindow>(*this)) {
     selection_.setChanged([this] { changed(); });
+    scene_.setSliderPanelSize(ScaleEditorLayout::kPanelWidth, ScaleEditorLayout::kPanelHeight);
     selection_.setRetrieve([this] { retrieveFromDateChange(); });
     capture_.setChanged([this] { changed(); });
     setNetwork(curl_, noProgress_);
@@ -96,6 +97,11 @@ void Session::setNetwork(Downloader& downloader, Progress& progress) {
     retrieval_ = std::make_unique<Retrieval>(programFolder_, statusGrid_, runFlags_, dialogs_,
                                              clock_, downloader, progress);
     retrieval_->setSteps(runWindow_.get());
+}
+
+void Session::slideron() {
+    scene_.editor().toggle();
+    changed();
 }
 
 void Session::changed() {

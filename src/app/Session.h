@@ -112,6 +112,8 @@ class Session {
 
     // Called after any operation changed view().
     void setViewChanged(std::function<void()> callback) { viewChanged_ = std::move(callback); }
+    // `slideron`: shows or hides the colour-scale panel.
+    void slideron();
 
   private:
     void changed();

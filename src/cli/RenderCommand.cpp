@@ -1,3 +1,4 @@
+#include <QImage>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -6,9 +7,12 @@
 #include "cli/Command.h"
 #include "cli/ConsoleDialogs.h"
 #include "common/Numbers.h"
+#include "display/ScaleEditor.h"
 #include "display/Task.h"
 #include "display/qt/HeadlessGui.h"
+#include "display/qt/LegendImage.h"
 #include "display/qt/QImageCanvas.h"
+#include "forecast/Catalogue.h"
 #include "forecast/ForecastTime.h"
 
 namespace glidara::cli {
@@ -30,9 +34,10 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const auto time = optionValue(args, "--time");
     const auto file = optionValue(args, "--out");
     const auto taskText = optionValue(args, "--task");
+    const bool legend = hasSwitch(args, "--legend");
     if (!map || !date || !param || !time || !file) {
         err << "usage: glidara-cli render --home DIR --map NAME --date yymmdd --param N --time HH "
-               "--out FILE [--task TASK]\n";
+               "--out FILE [--task TASK] [--legend]\n";
         return 2;
     }
     const int parameter = roundToInt32(readNumber(*param));
@@ -79,11 +84,23 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
         scene.showTask(task);
     }
-    if (const Status saved = canvas.saveImage(*file); !saved.ok()) {
+    nlohmann::json result;
+    if (legend) {
+        // The picture grows by the legend's band; the bar's place lets a script read values.
+        LegendBar bar;
+        const QImage withLegend = pictureWithLegend(
+            canvas, scene.schemes().scale(), scene.dataPlot().dataMin(), scene.dataPlot().dataMax(),
+            unitOfTitle(ParmData[static_cast<std::size_t>(parameter)].title), bar);
+        if (!withLegend.save(QString::fromStdString(*file))) {
+            err << "Could not save the picture as \"" << *file << "\"\n";
+            return 1;
+        }
+        result["legend"] = {{"x", bar.x},           {"y", bar.y},     {"width", bar.width},
+                            {"height", bar.height}, {"low", bar.low}, {"high", bar.high}};
+    } else if (const Status saved = canvas.saveImage(*file); !saved.ok()) {
         err << saved.message() << '\n';
         return 1;
     }
-    nlohmann::json result;
     result["out"] = *file;
     result["fcst"] = period;
     result["dataMin"] = scene.dataPlot().dataMin();

@@ -82,6 +82,9 @@ class ScaleSchemes {
     bool schemeChanged() const { return schemeChanged_; }
     bool schemeSaved() const { return schemeSaved_; }
     bool unsavedUserExists() const { return unsavedUserExists_; }
+    // The range of the data being shown, as the last preparation was given it.
+    double dataMin() const { return dataMin_; }
+    double dataMax() const { return dataMax_; }
 
   private:
     ScaleTable::Row& row() { return table_.rows[static_cast<std::size_t>(parameter_)]; }

@@ -9,6 +9,7 @@
 
 #include "app/Session.h"
 #include "forecast/ForecastTime.h"
+#include "ui/ColorScalePanel.h"
 #include "ui/MapCommands.h"
 #include "ui/MapOptionsPanel.h"
 #include "ui/MapView.h"
@@ -62,6 +63,8 @@ QWidget* MainWindow::createCentral() {
     mapView_ = new MapView(session_, canvas_, central);
     column->addWidget(mapView_, 1);
     createOptionsPanel();
+    colors_ = new ColorScalePanel(
+        session_.scene().editor(), [this] { render(); }, mapView_);
     topRow_->raiseLists();
     return central;
 }
@@ -155,6 +158,7 @@ void MainWindow::render() {
     renderOptions();
     pages_->render();
     mapCommands_->render();
+    colors_->render();
     mapView_->update();
 }
 

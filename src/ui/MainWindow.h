@@ -8,6 +8,7 @@ class QMenu;
 
 namespace glidara {
 
+class ColorScalePanel;
 class MapCommands;
 class MapOptionsPanel;
 class MapView;
@@ -50,6 +51,7 @@ class MainWindow : public QMainWindow {
     TopRow* topRow_ = nullptr;
     MapView* mapView_ = nullptr;
     MapOptionsPanel* options_ = nullptr;
+    ColorScalePanel* colors_ = nullptr;
     QMenu* menu_ = nullptr;
     PageWindows* pages_ = nullptr;
     MapCommands* mapCommands_ = nullptr;

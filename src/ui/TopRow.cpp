@@ -84,6 +84,9 @@ void TopRow::createButtons(QHBoxLayout* row) {
     optionsButton_ = new QPushButton(this);
     optionsButton_->setObjectName("optionson");
     row->addWidget(optionsButton_);
+    colorsButton_ = new QPushButton(this);
+    colorsButton_->setObjectName("slideron");
+    row->addWidget(colorsButton_);
     autoRetrieve_ = new QCheckBox(this);
     autoRetrieve_->setObjectName("AutoRetrieve");
     row->addWidget(autoRetrieve_);
@@ -95,6 +98,7 @@ void TopRow::createButtons(QHBoxLayout* row) {
     row->addWidget(accountButton_);
 
     connect(optionsButton_, &QPushButton::clicked, this, &TopRow::toggleOptions);
+    connect(colorsButton_, &QPushButton::clicked, this, [this] { session_.slideron(); });
     connect(accountButton_, &QPushButton::clicked, this, [this] { session_.DrTarvel(); });
     connect(getForecast_, &QPushButton::clicked, this, [this] { session_.GetForecast(); });
     // Only the pilot's click reaches the session: render() setting the box never calls back.
@@ -210,6 +214,8 @@ void TopRow::renderButtons(const SelectionBar& bar) {
     optionsButton_->setText(session_.selection().optionsShown() ? tr("Hide Data Grid")
                                                                 : tr("Show Data Grid"));
     optionsButton_->setEnabled(bar.enabled);
+    colorsButton_->setText(qs(session_.scene().editor().view().toggleCaption));
+    colorsButton_->setEnabled(bar.enabled);
 }
 
 }  // namespace glidara

@@ -56,6 +56,7 @@ class TopRow : public QWidget {
     QLabel* fcst_ = nullptr;
     QLabel* wait_ = nullptr;
     QPushButton* optionsButton_ = nullptr;
+    QPushButton* colorsButton_ = nullptr;
     QCheckBox* autoRetrieve_ = nullptr;
     QPushButton* getForecast_ = nullptr;
     QPushButton* accountButton_ = nullptr;

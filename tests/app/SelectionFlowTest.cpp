@@ -7,6 +7,7 @@
 #include "app/MapScene.h"
 #include "common/ProgramFolder.h"
 #include "common/ScriptedDialogs.h"
+#include "common/TextFile.h"
 #include "display/RecordingCanvas.h"
 #include "retrieval/IdealTimes.h"
 #include "retrieval/RunFlags.h"
@@ -142,6 +143,51 @@ TEST_F(SelectionFlowTest, TheSelectedDateIsAValueAndItsLabelFollowsIt) {
     flow.DateFromDateCombo();
     EXPECT_EQ(flow.date().day, 5);
     EXPECT_EQ(settings.currentDate, "260705");
+}
+
+TEST_F(SelectionFlowTest, ChoosingAParameterBringsTheColourPanelAndItsPlaceStaysWithTheMap) {
+    ASSERT_TRUE(test::writeFixtureDay(dir.path()));
+    flow.showMap("Sample Mifflin");
+    const ScaleEditor& editor = scene.editor();
+    EXPECT_EQ(editor.view().dataLabels[0], "Thermal Strength");
+    EXPECT_EQ(editor.view().unit, "fpm");
+    flow.showOptions();
+    ASSERT_TRUE(flow.optionsShown());
+    const auto scales = readWholeFile(dir / "Sample Mifflin.sca");
+
+    const std::string other = flow.bar().parameters.at(1);
+    flow.chooseParameter(other);
+    EXPECT_FALSE(flow.optionsShown());
+    EXPECT_TRUE(editor.view().visible);
+    EXPECT_EQ(editor.view().dataLabels[0], other);
+
+    // A drag is an edit in memory only; the panel's new place is written with the map.
+    scene.editor().press(2);
+    scene.editor().dragBy(-20);
+    scene.editor().movePanel(40, 60);
+    scene.editor().release();
+    EXPECT_EQ(scene.schemes().currentScheme(), ScaleSchemes::kUnsaved);
+    EXPECT_EQ(readWholeFile(dir / "Sample Mifflin.sca"), scales);
+    MapDefinition stored;
+    ASSERT_TRUE(readmapini(dir.path(), "Sample Mifflin", stored, std::nullopt).ok());
+    EXPECT_EQ(stored.SliderLeft, 40);
+    EXPECT_EQ(stored.SliderTop, 60);
+
+    // Leaving the parameter offers to save the edit.
+    dialogs.answerYesNo(false);
+    flow.chooseParameter(flow.bar().parameters.at(0));
+    EXPECT_EQ(dialogs.shown().back().kind, ScriptedDialogs::Kind::YesNo);
+    EXPECT_EQ(readWholeFile(dir / "Sample Mifflin.sca"), scales);
+}
+
+TEST_F(SelectionFlowTest, APanelPlaceOutsideTheMapAreaGoesBackToItsDefault) {
+    MapDefinition def;
+    ASSERT_TRUE(readmapini(dir.path(), "Sample Mifflin", def, std::nullopt).ok());
+    def.SliderLeft = 5000;
+    ASSERT_TRUE(putmapini(dir.path(), "Sample Mifflin", def).ok());
+    scene.setSliderPanelSize(ScaleEditorLayout::kPanelWidth, ScaleEditorLayout::kPanelHeight);
+    flow.showMap("Sample Mifflin");
+    EXPECT_EQ(scene.editor().view().left, 1);
 }
 
 TEST_F(SelectionFlowTest, PreviousAndNextStopAtTheEnds) {

@@ -9,6 +9,7 @@
 #include "common/Clock.h"
 #include "common/ProgramFolder.h"
 #include "common/ScriptedDialogs.h"
+#include "common/TextFile.h"
 #include "display/RecordingCanvas.h"
 
 namespace glidara {
@@ -167,6 +168,33 @@ TEST_F(SessionFixture, KeysAndClosing) {
     ASSERT_EQ(LoadSettings(dir.path(), reread, none, clock), LoadSettingsResult::Loaded);
     EXPECT_EQ(reread.currentMap, "Mifflin");
     EXPECT_EQ(reread.password, "p");
+}
+
+TEST_F(SessionFixture, TheColourPanelsEditsAreOfferedForSavingAtTheClose) {
+    ASSERT_EQ(session.load(), Session::Outcome::Running);
+    ASSERT_TRUE(test::writeFixtureDay(dir.path()));
+    dialogs.answerYesNo(false);
+    ASSERT_EQ(session.activate(), Session::Outcome::Running);
+    const ScaleEditor& editor = session.scene().editor();
+    EXPECT_FALSE(editor.view().visible);
+    session.slideron();
+    EXPECT_TRUE(editor.view().visible);
+    EXPECT_EQ(editor.view().toggleCaption, "Hide Colors");
+
+    const auto scales = readWholeFile(dir / "Mifflin.sca");
+    dialogs.answer("wet");
+    session.scene().editor().editDescription(2);
+    EXPECT_EQ(session.scene().schemes().currentScheme(), ScaleSchemes::kUnsaved);
+    EXPECT_EQ(readWholeFile(dir / "Mifflin.sca"), scales);  // nothing is written by an edit
+
+    const std::string question = session.scene().schemes().ColorMsg();
+    dialogs.answerYesNo(true);
+    session.close();
+    EXPECT_EQ(dialogs.shown().back().text, question);
+    const auto saved = readWholeFile(dir / "Mifflin.sca");
+    ASSERT_TRUE(saved);
+    EXPECT_NE(saved->find("\twet\t"), std::string::npos);
+    EXPECT_TRUE(dialogs.allAnswersUsed());
 }
 
 TEST(AutoRetrieve, IsDueAfterTheIntervalWhenSwitchedOn) {

@@ -126,6 +126,17 @@ TEST(Cli, RenderDrawsAStoredDayOnTheMap) {
     EXPECT_EQ(json["fcst"], "12hr");
     EXPECT_LT(json["dataMin"].get<double>(), json["dataMax"].get<double>());
     EXPECT_TRUE(std::filesystem::file_size(out) > 1000);
+    EXPECT_FALSE(json.contains("legend"));
+
+    const std::string withLegend = (temp / "legend.png").string();
+    const CliRun l =
+        run({"render", "--home", home.string(), "--map", "Sample Mifflin", "--date", "260704",
+             "--param", "1", "--time", "18", "--out", withLegend, "--legend"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    const auto legend = nlohmann::json::parse(l.out)["legend"];
+    EXPECT_GT(legend["width"].get<int>(), 0);
+    EXPECT_GT(legend["height"].get<int>(), 0);
+    EXPECT_LT(legend["low"].get<double>(), legend["high"].get<double>());
 
     const CliRun noDay = run({"render", "--home", home.string(), "--map", "Sample Mifflin",
                               "--date", "260705", "--param", "1", "--time", "18", "--out", out});

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QImage>
+#include <string>
+
+#include "display/ScaleLegend.h"
+
+namespace glidara {
+
+class ColorScale;
+class QImageCanvas;
+
+// The drawn map picture with the colour-scale legend in a band below it; `bar` receives where
+// the legend's colour bar lies in the returned picture.
+QImage pictureWithLegend(QImageCanvas& map, const ColorScale& scale, double dataMin, double dataMax,
+                         const std::string& unit, LegendBar& bar);
+
+}  // namespace glidara

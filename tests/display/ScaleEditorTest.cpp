@@ -1,0 +1,261 @@
+#include "display/ScaleEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "TempFolder.h"
+#include "common/ScriptedDialogs.h"
+#include "common/TextFile.h"
+
+namespace glidara {
+namespace {
+
+using test::TempFolder;
+using Layout = ScaleEditorLayout;
+
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kBlue{0, 0, 255};
+
+std::string defaultsText() {
+    std::string text;
+    for (int p = 1; p <= 15; ++p) {
+        text += "Label " + std::to_string(p) +
+                "\tweak\tgood\tstrong\t\tMinB\tLinear\tMiddleG\tLinear\tMaxR\r\n";
+    }
+    return text;
+}
+
+// The editor over the default scheme of thermal strength, with data from 0 to 100 shown.
+struct ScaleEditorTest : ::testing::Test {
+    ScaleEditorTest() {
+        static_assert(Layout::kBarWidth == 200);
+        dir.write("default scales.sca", defaultsText());
+        dir.write("Ridge.sca", defaultsText());
+        schemes.loadScaleTable(dir.path(), "Ridge");
+        schemes.setParameter(1);
+        editor.setRedrawData([this] {
+            ++redraws;
+            schemes.prepareScale(schemes.dataMin(), schemes.dataMax());
+        });
+        show(0, 100);
+    }
+
+    void show(double dataMin, double dataMax) {
+        schemes.prepareScale(dataMin, dataMax);
+        editor.setcellcolorlabels(1, "Thermal Strength", 0);
+        editor.refresh();
+    }
+
+    const ScaleEditorView& view() const { return editor.view(); }
+
+    TempFolder dir;
+    ScriptedDialogs dialogs;
+    ScaleSchemes schemes{dialogs};
+    ScaleEditor editor{schemes, dialogs};
+    int redraws = 0;
+};
+
+TEST_F(ScaleEditorTest, TheBarShowsThePointersAndTheirKeywords) {
+    EXPECT_EQ(view().positions, (std::array<double, 5>{0, 0, 100, 200, 200}));
+    EXPECT_EQ(view().valueLabels, (std::array<std::string, 3>{"Min", "Middle", "Max"}));
+    EXPECT_EQ(view().descriptions, (std::array<std::string, 3>{"weak", "good", "strong"}));
+    EXPECT_EQ(view().minLabel, "0");
+    EXPECT_EQ(view().maxLabel, "100");
+    EXPECT_EQ(view().markerColors[0], kBlue);
+    ASSERT_EQ(view().bar.size(), 200u);
+    EXPECT_EQ(view().bar[0], kBlue);
+    EXPECT_EQ(view().bar[100], (Rgb{0, 255, 0}));
+    EXPECT_EQ(view().unit, "fpm");
+    EXPECT_EQ(view().dataLabels, (std::array<std::string, 2>{"Thermal Strength", ""}));
+}
+
+TEST_F(ScaleEditorTest, ADragStopsAtTheBarsEndsAndTheNeighbouringMarkers) {
+    editor.press(1);
+    editor.dragBy(150);
+    EXPECT_EQ(view().markerX[0], 100);  // pointer 2's marker
+    editor.dragBy(-40);
+    EXPECT_EQ(view().markerX[0], 0);  // the bar's left end
+    editor.dragBy(30);
+    EXPECT_EQ(view().valueLabels[0], "15");
+    editor.release();
+    EXPECT_EQ(schemes.scale().min(), 15);
+    EXPECT_EQ(schemes.scale().definition().pointers[0], "15B");
+
+    editor.press(3);
+    editor.dragBy(50);
+    EXPECT_EQ(view().markerX[2], 200);
+    editor.dragBy(-150);
+    EXPECT_EQ(view().markerX[2], view().markerX[1]);
+    editor.release();
+    EXPECT_LE(schemes.scale().mid(), schemes.scale().max());
+}
+
+TEST_F(ScaleEditorTest, AMarkerAtNinetyNineOfTwoHundredReadsFortyNine) {
+    editor.press(2);
+    editor.dragBy(-1);
+    EXPECT_EQ(view().valueLabels[1], "49");
+    editor.release();
+    EXPECT_EQ(schemes.scale().mid(), 49);
+    EXPECT_EQ(schemes.currentScheme(), ScaleSchemes::kUnsaved);
+    EXPECT_EQ(schemes.view().caption, " Unsaved User Defined Color Scheme ");
+    EXPECT_TRUE(schemes.schemeChanged());
+    EXPECT_FALSE(schemes.schemeSaved());
+    EXPECT_EQ(redraws, 1);
+}
+
+TEST_F(ScaleEditorTest, APressWithoutMovingChangesNothing) {
+    editor.press(2);
+    editor.release();
+    EXPECT_EQ(schemes.currentScheme(), ScaleSchemes::kDefault);
+    EXPECT_EQ(redraws, 0);
+}
+
+TEST_F(ScaleEditorTest, TypedKeywordsAndTheMiddlePointersMargin) {
+    dialogs.answer("25");
+    editor.typeValue(2);
+    EXPECT_EQ(dialogs.shown().back().text,
+              "New value for good (use Middle to force this middle value always)");
+    EXPECT_EQ(dialogs.shown().back().defaultAnswer, "Middle");
+    EXPECT_EQ(view().valueLabels[1], "25");
+
+    dialogs.answer("  middle ");
+    editor.typeValue(2);
+    EXPECT_EQ(view().valueLabels[1], "Middle");
+    EXPECT_EQ(schemes.scale().mid(), 50);
+    EXPECT_EQ(schemes.scale().definition().pointers[1], "MiddleG");
+
+    dialogs.answer("10");
+    editor.typeValue(1);
+    dialogs.answer("3");
+    editor.typeValue(2);
+    EXPECT_EQ(schemes.scale().mid(), 15);  // 5 % of the data range above pointer 1
+    EXPECT_EQ(view().valueLabels[1], "15");
+    dialogs.answer("500");
+    editor.typeValue(2);
+    EXPECT_EQ(schemes.scale().mid(), 95);  // and below pointer 3
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+TEST_F(ScaleEditorTest, UnchangedAnswersLeaveTheSchemeAsItWas) {
+    dialogs.answer("Min");
+    editor.typeValue(1);
+    dialogs.answer("");
+    editor.typeValue(3);
+    dialogs.answer(std::nullopt);
+    editor.typeValue(3);
+    editor.startColorPick(1);
+    EXPECT_TRUE(view().paletteVisible);
+    editor.pickColor('B');
+    EXPECT_FALSE(view().paletteVisible);
+    dialogs.answer("linear");
+    editor.editGradient(1);
+    dialogs.answer("weak");
+    editor.editDescription(1);
+
+    EXPECT_EQ(schemes.currentScheme(), ScaleSchemes::kDefault);
+    EXPECT_FALSE(schemes.schemeChanged());
+    EXPECT_FALSE(schemes.unsavedUserExists());
+    EXPECT_EQ(redraws, 0);
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+TEST_F(ScaleEditorTest, ColoursGradientsAndDescriptionsAreEdits) {
+    editor.clickBar(Layout::kBarLeft + 190);  // nearest to pointer 3
+    EXPECT_EQ(view().palettePointer, 3);
+    editor.pickColor('Y');
+    EXPECT_EQ(schemes.scale().definition().pointers[2], "MaxY");
+    EXPECT_EQ(schemes.view().caption, " Unsaved User Defined Color Scheme ");
+
+    dialogs.answer("sideways");
+    dialogs.answer("ccw");
+    editor.editGradient(2);
+    EXPECT_EQ(view().gradients[1], "CCW");
+    EXPECT_EQ(schemes.scale().hueTable(1).last, 1275);  // G to Y the long way round
+    dialogs.answer("booming");
+    editor.editDescription(3);
+    EXPECT_EQ(view().descriptions[2], "booming");
+    EXPECT_EQ(redraws, 3);
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+
+    // Nothing was written: the map's scales are as they were until the user saves.
+    EXPECT_EQ(*readWholeFile(dir / "Ridge.sca"), defaultsText());
+}
+
+TEST_F(ScaleEditorTest, TheBarIsWhiteWhereTheDataDoesNotReach) {
+    dialogs.answer("-100");
+    editor.typeValue(1);
+    // Bar from -100 to 100: the data starts half way along.
+    EXPECT_EQ(view().positions[0], 100);
+    EXPECT_EQ(view().bar[0], kWhite);
+    EXPECT_EQ(view().bar[99], kWhite);
+    EXPECT_NE(view().bar[101], kWhite);
+    EXPECT_NE(view().bar[199], kWhite);
+}
+
+TEST_F(ScaleEditorTest, AnEmptyDataRangeKeepsTheEditorFinite) {
+    show(5, 5);
+    for (double p : view().positions) {
+        EXPECT_TRUE(std::isfinite(p));
+    }
+    editor.press(2);
+    editor.dragBy(-30);
+    editor.release();
+    dialogs.answer("1");
+    editor.typeValue(2);
+    EXPECT_TRUE(std::isfinite(schemes.scale().mid()));
+    EXPECT_LE(schemes.scale().min(), schemes.scale().mid());
+    EXPECT_LE(schemes.scale().mid(), schemes.scale().max());
+    for (const auto& column : view().bar) {
+        EXPECT_TRUE(column.has_value());
+    }
+}
+
+TEST_F(ScaleEditorTest, ShowingNeedsDataAndHidingOffersToSave) {
+    editor.setcellcolorlabels(1, "", 0);
+    editor.toggle();
+    EXPECT_EQ(dialogs.messages().back(), ScaleEditor::kNoDataMessage);
+    EXPECT_FALSE(view().visible);
+
+    editor.setcellcolorlabels(6, "Wind Speed", 0);
+    EXPECT_EQ(view().dataLabels[1], "Direction");
+    editor.setcellcolorlabels(1, "Thermal Strength", 2);
+    EXPECT_EQ(view().dataLabels[1], "BL Top");
+    editor.toggle();
+    EXPECT_TRUE(view().visible);
+    EXPECT_EQ(view().toggleCaption, "Hide Colors");
+
+    editor.press(2);
+    editor.dragBy(10);
+    editor.release();
+    dialogs.answerYesNo(false);
+    editor.toggle();
+    EXPECT_FALSE(view().visible);
+    EXPECT_EQ(view().toggleCaption, "Show Colors");
+    EXPECT_EQ(dialogs.shown().back().text, schemes.ColorMsg());
+    EXPECT_TRUE(schemes.schemeChanged());  // still offered when the parameter changes
+}
+
+TEST_F(ScaleEditorTest, TheMarkerUnderTheMouse) {
+    const double y = Layout::kMarkerTop + 2;
+    EXPECT_EQ(editor.markerAt(Layout::kBarLeft + 100, y), 2);
+    EXPECT_EQ(editor.markerAt(Layout::kBarLeft + 203, y), 3);
+    EXPECT_EQ(editor.markerAt(Layout::kBarLeft + 50, y), std::nullopt);
+    EXPECT_EQ(editor.markerAt(Layout::kBarLeft + 100, Layout::kBarTop), std::nullopt);
+}
+
+TEST(UnitOfTitle, TakesTheBracketsAndRaisesMarkedText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Thermal Updraft Velocity W* [fpm]", "fpm"},
+        {"BL Top (TI=0) Height [x1000 ftMSL]", "x1000 ftMSL"},
+        {"BL Max. Up/Down Motion [x10`S`-2`N`kt]", "x10\u207b\u00b2kt"},
+        {"Surface Heating [w/m`S`2`N`]", "w/m\u00b2"},
+        {"no unit", ""},
+    };
+    for (const auto& [title, unit] : cases) {
+        EXPECT_EQ(unitOfTitle(title), unit) << title;
+    }
+}
+
+}  // namespace
+}  // namespace glidara

@@ -4,9 +4,12 @@
 # window and saves a screenshot: docs/screenshot.png by default. The program runs on the sample
 # map's standard time (TZ=EST5) and looks for data at its ideal time (MinutesBefore = 0), so
 # right after the fetch nothing is due and no question covers the window.
+# It also draws the fixture day with a task over the sample map's turnpoints, as the map shows
+# it after "Edit Task", with glidara-cli render: docs/task.png by default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/screenshot.png}
+task_out=${2:-docs/task.png}
 
 scripts/install-deps.sh
 for tool in xvfb-run import; do
@@ -41,3 +44,11 @@ xvfb-run -a -s "-screen 0 1280x900x24" bash -c "
   kill \$app
 "
 echo "saved $out"
+
+mkdir "$home/task"
+cp -r data/. "$home/task"/
+build/test/tests/write_fixture_day "$home/task"
+build/test/src/cli/glidara-cli render --home "$home/task" --map "Sample Mifflin" \
+  --date "$(date +%y%m%d)" --param 1 --time 18 --task "1-5,3-3,7-3,1-1" --out "$task_out" \
+  > /dev/null
+echo "saved $task_out"

@@ -6,25 +6,14 @@
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "display/Canvas.h"
+#include "display/TurnpointDrawing.h"
+#include "display/TurnpointSize.h"
 #include "forecast/DayStore.h"
-#include "maps/GreatCircle.h"
 #include "maps/GridBuilder.h"
 
 namespace glidara {
 
 namespace fs = std::filesystem;
-
-std::optional<std::size_t> turnpointHint(double lat, double lon,
-                                         const std::vector<TurnpointMark>& turnpoints,
-                                         float turnpointDiameter) {
-    for (std::size_t k = 0; k < turnpoints.size(); ++k) {
-        if (greatCircleKm(lat, lon, turnpoints[k].lat, turnpoints[k].lon) <
-            1.5 * turnpointDiameter) {
-            return k;
-        }
-    }
-    return std::nullopt;
-}
 
 MapScene::MapScene(fs::path programFolder, Canvas& canvas, Dialogs& dialogs)
     : folder_(std::move(programFolder)),
@@ -54,8 +43,26 @@ bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
         return false;
     }
     schemes_.loadScaleTable(folder_, name);
-    return defined &&
-           report(dialogs_, setcoords(definition_, picture_, placement_, window, transform_));
+    reloadTurnpoints();
+    // A task drawn over another map's picture does not belong on this one.
+    task_ = Task();
+    canvas_.clearOverlay();
+    if (!defined ||
+        !report(dialogs_, setcoords(definition_, picture_, placement_, window, transform_))) {
+        return false;
+    }
+    drawTurnpoints();
+    return true;
+}
+
+void MapScene::reloadTurnpoints() {
+    if (const Status loaded = loadTurnpoints(folder_, mapName_, turnpoints_); !loaded.ok()) {
+        dialogs_.message(loaded.message());
+    }
+}
+
+void MapScene::drawTurnpoints() {
+    glidara::drawTurnpoints(canvas_, transform_, turnpoints_, turnpointLook(definition_));
 }
 
 bool MapScene::loadStoredDay(int year, int month, int day) {
@@ -101,13 +108,31 @@ std::string MapScene::plot(int parameter, int slot) {
     }
     parameter_ = parameter;
     slot_ = slot;
-    return plot_.replot(request(parameter, slot));
+    const PlotRequest drawn = request(parameter, slot);
+    std::string period = plot_.replot(drawn);
+    if (drawn.parameterShown) {
+        drawTurnpoints();
+    }
+    return period;
 }
 
 void MapScene::plotDots(int localHour) {
     PlotRequest dots = request(parameter_, slot_);
     dots.localHour = localHour;
     plot_.plotDots(dots);
+    if (dots.parameterShown) {
+        drawTurnpoints();
+    }
+}
+
+void MapScene::LesznoThermals() {
+    const Status drawn =
+        plot_.plotThermals(request(parameter_, slot_), findNoCase(folder_, "thermals.txt"));
+    if (!drawn.ok()) {
+        dialogs_.message(drawn.message());
+        return;
+    }
+    drawTurnpoints();
 }
 
 bool MapScene::rewriteDefinition() {
@@ -116,12 +141,19 @@ bool MapScene::rewriteDefinition() {
         dialogs_.message(written.message());
         return false;
     }
+    reloadTurnpoints();
     if (const Status size = loadmap(folder_, mapName_, picture_); !size.ok()) {
         dialogs_.message(size.message());
         return false;
     }
-    return report(dialogs_, readmapini(folder_, mapName_, definition_, std::nullopt)) &&
-           report(dialogs_, setcoords(definition_, picture_, placement_, window_, transform_));
+    if (!report(dialogs_, readmapini(folder_, mapName_, definition_, std::nullopt)) ||
+        !report(dialogs_, setcoords(definition_, picture_, placement_, window_, transform_))) {
+        return false;
+    }
+    // The map is shown afresh with the turnpoints; a plot goes over them.
+    canvas_.restorePicture();
+    drawTurnpoints();
+    return true;
 }
 
 std::optional<double> MapScene::askPositive(const std::string& prompt, const std::string& current) {
@@ -182,6 +214,61 @@ void MapScene::saveDefinition() {
     if (const Status written = putmapini(folder_, mapName_, definition_); !written.ok()) {
         dialogs_.message(written.message());
     }
+    reloadTurnpoints();
+}
+
+void MapScene::tptSize() {
+    if (askTurnpointSize(definition_, dialogs_) && rewriteDefinition()) {
+        replot();
+    }
+}
+
+void MapScene::mnuHideCircles() {
+    canvas_.restorePicture();
+    drawTurnpoints();
+    if (circlesShown_) {
+        circlesShown_ = false;
+        return;
+    }
+    replot();
+    circlesShown_ = true;
+}
+
+void MapScene::mnuEditTask() {
+    auto edited = editTask(folder_, turnpoints_, dialogs_);
+    if (!edited) {
+        return;
+    }
+    if (!edited->valid) {
+        // The task was deleted: the map without it.
+        task_ = Task();
+        canvas_.clearOverlay();
+        taskForm_ = TaskForm();
+        return;
+    }
+    showTask(*edited);
+    taskForm_.visible = true;
+    taskForm_.taskText = task_.text;
+    taskForm_.centerDistance = centerDistanceText(task_.centerDistance);
+}
+
+void MapScene::showTask(const Task& task) {
+    task_ = task;
+    canvas_.restorePicture();
+    plot_.mask(transform_);
+    drawTurnpoints();
+    drawTaskOverlay(canvas_, transform_, task_);
+    if (circlesShown_) {
+        replot();
+    }
+}
+
+std::optional<std::string> MapScene::turnpointHintText(double lon, double lat) const {
+    const auto hit = turnpointHint(lat, lon, turnpoints_, definition_.TPdiam);
+    if (!hit) {
+        return std::nullopt;
+    }
+    return " " + turnpoints_.points[*hit].name + " ";
 }
 
 void MapScene::setZuluOffset(int hours) {

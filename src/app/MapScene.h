@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "app/TaskForm.h"
 #include "common/Status.h"
 #include "display/DataPlot.h"
 #include "display/ScaleSchemes.h"
+#include "display/Task.h"
+#include "display/Turnpoints.h"
 #include "forecast/DayStore.h"
 #include "forecast/ForecastDay.h"
 #include "maps/GeoTransform.h"
@@ -20,31 +23,18 @@ class Canvas;
 class Dialogs;
 class Progress;
 
-// A turnpoint's name and position (radians), as far as the pointer hint needs it.
-struct TurnpointMark {
-    std::string name;
-    double lat = 0;
-    double lon = 0;
-};
-
-// The first turnpoint whose great-circle distance in km from the pointer is below 1.5 times
-// the turnpoint diameter (the map's TPdiam), if any.
-std::optional<std::size_t> turnpointHint(double lat, double lon,
-                                         const std::vector<TurnpointMark>& turnpoints,
-                                         float turnpointDiameter);
-
 // The map being looked at and what is drawn on it: the map's definition, picture, transform
-// and colour scales, the model grid, the day held for the map's region, and the plot. The
-// window and glidara-cli render both draw through it.
+// and colour scales, its turnpoints and task, the model grid, the day held for the map's region,
+// and the plot. The window and glidara-cli render both draw through it.
 class MapScene {
   public:
     MapScene(std::filesystem::path programFolder, Canvas& canvas, Dialogs& dialogs);
 
     // Loads "RUC20.bin" of the program folder.
     Status loadGrid();
-    // Reads the map's definition, picture and colour scales and places the picture in the
-    // window (where the definition puts it, unless a place is given). False when the map
-    // cannot be shown with a plot (the user has been told).
+    // Reads the map's definition, picture, colour scales and turnpoints, places the picture in
+    // the window (where the definition puts it, unless a place is given) and draws the
+    // turnpoints. False when the map cannot be shown with a plot (the user has been told).
     bool loadMap(const std::string& name, const WindowGeometry& window,
                  std::optional<PicturePlacement> placement = std::nullopt);
     // Adopts the local-time offset learned from the data and stores it in the definition.
@@ -54,12 +44,15 @@ class MapScene {
     // cannot be read (the user has been told).
     bool loadStoredDay(int year, int month, int day);
     bool loadStoredDay(int year, int month, int day, DayLoadSteps& steps);
-    // Draws a parameter (1..15) at a time slot (1..16); returns the forecast-period label.
+    // Draws a parameter (1..15) at a time slot (1..16) with the turnpoints over it; returns the
+    // forecast-period label.
     std::string plot(int parameter, int slot);
     // Draws the last plotted parameter and slot again.
     std::string replot();
     // The diagnostic rendering of grid coordinates and raw values ("Dots and LatLons to bmp").
     void plotDots(int localHour);
+    // The thermal list of "thermals.txt" over what the map shows ("Leszno").
+    void LesznoThermals();
     // Terrain heights in place of the data (the TopoHgts box).
     void setTerrain(bool terrain) { terrain_ = terrain; }
     bool terrain() const { return terrain_; }
@@ -70,6 +63,27 @@ class MapScene {
     void DFontsize();
     // The second value line: 0 for none, else the parameter printed under the first value.
     void AddData(int parameter);
+
+    // The map's turnpoints, drawn after every plot.
+    const TurnpointTable& turnpoints() const { return turnpoints_; }
+    void drawTurnpoints();
+    // The turnpoint settings command: asks for the four sizes, stores them and redraws.
+    void tptSize();
+    // The data circles off (the picture and the turnpoints only) or on again.
+    void mnuHideCircles();
+    bool circlesShown() const { return circlesShown_; }
+    // The task command: asks for the task until it is valid, then draws it over the map and
+    // shows it in the "Task Settings" window.
+    void mnuEditTask();
+    // Draws the map with a task over it: the picture, the frame, the turnpoints, the task as
+    // overlay circles and lines, and the data again unless the circles are hidden.
+    void showTask(const Task& task);
+    const Task& task() const { return task_; }
+    const TaskForm& taskForm() const { return taskForm_; }
+    void closeTaskForm() { taskForm_.visible = false; }
+    // The hint shown beside the pointer: a blank, the name of the turnpoint under it and a
+    // blank; nothing when no turnpoint is near.
+    std::optional<std::string> turnpointHintText(double lon, double lat) const;
     // The grid table builders: the whole table from its sources, and (`TarvelElev`) the terrain
     // text files of a block of the grid the user names, asked bound by bound.
     Status makeGridTable(Progress& progress);
@@ -103,6 +117,8 @@ class MapScene {
     PlotRequest request(int parameter, int slot) const;
     // Stores the definition, reads the map again and recomputes the transform.
     bool rewriteDefinition();
+    // The turnpoints depend on the definition's settings: read again after every write.
+    void reloadTurnpoints();
     std::optional<double> askPositive(const std::string& prompt, const std::string& current);
     // One bound of the terrain files' block, asked until it lies from `low` to `high`; nullopt
     // when the answer is empty or cancelled.
@@ -122,6 +138,10 @@ class MapScene {
     DataPlot plot_;
     WindowGeometry window_;
     PicturePlacement placement_;
+    TurnpointTable turnpoints_;
+    Task task_;
+    TaskForm taskForm_;
+    bool circlesShown_ = true;
     int parameter_ = 0;
     int slot_ = 0;
     bool terrain_ = false;

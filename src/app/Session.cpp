@@ -305,6 +305,12 @@ void Session::DrTarvel() {
     glidara::DrTarvel(programFolder_, settings_, dialogs_);
 }
 
+void Session::mnuHideCircles() {
+    scene_.mnuHideCircles();
+    view_.circlesShown = scene_.circlesShown();
+    changed();
+}
+
 void Session::MinBef() {
     if (statusGrid_.MinBef(dialogs_)) {
         settings_.minutesBefore = statusGrid_.minutesBefore();

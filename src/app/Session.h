@@ -61,6 +61,8 @@ class Session {
 
     // The account button.
     void DrTarvel();
+    // The circles command: hides or shows the data circles, leaving the turnpoints.
+    void mnuHideCircles();
     // The retrieve button ("Get Yellow Data").
     void GetForecast();
     // The auto-retrieve box was ticked or cleared by the pilot.

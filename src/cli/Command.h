@@ -27,6 +27,8 @@ int runElev(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 int runFetch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runSoundingUrl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runTurnpoints(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runTask(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Runs glidara-cli with its arguments (without the program name).
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

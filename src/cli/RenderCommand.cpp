@@ -6,6 +6,7 @@
 #include "cli/Command.h"
 #include "cli/ConsoleDialogs.h"
 #include "common/Numbers.h"
+#include "display/Task.h"
 #include "display/qt/HeadlessGui.h"
 #include "display/qt/QImageCanvas.h"
 #include "forecast/ForecastTime.h"
@@ -28,9 +29,10 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const auto param = optionValue(args, "--param");
     const auto time = optionValue(args, "--time");
     const auto file = optionValue(args, "--out");
+    const auto taskText = optionValue(args, "--task");
     if (!map || !date || !param || !time || !file) {
         err << "usage: glidara-cli render --home DIR --map NAME --date yymmdd --param N --time HH "
-               "--out FILE\n";
+               "--out FILE [--task TASK]\n";
         return 2;
     }
     const int parameter = roundToInt32(readNumber(*param));
@@ -69,6 +71,14 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 1;
     }
     const std::string period = scene.plot(parameter, *slot);
+    if (taskText) {
+        const Task task = evaluateTask(*taskText, scene.turnpoints());
+        if (!task.valid) {
+            err << task.text << " is not a valid task\n";
+            return 1;
+        }
+        scene.showTask(task);
+    }
     if (const Status saved = canvas.saveImage(*file); !saved.ok()) {
         err << saved.message() << '\n';
         return 1;

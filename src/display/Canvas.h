@@ -39,6 +39,9 @@ class Canvas {
     // Axis-aligned rectangles between two corners given in any order.
     virtual void fillRect(double x1, double y1, double x2, double y2, Rgb color) = 0;
     virtual void outlineRect(double x1, double y1, double x2, double y2, Rgb color) = 0;
+    // An ellipse's outline with its own radius along x and along y (the range rings).
+    virtual void outlineEllipse(double centerX, double centerY, double radiusX, double radiusY,
+                                Rgb color, int lineWidth) = 0;
 
     virtual void setFont(const FontSpec& font) = 0;
     virtual TextExtent measureText(std::string_view text) = 0;

@@ -31,6 +31,20 @@ void RecordingCanvas::outlineRect(double x1, double y1, double x2, double y2, Rg
     items_.push_back({Kind::OutlineRect, x1, y1, x2, y2, {}, color, {}, font_});
 }
 
+void RecordingCanvas::outlineEllipse(double centerX, double centerY, double radiusX, double radiusY,
+                                     Rgb color, int lineWidth) {
+    items_.push_back({Kind::OutlineEllipse,
+                      centerX,
+                      centerY,
+                      radiusX,
+                      radiusY,
+                      {},
+                      color,
+                      {},
+                      font_,
+                      lineWidth});
+}
+
 TextExtent RecordingCanvas::measureText(std::string_view text) {
     return {0.5 * font_.pointSize * static_cast<double>(text.size()), 1.2 * font_.pointSize};
 }

@@ -12,10 +12,19 @@ namespace glidara {
 // 0.5 × point size per character wide and 1.2 × point size high, so layouts are predictable.
 class RecordingCanvas : public Canvas {
   public:
-    enum class Kind { Circle, FilledRect, OutlineRect, Text, OverlayCircle, OverlayLine };
+    enum class Kind {
+        Circle,
+        FilledRect,
+        OutlineRect,
+        OutlineEllipse,
+        Text,
+        OverlayCircle,
+        OverlayLine
+    };
     struct Item {
         Kind kind;
-        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // centre (x1, y1) and radius x2 for circles
+        // Centre (x1, y1) and radius x2 for circles; radii x2 and y2 for ellipses.
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         Rgb fill;
         Rgb outline;
         std::string text;
@@ -33,6 +42,8 @@ class RecordingCanvas : public Canvas {
     void fillCircle(double centerX, double centerY, double radius, Rgb fill, Rgb outline) override;
     void fillRect(double x1, double y1, double x2, double y2, Rgb color) override;
     void outlineRect(double x1, double y1, double x2, double y2, Rgb color) override;
+    void outlineEllipse(double centerX, double centerY, double radiusX, double radiusY, Rgb color,
+                        int lineWidth) override;
     void setFont(const FontSpec& font) override { font_ = font; }
     TextExtent measureText(std::string_view text) override;
     void drawText(double left, double top, std::string_view text, Rgb color) override;

@@ -9,6 +9,7 @@
 
 #include "app/Session.h"
 #include "forecast/ForecastTime.h"
+#include "ui/MapCommands.h"
 #include "ui/MapOptionsPanel.h"
 #include "ui/MapView.h"
 #include "ui/PageWindows.h"
@@ -102,7 +103,9 @@ void MainWindow::createMenu() {
             session_.showMessage(saved.message());
         }
     });
-    pages_->addLaterItems(menu_);
+    mapCommands_ = new MapCommands(session_, *statusBar(), this, [this] { render(); });
+    mapCommands_->addTaskItems(*menu_);
+    pages_->addHelpItem(menu_);
     menu_->addSeparator();
     menu_->addAction(tr("Dots and LatLons to bmp"), this, [this] {
         const int offset = session_.scene().definition().MapZuluOffset;
@@ -120,6 +123,7 @@ void MainWindow::createMenu() {
     });
     menu_->addAction(tr("Circle Dia. (km)..."), this, [this] { session_.scene().CircleDia(); });
     menu_->addAction(tr("Data Font Size (pts)..."), this, [this] { session_.scene().DFontsize(); });
+    mapCommands_->addTurnpointItems(*menu_);
     menu_->addSeparator();
     menu_->addAction(tr("Make RUC Binary"), this, [this] {
         QtProgress progress(statusBar());
@@ -164,6 +168,7 @@ void MainWindow::renderOptions() {
     }
     options_->setVisible(shown);
     pages_->render();
+    mapCommands_->render();
 }
 
 void MainWindow::changeEvent(QEvent* event) {

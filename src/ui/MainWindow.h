@@ -8,6 +8,7 @@ class QMenu;
 
 namespace glidara {
 
+class MapCommands;
 class MapOptionsPanel;
 class MapView;
 class PageWindows;
@@ -51,6 +52,7 @@ class MainWindow : public QMainWindow {
     MapOptionsPanel* options_ = nullptr;
     QMenu* menu_ = nullptr;
     PageWindows* pages_ = nullptr;
+    MapCommands* mapCommands_ = nullptr;
     QTimer minuteTimer_;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/MapView.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -14,6 +15,12 @@ MapView::MapView(Session& session, QImageCanvas& canvas, QWidget* parent)
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Dark);
     setMouseTracking(true);
+    curs_ = new QLabel(this);
+    curs_->setObjectName("Curs");
+    curs_->setAutoFillBackground(true);
+    curs_->setBackgroundRole(QPalette::ToolTipBase);
+    curs_->setForegroundRole(QPalette::ToolTipText);
+    curs_->hide();
 }
 
 void MapView::reportGeometry() {
@@ -57,6 +64,24 @@ void MapView::mouseMoveEvent(QMouseEvent* event) {
         session_.scene().dragMove(lon, lat);
         update();
     }
+    showTurnpointHint(event->position());
+}
+
+void MapView::showTurnpointHint(const QPointF& position) {
+    const auto [lon, lat] = mapPoint(position);
+    const auto hint = session_.scene().turnpointHintText(lon, lat);
+    if (!hint) {
+        if (curs_->isVisible()) {
+            curs_->hide();
+        }
+        return;
+    }
+    curs_->setText(QString::fromStdString(*hint));
+    curs_->adjustSize();
+    const QPoint at = position.toPoint();
+    curs_->move(at.x() + curs_->height(), at.y());
+    curs_->show();
+    curs_->raise();
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent* event) {

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <functional>
 
+class QLabel;
+
 namespace glidara {
 
 class QImageCanvas;
@@ -32,8 +34,12 @@ class MapView : public QWidget {
     // The map coordinates (longitude, latitude) under a point of the widget.
     std::pair<double, double> mapPoint(const QPointF& position) const;
 
+    // The turnpoint hint beside the pointer (`Curs`).
+    void showTurnpointHint(const QPointF& position);
+
     Session& session_;
     QImageCanvas& canvas_;
+    QLabel* curs_;
     bool dragging_ = false;
 };
 

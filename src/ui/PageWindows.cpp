@@ -37,14 +37,7 @@ void PageWindows::addSoundingItems(QMenu* menu) {
     options->setObjectName("mnuSoundingOptions");
 }
 
-void PageWindows::addLaterItems(QMenu* menu) {
-    // Turnpoints and tasks are still to come; their items hold their place in the menu.
-    QAction* task = menu->addAction(tr("Edit Task"));
-    task->setObjectName("mnuEditTask");
-    task->setEnabled(false);
-    QAction* circles = menu->addAction(tr("Hide/Show Circles"));
-    circles->setObjectName("mnuHideCircles");
-    circles->setEnabled(false);
+void PageWindows::addHelpItem(QMenu* menu) {
     helpItem_ = menu->addAction(tr("Help"), this, [this] { session_.showHelp(); });
     helpItem_->setObjectName("mnuHelp");
 }

@@ -21,8 +21,8 @@ class PageWindows : public QObject {
 
     // The sounding items, which head the map's menu.
     void addSoundingItems(QMenu* menu);
-    // The task, circles and help items, which follow the picture's save.
-    void addLaterItems(QMenu* menu);
+    // The help item, which follows the task and circles items.
+    void addHelpItem(QMenu* menu);
     void render();
 
     HelpWindow* helpWindow() const { return help_; }

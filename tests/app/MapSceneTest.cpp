@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <numbers>
 
 #include "FixtureDay.h"
@@ -10,6 +12,7 @@
 #include "common/ScriptedDialogs.h"
 #include "common/TextFile.h"
 #include "display/RecordingCanvas.h"
+#include "display/TurnpointDrawing.h"
 #include "maps/GreatCircle.h"
 
 namespace glidara {
@@ -77,10 +80,16 @@ TEST_F(MapSceneTest, FontSizeAndSecondLineAreStoredAndShown) {
     EXPECT_EQ(iniValue("DataFontsize"), "9");
     EXPECT_EQ(canvas.itemsOf(Kind::Text).front().font.pointSize, 9);
 
-    const auto oneLine = canvas.itemsOf(Kind::Text).size();
+    // The value texts, without the turnpoint numbers.
+    auto valueTexts = [&] {
+        const auto texts = canvas.itemsOf(Kind::Text);
+        return std::count_if(texts.begin(), texts.end(),
+                             [](const auto& text) { return text.font.family == "arial"; });
+    };
+    const auto oneLine = valueTexts();
     scene.AddData(11);
     EXPECT_EQ(iniValue("AddedParameter"), "11");
-    EXPECT_EQ(canvas.itemsOf(Kind::Text).size(), 2 * oneLine);
+    EXPECT_EQ(valueTexts(), 2 * oneLine);
 }
 
 TEST_F(MapSceneTest, DraggingMovesThePictureAndTheVisiblePart) {
@@ -128,15 +137,137 @@ TEST_F(MapSceneTest, TerrainFilesOfABlockAreAskedBoundByBound) {
     EXPECT_TRUE(dialogs.allAnswersUsed());
 }
 
-TEST(TurnpointHint, TheFirstTurnpointWithinOneAndAHalfDiameters) {
-    const std::vector<TurnpointMark> marks = {{"Far", 41 * kDeg, -77 * kDeg},
-                                              {"Near", 40.632 * kDeg, -77.6264 * kDeg},
-                                              {"Nearer", 40.6321 * kDeg, -77.6264 * kDeg}};
-    EXPECT_EQ(turnpointHint(40.64 * kDeg, -77.6264 * kDeg, marks, 1.25f), 1u);
-    EXPECT_FALSE(turnpointHint(40.7 * kDeg, -77.6264 * kDeg, marks, 1.25f));
-    EXPECT_NEAR(greatCircleKm(40 * kDeg, -77 * kDeg, 41 * kDeg, -77 * kDeg), 111.195, 1e-3);
-    EXPECT_EQ(greatCircleKm(0.7, -1.3, 0.7, -1.3), 0);
-    EXPECT_NEAR(greatCircleKm(0, 0, 0, 2.5), 111.195 * 2.5 * 180 / std::numbers::pi, 1e-6);
+// The number of items of a kind in a colour.
+std::size_t countOf(const RecordingCanvas& canvas, Kind kind, Rgb color) {
+    const auto items = canvas.itemsOf(kind);
+    return static_cast<std::size_t>(std::count_if(
+        items.begin(), items.end(), [&](const auto& item) { return item.fill == color; }));
+}
+
+TEST_F(MapSceneTest, TurnpointsAreDrawnOverEveryPlot) {
+    // The sample map's 14 turnpoints, all near-white, with ten rings about the airport.
+    ASSERT_EQ(scene.turnpoints().points.size(), 14u);
+    const auto& items = canvas.items();
+    const auto lastMask = std::find_if(items.rbegin(), items.rend(), [](const auto& i) {
+                              return i.kind == Kind::FilledRect;
+                          }).base();
+    EXPECT_EQ(std::count_if(lastMask, items.end(),
+                            [](const auto& i) {
+                                return i.kind == Kind::Circle && i.fill == kTurnpointColor;
+                            }),
+              14);
+    EXPECT_EQ(std::count_if(lastMask, items.end(),
+                            [](const auto& i) { return i.kind == Kind::OutlineEllipse; }),
+              10);
+
+    scene.plot(1, test::kFixtureSlot + 1);
+    EXPECT_EQ(countOf(canvas, Kind::Circle, kTurnpointColor), 14u);
+    scene.plotDots(13);
+    EXPECT_EQ(countOf(canvas, Kind::Circle, kTurnpointColor), 14u);
+}
+
+TEST_F(MapSceneTest, TheTurnpointUnderThePointerIsNamed) {
+    const double lat = (40 + 40.632 / 60) * kDeg;
+    const double lon = -(77 + 37.584 / 60) * kDeg;
+    EXPECT_EQ(scene.turnpointHintText(lon, lat), " MIFFLIN COUNTY AIRPORT ");
+    EXPECT_FALSE(scene.turnpointHintText(lon, lat + 0.05 * kDeg));
+    EXPECT_NEAR(greatCircleKm(lat, lon, lat + 0.0168 * kDeg, lon), 1.868, 1e-3);
+    EXPECT_TRUE(scene.turnpointHintText(lon, lat + 0.0168 * kDeg));  // below 1.5 x 1.25
+    EXPECT_FALSE(scene.turnpointHintText(lon, lat + 0.0169 * kDeg));
+}
+
+TEST_F(MapSceneTest, HidingTheCirclesLeavesTheTurnpoints) {
+    const std::size_t dataCircles = canvas.itemsOf(Kind::Circle).size() - 14;
+    ASSERT_GT(dataCircles, 0u);
+    scene.mnuHideCircles();
+    EXPECT_FALSE(scene.circlesShown());
+    EXPECT_EQ(canvas.itemsOf(Kind::Circle).size(), 14u);
+    EXPECT_EQ(countOf(canvas, Kind::Circle, kTurnpointColor), 14u);
+    scene.mnuHideCircles();
+    EXPECT_TRUE(scene.circlesShown());
+    EXPECT_EQ(canvas.itemsOf(Kind::Circle).size(), dataCircles + 14);
+}
+
+TEST_F(MapSceneTest, AValidTaskIsDrawnOverTheMapAndShown) {
+    dialogs.answer("1-5,99-1");
+    dialogs.answer("1-5,2-2,3-1");
+    scene.mnuEditTask();
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"1-5,99-1 is not a valid task"});
+    EXPECT_EQ(readTextLines(home / "Task.txt")->front(), "1-5,2-2,3-1");
+    const TaskForm& form = scene.taskForm();
+    EXPECT_TRUE(form.visible);
+    EXPECT_EQ(form.taskText, "1-5,2-2,3-1");
+    const Task& task = scene.task();
+    ASSERT_TRUE(task.valid);
+    EXPECT_EQ(form.centerDistance, centerDistanceText(task.centerDistance));
+    EXPECT_GT(task.centerDistance, 10);
+    EXPECT_EQ(canvas.itemsOf(Kind::OverlayCircle).size(), 3u);
+    EXPECT_EQ(canvas.itemsOf(Kind::OverlayLine).size(), 2u);
+    // The data is plotted again under the overlay, which stays over every later plot.
+    EXPECT_GT(canvas.itemsOf(Kind::Circle).size(), 14u);
+    scene.plot(1, test::kFixtureSlot + 1);
+    EXPECT_EQ(canvas.itemsOf(Kind::OverlayCircle).size(), 3u);
+
+    // With the circles hidden the task goes over the picture and turnpoints only.
+    scene.mnuHideCircles();
+    scene.showTask(task);
+    EXPECT_EQ(canvas.itemsOf(Kind::Circle).size(), 14u);
+    EXPECT_EQ(canvas.itemsOf(Kind::OverlayCircle).size(), 3u);
+
+    // Deleting the task takes it off the map.
+    dialogs.answer("");
+    dialogs.answerYesNo(true);
+    scene.mnuEditTask();
+    EXPECT_FALSE(scene.taskForm().visible);
+    EXPECT_TRUE(canvas.itemsOf(Kind::OverlayCircle).empty());
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+TEST_F(MapSceneTest, TurnpointSizesAreStoredAndRedrawn) {
+    const double before = canvas.itemsOf(Kind::Circle).back().x2;
+    for (const char* answer : {"2.5", "9", "10", "3"}) {
+        dialogs.answer(answer);
+    }
+    scene.tptSize();
+    EXPECT_EQ(iniValue("TPdiam"), "2.5");
+    EXPECT_EQ(iniValue("TPfsize"), "9");
+    EXPECT_EQ(iniValue("TPinc"), "10");
+    EXPECT_EQ(iniValue("TPdw"), "3");
+    EXPECT_NEAR(canvas.itemsOf(Kind::Circle).back().x2, 2 * before, 1e-6);
+    EXPECT_EQ(canvas.itemsOf(Kind::Text).back().font.pointSize, 9);
+    EXPECT_EQ(canvas.itemsOf(Kind::OutlineEllipse).back().lineWidth, 3);
+
+    dialogs.answer("");
+    scene.tptSize();
+    EXPECT_EQ(iniValue("TPdiam"), "2.5");
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+TEST_F(MapSceneTest, TurnpointsAreReadAgainWhenTheDefinitionIsWritten) {
+    std::filesystem::remove(home / (kMap + ".dat"));
+    scene.saveDefinition();
+    EXPECT_FALSE(scene.turnpoints().filePresent);
+    scene.plot(1, test::kFixtureSlot);
+    EXPECT_EQ(countOf(canvas, Kind::Circle, kTurnpointColor), 0u);
+    EXPECT_TRUE(canvas.itemsOf(Kind::OutlineEllipse).empty());
+}
+
+TEST_F(MapSceneTest, TheThermalListIsDrawnUnderTheTurnpoints) {
+    scene.LesznoThermals();
+    EXPECT_EQ(dialogs.messages().size(), 1u);
+
+    std::ofstream(home / "thermals.txt")
+        << "heading\n10\t0\t0\t40.6\t-77.6\n90\t0\t0\t40.7\t-77.7\n";
+    dialogs.clear();
+    const std::size_t before = canvas.items().size();
+    scene.LesznoThermals();
+    EXPECT_TRUE(dialogs.messages().empty());
+    const std::vector<RecordingCanvas::Item> added(
+        canvas.items().begin() + static_cast<std::ptrdiff_t>(before), canvas.items().end());
+    ASSERT_GE(added.size(), 2u);
+    EXPECT_EQ(added[0].fill, (Rgb{255, 0, 0}));
+    EXPECT_EQ(added[1].fill, (Rgb{255, 255, 0}));
+    EXPECT_EQ(added.back().kind, Kind::Text);  // the last turnpoint's number
 }
 
 }  // namespace

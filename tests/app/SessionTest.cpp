@@ -79,6 +79,23 @@ TEST_F(SessionFixture, LoadPreparesTheWindowState) {
     EXPECT_FALSE(canvas.itemsOf(RecordingCanvas::Kind::Circle).empty());
 }
 
+TEST_F(SessionFixture, TheCirclesCommandHidesAndShowsTheDataCircles) {
+    ASSERT_EQ(session.load(), Session::Outcome::Running);
+    ASSERT_TRUE(test::writeFixtureDay(dir.path()));
+    dialogs.answerYesNo(false);
+    session.activate();
+    const auto circles = canvas.itemsOf(RecordingCanvas::Kind::Circle).size();
+    session.mnuHideCircles();
+    EXPECT_FALSE(session.view().circlesShown);
+    EXPECT_EQ(circlesToggleCaption(session.view().circlesShown), "Show Circles");
+    EXPECT_FALSE(session.scene().circlesShown());
+    EXPECT_EQ(canvas.itemsOf(RecordingCanvas::Kind::Circle).size(),
+              session.scene().turnpoints().points.size());
+    session.mnuHideCircles();
+    EXPECT_TRUE(session.view().circlesShown);
+    EXPECT_EQ(canvas.itemsOf(RecordingCanvas::Kind::Circle).size(), circles);
+}
+
 TEST_F(SessionFixture, MissingSoundingTemplateIsReportedAndTheProgramRuns) {
     fs::remove(dir / "SoundingURL.txt");
     ASSERT_EQ(session.load(), Session::Outcome::Running);

@@ -211,6 +211,99 @@ TEST(Cli, SoundingUrlIsTheAddressTheMapMenuOpensAndWritesNothing) {
     EXPECT_NE(refused.err.find("SoundingURL.txt"), std::string::npos);
 }
 
+TEST(Cli, TurnpointsPrintsTheMapsTurnpointFileInOrder) {
+    test::TempFolder temp;
+    ASSERT_TRUE(prepareProgramFolder(temp.path(), GLIDARA_DATA_DIR).ok());
+    const CliRun r = run({"turnpoints", "--home", temp.path().string(), "--map", "Sample Mifflin"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto json = nlohmann::ordered_json::parse(r.out);
+    EXPECT_EQ(keys(json), (std::vector<std::string>{"home", "turnpoints"}));
+    EXPECT_EQ(json["home"], 1);
+    ASSERT_EQ(json["turnpoints"].size(), 14u);
+    const auto& first = json["turnpoints"][0];
+    EXPECT_EQ(keys(first), (std::vector<std::string>{"number", "lat", "lon", "elevation",
+                                                     "attributes", "name"}));
+    EXPECT_EQ(first["number"], 1);
+    EXPECT_NEAR(first["lat"].get<double>(), 40 + 40.632 / 60, 1e-9);
+    EXPECT_NEAR(first["lon"].get<double>(), -(77 + 37.584 / 60), 1e-9);
+    EXPECT_EQ(first["elevation"], 819);
+    EXPECT_EQ(first["attributes"], "TSFAH");
+    EXPECT_EQ(first["name"], "MIFFLIN COUNTY AIRPORT");
+    EXPECT_EQ(json["turnpoints"][13]["number"], 14);
+
+    temp.write("Bare.dat", "7,,077:30.000W,0,T,no latitude\r\n8,40:00.000N,077:00.000W,0,L,x\r\n");
+    const auto bare = nlohmann::json::parse(
+        run({"turnpoints", "--home", temp.path().string(), "--map", "Bare"}).out);
+    EXPECT_EQ(bare["home"], 0);
+    ASSERT_EQ(bare["turnpoints"].size(), 1u);
+    EXPECT_EQ(bare["turnpoints"][0]["lat"], nullptr);
+    const CliRun none = run({"turnpoints", "--home", temp.path().string(), "--map", "Nowhere"});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(none.out),
+              nlohmann::json::parse(R"({"home":0,"turnpoints":[]})"));
+    EXPECT_EQ(run({"turnpoints", "--home", temp.path().string()}).status, 2);
+}
+
+TEST(Cli, TaskMeasuresATaskWithoutWritingIt) {
+    test::TempFolder temp;
+    ASSERT_TRUE(prepareProgramFolder(temp.path(), GLIDARA_DATA_DIR).ok());
+    const std::string home = temp.path().string();
+    const CliRun r = run({"task", "--home", home, "--map", "Sample Mifflin", "1-5,2-2,1-1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto json = nlohmann::ordered_json::parse(r.out);
+    EXPECT_EQ(keys(json), (std::vector<std::string>{"valid", "items", "legsKm", "centerDistance",
+                                                    "centerDistanceText"}));
+    EXPECT_EQ(json["valid"], true);
+    EXPECT_EQ(json["items"],
+              nlohmann::ordered_json::parse(R"([{"number":1,"radius":5},{"number":2,"radius":2},)"
+                                            R"({"number":1,"radius":1}])"));
+    ASSERT_EQ(json["legsKm"].size(), 2u);
+    const double leg = json["legsKm"][0].get<double>();
+    EXPECT_NEAR(leg, 26.84, 0.01);
+    EXPECT_DOUBLE_EQ(json["legsKm"][1].get<double>(), leg);
+    const double miles = 2 * leg * 3280.8 / 5280 - 6;
+    EXPECT_NEAR(json["centerDistance"].get<double>(), miles, 1e-9);
+    EXPECT_EQ(json["centerDistanceText"], "27.4");
+    EXPECT_FALSE(std::filesystem::exists(temp / "Task.txt"));
+
+    for (const char* task : {"1-5,,2-1", "1-5,99-1", "1-5"}) {
+        const CliRun bad = run({"task", "--home", home, "--map", "Sample Mifflin", task});
+        EXPECT_EQ(bad.status, 1) << task;
+        const auto failed = nlohmann::json::parse(bad.out);
+        EXPECT_EQ(failed["valid"], false) << task;
+        EXPECT_EQ(failed["centerDistance"], nullptr) << task;
+        EXPECT_NE(bad.err.find(std::string(task) + " is not a valid task"), std::string::npos);
+    }
+    EXPECT_EQ(run({"task", "--home", home, "--map", "Sample Mifflin"}).status, 2);
+    EXPECT_FALSE(std::filesystem::exists(temp / "Task.txt"));
+}
+
+TEST(Cli, RenderDrawsATaskOverThePlot) {
+    test::TempFolder temp;
+    const auto home = temp / "home";
+    ASSERT_TRUE(prepareProgramFolder(home, GLIDARA_DATA_DIR).ok());
+    ASSERT_TRUE(test::writeFixtureDay(home));
+    const std::string out = (temp / "task.png").string();
+    const std::vector<std::string> plot = {
+        "render",  "--home", home.string(), "--map", "Sample Mifflin", "--date", "260704",
+        "--param", "1",      "--time",      "18",    "--out",          out};
+    auto withTask = [&](const std::string& task) {
+        auto args = plot;
+        args.insert(args.end(), {"--task", task});
+        return run(args);
+    };
+    const CliRun r = withTask("1-5,2-2,3-1");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(out));
+    EXPECT_FALSE(std::filesystem::exists(home / "Task.txt"));
+
+    std::filesystem::remove(out);
+    const CliRun bad = withTask("1-5,,3-1");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("1-5,,3-1 is not a valid task"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 TEST(Cli, FetchRetrievesAMapsDayQuietlyAndNeverPrintsThePassword) {
     // The command reads the local clock; the simulator follows the real one in Zulu time.
     ::setenv("TZ", "UTC", 1);

@@ -18,6 +18,18 @@ QRectF rectBetween(double x1, double y1, double x2, double y2) {
 // Fonts are sized for a 96 dpi screen whatever the image's own resolution says.
 constexpr int kDotsPerMeter = 3780;
 
+// The turnpoint numbers' font goes by another family name on Linux ("OCR B" of fonts-ocr-b);
+// without any of these the system's default font stands in.
+void addFontSubstitutes() {
+    static const bool added = [] {
+        QFont::insertSubstitutions(
+            QStringLiteral("ocr-b mt"),
+            {QStringLiteral("OCR B"), QStringLiteral("OCR-B"), QStringLiteral("OCR-B 10 BT")});
+        return true;
+    }();
+    (void)added;
+}
+
 }  // namespace
 
 QImageCanvas::~QImageCanvas() {
@@ -87,6 +99,14 @@ void QImageCanvas::outlineRect(double x1, double y1, double x2, double y2, Rgb c
     p.drawRect(rectBetween(x1, y1, x2, y2));
 }
 
+void QImageCanvas::outlineEllipse(double centerX, double centerY, double radiusX, double radiusY,
+                                  Rgb color, int lineWidth) {
+    QPainter& p = painter();
+    p.setPen(QPen(toQColor(color), std::max(1, lineWidth)));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(centerX, centerY), radiusX, radiusY);
+}
+
 void QImageCanvas::setFont(const FontSpec& font) {
     // The plot sets the font for every point; only a real change costs anything.
     if (metrics_ && font.family == fontSpec_.family && font.pointSize == fontSpec_.pointSize &&
@@ -94,6 +114,7 @@ void QImageCanvas::setFont(const FontSpec& font) {
         return;
     }
     fontSpec_ = font;
+    addFontSubstitutes();
     QFont f(QString::fromStdString(font.family));
     f.setPointSizeF(font.pointSize);
     f.setBold(font.bold);

@@ -31,6 +31,8 @@ class QImageCanvas : public Canvas {
     void fillCircle(double centerX, double centerY, double radius, Rgb fill, Rgb outline) override;
     void fillRect(double x1, double y1, double x2, double y2, Rgb color) override;
     void outlineRect(double x1, double y1, double x2, double y2, Rgb color) override;
+    void outlineEllipse(double centerX, double centerY, double radiusX, double radiusY, Rgb color,
+                        int lineWidth) override;
     void setFont(const FontSpec& font) override;
     TextExtent measureText(std::string_view text) override;
     void drawText(double left, double top, std::string_view text, Rgb color) override;

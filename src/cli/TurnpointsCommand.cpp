@@ -1,0 +1,52 @@
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <numbers>
+
+#include "cli/Arguments.h"
+#include "cli/Command.h"
+#include "display/Turnpoints.h"
+
+namespace glidara::cli {
+
+namespace {
+
+nlohmann::ordered_json degrees(const std::optional<double>& radians) {
+    if (!radians) {
+        return nullptr;
+    }
+    return *radians * 180 / std::numbers::pi;
+}
+
+}  // namespace
+
+int runTurnpoints(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> rest;
+    const auto home = programFolderFromArguments(args, rest);
+    const auto map = optionValue(args, "--map");
+    if (!map) {
+        err << "usage: glidara-cli turnpoints --home DIR --map NAME\n";
+        return 2;
+    }
+    TurnpointTable table;
+    if (const Status loaded = loadTurnpoints(home, *map, table); !loaded.ok()) {
+        err << loaded.message() << '\n';
+        return 1;
+    }
+    nlohmann::ordered_json result;
+    result["home"] = table.home ? *table.home + 1 : 0;
+    result["turnpoints"] = nlohmann::ordered_json::array();
+    for (const Turnpoint& point : table.points) {
+        nlohmann::ordered_json item;
+        item["number"] = point.number;
+        item["lat"] = degrees(point.lat);
+        item["lon"] = degrees(point.lon);
+        item["elevation"] = point.elevation;
+        item["attributes"] = point.attributes;
+        item["name"] = point.name;
+        result["turnpoints"].push_back(item);
+    }
+    out << result.dump(2) << '\n';
+    return 0;
+}
+
+}  // namespace glidara::cli

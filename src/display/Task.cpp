@@ -1,0 +1,121 @@
+#include "display/Task.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "common/Dialogs.h"
+#include "common/FileLookup.h"
+#include "common/Numbers.h"
+#include "common/Text.h"
+#include "common/TextFile.h"
+#include "maps/GreatCircle.h"
+
+namespace glidara {
+
+namespace {
+
+constexpr const char* kTaskPrompt =
+    "Enter the task (TP#-Rad,TP#-Rad,...)\r\n\r\ne.g. 1-5,23-10,27-20,3-1\r\n\r\n"
+    "The radius is in miles";
+
+TaskItem itemOf(const std::string& item) {
+    TaskItem parsed;
+    parsed.number = readNumber(item);
+    // An item without "-" has no radius: it reads as 0.
+    if (const std::size_t dash = item.find('-'); dash != std::string::npos) {
+        parsed.radius = readNumber(std::string_view(item).substr(dash + 1));
+    }
+    return parsed;
+}
+
+}  // namespace
+
+Task evaluateTask(const std::string& text, const TurnpointTable& table) {
+    Task task;
+    task.text = text;
+    for (int n = 1;; ++n) {
+        const auto item = commaField(text, n);
+        if (!item) {
+            break;
+        }
+        task.items.push_back(itemOf(*item));
+    }
+    if (text.find(",,") != std::string::npos || toUpper(text).find(",TDT,") != std::string::npos ||
+        task.items.size() < 2) {
+        return task;
+    }
+    for (TaskItem& item : task.items) {
+        const Turnpoint* point = table.find(item.number);
+        // A turnpoint without a position cannot be flown to or measured.
+        if (point == nullptr || !point->hasPosition()) {
+            return task;
+        }
+        item.lat = *point->lat;
+        item.lon = *point->lon;
+    }
+    double sumKm = 0;
+    for (std::size_t k = 1; k < task.items.size(); ++k) {
+        const TaskItem& from = task.items[k - 1];
+        const TaskItem& to = task.items[k];
+        const double leg = greatCircleKm(from.lat, from.lon, to.lat, to.lon);
+        task.legsKm.push_back(leg);
+        sumKm += leg;
+    }
+    task.centerDistance = milesFromKm(sumKm) - task.items.front().radius - task.items.back().radius;
+    task.valid = true;
+    return task;
+}
+
+std::string centerDistanceText(double miles) {
+    const std::int32_t tenths = roundToInt32(miles * 10);
+    const std::int32_t magnitude = std::abs(tenths);
+    std::string text = tenths < 0 ? "-" : "";
+    if (magnitude / 10 != 0) {
+        text += std::to_string(magnitude / 10);
+    }
+    text += '.';
+    if (magnitude % 10 != 0) {
+        text += std::to_string(magnitude % 10);
+    }
+    return text;
+}
+
+std::string readTaskFile(const std::filesystem::path& folder) {
+    const auto lines = readTextLines(findNoCase(folder, "Task.txt"));
+    return lines && !lines->empty() ? lines->front() : std::string();
+}
+
+Status writeTaskFile(const std::filesystem::path& folder, const std::string& text) {
+    return writeTextLines(findNoCase(folder, "Task.txt"), {text});
+}
+
+std::optional<Task> editTask(const std::filesystem::path& folder, const TurnpointTable& table,
+                             Dialogs& dialogs) {
+    std::string current = readTaskFile(folder);
+    for (;;) {
+        const auto answer = dialogs.ask(kTaskPrompt, current, "Current Task");
+        if (!answer) {
+            return std::nullopt;
+        }
+        const bool deleting = answer->empty();
+        if (deleting && !dialogs.askYesNo("Shall I delete the current task?", false)) {
+            return std::nullopt;
+        }
+        current = *answer;
+        if (const Status written = writeTaskFile(folder, current); !written.ok()) {
+            dialogs.message(written.message());
+            return std::nullopt;
+        }
+        if (deleting) {
+            // No task is not a faulty task: the map is shown without one.
+            return Task();
+        }
+        Task task = evaluateTask(current, table);
+        if (task.valid) {
+            return task;
+        }
+        dialogs.message(current + " is not a valid task");
+    }
+}
+
+}  // namespace glidara

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/Status.h"
+#include "display/Turnpoints.h"
+
+namespace glidara {
+
+class Dialogs;
+
+// One item of a task: a turnpoint number and the radius of its cylinder in miles. A valid
+// task also knows where its turnpoint lies (radians).
+struct TaskItem {
+    double number = 0;
+    double radius = 0;
+    double lat = 0;
+    double lon = 0;
+};
+
+// A task text checked against the turnpoint table. The legs and the centre distance are known
+// only for a valid task.
+struct Task {
+    std::string text;  // items joined by ",": "1-5,23-10,27-20,3-1"
+    std::vector<TaskItem> items;
+    bool valid = false;
+    std::vector<double> legsKm;
+    // The sum of the legs in miles less the first and the last item's radius.
+    double centerDistance = 0;
+};
+
+// Task evaluation: the text is taken apart into its items and each is looked up in the table.
+// A task is not valid when its text holds ",," or ",TDT,", when it has fewer than two items,
+// or when an item names a turnpoint the table lacks or one without a position.
+Task evaluateTask(const std::string& text, const TurnpointTable& table);
+
+// The centre distance as "###.#" shows it: one decimal, no leading zero, the point always
+// there and the decimal left out when it is 0 ("14.", "14.3", ".5").
+std::string centerDistanceText(double miles);
+
+// "Task.txt" of the program folder: the task text is its first line. A missing file is an
+// empty task.
+std::string readTaskFile(const std::filesystem::path& folder);
+Status writeTaskFile(const std::filesystem::path& folder, const std::string& text);
+
+// `mnuEditTask` without the drawing: asks for the task (the current one offered), writes every
+// answer to "Task.txt" and asks again while the task is not valid. Gives the valid task to show;
+// an empty task when the pilot deleted it; nothing when the pilot cancelled or kept the task.
+std::optional<Task> editTask(const std::filesystem::path& folder, const TurnpointTable& table,
+                             Dialogs& dialogs);
+
+}  // namespace glidara

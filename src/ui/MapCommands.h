@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QWidget;
+
+namespace glidara {
+
+class Session;
+class TaskSettingsWindow;
+
+// The map menu's turnpoint and task commands ("Edit Task", "Hide/Show Circles", the turnpoint
+// sizes, "Leszno"), the "Task Settings" window they open and the map-resolution label `Res`.
+class MapCommands : public QObject {
+    Q_OBJECT
+  public:
+    // `rendered` redraws the main window after a command.
+    MapCommands(Session& session, QStatusBar& statusBar, QWidget* window,
+                std::function<void()> rendered);
+
+    // "Edit Task" and "Hide/Show Circles", which follow the picture's save.
+    void addTaskItems(QMenu& menu);
+    // The turnpoint sizes and "Leszno", among the map's other commands.
+    void addTurnpointItems(QMenu& menu);
+
+    void render();
+    TaskSettingsWindow& taskWindow() { return *taskWindow_; }
+
+  private:
+    Session& session_;
+    std::function<void()> rendered_;
+    TaskSettingsWindow* taskWindow_;
+    QLabel* resolution_;
+};
+
+}  // namespace glidara

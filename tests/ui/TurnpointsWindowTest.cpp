@@ -1,0 +1,148 @@
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+#include "FixtureDay.h"
+#include "TempFolder.h"
+#include "app/Session.h"
+#include "app/SettingsFile.h"
+#include "common/Clock.h"
+#include "common/ProgramFolder.h"
+#include "common/ScriptedDialogs.h"
+#include "display/qt/QImageCanvas.h"
+#include "ui/MainWindow.h"
+#include "ui/TaskSettingsWindow.h"
+
+using namespace glidara;
+
+// The turnpoint and task commands of the map menu, the pointer hint and the resolution label,
+// on the sample map with the fixture day.
+class TurnpointsWindowTest : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void init();
+    void cleanup();
+    void theMapMenuOffersTheTurnpointCommands();
+    void aValidTaskOpensTheTaskSettingsWindow();
+    void thePointerOverATurnpointShowsItsName();
+    void theResolutionLabelShowsTheMapsScale();
+
+  private:
+    QAction* action(const QString& text) {
+        for (QAction* a : window_->findChild<QMenu*>("Rightclick")->actions()) {
+            if (a->text() == text) {
+                return a;
+            }
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<test::TempFolder> dir_;
+    std::unique_ptr<ScriptedDialogs> dialogs_;
+    std::unique_ptr<FixedClock> clock_;
+    std::unique_ptr<QImageCanvas> canvas_;
+    std::unique_ptr<Session> session_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+void TurnpointsWindowTest::init() {
+    dir_ = std::make_unique<test::TempFolder>();
+    dialogs_ = std::make_unique<ScriptedDialogs>();
+    clock_ = std::make_unique<FixedClock>(DateTime{2026, 7, 4, 12, 0, 0});
+    canvas_ = std::make_unique<QImageCanvas>();
+    Settings s;
+    s.currentMap = "Mifflin";
+    s.currentDate = "260704";
+    s.userid = "u";
+    s.password = "p";
+    QVERIFY(prepareProgramFolder(dir_->path(), GLIDARA_DATA_DIR).ok());
+    QVERIFY(test::writeFixtureDay(dir_->path()));
+    QVERIFY(SaveSettings(dir_->path(), s).ok());
+    session_ = std::make_unique<Session>(dir_->path(), *dialogs_, *clock_, *canvas_);
+    dialogs_->answerYesNo(false);  // no fetch now
+    QCOMPARE(session_->load(), Session::Outcome::Running);
+    window_ = std::make_unique<MainWindow>(*session_, *canvas_, [] {});
+    window_->show();
+    QCOMPARE(session_->activate(), Session::Outcome::Running);
+    QCOMPARE(session_->scene().turnpoints().points.size(), std::size_t{14});
+}
+
+void TurnpointsWindowTest::cleanup() {
+    window_.reset();
+    session_.reset();
+    canvas_.reset();
+    clock_.reset();
+    dialogs_.reset();
+    dir_.reset();
+}
+
+void TurnpointsWindowTest::theMapMenuOffersTheTurnpointCommands() {
+    for (const char* text : {"Edit Task", "Hide/Show Circles", "Turnpoint Size...", "Leszno"}) {
+        QVERIFY2(action(text) != nullptr, text);
+    }
+    action("Hide/Show Circles")->trigger();
+    QVERIFY(!session_->scene().circlesShown());
+    QVERIFY(!session_->view().circlesShown);
+    action("Hide/Show Circles")->trigger();
+    QVERIFY(session_->scene().circlesShown());
+    QVERIFY(session_->view().circlesShown);
+
+    dialogs_->answer("2");
+    dialogs_->answer("");
+    action("Turnpoint Size...")->trigger();
+    QCOMPARE(session_->scene().definition().TPdiam, 2.0f);
+}
+
+void TurnpointsWindowTest::aValidTaskOpensTheTaskSettingsWindow() {
+    dialogs_->answer("1-5,2-2,1-1");
+    action("Edit Task")->trigger();
+    auto* form = window_->findChild<TaskSettingsWindow*>("TaskForm");
+    QVERIFY(form != nullptr);
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->windowTitle(), QString("Task Settings"));
+    QCOMPARE(form->findChild<QLineEdit*>("TaskText")->text(), QString("1-5,2-2,1-1"));
+    QCOMPARE(form->findChild<QLabel*>("CenterDistance")->text(), QString("27.4"));
+    form->close();
+    QVERIFY(!session_->scene().taskForm().visible);
+}
+
+void TurnpointsWindowTest::thePointerOverATurnpointShowsItsName() {
+    auto* map = window_->findChild<QWidget*>("MapArea");
+    auto* hint = map->findChild<QLabel*>("Curs");
+    QVERIFY(hint != nullptr);
+    QVERIFY(!hint->isVisible());
+    const MapScene& scene = session_->scene();
+    const GeoTransform& t = scene.transform();
+    const Turnpoint& airport = scene.turnpoints().points.front();
+    const QPointF over(scene.placement().left + t.column(*airport.lon),
+                       scene.placement().top + t.row(*airport.lat));
+    auto move = [&](QPointF at) {
+        QMouseEvent event(QEvent::MouseMove, at, map->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(map, &event);
+    };
+    move(over);
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->text(), QString(" MIFFLIN COUNTY AIRPORT "));
+    QCOMPARE(hint->x(), static_cast<int>(std::lround(over.x())) + hint->height());
+    QCOMPARE(hint->y(), static_cast<int>(std::lround(over.y())));
+    move(over + QPointF(0, 60));
+    QVERIFY(!hint->isVisible());
+}
+
+void TurnpointsWindowTest::theResolutionLabelShowsTheMapsScale() {
+    auto* res = window_->findChild<QLabel*>("Res");
+    QVERIFY(res != nullptr);
+    QCOMPARE(res->text(), QString::fromStdString(session_->scene().definition().resolutionText));
+    QVERIFY(!res->text().isEmpty());
+}
+
+QTEST_MAIN(TurnpointsWindowTest)
+#include "TurnpointsWindowTest.moc"

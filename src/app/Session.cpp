@@ -83,9 +83,11 @@ Session::Session(fs::path programFolder, Dialogs& dialogs, const Clock& clock, C
       scene_(programFolder_, canvas, dialogs),
       statusGrid_(idealTimes_, clock, runFlags_),
       selection_(programFolder_, settings_, scene_, statusGrid_, runFlags_, dialogs, clock),
+      capture_(programFolder_, view_, selection_, scene_, dialogs),
       runWindow_(std::make_unique<RunWindow>(*this)) {
     selection_.setChanged([this] { changed(); });
     selection_.setRetrieve([this] { retrieveFromDateChange(); });
+    capture_.setChanged([this] { changed(); });
     setNetwork(curl_, noProgress_);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/MainView.h"
+#include "app/MapCapture.h"
 #include "app/MapScene.h"
 #include "app/SelectionFlow.h"
 #include "app/Settings.h"
@@ -99,6 +100,8 @@ class Session {
     const SelectionFlow& selection() const { return selection_; }
     MapScene& scene() { return scene_; }
     StatusGrid& statusGrid() { return statusGrid_; }
+    // Making a new background map from the screen or a picture file.
+    MapCapture& mapCapture() { return capture_; }
     // The "minutes before ideal time" field: asks for a new value and keeps it in the settings.
     void MinBef();
     const Settings& settings() const { return settings_; }
@@ -147,6 +150,7 @@ class Session {
     RunFlags runFlags_;
     StatusGrid statusGrid_;
     SelectionFlow selection_;
+    MapCapture capture_;
     CurlDownloader curl_;
     NullProgress noProgress_;
     std::unique_ptr<RunWindow> runWindow_;

@@ -28,6 +28,10 @@ const std::vector<Command>& commands() {
          "sounding-url --home DIR --map NAME --lat DEG --lon DEG [--date yymmdd] [--time LABEL] "
          "[--day]  the sounding page address of a point",
          &runSoundingUrl},
+        {"new-map",
+         "new-map --home DIR --name NAME --picture FILE --top-left X,Y,LAT,LON "
+         "--bottom-right X,Y,LAT,LON --circle KM --region CODE [--overwrite]  a new map",
+         &runNewMap},
     };
     return table;
 }

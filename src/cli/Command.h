@@ -29,6 +29,7 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
 int runSoundingUrl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runTurnpoints(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runTask(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runNewMap(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Runs glidara-cli with its arguments (without the program name).
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

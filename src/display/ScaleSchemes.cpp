@@ -97,10 +97,7 @@ void ScaleSchemes::loadScaleTable(const fs::path& programFolder, const std::stri
 }
 
 void ScaleSchemes::createMapScaleFile() {
-    dialogs_.message(
-        "Dr Tarvels default color scales will be used for this map.  If you wish to use the "
-        "scales from a different map you already have perfected, use the 'Copy From' button on "
-        "the color scale window.");
+    dialogs_.message(kNewMapScalesMessage);
     const auto defaults = readWholeFile(defaultsFile());
     if (!defaults) {
         dialogs_.message("Could not read the default color scales \"" + defaultsFile().string() +

@@ -28,6 +28,11 @@ class ScaleSchemes {
     static constexpr const char* kDefault = "Dr Tarvels Default";
     static constexpr const char* kUser = "User Defined";
     static constexpr const char* kUnsaved = "Unsaved User Defined";
+    // Told whenever a new map gets the delivered defaults as its scales.
+    static constexpr const char* kNewMapScalesMessage =
+        "Dr Tarvels default color scales will be used for this map.  If you wish to use the "
+        "scales from a different map you already have perfected, use the 'Copy From' button on "
+        "the color scale window.";
 
     explicit ScaleSchemes(Dialogs& dialogs);
 

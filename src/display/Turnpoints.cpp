@@ -100,7 +100,7 @@ Status loadTurnpoints(const std::filesystem::path& folder, const std::string& ma
     const std::filesystem::path file = findNoCase(folder, name);
     const auto lines = readTextLines(file);
     if (!lines) {
-        return Status::failure("Could not read the turnpoints \"" + file.string() + "\"");
+        return Status::ioError("Could not read the turnpoints \"" + file.string() + "\"");
     }
     table = turnpointsFromLines(*lines);
     return Status::success();

@@ -12,6 +12,7 @@
 #include "ui/MapCommands.h"
 #include "ui/MapOptionsPanel.h"
 #include "ui/MapView.h"
+#include "ui/NewMapCommands.h"
 #include "ui/PageWindows.h"
 #include "ui/QtProgress.h"
 #include "ui/TopRow.h"
@@ -125,6 +126,9 @@ void MainWindow::createMenu() {
     menu_->addAction(tr("Data Font Size (pts)..."), this, [this] { session_.scene().DFontsize(); });
     mapCommands_->addTurnpointItems(*menu_);
     menu_->addSeparator();
+    auto* newMaps = new NewMapCommands(session_, *this);
+    menu_->addAction(tr("Capture New Background Map"), newMaps, &NewMapCommands::capture);
+    menu_->addAction(tr("New Map from Picture File…"), newMaps, &NewMapCommands::fromPictureFile);
     menu_->addAction(tr("Make RUC Binary"), this, [this] {
         QtProgress progress(statusBar());
         progress.begin();

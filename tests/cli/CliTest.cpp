@@ -13,6 +13,8 @@
 #include "TempFolder.h"
 #include "cli/Command.h"
 #include "common/ProgramFolder.h"
+#include "common/ScriptedDialogs.h"
+#include "common/TextFile.h"
 #include "forecast/DayStore.h"
 
 namespace glidara::cli {
@@ -302,6 +304,93 @@ TEST(Cli, RenderDrawsATaskOverThePlot) {
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("1-5,,3-1 is not a valid task"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// The arguments of new-map with one option's value replaced (or added).
+std::vector<std::string> withOption(std::vector<std::string> args, const std::string& option,
+                                    const std::string& value) {
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == option) {
+            args[i + 1] = value;
+            return args;
+        }
+    }
+    args.push_back(option);
+    args.push_back(value);
+    return args;
+}
+
+TEST(Cli, NewMapWritesAMapFromThePictureAndItsCorners) {
+    test::TempFolder temp;
+    const auto home = temp / "home";
+    ASSERT_TRUE(prepareProgramFolder(home, GLIDARA_DATA_DIR).ok());
+    ASSERT_TRUE(test::writeFixtureDay(home));
+    const std::vector<std::string> args = {"new-map",
+                                           "--home",
+                                           home.string(),
+                                           "--name",
+                                           "Ridge",
+                                           "--picture",
+                                           std::string(GLIDARA_DATA_DIR) + "/Sample Mifflin.bmp",
+                                           "--top-left",
+                                           "100,100,40.8997,-78.1697",
+                                           "--bottom-right",
+                                           "900,600,40.3983,-77.1277",
+                                           "--circle",
+                                           "8",
+                                           "--region",
+                                           "ne"};
+    const CliRun made = run(args);
+    ASSERT_EQ(made.status, 0) << made.err;
+    const auto json = nlohmann::ordered_json::parse(made.out);
+    EXPECT_EQ(keys(json), (std::vector<std::string>{"map", "files"}));
+    EXPECT_EQ(json["map"], "Ridge");
+    ASSERT_EQ(json["files"].size(), 4u);
+    for (const auto& file : json["files"]) {
+        EXPECT_TRUE(std::filesystem::exists(file.get<std::string>())) << file;
+    }
+    EXPECT_EQ(json["files"][3], (home / "Ridge.bmp").string());
+
+    // The new map plots the fixture day.
+    const CliRun plotted =
+        run({"render", "--home", home.string(), "--map", "Ridge", "--date", "260704", "--param",
+             "1", "--time", "18", "--out", (temp / "ridge.png").string()});
+    EXPECT_EQ(plotted.status, 0) << plotted.err;
+
+    const struct {
+        const char* option;
+        const char* value;
+        const char* named;
+    } refusals[] = {
+        {"--circle", "30", "--circle: Must be from 1 to 28"},
+        {"--circle", "0.5", "--circle: Must be from 1 to 28"},
+        {"--region", "XX", "--region: XX is not a valid region"},
+        {"--top-left", "100,100,70,-78", "--top-left: Blipmaps are only available at latitudes"},
+        {"--top-left", "100,100,40.9", "--top-left:"},
+        {"--bottom-right", "900,50,40.3983,-77.1277", "--bottom-right: The two corners"},
+        {"--name", "../Ridge", "--name:"},
+        {"--name", "Ridge", "--overwrite"},
+    };
+    for (const auto& r : refusals) {
+        const CliRun refused = run(withOption(args, r.option, r.value));
+        EXPECT_EQ(refused.status, 1) << r.option << " " << r.value;
+        EXPECT_NE(refused.err.find(r.named), std::string::npos) << refused.err;
+        EXPECT_TRUE(refused.out.empty()) << r.option;
+    }
+    EXPECT_FALSE(std::filesystem::exists(home / ".." / "Ridge.ini"));
+    const CliRun noPicture =
+        run(withOption(withOption(args, "--name", "Other"), "--picture", "/nonexistent/map.png"));
+    EXPECT_EQ(noPicture.status, 1);
+    EXPECT_NE(noPicture.err.find("--picture: "), std::string::npos) << noPicture.err;
+    EXPECT_FALSE(std::filesystem::exists(home / "Other.ini"));
+
+    std::vector<std::string> again = withOption(args, "--circle", "28");
+    again.push_back("--overwrite");
+    ASSERT_EQ(run(again).status, 0);
+    const auto lines = readTextLines(home / "Ridge.ini");
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ((*lines)[9], "CircleRad = 14");
+    EXPECT_EQ(run({"new-map", "--home", home.string(), "--name", "Ridge"}).status, 2);
 }
 
 TEST(Cli, FetchRetrievesAMapsDayQuietlyAndNeverPrintsThePassword) {

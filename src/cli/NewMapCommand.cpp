@@ -1,0 +1,168 @@
+#include <algorithm>
+#include <charconv>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "cli/Arguments.h"
+#include "cli/Command.h"
+#include "common/Text.h"
+#include "display/qt/HeadlessGui.h"
+#include "display/qt/PictureFile.h"
+#include "maps/NewMap.h"
+
+namespace glidara::cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: glidara-cli new-map --home DIR --name NAME --picture FILE --top-left X,Y,LAT,LON "
+    "--bottom-right X,Y,LAT,LON --circle KM --region CODE [--overwrite]\n";
+
+// A whole text as one number; nullopt when anything else is in it.
+template <typename Number>
+std::optional<Number> wholeNumber(std::string_view text) {
+    const std::string trimmed = trim(text);
+    Number value{};
+    const char* end = trimmed.data() + trimmed.size();
+    const auto [stop, error] = std::from_chars(trimmed.data(), end, value);
+    if (trimmed.empty() || error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// "X,Y,LAT,LON": a picture pixel and its latitude and longitude in degrees.
+std::optional<MapCorner> cornerOf(std::string_view text) {
+    std::vector<std::string_view> items;
+    std::size_t start = 0;
+    for (std::size_t comma = text.find(','); comma != std::string_view::npos;
+         comma = text.find(',', start)) {
+        items.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    items.push_back(text.substr(start));
+    if (items.size() != 4) {
+        return std::nullopt;
+    }
+    const auto x = wholeNumber<int>(items[0]);
+    const auto y = wholeNumber<int>(items[1]);
+    const auto lat = wholeNumber<double>(items[2]);
+    const auto lon = wholeNumber<double>(items[3]);
+    if (!x || !y || !lat || !lon) {
+        return std::nullopt;
+    }
+    return MapCorner{*x, *y, *lat, *lon};
+}
+
+const char* optionOf(NewMapItem item) {
+    switch (item) {
+        case NewMapItem::Picture:
+            return "--picture";
+        case NewMapItem::TopLeft:
+            return "--top-left";
+        case NewMapItem::BottomRight:
+        case NewMapItem::Corners:
+            return "--bottom-right";
+        case NewMapItem::Name:
+        case NewMapItem::Existing:
+            return "--name";
+        case NewMapItem::Circle:
+            return "--circle";
+        case NewMapItem::Region:
+            return "--region";
+        case NewMapItem::None:
+        case NewMapItem::Files:
+            break;
+    }
+    return nullptr;
+}
+
+int refuse(std::ostream& err, const char* option, const std::string& message) {
+    err << "new-map: ";
+    if (option != nullptr) {
+        err << option << ": ";
+    }
+    err << message << '\n';
+    return 1;
+}
+
+}  // namespace
+
+int runNewMap(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> rest;
+    const auto home = programFolderFromArguments(args, rest);
+    const auto name = optionValue(args, "--name");
+    const auto pictureFile = optionValue(args, "--picture");
+    const auto topLeft = optionValue(args, "--top-left");
+    const auto bottomRight = optionValue(args, "--bottom-right");
+    const auto circle = optionValue(args, "--circle");
+    const auto region = optionValue(args, "--region");
+    const bool overwrite = std::find(args.begin(), args.end(), "--overwrite") != args.end();
+    if (!name || !pictureFile || !topLeft || !bottomRight || !circle || !region) {
+        err << kUsage;
+        return 2;
+    }
+
+    NewMapAnswers answers;
+    answers.name = *name;
+    answers.region = *region;
+    const auto tl = cornerOf(*topLeft);
+    if (!tl) {
+        return refuse(err, "--top-left", "give the corner as X,Y,LAT,LON");
+    }
+    const auto br = cornerOf(*bottomRight);
+    if (!br) {
+        return refuse(err, "--bottom-right", "give the corner as X,Y,LAT,LON");
+    }
+    const auto km = wholeNumber<double>(*circle);
+    if (!km) {
+        return refuse(err, "--circle", "give the circle diameter in km as a number");
+    }
+    answers.topLeft = *tl;
+    answers.bottomRight = *br;
+    answers.circleDiameterKm = *km;
+
+    // The answers are checked before the picture is read: a refusal costs nothing.
+    const struct {
+        const char* option;
+        Status status;
+    } checks[] = {
+        {"--name", checkMapName(answers.name)},
+        {"--top-left", checkCornerCoordinates(answers.topLeft)},
+        {"--bottom-right", checkCornerCoordinates(answers.bottomRight)},
+        {"--bottom-right", checkCorners(answers.topLeft, answers.bottomRight)},
+        {"--circle", checkCircleDiameter(answers.circleDiameterKm)},
+        {"--region", checkRegion(answers.region)},
+    };
+    for (const auto& check : checks) {
+        if (!check.status.ok()) {
+            return refuse(err, check.option, check.status.message());
+        }
+    }
+    if (!overwrite && mapExists(home, trim(answers.name))) {
+        return refuse(err, "--name",
+                      "A map already exists by the name \"" + trim(answers.name) +
+                          "\"; give --overwrite to replace it.");
+    }
+
+    ensureHeadlessGui();
+    RgbPicture picture;
+    if (const Status read = readPictureFile(*pictureFile, picture); !read.ok()) {
+        return refuse(err, "--picture", read.message());
+    }
+    const NewMapResult made =
+        makeNewMap(home, std::move(picture), answers, newMapBase(), overwrite);
+    if (!made.status.ok()) {
+        return refuse(err, optionOf(made.refused), made.status.message());
+    }
+    nlohmann::ordered_json result;
+    result["map"] = trim(answers.name);
+    result["files"] = nlohmann::ordered_json::array();
+    for (const auto& file : made.files) {
+        result["files"].push_back(file.string());
+    }
+    out << result.dump(2) << '\n';
+    return 0;
+}
+
+}  // namespace glidara::cli

@@ -1,0 +1,327 @@
+#include "maps/NewMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <optional>
+
+#include "common/AtomicFile.h"
+#include "common/FileLookup.h"
+#include "common/Text.h"
+#include "common/TextFile.h"
+#include "forecast/Catalogue.h"
+#include "maps/CoordinateText.h"
+
+namespace glidara {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kRadians = std::numbers::pi / 180.0;
+constexpr const char* kDefaultScales = "Default scales.sca";
+
+// The program's own files that share an ending with a map's files: a map of that name would
+// replace them.
+constexpr std::string_view kReservedNames[] = {"program", "RUC20", "Default scales", "Default Map"};
+
+// The endings of a map's files.
+constexpr std::string_view kEndings[] = {".sca", ".ini", ".bin", ".bmp"};
+
+void putLe16(std::string& out, std::uint16_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>(v >> 8);
+}
+
+void putLe32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    }
+}
+
+NewMapResult refusal(NewMapItem item, const Status& status) {
+    NewMapResult result;
+    result.status = status;
+    result.refused = item;
+    return result;
+}
+
+}  // namespace
+
+Status checkPictureSize(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return Status::corrupt("The picture is empty.");
+    }
+    if (width > kLargestPictureSide || height > kLargestPictureSide) {
+        return Status::refused("The picture is " + std::to_string(width) + " x " +
+                               std::to_string(height) +
+                               " pixels, too large to hold: a map picture can be at most " +
+                               std::to_string(kLargestPictureSide) + " pixels wide and high.");
+    }
+    return Status::success();
+}
+
+Status checkMapName(std::string_view name) {
+    const std::string trimmed = trim(name);
+    if (trimmed.empty()) {
+        return Status::invalid("A map needs a name.");
+    }
+    const bool separator = trimmed.find_first_of("/\\") != std::string::npos;
+    const bool control = std::any_of(trimmed.begin(), trimmed.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    if (separator || control || trimmed == "." || trimmed == "..") {
+        return Status::invalid("\"" + trimmed +
+                               "\" cannot be a map name: the name of a map is a plain file name, "
+                               "without \"/\" or \"\\\", and not \".\" or \"..\".");
+    }
+    for (std::string_view reserved : kReservedNames) {
+        if (equalsNoCase(trimmed, reserved)) {
+            return Status::refused("\"" + trimmed +
+                                   "\" is the name of one of the program's own files; please "
+                                   "give the map another name.");
+        }
+    }
+    return Status::success();
+}
+
+Status checkCircleDiameter(double km) {
+    if (!(km >= kSmallestCircleKm && km <= kLargestCircleKm)) {
+        return Status::invalid("Must be from 1 to 28");
+    }
+    return Status::success();
+}
+
+Status checkCornerCoordinates(const MapCorner& corner) {
+    if (!std::isfinite(corner.lat) || !std::isfinite(corner.lon)) {
+        return Status::invalid("A corner's latitude and longitude must be numbers.");
+    }
+    if (Status lat = CheckLat(corner.lat); !lat.ok()) {
+        return lat;
+    }
+    return CheckLon(corner.lon);
+}
+
+Status checkCorners(const MapCorner& topLeft, const MapCorner& bottomRight) {
+    if (bottomRight.x <= topLeft.x || bottomRight.y <= topLeft.y ||
+        !(bottomRight.lat < topLeft.lat) || !(bottomRight.lon > topLeft.lon)) {
+        return Status::invalid(
+            "The two corners do not span a map: the bottom right corner must lie below and to "
+            "the right of the top left corner in the picture, and south and east of it on the "
+            "ground. Please give the bottom right corner again.");
+    }
+    return Status::success();
+}
+
+Status checkCornerInPicture(const MapCorner& corner, int width, int height) {
+    if (corner.x < 0 || corner.y < 0 || corner.x >= width || corner.y >= height) {
+        return Status::invalid("The corner at " + std::to_string(corner.x) + " " +
+                               std::to_string(corner.y) + " lies outside the picture of " +
+                               std::to_string(width) + " x " + std::to_string(height) + " pixels.");
+    }
+    return Status::success();
+}
+
+Status checkRegion(std::string_view region) {
+    const std::string code = toUpper(trim(region));
+    if (!RegionIndex(code)) {
+        return Status::invalid(code + " is not a valid region");
+    }
+    return Status::success();
+}
+
+bool mapExists(const fs::path& folder, std::string_view name) {
+    return existsNoCase(folder, std::string(name) + ".bmp");
+}
+
+Status checkNameNotTaken(const fs::path& folder, std::string_view name) {
+    // Without a picture of its own, a file of the map's name is not a map the user made.
+    if (mapExists(folder, name)) {
+        return Status::success();
+    }
+    for (std::string_view ending : kEndings) {
+        const std::string file = std::string(name) + std::string(ending);
+        if (existsNoCase(folder, file)) {
+            return Status::refused("The name \"" + std::string(name) +
+                                   "\" is taken by the file \"" +
+                                   findNoCase(folder, file).filename().string() +
+                                   "\" of the program folder; please give the map another name.");
+        }
+    }
+    return Status::success();
+}
+
+MapDefinition newMapBase() {
+    MapDefinition def;
+    def.CircleRad = 4;
+    def.DataFontsize = 7;
+    def.TPdiam = 1.25f;
+    for (std::size_t look = 0; look < 3; ++look) {
+        def.HSCols[look] = std::string(kParameterCount, '1');
+        def.HSRows[look] = std::string(16, '1');
+    }
+    def.TPstcol = 65535;
+    def.TPfsize = 6.5f;
+    def.TPinc = 20;
+    def.TPdw = 1;
+    return def;
+}
+
+MapDefinition newMapDefinition(const MapDefinition& base, const NewMapAnswers& answers) {
+    MapDefinition def = base;
+    const MapCorner& tl = answers.topLeft;
+    const MapCorner& br = answers.bottomRight;
+    def.mapTLlat = formatCoordinateText(tl.lat);
+    def.mapTLlon = formatCoordinateText(tl.lon);
+    def.mapBRlat = formatCoordinateText(br.lat);
+    def.mapBRlon = static_cast<float>(br.lon);
+    def.mapTLlatYpos = static_cast<float>(tl.y);
+    def.mapTLlonXpos = static_cast<float>(tl.x);
+    def.mapBRlatYpos = static_cast<float>(br.y);
+    def.mapBRlonXpos = static_cast<float>(br.x);
+    def.refTopLat = tl.lat * kRadians;
+    def.refLeftLon = tl.lon * kRadians;
+    def.refBottomLat = br.lat * kRadians;
+    def.refRightLon = br.lon * kRadians;
+    def.GetRegion = toUpper(trim(answers.region));
+    def.regions = MapRegions{{def.GetRegion, {}}, 1};
+    def.regionIndex = RegionIndex(def.GetRegion);
+    def.CircleRad = static_cast<float>(answers.circleDiameterKm / 2);
+    // Learned from the first data shown on the map.
+    def.MapZuluOffset = 0;
+    def.SliderLeft = 1;
+    def.SliderTop = 30;
+    def.MapX = 0;
+    def.MapY = 0;
+    return def;
+}
+
+MapCheckStates allCellsChecked() {
+    MapCheckStates states;
+    for (int p = 1; p <= kParameterCount; ++p) {
+        for (int c = 1; c <= 16; ++c) {
+            states.state[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)] = 1;
+        }
+    }
+    return states;
+}
+
+void maskOutside(RgbPicture& picture, const MapCorner& topLeft, const MapCorner& bottomRight) {
+    for (int y = 0; y < picture.height; ++y) {
+        const bool rowOutside = y < topLeft.y || y > bottomRight.y;
+        for (int x = 0; x < picture.width; ++x) {
+            if (rowOutside || x < topLeft.x || x > bottomRight.x) {
+                std::uint8_t* p = picture.pixel(x, y);
+                p[0] = p[1] = p[2] = 0xFF;
+            }
+        }
+    }
+}
+
+std::string encodeBmp(const RgbPicture& picture) {
+    constexpr std::uint32_t kHeaderBytes = 14 + 40;
+    const std::uint32_t width = static_cast<std::uint32_t>(picture.width);
+    const std::uint32_t height = static_cast<std::uint32_t>(picture.height);
+    // Rows are padded to whole 32-bit words.
+    const std::uint32_t rowBytes = (width * 3 + 3) / 4 * 4;
+    const std::uint32_t imageBytes = rowBytes * height;
+
+    std::string out;
+    out.reserve(kHeaderBytes + imageBytes);
+    out += "BM";
+    putLe32(out, kHeaderBytes + imageBytes);
+    putLe32(out, 0);
+    putLe32(out, kHeaderBytes);
+    putLe32(out, 40);
+    putLe32(out, width);
+    putLe32(out, height);  // positive: rows stored bottom-up
+    putLe16(out, 1);
+    putLe16(out, 24);
+    putLe32(out, 0);  // uncompressed
+    putLe32(out, imageBytes);
+    putLe32(out, 3780);  // 96 dots per inch
+    putLe32(out, 3780);
+    putLe32(out, 0);
+    putLe32(out, 0);
+    for (int y = picture.height - 1; y >= 0; --y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint8_t* p = picture.pixel(x, y);
+            out += static_cast<char>(p[2]);
+            out += static_cast<char>(p[1]);
+            out += static_cast<char>(p[0]);
+        }
+        out.append(rowBytes - width * 3, '\0');
+    }
+    return out;
+}
+
+NewMapResult makeNewMap(const fs::path& folder, RgbPicture picture, const NewMapAnswers& answers,
+                        const MapDefinition& base, bool replaceExisting) {
+    const std::string name = trim(answers.name);
+    const MapCorner& tl = answers.topLeft;
+    const MapCorner& br = answers.bottomRight;
+    const struct {
+        NewMapItem item;
+        Status status;
+    } checks[] = {
+        {NewMapItem::Picture, checkPictureSize(picture.width, picture.height)},
+        {NewMapItem::Name, checkMapName(name)},
+        {NewMapItem::TopLeft, checkCornerCoordinates(tl)},
+        {NewMapItem::BottomRight, checkCornerCoordinates(br)},
+        {NewMapItem::Corners, checkCorners(tl, br)},
+        {NewMapItem::TopLeft, checkCornerInPicture(tl, picture.width, picture.height)},
+        {NewMapItem::BottomRight, checkCornerInPicture(br, picture.width, picture.height)},
+        {NewMapItem::Circle, checkCircleDiameter(answers.circleDiameterKm)},
+        {NewMapItem::Region, checkRegion(answers.region)},
+    };
+    for (const auto& check : checks) {
+        if (!check.status.ok()) {
+            return refusal(check.item, check.status);
+        }
+    }
+    if (picture.bytes.size() !=
+        static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3) {
+        return refusal(NewMapItem::Picture,
+                       Status::corrupt("The picture's pixels do not match its size."));
+    }
+    if (!replaceExisting && mapExists(folder, name)) {
+        return refusal(NewMapItem::Existing,
+                       Status::refused("A map already exists by the name \"" + name + "\"."));
+    }
+    if (const Status free = checkNameNotTaken(folder, name); !free.ok()) {
+        return refusal(NewMapItem::Name, free);
+    }
+
+    // Every file is made in memory first, so that a refusal leaves the folder as it was.
+    const fs::path defaults = findNoCase(folder, kDefaultScales);
+    const std::optional<std::string> scales = readWholeFile(defaults);
+    if (!scales) {
+        return refusal(NewMapItem::Files,
+                       Status::ioError("Could not read the default color scales \"" +
+                                       defaults.string() + "\"."));
+    }
+    maskOutside(picture, tl, br);
+    const std::string bmp = encodeBmp(picture);
+    const MapDefinition def = newMapDefinition(base, answers);
+
+    // The picture goes last: a ".bmp" with a ".ini" beside it is what lists a map.
+    const std::pair<const char*, std::function<Status()>> steps[] = {
+        {".sca", [&] { return replaceFileAtomically(findNoCase(folder, name + ".sca"), *scales); }},
+        {".ini", [&] { return putmapini(folder, name, def); }},
+        {".bin", [&] { return putmapbin(folder, name, allCellsChecked()); }},
+        {".bmp", [&] { return replaceFileAtomically(findNoCase(folder, name + ".bmp"), bmp); }},
+    };
+    NewMapResult result;
+    for (const auto& [ending, write] : steps) {
+        const fs::path target = findNoCase(folder, name + ending);
+        if (const Status written = write(); !written.ok()) {
+            result.status = written;
+            result.refused = NewMapItem::Files;
+            return result;
+        }
+        result.files.push_back(target);
+    }
+    return result;
+}
+
+}  // namespace glidara

@@ -1,0 +1,55 @@
+#include "display/qt/PictureFile.h"
+
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+#include "maps/NewMap.h"
+
+namespace glidara {
+namespace {
+
+TEST(PictureFile, ReadsPngJpegAndBmpAsRgb) {
+    test::TempFolder dir;
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(QColor(10, 20, 30));
+    image.setPixelColor(29, 19, QColor(200, 100, 50));
+    for (const char* name : {"chart.png", "chart.bmp", "chart.jpg"}) {
+        ASSERT_TRUE(image.save(QString::fromStdString((dir / name).string()))) << name;
+        RgbPicture picture;
+        const Status read = readPictureFile(dir / name, picture);
+        ASSERT_TRUE(read.ok()) << read.message();
+        EXPECT_EQ(picture.width, 30) << name;
+        EXPECT_EQ(picture.height, 20) << name;
+        EXPECT_EQ(picture.bytes.size(), 30u * 20 * 3) << name;
+        if (std::string(name) != "chart.jpg") {  // JPEG is lossy
+            EXPECT_EQ(picture.pixel(0, 0)[2], 30) << name;
+            EXPECT_EQ(picture.pixel(29, 19)[0], 200) << name;
+        }
+    }
+    RgbPicture picture;
+    ASSERT_TRUE(readPictureFile(dir / "chart.png", picture).ok());
+    EXPECT_EQ(imageOf(picture).pixelColor(29, 19), QColor(200, 100, 50));
+}
+
+TEST(PictureFile, RefusesAnOversizedPictureFromItsHeader) {
+    test::TempFolder dir;
+    // A bitmap header announcing 20000 x 10 pixels, with no pixels behind it.
+    std::string bmp = encodeBmp(RgbPicture(1, 1)).substr(0, 54);
+    bmp[18] = static_cast<char>(20000 & 0xFF);
+    bmp[19] = static_cast<char>(20000 >> 8);
+    bmp[22] = 10;
+    dir.write("huge.bmp", bmp);
+    RgbPicture picture;
+    const Status read = readPictureFile(dir / "huge.bmp", picture);
+    ASSERT_FALSE(read.ok());
+    EXPECT_NE(read.message().find("\"huge.bmp\""), std::string::npos) << read.message();
+    EXPECT_NE(read.message().find("too large"), std::string::npos) << read.message();
+    EXPECT_TRUE(picture.empty());
+
+    const Status missing = readPictureFile(dir / "none.png", picture);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.message().find("\"none.png\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace glidara

@@ -15,6 +15,7 @@
 #include "ui/NewMapCommands.h"
 #include "ui/PageWindows.h"
 #include "ui/QtProgress.h"
+#include "ui/SnapshotWindows.h"
 #include "ui/TopRow.h"
 
 namespace glidara {
@@ -137,6 +138,9 @@ void MainWindow::createMenu() {
         session_.showMessage(built.ok() ? std::string("RUC20.bin was built.") : built.message());
     });
     menu_->addAction(tr("Tarvels Elev"), this, [this] { session_.scene().writeTerrainFiles(); });
+    menu_->addSeparator();
+    snapshots_ = new SnapshotWindows(session_, mapView_, this);
+    snapshots_->addItems(menu_);
     connect(mapView_, &MapView::menuRequested, this,
             [this](const QPoint& at) { menu_->popup(at); });
 }
@@ -173,6 +177,7 @@ void MainWindow::renderOptions() {
     options_->setVisible(shown);
     pages_->render();
     mapCommands_->render();
+    snapshots_->render();
 }
 
 void MainWindow::changeEvent(QEvent* event) {

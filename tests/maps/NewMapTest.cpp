@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "TempFolder.h"
-#include "common/ScriptedDialogs.h"
 #include "common/TextFile.h"
 #include "maps/GeoTransform.h"
 #include "maps/MapCheckStates.h"
@@ -224,18 +223,18 @@ TEST_F(NewMapFolder, WritesTheFourFilesOfTheMap) {
 
     // The map reads back and places itself through its corners.
     MapDefinition def;
-    ScriptedDialogs dialogs;
-    ASSERT_TRUE(readmapini(dir.path(), "Ridge", def, std::nullopt, dialogs));
+    const Result<Warnings> read = readmapini(dir.path(), "Ridge", def, std::nullopt);
+    ASSERT_TRUE(read.ok());
     EXPECT_EQ(def.regionIndex, 8);
     PictureSize size;
     ASSERT_TRUE(loadmap(dir.path(), "Ridge", size).ok());
     EXPECT_EQ(size.width, 60);
     EXPECT_EQ(size.height, 40);
     GeoTransform t;
-    ASSERT_TRUE(setcoords(def, size, {}, {}, t, dialogs));
+    ASSERT_TRUE(setcoords(def, size, {}, {}, t).ok());
     EXPECT_NEAR(t.column(def.refLeftLon), 10, 1e-6);
     EXPECT_NEAR(t.row(def.refBottomLat), 35, 1e-6);
-    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_TRUE(read->empty());
 }
 
 TEST_F(NewMapFolder, SavedPictureIsMaskedOutsideTheCorners) {

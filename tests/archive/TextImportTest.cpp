@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
+#include "common/TextFile.h"
 
 namespace glidara {
 namespace {
@@ -114,6 +115,35 @@ TEST(TextImport, AHeaderWithoutTheHourWordLeavesTheDateToBeAsked) {
         EXPECT_FALSE(header.hasDate()) << row.label;
         EXPECT_EQ(header.region, 8) << row.label;
         EXPECT_TRUE(header.bounds) << row.label;
+    }
+}
+
+TEST(TextImport, OurOlderLayoutFilesAreListedAndReadWithTheirDates) {
+    const fs::path folder = GLIDARA_OLDER_FIXTURES;
+    std::vector<std::string> listed;
+    for (const RecognisedFile& file : recognisedFiles(folder)) {
+        listed.push_back(file.path.filename().string());
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"ne_hbl_0330_21z.txt", "ne_hwcrit_0330_18z.txt",
+                                                "ne_nodate.txt", "sw_wstar_0401_15z.txt"}));
+    const struct {
+        const char* name;
+        std::optional<int> weekday, month, day, region;
+    } rows[] = {
+        {"ne_hbl_0330_21z.txt", 3, 3, 30, 8},
+        {"ne_hwcrit_0330_18z.txt", 3, 3, 30, 8},
+        {"sw_wstar_0401_15z.txt", 5, 4, 1, 3},
+        {"ne_nodate.txt", std::nullopt, std::nullopt, std::nullopt, 8},
+    };
+    for (const auto& row : rows) {
+        const std::string file = readWholeFile(folder / row.name).value_or("");
+        const std::optional<std::string_view> field = fieldTextOf(file);
+        ASSERT_TRUE(field) << row.name;
+        const OlderHeader header = readOlderHeader(*field);
+        EXPECT_EQ(header.weekday, row.weekday) << row.name;
+        EXPECT_EQ(header.month, row.month) << row.name;
+        EXPECT_EQ(header.day, row.day) << row.name;
+        EXPECT_EQ(header.region, row.region) << row.name;
     }
 }
 

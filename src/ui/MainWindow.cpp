@@ -206,6 +206,8 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     minuteTimer_.stop();
+    // Notes still open are kept as if their window had been closed first.
+    snapshots_->closeNotes();
     session_.close();
     event->accept();
     endProgram_();

@@ -37,6 +37,12 @@ void SnapshotWindows::addItems(QMenu* menu) {
         ->setObjectName("RTB");
 }
 
+void SnapshotWindows::closeNotes() {
+    if (notes_->isVisible()) {
+        notes_->close();
+    }
+}
+
 void SnapshotWindows::render() {
     const SnapshotList& shown = session_.snapshots().list();
     if (shown.shown) {

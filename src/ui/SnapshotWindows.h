@@ -20,6 +20,8 @@ class SnapshotWindows : public QObject {
 
     void addItems(QMenu* menu);
     void render();
+    // Closes the notes window when it is open, which keeps the notes.
+    void closeNotes();
 
     NotesWindow* notesWindow() const { return notes_; }
     QListWidget* snapshotList() const { return list_; }

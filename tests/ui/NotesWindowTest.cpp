@@ -73,6 +73,7 @@ class NotesWindowTest : public QObject {
   private Q_SLOTS:
     void typedNotesAreKeptAndAnEmptyBoxRemovesThem();
     void theSnapshotListBringsBackAChosenSnapshot();
+    void closingTheProgramKeepsOpenNotes();
 };
 
 void NotesWindowTest::typedNotesAreKeptAndAnEmptyBoxRemovesThem() {
@@ -132,6 +133,15 @@ void NotesWindowTest::theSnapshotListBringsBackAChosenSnapshot() {
     QTRY_VERIFY(!list->isVisible());
     QCOMPARE(w.dir.read("Blipmap Data/NE_260704_Sat_Jul_04_81C_67R.blp"), morning);
     QCOMPARE(w.dialogs.messages().size(), std::size_t{1});
+}
+
+void NotesWindowTest::closingTheProgramKeepsOpenNotes() {
+    NotesMainWindow w;
+    w.item("RTB")->trigger();
+    QTRY_VERIFY(w.notes()->isVisible());
+    QTest::keyClicks(w.notes()->box(), "Sea breeze by 2p");
+    w.window->close();
+    QVERIFY(std::filesystem::exists(w.dir / "Blipmap Data" / kNotes));
 }
 
 QTEST_MAIN(NotesWindowTest)

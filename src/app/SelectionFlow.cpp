@@ -11,6 +11,7 @@
 #include "common/TextFile.h"
 #include "forecast/CalendarNames.h"
 #include "forecast/Catalogue.h"
+#include "forecast/DayNotes.h"
 #include "forecast/ForecastTime.h"
 #include "maps/MapCheckStates.h"
 #include "maps/MapDefinition.h"
@@ -244,8 +245,7 @@ void SelectionFlow::FillDateList() {
             continue;
         }
         const ListDate d = dateOfEntry(entry);
-        const std::string notes = storeFilePrefix(code, d.year, d.month, d.day, d.weekday) + "_" +
-                                  std::to_string(d.year) + ".rtf";
+        const std::string notes = notesFileName(code, d.year, d.month, d.day, d.weekday);
         bar_.dates.push_back(existsNoCase(storeFolder(), notes) ? entry + "*" : entry);
     }
 }

@@ -83,11 +83,13 @@ Session::Session(fs::path programFolder, Dialogs& dialogs, const Clock& clock, C
       statusGrid_(idealTimes_, clock, runFlags_),
       selection_(programFolder_, settings_, scene_, statusGrid_, runFlags_, dialogs, clock),
       capture_(programFolder_, view_, selection_, scene_, dialogs),
+      snapshots_(programFolder_, scene_, selection_, dialogs),
       runWindow_(std::make_unique<RunWindow>(*this)) {
     selection_.setChanged([this] { changed(); });
     scene_.setSliderPanelSize(ScaleEditorLayout::kPanelWidth, ScaleEditorLayout::kPanelHeight);
     selection_.setRetrieve([this] { retrieveFromDateChange(); });
     capture_.setChanged([this] { changed(); });
+    snapshots_.setChanged([this] { changed(); });
     setNetwork(curl_, noProgress_);
 }
 

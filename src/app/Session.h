@@ -11,6 +11,7 @@
 #include "app/MapScene.h"
 #include "app/SelectionFlow.h"
 #include "app/Settings.h"
+#include "app/SnapshotFlow.h"
 #include "common/Progress.h"
 #include "common/RichText.h"
 #include "pages/SoundingOptionsForm.h"
@@ -102,6 +103,8 @@ class Session {
     StatusGrid& statusGrid() { return statusGrid_; }
     // Making a new background map from the screen or a picture file.
     MapCapture& mapCapture() { return capture_; }
+    // Snapshots of the day store and the day's notes.
+    SnapshotFlow& snapshots() { return snapshots_; }
     // The "minutes before ideal time" field: asks for a new value and keeps it in the settings.
     void MinBef();
     const Settings& settings() const { return settings_; }
@@ -153,6 +156,7 @@ class Session {
     StatusGrid statusGrid_;
     SelectionFlow selection_;
     MapCapture capture_;
+    SnapshotFlow snapshots_;
     CurlDownloader curl_;
     NullProgress noProgress_;
     std::unique_ptr<RunWindow> runWindow_;

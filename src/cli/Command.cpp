@@ -32,6 +32,10 @@ const std::vector<Command>& commands() {
          "new-map --home DIR --name NAME --picture FILE --top-left X,Y,LAT,LON "
          "--bottom-right X,Y,LAT,LON --circle KM --region CODE [--overwrite]  a new map",
          &runNewMap},
+        {"snapshot",
+         "snapshot save|list|restore --home DIR --map NAME --date yymmdd [--file NAME]  "
+         "snapshots of a day store",
+         &runSnapshot},
     };
     return table;
 }

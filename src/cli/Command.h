@@ -30,6 +30,7 @@ int runSoundingUrl(const std::vector<std::string>& args, std::ostream& out, std:
 int runTurnpoints(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runTask(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runNewMap(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runSnapshot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Runs glidara-cli with its arguments (without the program name).
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

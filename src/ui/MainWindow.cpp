@@ -17,6 +17,7 @@
 #include "ui/PageWindows.h"
 #include "ui/QtProgress.h"
 #include "ui/QtText.h"
+#include "ui/SnapshotWindows.h"
 #include "ui/TopRow.h"
 
 namespace glidara {
@@ -138,6 +139,9 @@ void MainWindow::createMenu() {
         session_.showMessage(built.ok() ? std::string("RUC20.bin was built.") : built.message());
     });
     menu_->addAction(tr("Tarvels Elev"), this, [this] { session_.scene().writeTerrainFiles(); });
+    menu_->addSeparator();
+    snapshots_ = new SnapshotWindows(session_, mapView_, this);
+    snapshots_->addItems(menu_);
     connect(mapView_, &MapView::menuRequested, this,
             [this](const QPoint& at) { menu_->popup(at); });
 }
@@ -158,6 +162,7 @@ void MainWindow::render() {
     renderOptions();
     pages_->render();
     mapCommands_->render();
+    snapshots_->render();
     colors_->render();
     mapView_->update();
 }
@@ -203,6 +208,8 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     minuteTimer_.stop();
+    // Notes still open are kept as if their window had been closed first.
+    snapshots_->closeNotes();
     session_.close();
     event->accept();
     endProgram_();

@@ -13,6 +13,7 @@ class MapCommands;
 class MapOptionsPanel;
 class MapView;
 class PageWindows;
+class SnapshotWindows;
 class QImageCanvas;
 class Session;
 class TopRow;
@@ -55,6 +56,7 @@ class MainWindow : public QMainWindow {
     QMenu* menu_ = nullptr;
     PageWindows* pages_ = nullptr;
     MapCommands* mapCommands_ = nullptr;
+    SnapshotWindows* snapshots_ = nullptr;
     QTimer minuteTimer_;
 };
 

@@ -12,7 +12,9 @@
 #include "ProviderSimulator.h"
 #include "TempFolder.h"
 #include "cli/Command.h"
+#include "common/FileTime.h"
 #include "common/ProgramFolder.h"
+#include "common/ScriptedDialogs.h"
 #include "common/TextFile.h"
 #include "forecast/DayStore.h"
 
@@ -401,6 +403,54 @@ TEST(Cli, NewMapWritesAMapFromThePictureAndItsCorners) {
     ASSERT_TRUE(lines.has_value());
     EXPECT_EQ((*lines)[9], "CircleRad = 14");
     EXPECT_EQ(run({"new-map", "--home", home.string(), "--name", "Ridge"}).status, 2);
+}
+
+TEST(Cli, SnapshotSavesListsAndRestoresAMapsDay) {
+    test::TempFolder temp;
+    const auto home = temp / "home";
+    ASSERT_TRUE(prepareProgramFolder(home, GLIDARA_DATA_DIR).ok());
+    ASSERT_TRUE(test::writeFixtureDay(home));
+    const auto store = home / "Blipmap Data" / "NE_260704_Sat_Jul_04_81C_67R.blp";
+    ASSERT_TRUE(setFileModifiedLocal(store, {2026, 7, 4, 8, 15, 0}).ok());
+    const std::vector<std::string> day = {"--home",         home.string(), "--map",
+                                          "Sample Mifflin", "--date",      "260704"};
+    const auto snapshot = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), "snapshot");
+        args.insert(args.end(), day.begin(), day.end());
+        return run(args);
+    };
+    const std::string morning = "NE_260704_Sat_Jul_04_81C_67R.snap07-04-2026_08~15~00";
+
+    const CliRun list0 = snapshot({"list"});
+    ASSERT_EQ(list0.status, 0) << list0.err;
+    EXPECT_EQ(list0.out, "{\"snapshots\":[]}\n");
+    const CliRun first = snapshot({"save"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, "{\"file\":\"" + morning + "\",\"alreadySaved\":false}\n");
+    EXPECT_EQ(snapshot({"save"}).out, "{\"file\":\"" + morning + "\",\"alreadySaved\":true}\n");
+
+    const std::string morningBytes = *readWholeFile(store);
+    ASSERT_TRUE(replaceFileAtomically(store, "the afternoon's store").ok());
+    ASSERT_TRUE(setFileModifiedLocal(store, {2026, 7, 4, 14, 0, 0}).ok());
+    const CliRun restored = snapshot({"restore", "--file", morning});
+    ASSERT_EQ(restored.status, 0) << restored.err;
+    EXPECT_EQ(restored.out, "{\"store\":\"NE_260704_Sat_Jul_04_81C_67R.blp\",\"restored\":\"" +
+                                morning + "\"}\n");
+    EXPECT_EQ(*readWholeFile(store), morningBytes);
+    // The afternoon's store was kept before it was replaced.
+    const auto listed = nlohmann::json::parse(snapshot({"list"}).out)["snapshots"];
+    EXPECT_EQ(listed, nlohmann::json::parse("[\"" + morning +
+                                            "\",\"NE_260704_Sat_Jul_04_81C_67R.snap07-04-2026_"
+                                            "14~00~00\"]"));
+
+    const CliRun unknown = snapshot({"restore", "--file", "../program.ini"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(*readWholeFile(store), morningBytes);
+    EXPECT_EQ(snapshot({"restore"}).status, 2);
+    EXPECT_EQ(run({"snapshot", "list", "--home", home.string(), "--map", "Sample Mifflin", "--date",
+                   "260705"})
+                  .status,
+              1);
 }
 
 TEST(Cli, FetchRetrievesAMapsDayQuietlyAndNeverPrintsThePassword) {

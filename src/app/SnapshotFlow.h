@@ -1,0 +1,74 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/RichText.h"
+
+namespace glidara {
+
+class Dialogs;
+class MapScene;
+class SelectionFlow;
+
+// The list of a day's snapshots, shown for the pilot to choose one to bring back.
+struct SnapshotList {
+    bool shown = false;
+    std::vector<std::string> files;
+};
+
+// The notes window: titled with the notes file name, holding the day's notes.
+struct NotesForm {
+    bool open = false;
+    std::string title;
+    RichDocument notes;
+};
+
+// Keeping the day: snapshots of the current day store, bringing one back, and the day's notes.
+class SnapshotFlow {
+  public:
+    SnapshotFlow(std::filesystem::path programFolder, MapScene& scene, SelectionFlow& selection,
+                 Dialogs& dialogs);
+
+    // Called after a change of what the window shows, to redraw it.
+    void setChanged(std::function<void()> changed) { changed_ = std::move(changed); }
+
+    // The save button: copies the day store to a snapshot named after its time.
+    void SaveSnap();
+    // The reload button: shows the day's snapshots to choose from (or hides the list).
+    void ReloadSnap();
+    // A snapshot chosen in the list becomes the day store, which is loaded and plotted.
+    void chooseSnapshot(const std::string& name);
+    const SnapshotList& list() const { return list_; }
+    // True while the list is being filled, when its own selection changes mean nothing.
+    bool filling() const { return filling_; }
+
+    // The notes button: the day's notes, to be shown in the notes window.
+    const NotesForm& openNotes();
+    // The notes window closed holding `notes`: they are kept, or their file removed when empty,
+    // and the date list marks the day accordingly.
+    void closeNotes(const RichDocument& notes);
+    const NotesForm& notes() const { return notes_; }
+
+  private:
+    std::filesystem::path storeFolder() const;
+    std::string regionCode() const;
+    int storeYear() const;
+    std::string stem() const;
+    void saveSnap(bool silent);
+    void changed();
+
+    std::filesystem::path folder_;
+    MapScene& scene_;
+    SelectionFlow& selection_;
+    Dialogs& dialogs_;
+    SnapshotList list_;
+    NotesForm notes_;
+    std::filesystem::path notesFolder_;
+    bool filling_ = false;
+    std::function<void()> changed_;
+};
+
+}  // namespace glidara

@@ -1,0 +1,149 @@
+#include "archive/TextImport.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "common/Numbers.h"
+#include "common/Text.h"
+#include "common/TextFile.h"
+#include "forecast/CalendarNames.h"
+#include "forecast/Catalogue.h"
+#include "forecast/TextFields.h"
+
+namespace glidara {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kHeaderReach = 200;
+
+// The regular files of a folder with their sizes, in name order; a folder that cannot be read
+// holds nothing.
+std::vector<std::pair<fs::path, std::uintmax_t>> filesOf(const fs::path& folder) {
+    std::vector<std::pair<fs::path, std::uintmax_t>> files;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (it->is_regular_file(ignored)) {
+            const std::uintmax_t size = it->file_size(ignored);
+            if (!ignored) {
+                files.emplace_back(it->path(), size);
+            }
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string withoutLineEnd(std::string line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
+        line.pop_back();
+    }
+    return line;
+}
+
+}  // namespace
+
+std::vector<RecognisedFile> recognisedFiles(const fs::path& folder) {
+    std::vector<RecognisedFile> listed;
+    for (const auto& [path, size] : filesOf(folder)) {
+        if (size < kImportSmallest || size >= kListedBelow) {
+            continue;
+        }
+        const std::optional<std::string> bytes = readWholeFile(path);
+        if (!bytes) {
+            continue;
+        }
+        const std::vector<std::string> lines = splitLines(*bytes);
+        if (lines.size() < 3 || lines[2].find(kGridWord) == std::string::npos) {
+            continue;
+        }
+        listed.push_back({" " + withoutLineEnd(lines[1]) + withoutLineEnd(lines[2]) +
+                              std::string(15, ' ') + ">>>" + path.filename().string(),
+                          path});
+    }
+    return listed;
+}
+
+std::vector<fs::path> importableFiles(const fs::path& folder, bool includeSubs) {
+    std::vector<fs::path> folders = {folder};
+    if (includeSubs) {
+        std::vector<fs::path> below;
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error)) {
+            std::error_code ignored;
+            if (it->is_directory(ignored)) {
+                below.push_back(it->path());
+            }
+        }
+        std::sort(below.begin(), below.end());
+        folders.insert(folders.end(), below.begin(), below.end());
+    }
+    std::vector<fs::path> files;
+    for (const fs::path& each : folders) {
+        for (const auto& [path, size] : filesOf(each)) {
+            if (size >= kImportSmallest && size < kImportedBelow) {
+                files.push_back(path);
+            }
+        }
+    }
+    return files;
+}
+
+std::optional<std::string_view> fieldTextOf(std::string_view file) {
+    const std::size_t marker = file.find("---");
+    if (marker == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return file.substr(marker);
+}
+
+OlderHeader readOlderHeader(std::string_view fieldText) {
+    const std::string_view head = fieldText.substr(0, kHeaderReach);
+    OlderHeader read;
+
+    if (const std::size_t hour = head.find("Z("); hour != std::string_view::npos) {
+        std::size_t blank = hour;
+        int found = 0;
+        while (found < 3 && blank > 0) {
+            --blank;
+            if (head[blank] == ' ') {
+                ++found;
+            }
+        }
+        if (found == 3) {
+            const std::string date = trim(head.substr(blank + 1));
+            read.weekday = DayNumber(std::string_view(date).substr(0, 3));
+            const std::string rest =
+                trim(std::string_view(date).substr(std::min<std::size_t>(3, date.size())));
+            const double month = readNumber(rest);
+            const double day = readNumber(rest.size() > 3 ? std::string_view(rest).substr(3, 2)
+                                                          : std::string_view());
+            if (month >= 1 && month <= 12) {
+                read.month = static_cast<int>(month);
+            }
+            if (day >= 1 && day <= 31) {
+                read.day = static_cast<int>(day);
+            }
+        }
+    }
+
+    if (const std::size_t grid = head.find("grid:"); grid != std::string_view::npos) {
+        std::string rest(head.substr(grid + 5));
+        read.region = RegionIndex(NextWord(rest));
+    }
+
+    if (const std::size_t equals = head.find('='); equals != std::string_view::npos) {
+        std::string rest(head.substr(equals + 1));
+        std::array<double, 4> bounds{};
+        for (double& bound : bounds) {
+            bound = NextNumber(rest);
+        }
+        read.bounds = bounds;
+    }
+    return read;
+}
+
+}  // namespace glidara

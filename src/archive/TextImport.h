@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace glidara {
+
+// Provider field files kept on disk (an archive of past seasons, files fetched by other means)
+// are brought into the day stores. A file is listed for the pilot when it is of a field's size
+// and its third line names the 20 km grid; every file of importable size is read.
+inline constexpr std::uintmax_t kImportSmallest = 1001;  // bytes, listed and read
+inline constexpr std::uintmax_t kListedBelow = 15000;    // bytes, listed
+inline constexpr std::uintmax_t kImportedBelow = 20000;  // bytes, read
+inline constexpr std::string_view kGridWord = "20km";
+
+// An entry of the list of recognised files: a blank, the file's second and third lines, fifteen
+// blanks and ">>>", then the file name.
+struct RecognisedFile {
+    std::string entry;
+    std::filesystem::path path;
+};
+
+// The files of `folder` (not below it) that are listed, in name order.
+std::vector<RecognisedFile> recognisedFiles(const std::filesystem::path& folder);
+
+// The files an import reads: those of `folder` and, with `includeSubs`, those of each folder one
+// level below it (never deeper), of importable size, in name order within each folder.
+std::vector<std::filesystem::path> importableFiles(const std::filesystem::path& folder,
+                                                   bool includeSubs);
+
+// The field text of a file: from its first "---" on; nullopt without one.
+std::optional<std::string_view> fieldTextOf(std::string_view file);
+
+// What the older header layout tells of a field, read from its first 200 characters: the date
+// as three words before the hour word ending in "Z(" ("Tue 03/30 1800Z("), the region as the
+// first word after "grid:" and the four grid bounds as the first numbers after "=".
+struct OlderHeader {
+    std::optional<int> weekday;  // Sunday = 1
+    std::optional<int> month;
+    std::optional<int> day;
+    std::optional<int> region;  // index into BlipRegions
+    std::optional<std::array<double, 4>> bounds;
+
+    // The date stands in the header, so no questions need to be asked for it.
+    bool hasDate() const { return weekday && month && day; }
+};
+
+OlderHeader readOlderHeader(std::string_view fieldText);
+
+}  // namespace glidara

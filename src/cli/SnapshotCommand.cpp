@@ -1,0 +1,140 @@
+// glidara-cli snapshot: keeps, lists and brings back snapshots of a map's day store.
+
+#include <algorithm>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/Arguments.h"
+#include "cli/Command.h"
+#include "common/FileLookup.h"
+#include "common/Text.h"
+#include "common/TextFile.h"
+#include "forecast/Catalogue.h"
+#include "forecast/DayStore.h"
+#include "forecast/Snapshots.h"
+
+namespace glidara::cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: glidara-cli snapshot save|list|restore --home DIR --map NAME --date yymmdd "
+    "[--file NAME]\n";
+
+// The region code a map's definition file names, read without writing anything back.
+std::optional<std::string> mapRegion(const std::filesystem::path& home, const std::string& map) {
+    const auto lines = readTextLines(findNoCase(home, map + ".ini"));
+    if (!lines) {
+        return std::nullopt;
+    }
+    for (const std::string& line : *lines) {
+        const std::size_t eq = line.find('=');
+        if (eq != std::string::npos && trim(std::string_view(line).substr(0, eq)) == "GetRegion") {
+            std::string_view value = std::string_view(line).substr(eq + 1);
+            value = value.substr(0, value.find('\''));
+            const std::string code = trim(value);
+            if (RegionIndex(code)) {
+                return code;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// A date given as yymmdd, when it is one.
+std::optional<DateTime> dateOf(const std::string& text) {
+    if (text.size() != 6 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    DateTime date;
+    date.year = 2000 + std::stoi(text.substr(0, 2));
+    date.month = std::stoi(text.substr(2, 2));
+    date.day = std::stoi(text.substr(4, 2));
+    if (date.month < 1 || date.month > 12 || date.day < 1) {
+        return std::nullopt;
+    }
+    const DateTime back = DateTime::fromSerialSeconds(date.serialSeconds());
+    if (back.month != date.month || back.day != date.day) {
+        return std::nullopt;
+    }
+    return date;
+}
+
+}  // namespace
+
+int runSnapshot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> rest;
+    const std::filesystem::path home = programFolderFromArguments(args, rest);
+    const auto map = optionValue(args, "--map");
+    const auto dateText = optionValue(args, "--date");
+    const std::string action = rest.empty() ? std::string() : rest.front();
+    if (!map || !dateText || (action != "save" && action != "list" && action != "restore")) {
+        err << kUsage;
+        return 2;
+    }
+    const std::optional<DateTime> date = dateOf(*dateText);
+    if (!date) {
+        err << "--date must be a date as yymmdd\n";
+        return 2;
+    }
+    const std::optional<std::string> region = mapRegion(home, *map);
+    if (!region) {
+        err << "The map \"" << *map << "\" has no definition naming its region in \""
+            << (home / (*map + ".ini")).string() << "\".\n";
+        return 1;
+    }
+    const std::filesystem::path folder = findNoCase(home, kStoreFolder);
+    // The store of the date, whatever its grid size: the first one, as the window loads it.
+    const std::vector<std::string> stores = listFiles(
+        folder,
+        storeFilePrefix(*region, date->year, date->month, date->day, date->weekday()) + "*.blp");
+    if (stores.empty()) {
+        err << "There is no day store of " << *region << " for " << *dateText << " in \""
+            << folder.string() << "\".\n";
+        return 1;
+    }
+    const std::string stem = stores.front().substr(0, stores.front().size() - 3);
+
+    nlohmann::ordered_json result;
+    if (action == "save") {
+        const Result<SnapshotSave> saved = saveSnapshot(folder, stem);
+        if (!saved.ok()) {
+            err << saved.status().message() << "\n";
+            return 1;
+        }
+        result["file"] = saved->path.filename().string();
+        result["alreadySaved"] = saved->alreadySaved;
+    } else if (action == "list") {
+        result["snapshots"] = listSnapshots(folder, stem);
+    } else {
+        const auto file = optionValue(args, "--file");
+        if (!file) {
+            err << "restore needs --file NAME, one of the day's snapshots\n";
+            return 2;
+        }
+        const std::vector<std::string> snapshots = listSnapshots(folder, stem);
+        const auto chosen = std::find_if(snapshots.begin(), snapshots.end(),
+                                         [&](const auto& s) { return matchesWildcard(s, *file); });
+        if (file->find_first_of("*?") != std::string::npos || chosen == snapshots.end()) {
+            err << "\"" << *file << "\" is not a snapshot of " << stores.front() << ".\n";
+            return 1;
+        }
+        // The present store is kept first, so that it can be brought back too.
+        if (const Result<SnapshotSave> kept = saveSnapshot(folder, stem); !kept.ok()) {
+            err << kept.status().message() << "\n";
+            return 1;
+        }
+        const Result<std::string> restored = restoreSnapshot(folder, *chosen);
+        if (!restored.ok()) {
+            err << restored.status().message() << "\n";
+            return 1;
+        }
+        result["store"] = *restored;
+        result["restored"] = *chosen;
+    }
+    out << result.dump() << "\n";
+    return 0;
+}
+
+}  // namespace glidara::cli

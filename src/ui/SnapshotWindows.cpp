@@ -1,0 +1,60 @@
+#include "ui/SnapshotWindows.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+
+#include "app/Session.h"
+#include "ui/NotesWindow.h"
+
+namespace glidara {
+
+SnapshotWindows::SnapshotWindows(Session& session, QWidget* mapArea, QWidget* owner)
+    : QObject(owner), session_(session) {
+    list_ = new QListWidget(mapArea);
+    list_->setObjectName("File1");
+    list_->move(8, 8);
+    list_->resize(360, 160);
+    list_->hide();
+    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        session_.snapshots().chooseSnapshot(item->text().toStdString());
+    });
+    notes_ = new NotesWindow(
+        [this](const RichDocument& notes) { session_.snapshots().closeNotes(notes); }, owner);
+}
+
+void SnapshotWindows::addItems(QMenu* menu) {
+    SnapshotFlow& flow = session_.snapshots();
+    menu->addAction(tr("Save Snapshot"), this, [&flow] { flow.SaveSnap(); })
+        ->setObjectName("SaveSnap");
+    menu->addAction(tr("Reload Snapshot"), this, [&flow] { flow.ReloadSnap(); })
+        ->setObjectName("ReloadSnap");
+    menu->addAction(tr("Notes"), this,
+                    [this, &flow] {
+                        const NotesForm& form = flow.openNotes();
+                        notes_->showNotes(form.title, form.notes);
+                    })
+        ->setObjectName("RTB");
+}
+
+void SnapshotWindows::closeNotes() {
+    if (notes_->isVisible()) {
+        notes_->close();
+    }
+}
+
+void SnapshotWindows::render() {
+    const SnapshotList& shown = session_.snapshots().list();
+    if (shown.shown) {
+        // Filled without selecting, so no choice is made by the filling itself.
+        const QSignalBlocker quiet(list_);
+        list_->clear();
+        for (const std::string& file : shown.files) {
+            list_->addItem(QString::fromStdString(file));
+        }
+        list_->raise();
+    }
+    list_->setVisible(shown.shown);
+}
+
+}  // namespace glidara

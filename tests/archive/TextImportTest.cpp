@@ -1,0 +1,151 @@
+#include "archive/TextImport.h"
+
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+#include "common/TextFile.h"
+
+namespace glidara {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A field file in the older header layout, padded with values to `size` bytes.
+std::string olderField(std::size_t size,
+                       std::string_view firstLine =
+                           "---BLIPMAP Tue 03/30 1800Z(1400EDT) 12hr grid: NE "
+                           "Indexs= 209 219 103 111",
+                       std::string_view thirdLine = "RUC 20km model, hourly") {
+    std::string text = std::string(firstLine) + "\r\nThermal Updraft Velocity [fpm]\r\n" +
+                       std::string(thirdLine) + "\r\n";
+    int value = 100;
+    while (text.size() + 5 <= size) {
+        text += std::to_string(value) + " ";
+        value = value == 990 ? 100 : value + 10;
+    }
+    text.resize(size, ' ');
+    return text;
+}
+
+TEST(TextImport, SizeLimitsAndTheGridWordDecideWhatIsListedAndRead) {
+    test::TempFolder dir;
+    const struct {
+        const char* name;
+        std::size_t size;
+        const char* third;
+        bool listed;
+        bool read;
+    } rows[] = {
+        {"a_small.txt", 900, "RUC 20km model", false, false},
+        {"b_smallest.txt", 1001, "RUC 20km model", true, true},
+        {"c_listed_last.txt", 14999, "RUC 20km model", true, true},
+        {"d_read_only.txt", 15000, "RUC 20km model", false, true},
+        {"e_read_last.txt", 19999, "RUC 20km model", false, true},
+        {"f_large.txt", 25000, "RUC 20km model", false, false},
+        {"g_other_grid.txt", 5000, "RUC 40km model", false, true},
+    };
+    for (const auto& row : rows) {
+        dir.write(row.name,
+                  olderField(row.size, "---BLIPMAP Tue 03/30 1800Z( grid: NE Indexs= 1 2 3 4",
+                             row.third));
+    }
+    std::vector<std::string> listed;
+    for (const RecognisedFile& file : recognisedFiles(dir.path())) {
+        listed.push_back(file.path.filename().string());
+    }
+    std::vector<std::string> read;
+    for (const fs::path& file : importableFiles(dir.path(), false)) {
+        read.push_back(file.filename().string());
+    }
+    for (const auto& row : rows) {
+        const bool isListed = std::find(listed.begin(), listed.end(), row.name) != listed.end();
+        const bool isRead = std::find(read.begin(), read.end(), row.name) != read.end();
+        EXPECT_EQ(isListed, row.listed) << row.name;
+        EXPECT_EQ(isRead, row.read) << row.name;
+    }
+    const std::vector<RecognisedFile> files = recognisedFiles(dir.path());
+    ASSERT_FALSE(files.empty());
+    EXPECT_EQ(files.front().entry, " Thermal Updraft Velocity [fpm]RUC 20km model" +
+                                       std::string(15, ' ') + ">>>b_smallest.txt");
+}
+
+TEST(TextImport, OneFolderBelowIsReadAndTwoAreNot) {
+    test::TempFolder dir;
+    fs::create_directories(dir / "one" / "two");
+    dir.write("top.txt", olderField(2000));
+    dir.write("one/below.txt", olderField(2000));
+    dir.write("one/two/deeper.txt", olderField(2000));
+    const auto names = [&](bool includeSubs) {
+        std::vector<std::string> found;
+        for (const fs::path& file : importableFiles(dir.path(), includeSubs)) {
+            found.push_back(file.lexically_relative(dir.path()).generic_string());
+        }
+        return found;
+    };
+    EXPECT_EQ(names(false), std::vector<std::string>{"top.txt"});
+    EXPECT_EQ(names(true), (std::vector<std::string>{"top.txt", "one/below.txt"}));
+}
+
+TEST(TextImport, TheOlderHeaderGivesDateRegionAndGrid) {
+    const std::string file = "<pre>\r\n" + olderField(2000);
+    const std::optional<std::string_view> field = fieldTextOf(file);
+    ASSERT_TRUE(field);
+    const OlderHeader header = readOlderHeader(*field);
+    EXPECT_TRUE(header.hasDate());
+    EXPECT_EQ(header.weekday, 3);
+    EXPECT_EQ(header.month, 3);
+    EXPECT_EQ(header.day, 30);
+    EXPECT_EQ(header.region, 8);  // NE
+    ASSERT_TRUE(header.bounds);
+    EXPECT_EQ(*header.bounds, (std::array<double, 4>{209, 219, 103, 111}));
+
+    EXPECT_FALSE(fieldTextOf("no marker here"));
+}
+
+TEST(TextImport, AHeaderWithoutTheHourWordLeavesTheDateToBeAsked) {
+    const struct {
+        const char* label;
+        const char* line;
+    } rows[] = {
+        {"no hour word", "---BLIPMAP Tue 03/30 1800Z grid: NE Indexs= 209 219 103 111"},
+        {"fewer than three blanks", "---03/30 1800Z( grid: NE Indexs= 209 219 103 111"},
+    };
+    for (const auto& row : rows) {
+        const OlderHeader header = readOlderHeader(olderField(2000, row.line));
+        EXPECT_FALSE(header.hasDate()) << row.label;
+        EXPECT_EQ(header.region, 8) << row.label;
+        EXPECT_TRUE(header.bounds) << row.label;
+    }
+}
+
+TEST(TextImport, OurOlderLayoutFilesAreListedAndReadWithTheirDates) {
+    const fs::path folder = GLIDARA_OLDER_FIXTURES;
+    std::vector<std::string> listed;
+    for (const RecognisedFile& file : recognisedFiles(folder)) {
+        listed.push_back(file.path.filename().string());
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"ne_hbl_0330_21z.txt", "ne_hwcrit_0330_18z.txt",
+                                                "ne_nodate.txt", "sw_wstar_0401_15z.txt"}));
+    const struct {
+        const char* name;
+        std::optional<int> weekday, month, day, region;
+    } rows[] = {
+        {"ne_hbl_0330_21z.txt", 3, 3, 30, 8},
+        {"ne_hwcrit_0330_18z.txt", 3, 3, 30, 8},
+        {"sw_wstar_0401_15z.txt", 5, 4, 1, 3},
+        {"ne_nodate.txt", std::nullopt, std::nullopt, std::nullopt, 8},
+    };
+    for (const auto& row : rows) {
+        const std::string file = readWholeFile(folder / row.name).value_or("");
+        const std::optional<std::string_view> field = fieldTextOf(file);
+        ASSERT_TRUE(field) << row.name;
+        const OlderHeader header = readOlderHeader(*field);
+        EXPECT_EQ(header.weekday, row.weekday) << row.name;
+        EXPECT_EQ(header.month, row.month) << row.name;
+        EXPECT_EQ(header.day, row.day) << row.name;
+        EXPECT_EQ(header.region, row.region) << row.name;
+    }
+}
+
+}  // namespace
+}  // namespace glidara

@@ -1,0 +1,135 @@
+#include "forecast/Snapshots.h"
+
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+#include "common/FileTime.h"
+#include "forecast/DayNotes.h"
+
+namespace glidara {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kStem = "NE_040330_Tue_Mar_30_93C_77R.";
+
+TEST(MakeOK, GivesTwoDigitFieldsAndA24HourClock) {
+    const struct {
+        const char* text;
+        const char* name;
+    } rows[] = {
+        {"3/30/2004 2:15:00 PM", "03-30-2004_14~15~00"},
+        {"3/30/2004 2:15:00 AM", "03-30-2004_02~15~00"},
+        {"12/1/2004 12:05:09 AM", "12-01-2004_00~05~09"},
+        {"12/1/2004 12:05:09 PM", "12-01-2004_12~05~09"},
+        {"11/25/2004 11:59:59 PM", "11-25-2004_23~59~59"},
+        {"  3/30/2004 2:15:00 p ", "03-30-2004_14~15~00"},
+        {"3/30/2004 2:15:00 a", "03-30-2004_02~15~00"},
+        {"3/30/2004 14:15:00", "03-30-2004_14~15~00"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(MakeOK(row.text), row.name) << row.text;
+    }
+}
+
+TEST(MakeOK, MorningAndAfternoonOfOneClockReadingGiveTwoNames) {
+    const DateTime morning{2004, 3, 30, 2, 15, 0};
+    const DateTime afternoon{2004, 3, 30, 14, 15, 0};
+    EXPECT_EQ(fileTimeText(morning), "3/30/2004 2:15:00 AM");
+    EXPECT_EQ(fileTimeText(afternoon), "3/30/2004 2:15:00 PM");
+    EXPECT_EQ(fileTimeText(DateTime{2004, 3, 30, 0, 5, 9}), "3/30/2004 12:05:09 AM");
+    EXPECT_EQ(snapshotName(kStem, morning), std::string(kStem) + "snap03-30-2004_02~15~00");
+    EXPECT_EQ(snapshotName(kStem, afternoon), std::string(kStem) + "snap03-30-2004_14~15~00");
+    const std::string name = snapshotName(kStem, afternoon);
+    EXPECT_EQ(name.find_first_of("/\\: "), std::string::npos);
+    EXPECT_EQ(storeNameOfSnapshot(name), "NE_040330_Tue_Mar_30_93C_77R.blp");
+}
+
+struct SnapshotFiles : ::testing::Test {
+    SnapshotFiles() {
+        dir.write(std::string(kStem) + "blp", "the morning's store");
+        EXPECT_TRUE(setFileModifiedLocal(store(), morning).ok());
+    }
+    fs::path store() const { return dir / (std::string(kStem) + "blp"); }
+
+    test::TempFolder dir;
+    DateTime morning{2004, 3, 30, 9, 5, 0};
+};
+
+TEST_F(SnapshotFiles, ASnapshotIsTheStoreUnderItsTimeAndIsMadeOnce) {
+    const Result<SnapshotSave> first = saveSnapshot(dir.path(), kStem);
+    ASSERT_TRUE(first.ok()) << first.status().message();
+    EXPECT_FALSE(first->alreadySaved);
+    EXPECT_EQ(first->path, dir / (std::string(kStem) + "snap03-30-2004_09~05~00"));
+    EXPECT_EQ(dir.read(first->path.filename().string()), "the morning's store");
+    EXPECT_EQ(fileModifiedLocal(first->path)->secondsSinceMidnight(),
+              morning.secondsSinceMidnight());
+
+    const Result<SnapshotSave> second = saveSnapshot(dir.path(), kStem);
+    ASSERT_TRUE(second.ok());
+    EXPECT_TRUE(second->alreadySaved);
+    EXPECT_EQ(second->path, first->path);
+    EXPECT_EQ(listSnapshots(dir.path(), kStem),
+              std::vector<std::string>{first->path.filename().string()});
+}
+
+TEST_F(SnapshotFiles, WithoutAStoreThereIsNothingToKeep) {
+    const Result<SnapshotSave> saved = saveSnapshot(dir.path(), "NE_040331_Wed_Mar_31_93C_77R.");
+    ASSERT_FALSE(saved.ok());
+    EXPECT_TRUE(saved.status().isNotFound());
+}
+
+TEST_F(SnapshotFiles, RestoringReplacesTheStoreOnlyWithAWholeCopy) {
+    const Result<SnapshotSave> kept = saveSnapshot(dir.path(), kStem);
+    ASSERT_TRUE(kept.ok());
+    dir.write(std::string(kStem) + "blp", "the afternoon's store");
+
+    const Result<std::string> restored =
+        restoreSnapshot(dir.path(), kept->path.filename().string());
+    ASSERT_TRUE(restored.ok()) << restored.status().message();
+    EXPECT_EQ(*restored, std::string(kStem) + "blp");
+    EXPECT_EQ(dir.read(*restored), "the morning's store");
+    // The store carries the snapshot's time again, so saving it names the same snapshot.
+    EXPECT_TRUE(saveSnapshot(dir.path(), kStem)->alreadySaved);
+
+    dir.write(std::string(kStem) + "blp", "the afternoon's store");
+    const Result<std::string> missing =
+        restoreSnapshot(dir.path(), std::string(kStem) + "snap03-30-2004_23~00~00");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.status().kind(), StatusKind::IoError);
+    EXPECT_NE(missing.status().message().find("the store is as it was"), std::string::npos);
+    EXPECT_EQ(dir.read(std::string(kStem) + "blp"), "the afternoon's store");
+}
+
+TEST(DayNotes, AreKeptWhileTheyHoldTextAndRemovedWhenEmpty) {
+    test::TempFolder dir;
+    const std::string name = notesFileName("NE", 2004, 3, 30, 3);
+    EXPECT_EQ(name, "NE_040330_Tue_Mar_30_2004.rtf");
+    EXPECT_TRUE(readNotes(dir.path(), name)->paragraphs.empty());
+
+    RichDocument notes;
+    notes.paragraphs.resize(2);
+    notes.paragraphs[0].append("Cu at 11, ");
+    RichStyle bold;
+    bold.bold = true;
+    notes.paragraphs[0].append("5 kt", bold);
+    notes.paragraphs[1].append("Overdeveloped by 3");
+    ASSERT_TRUE(keepNotes(dir.path(), name, notes).ok());
+    EXPECT_TRUE(fs::exists(dir / name));
+    EXPECT_EQ(*readNotes(dir.path(), name), notes);
+
+    const struct {
+        const char* label;
+        RichDocument notes;
+    } empties[] = {{"no paragraphs", {}},
+                   {"blank lines", RichDocument{{RichParagraph{{RichRun{" \t", {}}}}, {}}}}};
+    for (const auto& row : empties) {
+        ASSERT_TRUE(keepNotes(dir.path(), name, notes).ok());
+        EXPECT_FALSE(notesHoldText(row.notes)) << row.label;
+        ASSERT_TRUE(keepNotes(dir.path(), name, row.notes).ok()) << row.label;
+        EXPECT_FALSE(fs::exists(dir / name)) << row.label;
+    }
+}
+
+}  // namespace
+}  // namespace glidara

@@ -11,7 +11,9 @@ const std::vector<Command>& commands() {
         {"render", "render --home DIR --map NAME --date yymmdd --param N --time HH --out FILE",
          &runRender},
         {"fetch",
-         "fetch --home DIR --map NAME [--date today|yesterday]  fetch what is due, quietly",
+         "fetch --home DIR --map NAME [--date today|yesterday] [--wait SECONDS]  fetch what is "
+         "due, "
+         "quietly",
          &runFetch},
         {"make-grid", "make-grid [--home DIR]  build RUC20.bin from its two text tables",
          &runMakeGrid},

@@ -147,14 +147,23 @@ void Retrieval::GetWeb() {
     // The field text is read from the archive straight into memory: nothing of a reply is
     // written but "Data.zip", whatever names its entries carry.
     bool unpacked = false;
+    Status unpackedStatus = Status::success();
     if (raw) {
         cUnzip unzip;
         unzip.ZipFile = replyFile;
         unzip.UnzipFolder = unzipFolder_;
         // A damaged or hostile archive is handled like a reply that is no archive at all.
-        unpacked = unzip.ReadFirstFile(received_).ok();
+        unpackedStatus = unzip.ReadFirstFile(received_);
+        unpacked = unpackedStatus.ok();
         std::error_code ignored;
         fs::remove(replyFile, ignored);
+    }
+    // Why there is no field, in the transfer's words or the archive's, for the log and the run.
+    failureReason_.clear();
+    if (!unpacked) {
+        failureReason_ = log_.filtered(!lastError_.empty() ? lastError_
+                                       : noReply           ? std::string("no reply")
+                                                           : unpackedStatus.message());
     }
 
     if (unpacked) {
@@ -197,6 +206,9 @@ void Retrieval::notAnArchive(const std::string& raw, bool noReply, int errorNumb
     logLine("");
     logLine(printZones({dateText(now), timeText(now), "Asked for " + shownUrl}));
     logLine("Got66 =>" + got + "<= End");
+    if (!failureReason_.empty()) {
+        logLine("Failed: " + failureReason_);
+    }
     if (isBlank(got)) {
         if (!noReply) {
             message("Error " + std::to_string(errorNumber) + " Asked for " + shownUrl + "\r\n" +

@@ -39,6 +39,10 @@ struct CellVerdict {
     std::string tip;
 };
 
+// The longest meaningful "minutes before the ideal time": a day. Longer leads say nothing more
+// and, unbounded, would overflow the time arithmetic.
+inline constexpr int kLongestMinutesBefore = 24 * 60;
+
 // The availability rule for one selected date at one map: turns `IdealTimes`, the download
 // records and the clock into due periods, cell colours and tooltips. Now in the provider's
 // clock is the local clock minus the map's offset.

@@ -41,7 +41,9 @@ bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
                        std::optional<PicturePlacement> placement) {
     mapName_ = name;
     window_ = window;
-    const bool defined = report(dialogs_, readmapini(folder_, name, definition_, std::nullopt));
+    const Result<Warnings> read = readmapini(folder_, name, definition_, std::nullopt);
+    definitionUnreadable_ = !read.ok() && !read.status().isNotFound();
+    const bool defined = report(dialogs_, read);
     const Status pictureSize = loadmap(folder_, name, picture_);
     if (!pictureSize.ok()) {
         dialogs_.message(pictureSize.message());
@@ -110,10 +112,23 @@ void MapScene::plotDots(int localHour) {
     plot_.plotDots(dots);
 }
 
-bool MapScene::rewriteDefinition() {
+bool MapScene::writeDefinition() {
+    if (definitionUnreadable_) {
+        dialogs_.message("The map definition \"" + mapName_ +
+                         ".ini\" could not be read, so it is left as it is and the change is "
+                         "not saved.");
+        return false;
+    }
     const Status written = putmapini(folder_, mapName_, definition_);
     if (!written.ok()) {
         dialogs_.message(written.message());
+        return false;
+    }
+    return true;
+}
+
+bool MapScene::rewriteDefinition() {
+    if (!writeDefinition()) {
         return false;
     }
     if (const Status size = loadmap(folder_, mapName_, picture_); !size.ok()) {
@@ -179,9 +194,7 @@ void MapScene::AddData(int parameter) {
 }
 
 void MapScene::saveDefinition() {
-    if (const Status written = putmapini(folder_, mapName_, definition_); !written.ok()) {
-        dialogs_.message(written.message());
-    }
+    writeDefinition();
 }
 
 void MapScene::setZuluOffset(int hours) {

@@ -103,6 +103,10 @@ class MapScene {
     PlotRequest request(int parameter, int slot) const;
     // Stores the definition, reads the map again and recomputes the transform.
     bool rewriteDefinition();
+    // Writes the definition unless its file is there but could not be read: a file the program
+    // cannot read is the user's, and is never replaced by blank values. False when not written
+    // (the user has been told).
+    bool writeDefinition();
     std::optional<double> askPositive(const std::string& prompt, const std::string& current);
     // One bound of the terrain files' block, asked until it lies from `low` to `high`; nullopt
     // when the answer is empty or cancelled.
@@ -114,6 +118,8 @@ class MapScene {
     Dialogs& dialogs_;
     std::string mapName_;
     MapDefinition definition_;
+    // The map's definition file exists but could not be read: it is left exactly as it is.
+    bool definitionUnreadable_ = false;
     PictureSize picture_;
     GeoTransform transform_;
     ModelGrid grid_;

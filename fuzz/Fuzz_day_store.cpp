@@ -17,8 +17,9 @@
 
 namespace {
 
-// The content of a grid this large is held to 1 MiB when sized, to keep runs fast.
-constexpr std::size_t kLargestSizedContent = 1 << 20;
+// Sized content is held to 64 KiB (grids of up to about a hundred points in the real layout)
+// to keep runs fast; larger grids still reach every check before the content is decoded.
+constexpr std::size_t kLargestSizedContent = 64 << 10;
 
 }  // namespace
 

@@ -43,7 +43,8 @@ std::optional<SliderBounds> MapScene::sliderBounds() const {
 }
 
 void MapScene::storeSliderPosition(double left, double top) {
-    if (mapName_.empty()) {
+    // A definition the program could not read is never replaced, not even for the panel's place.
+    if (mapName_.empty() || definitionUnreadable_) {
         return;
     }
     definition_.SliderLeft = static_cast<float>(left);
@@ -59,7 +60,9 @@ bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
                        std::optional<PicturePlacement> placement) {
     mapName_ = name;
     window_ = window;
-    const bool defined = report(dialogs_, readmapini(folder_, name, definition_, sliderBounds()));
+    const Result<Warnings> read = readmapini(folder_, name, definition_, sliderBounds());
+    definitionUnreadable_ = !read.ok() && !read.status().isNotFound();
+    const bool defined = report(dialogs_, read);
     editor_.setPanelPosition(definition_.SliderLeft, definition_.SliderTop);
     const Status pictureSize = loadmap(folder_, name, picture_);
     if (!pictureSize.ok()) {
@@ -172,13 +175,26 @@ void MapScene::LesznoThermals() {
     drawTurnpoints();
 }
 
-bool MapScene::rewriteDefinition() {
+bool MapScene::writeDefinition() {
+    if (definitionUnreadable_) {
+        dialogs_.message("The map definition \"" + mapName_ +
+                         ".ini\" could not be read, so it is left as it is and the change is "
+                         "not saved.");
+        return false;
+    }
     const Status written = putmapini(folder_, mapName_, definition_);
     if (!written.ok()) {
         dialogs_.message(written.message());
         return false;
     }
     reloadTurnpoints();
+    return true;
+}
+
+bool MapScene::rewriteDefinition() {
+    if (!writeDefinition()) {
+        return false;
+    }
     if (const Status size = loadmap(folder_, mapName_, picture_); !size.ok()) {
         dialogs_.message(size.message());
         return false;
@@ -249,10 +265,7 @@ void MapScene::AddData(int parameter) {
 }
 
 void MapScene::saveDefinition() {
-    if (const Status written = putmapini(folder_, mapName_, definition_); !written.ok()) {
-        dialogs_.message(written.message());
-    }
-    reloadTurnpoints();
+    writeDefinition();
 }
 
 void MapScene::tptSize() {

@@ -129,6 +129,10 @@ class MapScene {
     void reloadTurnpoints();
     std::optional<SliderBounds> sliderBounds() const;
     void storeSliderPosition(double left, double top);
+    // Writes the definition unless its file is there but could not be read: a file the program
+    // cannot read is the user's, and is never replaced by blank values. False when not written
+    // (the user has been told).
+    bool writeDefinition();
     std::optional<double> askPositive(const std::string& prompt, const std::string& current);
     // One bound of the terrain files' block, asked until it lies from `low` to `high`; nullopt
     // when the answer is empty or cancelled.
@@ -140,6 +144,8 @@ class MapScene {
     Dialogs& dialogs_;
     std::string mapName_;
     MapDefinition definition_;
+    // The map's definition file exists but could not be read: it is left exactly as it is.
+    bool definitionUnreadable_ = false;
     PictureSize picture_;
     GeoTransform transform_;
     ModelGrid grid_;

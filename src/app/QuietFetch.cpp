@@ -43,7 +43,8 @@ class MapSteps : public RunSteps {
 }  // namespace
 
 QuietFetchResult fetchMapDay(const fs::path& home, const std::string& map, const DateTime& date,
-                             Downloader& downloader, const Clock& clock, Dialogs& dialogs) {
+                             Downloader& downloader, const Clock& clock, Dialogs& dialogs,
+                             std::chrono::milliseconds lockWait) {
     QuietFetchResult result;
     Settings settings;
     for (const std::string& line :
@@ -82,7 +83,16 @@ QuietFetchResult fetchMapDay(const fs::path& home, const std::string& map, const
     }
     day.dayNotStored = !stored.ok();
 
-    const IdealTimes times = LoadIdealTimes(home, dialogs);
+    // Without a table nothing is ever due: a run would ask for nothing and still seem to work.
+    Warnings problems;
+    const IdealTimes times = readIdealTimes(home, problems);
+    for (const Status& problem : problems) {
+        if (problem.kind() != StatusKind::Invalid) {
+            result.problem = problem.message();
+            return result;
+        }
+    }
+    report(dialogs, problems);
     RunFlags flags;
     StatusGrid grid(times, clock, flags);
     grid.setMap(&def);
@@ -97,6 +107,7 @@ QuietFetchResult fetchMapDay(const fs::path& home, const std::string& map, const
     MapSteps steps(home, map, def, dialogs);
     retrieval.setSteps(&steps);
     retrieval.setQuiet(true);
+    retrieval.setLockWait(lockWait);
     retrieval.setTarget(RunTarget{&day,
                                   region,
                                   def.MapZuluOffset,
@@ -108,6 +119,7 @@ QuietFetchResult fetchMapDay(const fs::path& home, const std::string& map, const
     retrieval.GetDataForDate();
 
     result.outcome = retrieval.outcome();
+    result.reason = retrieval.reason();
     result.asked = retrieval.requestCount();
     result.received = flags.FilesReceived;
     result.rejected = flags.FilesRejected;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@ struct QuietFetchResult {
     std::string problem;
     std::string region;  // the map's region code
     RunOutcome outcome = RunOutcome::NoReply;
+    std::string reason;  // why the run did not end as Ran
     int asked = 0;
     int received = 0;
     int rejected = 0;
@@ -28,9 +30,11 @@ struct QuietFetchResult {
 // Fetches what is due for the map's day `date` as auto-retrieve does in the window, without a
 // window: the account from "program.ini", the server from "Provider.txt", the map's first look
 // of the status grid, no questions and no messages. A learned Zulu offset is written to the
-// map's definition; the day store is saved.
+// map's definition; the day store is saved. Another retrieval on the same folder is waited for
+// up to `lockWait` (then the outcome is Busy).
 QuietFetchResult fetchMapDay(const std::filesystem::path& home, const std::string& map,
                              const DateTime& date, Downloader& downloader, const Clock& clock,
-                             Dialogs& dialogs);
+                             Dialogs& dialogs,
+                             std::chrono::milliseconds lockWait = Retrieval::kDefaultLockWait);
 
 }  // namespace glidara

@@ -1,15 +1,30 @@
 #include "app/SettingsFile.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/FileLookup.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "common/TextFile.h"
+#include "forecast/Catalogue.h"
+#include "retrieval/Availability.h"
 
 namespace glidara {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A number read from the file, rounded and brought into [low, high].
+int inRange(double number, int low, int high) {
+    return std::clamp(roundToInt32(number), low, high);
+}
+
+}  // namespace
 
 std::vector<std::string> formatSettings(const Settings& s) {
     return {
@@ -50,21 +65,22 @@ void applySettingsLine(Settings& s, std::string_view line) {
     } else if (key == "SoundModel") {
         s.soundModel = text;
     } else if (key == "Current Parameter") {
-        s.currentParameter = roundToInt32(number);
+        s.currentParameter = inRange(number, 1, kParameterCount);
     } else if (key == "Current Time") {
-        s.currentTime = roundToInt32(number);
+        s.currentTime = inRange(number, 0, 23);
     } else if (key == "MinutesBefore") {
-        s.minutesBefore = roundToInt32(number);
+        // The lead is counted either way round, as the availability rule does.
+        s.minutesBefore = inRange(std::fabs(number), 0, kLongestMinutesBefore);
     } else if (key == "AutoR") {
-        s.autoR = roundToInt32(number);
+        s.autoR = inRange(number, -1, 0) == 0 ? 0 : -1;
     } else if (key == "AutoMin") {
-        s.autoMin = roundToInt32(number);
+        s.autoMin = inRange(number, 1, 120);
     } else if (key == "ScaleFactor") {
-        s.scaleFactor = roundToInt16(number);
+        s.scaleFactor = static_cast<std::int16_t>(inRange(number, 0, 200));
     } else if (key == "ZStartHour") {
-        s.zStartHour = roundToInt16(number);
+        s.zStartHour = static_cast<std::int16_t>(inRange(number, 0, 23));
     } else if (key == "NumHours") {
-        s.numHours = roundToInt16(number);
+        s.numHours = static_cast<std::int16_t>(inRange(number, 1, 24));
     }
 }
 
@@ -74,6 +90,31 @@ Status SaveSettings(const fs::path& programFolder, const Settings& settings) {
 }
 
 namespace {
+
+// "'" starts a comment in "program.ini": an account text holding one would be read back cut
+// short there, and the provider would refuse the account. Such a text is refused when typed.
+std::optional<std::string> accountTextProblem(const std::string& text, const char* what) {
+    if (text.find('\'') == std::string::npos) {
+        return std::nullopt;
+    }
+    return std::string("The ") + what +
+           " cannot contain the character ' (it would be cut there when \"program.ini\" is "
+           "read); it was not changed.";
+}
+
+// Asks until the answer can be kept, or is empty or cancelled (then empty).
+std::string askAccount(Dialogs& dialogs, const std::string& prompt, const char* what, bool secret) {
+    for (;;) {
+        const std::optional<std::string> answer =
+            secret ? dialogs.askSecret(prompt) : dialogs.ask(prompt);
+        const std::string text = answer.value_or("");
+        if (const auto problem = accountTextProblem(text, what)) {
+            dialogs.message(*problem);
+            continue;
+        }
+        return text;
+    }
+}
 
 void saveOrTell(const fs::path& programFolder, const Settings& settings, Dialogs& dialogs) {
     const Status status = SaveSettings(programFolder, settings);
@@ -104,11 +145,13 @@ LoadSettingsResult LoadSettings(const fs::path& programFolder, Settings& setting
         }
     }
     if (settings.userid.empty()) {
-        settings.userid = dialogs.ask("What is your Dr Tarvel User ID?").value_or("");
+        settings.userid =
+            askAccount(dialogs, "What is your Dr Tarvel User ID?", "user name", false);
         write = true;
     }
     if (settings.password.empty()) {
-        settings.password = dialogs.askSecret("What is your Dr Tarvel Password?").value_or("");
+        settings.password =
+            askAccount(dialogs, "What is your Dr Tarvel Password?", "password", true);
         write = true;
     }
     if (settings.soundModel.empty()) {
@@ -127,15 +170,23 @@ void DrTarvel(const fs::path& programFolder, Settings& settings, Dialogs& dialog
     const auto user =
         dialogs.ask("Please input your Dr. Tarvel User name. (case sensitive)", settings.userid);
     if (user && !trim(*user).empty()) {
-        settings.userid = trim(*user);
-        saveOrTell(programFolder, settings, dialogs);
+        if (const auto problem = accountTextProblem(*user, "user name")) {
+            dialogs.message(*problem);
+        } else {
+            settings.userid = trim(*user);
+            saveOrTell(programFolder, settings, dialogs);
+        }
     }
     const std::string mask(settings.password.size(), '*');
     const auto password =
         dialogs.askSecret("Please input your Dr. Tarvel Password. (case sensitive)", mask);
     if (password && !trim(*password).empty() && password->find('*') == std::string::npos) {
-        settings.password = trim(*password);
-        saveOrTell(programFolder, settings, dialogs);
+        if (const auto problem = accountTextProblem(*password, "password")) {
+            dialogs.message(*problem);
+        } else {
+            settings.password = trim(*password);
+            saveOrTell(programFolder, settings, dialogs);
+        }
     }
 }
 

@@ -18,7 +18,9 @@ const std::vector<Command>& commands() {
          "task --home DIR --map NAME TASK  a task checked and measured on a map's turnpoints",
          &runTask},
         {"fetch",
-         "fetch --home DIR --map NAME [--date today|yesterday]  fetch what is due, quietly",
+         "fetch --home DIR --map NAME [--date today|yesterday] [--wait SECONDS]  fetch what is "
+         "due, "
+         "quietly",
          &runFetch},
         {"make-grid", "make-grid [--home DIR]  build RUC20.bin from its two text tables",
          &runMakeGrid},

@@ -1,7 +1,9 @@
 // glidara-cli fetch: a quiet retrieval of one map's day, as auto-retrieve does it in the window,
 // for running from cron.
 
+#include <chrono>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/QuietFetch.h"
 #include "cli/Arguments.h"
@@ -26,8 +28,25 @@ const char* outcomeText(RunOutcome outcome) {
             return "date not served";
         case RunOutcome::Stopped:
             return "stopped";
+        case RunOutcome::NotSaved:
+            return "not saved";
+        case RunOutcome::Busy:
+            return "busy";
     }
     return "";
+}
+
+// Another retrieval held the program folder: cron may simply try again later.
+constexpr int kBusyStatus = 3;
+
+// Whole seconds from 0 to a day.
+std::optional<long> parseSeconds(const std::string& text) {
+    if (text.empty() || text.size() > 5 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const long seconds = std::stol(text);
+    return seconds <= 86400 ? std::optional<long>(seconds) : std::nullopt;
 }
 
 }  // namespace
@@ -37,8 +56,14 @@ int runFetch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const auto home = programFolderFromArguments(args, rest);
     const auto map = optionValue(args, "--map");
     const std::string which = optionValue(args, "--date").value_or("today");
-    if (!map || (which != "today" && which != "yesterday")) {
-        err << "usage: glidara-cli fetch --home DIR --map NAME [--date today|yesterday]\n";
+    const std::optional<std::string> waitText = optionValue(args, "--wait");
+    std::optional<long> wait = std::chrono::seconds(Retrieval::kDefaultLockWait).count();
+    if (waitText) {
+        wait = parseSeconds(*waitText);
+    }
+    if (!map || (which != "today" && which != "yesterday") || !wait) {
+        err << "usage: glidara-cli fetch --home DIR --map NAME [--date today|yesterday] "
+               "[--wait SECONDS]\n";
         return 2;
     }
     SystemClock clock;
@@ -48,7 +73,8 @@ int runFetch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     ConsoleDialogs dialogs(err);
     CurlDownloader downloader;
-    const QuietFetchResult fetched = fetchMapDay(home, *map, date, downloader, clock, dialogs);
+    const QuietFetchResult fetched =
+        fetchMapDay(home, *map, date, downloader, clock, dialogs, std::chrono::seconds(*wait));
     if (!fetched.problem.empty()) {
         err << "fetch: " << fetched.problem << '\n';
         return 1;
@@ -59,13 +85,21 @@ int runFetch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     result["region"] = fetched.region;
     result["date"] = date.yymmdd();
     result["outcome"] = outcomeText(fetched.outcome);
+    if (!fetched.reason.empty()) {
+        result["reason"] = fetched.reason;
+    }
     result["asked"] = fetched.asked;
     result["received"] = fetched.received;
     result["rejected"] = fetched.rejected;
     result["store"] = fetched.store ? nlohmann::json(*fetched.store) : nlohmann::json(nullptr);
     out << result.dump(2) << '\n';
+    if (fetched.outcome == RunOutcome::Busy) {
+        err << "fetch: busy: " << fetched.reason << '\n';
+        return kBusyStatus;
+    }
     if (fetched.outcome != RunOutcome::Ran) {
-        err << "fetch: " << outcomeText(fetched.outcome) << '\n';
+        err << "fetch: " << outcomeText(fetched.outcome)
+            << (fetched.reason.empty() ? "" : ": " + fetched.reason) << '\n';
         return 1;
     }
     return 0;

@@ -1,13 +1,16 @@
 #include "common/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace glidara {
 
@@ -17,7 +20,41 @@ std::string describe(const std::filesystem::path& target, int error) {
     return "Could not write \"" + target.string() + "\": " + std::strerror(error);
 }
 
+// The process id of a temporary file's name "<prefix><pid>-<n>", if it is one.
+std::optional<pid_t> temporaryOwner(std::string_view name, std::string_view prefix) {
+    if (name.substr(0, prefix.size()) != prefix) {
+        return std::nullopt;
+    }
+    name.remove_prefix(prefix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == name.size() ||
+        name.find_first_not_of("0123456789-") != std::string_view::npos ||
+        name.find('-', dash + 1) != std::string_view::npos || dash > 9) {
+        return std::nullopt;
+    }
+    pid_t pid = 0;
+    for (const char c : name.substr(0, dash)) {
+        pid = pid * 10 + (c - '0');
+    }
+    return pid > 0 ? std::optional<pid_t>(pid) : std::nullopt;
+}
+
 }  // namespace
+
+int removeStaleTemporaries(const std::filesystem::path& target) {
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code error;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
+        const std::optional<pid_t> owner = temporaryOwner(entry.path().filename().string(), prefix);
+        // Signal 0 only asks whether the process exists.
+        if (owner && *owner != ::getpid() && ::kill(*owner, 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            removed += std::filesystem::remove(entry.path(), ignored) ? 1 : 0;
+        }
+    }
+    return removed;
+}
 
 Status replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                              FileAccess access) {

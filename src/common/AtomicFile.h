@@ -18,4 +18,9 @@ enum class FileAccess {
 Status replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                              FileAccess access = FileAccess::Normal);
 
+// Removes the temporary files of `target` ("<name>.tmp-<pid>-<n>") that processes which no
+// longer run left behind, e.g. when killed in the middle of a replace. Those of running
+// processes, this one included, are left alone. Returns how many were removed.
+int removeStaleTemporaries(const std::filesystem::path& target);
+
 }  // namespace glidara

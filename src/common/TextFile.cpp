@@ -23,6 +23,70 @@ std::vector<std::string> splitLines(std::string_view text) {
     return lines;
 }
 
+namespace {
+
+void appendUtf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+std::string fromUtf16(std::string_view bytes, bool bigEndian) {
+    constexpr char32_t kReplacement = 0xFFFD;
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    const auto unit = [&](std::size_t at) -> char32_t {
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        return bigEndian ? (char32_t{first} << 8) | second : (char32_t{second} << 8) | first;
+    };
+    std::size_t at = 0;
+    while (at + 1 < bytes.size()) {
+        const char32_t code = unit(at);
+        at += 2;
+        if (code >= 0xD800 && code < 0xDC00 && at + 1 < bytes.size()) {
+            const char32_t low = unit(at);
+            if (low >= 0xDC00 && low < 0xE000) {
+                at += 2;
+                appendUtf8(out, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+                continue;
+            }
+        }
+        appendUtf8(out, code >= 0xD800 && code < 0xE000 ? kReplacement : code);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string decodeText(std::string bytes) {
+    const auto startsWith = [&](std::string_view mark) {
+        return std::string_view(bytes).substr(0, mark.size()) == mark;
+    };
+    if (startsWith("\xEF\xBB\xBF")) {
+        return bytes.substr(3);
+    }
+    if (startsWith("\xFF\xFE")) {
+        return fromUtf16(std::string_view(bytes).substr(2), false);
+    }
+    if (startsWith("\xFE\xFF")) {
+        return fromUtf16(std::string_view(bytes).substr(2), true);
+    }
+    return bytes;
+}
+
 std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
@@ -45,7 +109,7 @@ std::optional<std::vector<std::string>> readTextLines(const std::filesystem::pat
     if (!text) {
         return std::nullopt;
     }
-    return splitLines(*text);
+    return splitLines(decodeText(std::move(*text)));
 }
 
 std::string joinCrlf(const std::vector<std::string>& lines) {

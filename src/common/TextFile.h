@@ -15,10 +15,16 @@ namespace glidara {
 // not kept and a final line without an end is kept.
 std::vector<std::string> splitLines(std::string_view text);
 
+// The text of a file's bytes as UTF-8: a UTF-8 byte-order mark is dropped and text saved as
+// UTF-16 (little- or big-endian, with its byte-order mark, as Windows editors save "Unicode")
+// is converted. Anything else is returned as it is.
+std::string decodeText(std::string bytes);
+
 // Reads a whole file; nullopt when it cannot be opened or read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 
-// Reads a text file as lines (either line ending); nullopt when it cannot be read.
+// Reads a text file as lines (either line ending, decoded by decodeText); nullopt when it cannot
+// be read.
 std::optional<std::vector<std::string>> readTextLines(const std::filesystem::path& path);
 
 // Joins lines, each followed by CRLF.

@@ -93,7 +93,10 @@ bool ScaleSchemes::needsPointerAdvice() const {
 void ScaleSchemes::loadScaleTable(const fs::path& programFolder, const std::string& mapName) {
     folder_ = programFolder;
     mapName_ = mapName;
-    readScaleFile(scaleFile(), table_);
+    // A map without scales of its own is drawn with the defaults; only a damaged file is news.
+    if (const Status read = readScaleFile(scaleFile(), table_); !read.ok() && !read.isNotFound()) {
+        dialogs_.message(read.message());
+    }
 }
 
 void ScaleSchemes::createMapScaleFile() {
@@ -178,10 +181,10 @@ void ScaleSchemes::updateRevertCommands() {
         view_.revertToUnsavedEnabled = false;
         view_.revertToSavedUserEnabled = userSaved;
     }
-    // A row whose pointers all resolved to 0 was never filled in: take the defaults.
+    // A row whose pointers all resolved to 0 was never filled in: take the defaults, in memory
+    // only (drawing never writes the map's file; saving a scheme writes them with it).
     if (scale_.resolved() && scale_.min() == 0 && scale_.mid() == 0 && scale_.max() == 0) {
         if (loadDefaultRow()) {
-            (void)saveScaleTable();
             scale_.resolve(definitionOf(current_), dataMin_, dataMax_);
             redraw();
         }

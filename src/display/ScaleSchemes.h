@@ -39,7 +39,8 @@ class ScaleSchemes {
     // Called after a command changed the scale: the editor refreshes and the data is redrawn.
     void setRedraw(std::function<void()> redraw) { redraw_ = std::move(redraw); }
 
-    // Reads the map's ".sca" (created empty when missing) into the table.
+    // Reads the map's ".sca" into the table; a damaged file is told by name and line, and its
+    // bad rows are drawn with the defaults. Never writes the file.
     void loadScaleTable(const std::filesystem::path& programFolder, const std::string& mapName);
     // A new map starts from the delivered defaults.
     void createMapScaleFile();

@@ -1,6 +1,5 @@
 #include "display/ScaleTable.h"
 
-#include <fstream>
 #include <vector>
 
 #include "common/Text.h"
@@ -34,18 +33,59 @@ std::string joinScaleLine(const ScaleTable::Row& row) {
     return line;
 }
 
-void readScaleFile(const std::filesystem::path& file, ScaleTable& table) {
+namespace {
+
+// The fields of a row up to the default scheme's third pointer.
+constexpr std::size_t kLeastFields = 10;
+
+bool isScaleRow(std::string_view line) {
+    std::size_t fields = 1;
+    for (const char c : line) {
+        if (c == '\t') {
+            ++fields;
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            return false;
+        }
+    }
+    return fields >= kLeastFields;
+}
+
+}  // namespace
+
+Status readScaleFile(const std::filesystem::path& file, ScaleTable& table) {
     const auto lines = readTextLines(file);
     if (!lines) {
         std::error_code error;
-        if (!std::filesystem::exists(file, error)) {
-            std::ofstream create(file, std::ios::binary);
+        std::string message =
+            "The color scales \"" + file.filename().string() + "\" cannot be read";
+        return std::filesystem::exists(file, error) ? Status::ioError(std::move(message))
+                                                    : Status::notFound(std::move(message));
+    }
+    return readScaleLines(*lines, file.filename().string(), table);
+}
+
+Status readScaleLines(const std::vector<std::string>& lines, const std::string& fileName,
+                      ScaleTable& table) {
+    std::size_t firstBad = 0;
+    int bad = 0;
+    for (std::size_t p = 1; p <= kParameterCount && p <= lines.size(); ++p) {
+        const std::string& line = lines[p - 1];
+        if (isScaleRow(line)) {
+            table.rows[p] = splitScaleLine(line);
+        } else {
+            table.rows[p] = ScaleTable::Row{};
+            firstBad = firstBad == 0 ? p : firstBad;
+            ++bad;
         }
-        return;
     }
-    for (std::size_t p = 1; p <= kParameterCount && p <= lines->size(); ++p) {
-        table.rows[p] = splitScaleLine((*lines)[p - 1]);
+    if (bad == 0) {
+        return Status::success();
     }
+    return Status::corrupt("The color scales \"" + fileName + "\" are damaged at line " +
+                           std::to_string(firstBad) +
+                           (bad > 1 ? " and " + std::to_string(bad - 1) + " more" : "") +
+                           "; the default color scales are used there, and the file is left as "
+                           "it is.");
 }
 
 Status writeScaleFile(const std::filesystem::path& file, const ScaleTable& table) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/Status.h"
 #include "forecast/Catalogue.h"
@@ -52,8 +53,15 @@ ScaleTable::Row splitScaleLine(std::string_view line);
 std::string joinScaleLine(const ScaleTable::Row& row);
 
 // Reads rows 1..15 from a scale file, stopping at its end: rows it does not reach keep what
-// they held. A missing file is created empty.
-void readScaleFile(const std::filesystem::path& file, ScaleTable& table);
+// they held. Reading never writes: a missing file stays missing (NotFound). A line that is no
+// scale row (fewer than the 10 fields up to the default scheme's third pointer, or holding
+// control characters other than TAB, as a binary file does) leaves its row blank, so that the
+// delivered defaults are used in memory, and the file is reported as Corrupt naming the file and
+// its first bad line.
+Status readScaleFile(const std::filesystem::path& file, ScaleTable& table);
+// What readScaleFile does once the file's lines are read; `fileName` is named in the message.
+Status readScaleLines(const std::vector<std::string>& lines, const std::string& fileName,
+                      ScaleTable& table);
 
 // Writes all 15 rows, replacing the file.
 Status writeScaleFile(const std::filesystem::path& file, const ScaleTable& table);

@@ -271,6 +271,8 @@ Result<bool> SaveDayStore(ForecastDay& day, const std::filesystem::path& storeFo
             file.status().withMessage("The day store \"" + path.string() +
                                       "\" was not written: " + file.status().message() + "."));
     }
+    // A process killed while saving leaves its temporary file behind; the next save clears it.
+    removeStaleTemporaries(path);
     if (const Status written = replaceFileAtomically(path, *file); !written.ok()) {
         return notWritten(written);
     }

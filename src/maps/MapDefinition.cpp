@@ -1,8 +1,10 @@
 #include "maps/MapDefinition.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 
 #include "common/FileLookup.h"
@@ -84,28 +86,52 @@ std::string resolution(const MapDefinition& def) {
     return (feet == 0 ? std::string() : std::to_string(feet)) + " " + fraction;
 }
 
+// The ranges a stored number is brought into when read: beyond them a value means nothing to
+// the map, and unbounded it would overflow the drawing arithmetic.
+constexpr float kLargestPosition = 1e6f;  // pixels: picture points, panel and picture places
+constexpr float kLargestSize = 1000;      // km, miles and points of circles, rings and fonts
+
+float within(float value, float low, float high) {
+    return std::isnan(value) ? std::clamp(0.0f, low, high) : std::clamp(value, low, high);
+}
+
+// A number read as a float, huge values held at the float's limits (converting them as they
+// are is undefined).
+float toFloat(double value) {
+    constexpr double kLimit = std::numeric_limits<float>::max();
+    return std::isnan(value) ? 0.0f : static_cast<float>(std::clamp(value, -kLimit, kLimit));
+}
+
+float position(float value) {
+    return within(value, -kLargestPosition, kLargestPosition);
+}
+
+float size(float value) {
+    return within(value, 0, kLargestSize);
+}
+
 void assign(MapDefinition& def, const std::string& key, const std::string& text, float number,
             Warnings& warnings) {
     if (key == "mapTLlat") {
         def.mapTLlat = text;
-        def.refTopLat = number * kRadians;
+        def.refTopLat = within(number, -90, 90) * kRadians;
     } else if (key == "mapTLlon") {
         def.mapTLlon = text;
-        def.refLeftLon = number * kRadians;
+        def.refLeftLon = within(number, -180, 180) * kRadians;
     } else if (key == "mapBRlat") {
         def.mapBRlat = text;
-        def.refBottomLat = number * kRadians;
+        def.refBottomLat = within(number, -90, 90) * kRadians;
     } else if (key == "mapBRlon") {
-        def.mapBRlon = static_cast<float>(readNumber(text));
-        def.refRightLon = number * kRadians;
+        def.mapBRlon = within(toFloat(readNumber(text)), -180, 180);
+        def.refRightLon = within(number, -180, 180) * kRadians;
     } else if (key == "mapTLlatYpos") {
-        def.mapTLlatYpos = number;
+        def.mapTLlatYpos = position(number);
     } else if (key == "mapTLlonXpos") {
-        def.mapTLlonXpos = number;
+        def.mapTLlonXpos = position(number);
     } else if (key == "mapBRlatYpos") {
-        def.mapBRlatYpos = number;
+        def.mapBRlatYpos = position(number);
     } else if (key == "mapBRlonXpos") {
-        def.mapBRlonXpos = number;
+        def.mapBRlonXpos = position(number);
         def.resolutionText = resolution(def);
     } else if (key == "GetRegion") {
         def.GetRegion = text;
@@ -114,35 +140,37 @@ void assign(MapDefinition& def, const std::string& key, const std::string& text,
         }
         def.regionIndex = RegionIndex(text);
     } else if (key == "CircleRad") {
-        def.CircleRad = number;
+        def.CircleRad = size(number);
     } else if (key == "MapZuluOffset") {
-        def.MapZuluOffset = roundToInt16(number);
+        // Time zones lie from 12 hours behind Zulu time to 14 ahead.
+        def.MapZuluOffset = std::clamp<std::int16_t>(roundToInt16(number), -12, 14);
     } else if (key == "DataFontsize") {
-        def.DataFontsize = number;
+        def.DataFontsize = size(number);
     } else if (key == "AddedParameter") {
-        def.AddedParameter = roundToInt16(number);
+        def.AddedParameter = std::clamp<std::int16_t>(roundToInt16(number), 0,
+                                                      static_cast<std::int16_t>(kParameterCount));
     } else if (key == "SliderLeft") {
-        def.SliderLeft = number;
+        def.SliderLeft = position(number);
     } else if (key == "SliderTop") {
-        def.SliderTop = number;
+        def.SliderTop = position(number);
     } else if (key == "TPdiam") {
-        def.TPdiam = number;
+        def.TPdiam = size(number);
     } else if (key == "MapX") {
-        def.MapX = number;
+        def.MapX = position(number);
     } else if (key == "MapY") {
-        def.MapY = number;
+        def.MapY = position(number);
     } else if (key == "HSCols" || key == "HSCols1" || key == "HSCols2") {
         def.HSCols[key.size() == 6 ? 0 : static_cast<std::size_t>(key[6] - '0')] = text;
     } else if (key == "HSRows" || key == "HSRows1" || key == "HSRows2") {
         def.HSRows[key.size() == 6 ? 0 : static_cast<std::size_t>(key[6] - '0')] = text;
     } else if (key == "TPstcol") {
-        def.TPstcol = roundToInt32(number);
+        def.TPstcol = std::clamp(roundToInt32(number), 0, 0xFFFFFF);
     } else if (key == "TPfsize") {
-        def.TPfsize = number;
+        def.TPfsize = size(number);
     } else if (key == "TPinc") {
-        def.TPinc = number;
+        def.TPinc = size(number);
     } else if (key == "TPdw") {
-        def.TPdw = roundToInt16(number);
+        def.TPdw = std::clamp<std::int16_t>(roundToInt16(number), 0, 100);
     }
 }
 
@@ -160,10 +188,34 @@ void readKeys(MapDefinition& def, const std::vector<std::string>& lines, Warning
         }
         const std::string key = trim(std::string_view(line).substr(0, eq));
         const std::string_view after = std::string_view(line).substr(eq + 1);
-        const float number = static_cast<float>(readNumber(after));
+        const float number = toFloat(readNumber(after));
         const std::string text = trim(after.substr(0, after.find('\'')));
         assign(def, key, text, number, warnings);
     }
+}
+
+// True when the lines are text holding at least one of the definition's settings: anything
+// else (a binary file, an empty one, another file saved under the name) is no definition.
+bool holdsMapSettings(const std::vector<std::string>& lines) {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> names;
+        for (const std::string& line : mapIniLines(MapDefinition{})) {
+            names.push_back(line.substr(0, line.find(' ')));
+        }
+        return names;
+    }();
+    bool found = false;
+    for (const std::string& line : lines) {
+        if (line.find('\0') != std::string::npos) {
+            return false;
+        }
+        const std::size_t eq = line.find('=');
+        if (!found && eq != std::string::npos) {
+            const std::string key = trim(std::string_view(line).substr(0, eq));
+            found = std::find(keys.begin(), keys.end(), key) != keys.end();
+        }
+    }
+    return found;
 }
 
 // Gives missing turnpoint settings their defaults and brings a slider panel stored outside the
@@ -269,29 +321,28 @@ Result<Warnings> readmapini(const std::filesystem::path& folder, const std::stri
         return std::filesystem::exists(path) ? Status::ioError(std::move(message))
                                              : Status::notFound(std::move(message));
     }
-    Warnings warnings;
-    readKeys(def, *lines, warnings);
+    return readMapDefinitionLines(*lines, path.filename().string(), def, slider);
+}
 
-    // The file is written back at most once: with the state after the turnpoint and slider
-    // repairs, or after the status-grid looks were filled in, whichever came last.
-    std::optional<std::vector<std::string>> rewrite;
-    if (repairTurnpointsAndSlider(def, slider)) {
-        rewrite = mapIniLines(def);
+Result<Warnings> readMapDefinitionLines(const std::vector<std::string>& lines,
+                                        const std::string& fileName, MapDefinition& def,
+                                        const std::optional<SliderBounds>& slider) {
+    if (!holdsMapSettings(lines)) {
+        return Status::corrupt("The map definition \"" + fileName +
+                               "\" holds none of the map's settings; it is left as it is and the "
+                               "map is shown without data.");
     }
+    Warnings warnings;
+    readKeys(def, lines, warnings);
+    // The repairs stay in memory: reading never writes, and the next change of the map writes
+    // them with it.
+    repairTurnpointsAndSlider(def, slider);
     if (def.DataFontsize == 0) {
         def.DataFontsize = 7;
     }
-    if (fillStatusGridLooks(def)) {
-        rewrite = mapIniLines(def);
-    }
+    fillStatusGridLooks(def);
     def.HSCols[3] = std::string(kParameterCount, '1');
     def.HSRows[3] = std::string(16, '1');
-
-    if (rewrite) {
-        if (Status written = writeTextLines(path, *rewrite); !written.ok()) {
-            warnings.push_back(std::move(written));
-        }
-    }
     return warnings;
 }
 

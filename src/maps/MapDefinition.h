@@ -80,12 +80,18 @@ Status putmapini(const std::filesystem::path& folder, const std::string& mapName
 
 // `readmapini`: reads "<map>.ini" over `def` (keys missing from the file keep their values),
 // repairs missing turnpoint settings, an off-window slider position and missing status-grid
-// looks, and writes the file back once when it repaired anything. Without `slider` the slider
-// position is not checked. Returns what the user is to be told, in order: a region list that
-// was not taken and a failed write-back. A missing (NotFound) or unreadable (IoError) file
-// leaves `def` exactly as it was and fails with a message naming the file, so the picture is
-// shown without a plot.
+// looks in `def` only: reading never writes, the repairs reach the file with the next
+// putmapini of a command that changes the map. Without `slider` the slider position is not
+// checked. Returns what the user is to be told: a region list that was not taken. A missing
+// (NotFound), unreadable (IoError) or foreign file (Corrupt: binary, empty, none of the
+// definition's keys) leaves `def` exactly as it was and fails with a message naming the file, so
+// the picture is shown without a plot. Text saved as UTF-16 or with a UTF-8 mark is read.
 Result<Warnings> readmapini(const std::filesystem::path& folder, const std::string& mapName,
                             MapDefinition& def, const std::optional<SliderBounds>& slider);
+
+// What readmapini does once the file's lines are read; `fileName` is named in the messages.
+Result<Warnings> readMapDefinitionLines(const std::vector<std::string>& lines,
+                                        const std::string& fileName, MapDefinition& def,
+                                        const std::optional<SliderBounds>& slider);
 
 }  // namespace glidara

@@ -1,8 +1,13 @@
 #include "maps/ModelGrid.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <numbers>
+#include <optional>
+#include <utility>
 
 #include "common/AtomicFile.h"
 #include "common/Numbers.h"
@@ -15,8 +20,38 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 10;
 
-std::uint32_t swapBytes(std::uint32_t v) {
+// Used on big-endian machines only.
+[[maybe_unused]] std::uint32_t swapBytes(std::uint32_t v) {
     return (v >> 24) | ((v >> 8) & 0xff00u) | ((v << 8) & 0xff0000u) | (v << 24);
+}
+
+// The first value no model grid can hold, described for the user: a latitude beyond the poles,
+// a longitude beyond the date line, or a value that is no number at all.
+std::optional<std::string> impossibleValue(const ModelGrid& grid) {
+    const auto where = [](int x, int y) {
+        return " at column " + std::to_string(x) + ", row " + std::to_string(y);
+    };
+    for (int plane = 1; plane <= kGridPlanes; ++plane) {
+        const double limit = plane == kPlaneLatitude    ? std::numbers::pi / 2
+                             : plane == kPlaneLongitude ? std::numbers::pi
+                                                        : std::numeric_limits<double>::infinity();
+        for (int y = 1; y <= kGridRows; ++y) {
+            for (int x = 1; x <= kGridColumns; ++x) {
+                const double value = grid.at(x, y, plane);
+                if (!std::isfinite(value)) {
+                    return "a value that is not a number (plane " + std::to_string(plane) + ")" +
+                           where(x, y);
+                }
+                if (std::fabs(value) > limit) {
+                    return std::string(plane == kPlaneLatitude
+                                           ? "a latitude beyond 90 degrees north or south"
+                                           : "a longitude beyond 180 degrees east or west") +
+                           where(x, y);
+                }
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -80,9 +115,15 @@ Status decodeGridTable(std::string_view content, ModelGrid& grid, const std::str
                                " does not announce a table of 1354500 bytes.");
     }
     const Result<std::string> data = Zlib::uncompress(content.substr(kHeaderSize), kGridByteCount);
-    if (!data.ok() || !grid.fromBytes(*data)) {
+    ModelGrid read;
+    if (!data.ok() || !read.fromBytes(*data)) {
         return Status::corrupt("The model grid table " + name + " is damaged.");
     }
+    if (const std::optional<std::string> impossible = impossibleValue(read)) {
+        return Status::corrupt("The model grid table " + name + " holds " + *impossible +
+                               "; it is not used.");
+    }
+    grid = std::move(read);
     return Status::success();
 }
 

@@ -123,7 +123,8 @@ Availability::Availability(const IdealTimes& times, const Clock& clock, DateTime
       clock_(clock),
       date_(dateOnly(selectedDate)),
       offset_(mapZuluOffset),
-      minutesBefore_(std::abs(minutesBefore)) {}
+      minutesBefore_(std::min(std::abs(std::max(minutesBefore, -kLongestMinutesBefore)),
+                              kLongestMinutesBefore)) {}
 
 DateTime Availability::idealLocal(int k, int t) const {
     return addMinutes(
@@ -344,6 +345,10 @@ std::optional<int> MinBef(Dialogs& dialogs, int current) {
         const int value = roundToInt32(readNumber(*answer));
         if (value < 0) {
             dialogs.message("Value must be greater than or equal to 0");
+            continue;
+        }
+        if (value > kLongestMinutesBefore) {
+            dialogs.message("Value must be at most " + std::to_string(kLongestMinutesBefore));
             continue;
         }
         return value;

@@ -45,6 +45,10 @@ struct CellVerdict {
 // a due one makes YellowAny, and outside wind speed and cumulus cloudbase also YellowOther.
 void countCell(RunFlags& flags, int r, bool visible, bool due);
 
+// The longest meaningful "minutes before the ideal time": a day. Longer leads say nothing more
+// and, unbounded, would overflow the time arithmetic.
+inline constexpr int kLongestMinutesBefore = 24 * 60;
+
 // The availability rule for one selected date at one map: turns `IdealTimes`, the download
 // records and the clock into due periods, cell colours and tooltips. Now in the provider's
 // clock is the local clock minus the map's offset.

@@ -46,6 +46,49 @@ std::vector<std::string> timeFields(std::string_view line) {
     return fields;
 }
 
+// A line of text: no control character but TAB.
+bool isText(std::string_view line) {
+    for (const char c : line) {
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The heading's first field is "Fcst".
+bool isHeading(std::string_view line) {
+    return isText(line) && toUpper(trim(line.substr(0, line.find('\t')))) == "FCST";
+}
+
+// Why the line of period k is not one, if it is not. An empty line holds no times.
+std::optional<std::string> periodLineProblem(std::string_view line, int k) {
+    if (trim(line).empty()) {
+        return std::nullopt;
+    }
+    if (!isText(line)) {
+        return "is not text";
+    }
+    std::string label;
+    for (const char c : line.substr(0, line.find('\t'))) {
+        if (c != ' ') {
+            label += c;
+        }
+    }
+    if (toUpper(label) != std::to_string(periodHours(k)) + "HR") {
+        return "should be the " + std::to_string(periodHours(k)) + " hr forecast";
+    }
+    std::size_t tabs = 0;
+    for (const char c : line) {
+        tabs += c == '\t' ? 1 : 0;
+    }
+    // A TAB after the last time is allowed, as an editor may leave one.
+    if (tabs > kTimeSlots + 1 || (tabs == kTimeSlots + 1 && line.back() != '\t')) {
+        return "holds more than " + std::to_string(kTimeSlots) + " times";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<int> parseTimeOfDay(std::string_view text) {
@@ -69,18 +112,54 @@ std::optional<int> parseTimeOfDay(std::string_view text) {
     return *hour * 60 + *minute;
 }
 
-IdealTimes LoadIdealTimes(const std::filesystem::path& folder, Dialogs& dialogs) {
+IdealTimes readIdealTimes(const std::filesystem::path& folder, Warnings& problems) {
     IdealTimes times;
-    const auto lines = readTextLines(findNoCase(folder, kFileName));
-    if (!lines) {
-        dialogs.message(std::string("Could not read ") + kFileName +
-                        "; no forecast period is taken as available until it can be read.");
+    const std::filesystem::path path = findNoCase(folder, kFileName);
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > kIdealTimesMaxBytes) {
+        problems.push_back(Status::refused(
+            std::string(kFileName) + " is larger than an availability table can be (" +
+            std::to_string(size) + " bytes); no forecast period is taken as available."));
         return times;
     }
+    const auto lines = readTextLines(path);
+    if (!lines) {
+        std::string message = std::string("Could not read ") + kFileName +
+                              "; no forecast period is taken as available until it can be read.";
+        problems.push_back(std::filesystem::exists(path, error)
+                               ? Status::ioError(std::move(message))
+                               : Status::notFound(std::move(message)));
+        return times;
+    }
+    return parseIdealTimes(*lines, problems);
+}
+
+IdealTimes parseIdealTimes(const std::vector<std::string>& lineList, Warnings& problems) {
+    IdealTimes times;
+    const std::vector<std::string>* lines = &lineList;
+    const auto badLine = [&](std::size_t index, const std::string& why) {
+        return Status::corrupt(std::string(kFileName) + " line " + std::to_string(index + 1) + " " +
+                               why + "; no forecast period is taken as available there.");
+    };
+    if (lines->empty() || !isHeading(lines->front())) {
+        problems.push_back(
+            Status::corrupt(std::string(kFileName) +
+                            " line 1 is not the table's heading (\"Fcst\" and the hours); no "
+                            "forecast period is taken as available."));
+        return times;
+    }
+    std::optional<Status> firstBadLine;
     std::optional<std::string> badField;
     for (int k = 1; k <= kPeriodCount; ++k) {
         const std::size_t index = static_cast<std::size_t>(k);
         const std::string line = index < lines->size() ? (*lines)[index] : std::string();
+        if (const std::optional<std::string> why = periodLineProblem(line, k)) {
+            if (!firstBadLine) {
+                firstBadLine = badLine(index, *why);
+            }
+            continue;
+        }
         std::string_view rest = line;
         const std::size_t tab = rest.find('\t');
         rest = tab == std::string_view::npos ? std::string_view() : rest.substr(tab + 1);
@@ -97,10 +176,28 @@ IdealTimes LoadIdealTimes(const std::filesystem::path& folder, Dialogs& dialogs)
             }
         }
     }
-    if (badField) {
-        dialogs.message(std::string(kFileName) + " holds \"" + *badField +
-                        "\", which is not a time of day; such entries are taken as 00:00.");
+    for (std::size_t index = kPeriodCount + 1; index < lines->size() && !firstBadLine; ++index) {
+        if (!trim((*lines)[index]).empty()) {
+            firstBadLine =
+                Status::corrupt(std::string(kFileName) + " line " + std::to_string(index + 1) +
+                                " is beyond the table; it was not read.");
+        }
     }
+    if (firstBadLine) {
+        problems.push_back(*firstBadLine);
+    }
+    if (badField) {
+        problems.push_back(Status::invalid(std::string(kFileName) + " holds \"" + *badField +
+                                           "\", which is not a time of day; such entries are "
+                                           "taken as 00:00."));
+    }
+    return times;
+}
+
+IdealTimes LoadIdealTimes(const std::filesystem::path& folder, Dialogs& dialogs) {
+    Warnings problems;
+    IdealTimes times = readIdealTimes(folder, problems);
+    report(dialogs, problems);
     return times;
 }
 

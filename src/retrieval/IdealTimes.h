@@ -1,10 +1,14 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "common/Status.h"
 #include "forecast/ForecastTime.h"
 
 namespace glidara {
@@ -32,9 +36,22 @@ struct IdealTimes {
 // for anything else.
 std::optional<int> parseTimeOfDay(std::string_view text);
 
-// `LoadIdealTimes`: reads "Availability.txt" in `folder`. A missing or unreadable file, or a
-// field that is not a time of day, is reported once through `dialogs` naming the file, and the
-// times concerned are taken as midnight (not published) so the grid never claims data is due.
+// The largest "Availability.txt" read: the real table is under 1 KiB.
+inline constexpr std::uintmax_t kIdealTimesMaxBytes = 64 * 1024;
+
+// Reads "Availability.txt" in `folder`, adding what was wrong to `problems`, each naming the
+// file: a missing or unreadable file (NotFound, IoError), one larger than kIdealTimesMaxBytes
+// (Refused) or without the heading "Fcst" on its first line (Corrupt) gives no times at all; a
+// period line whose label is not its period ("6 hr" .. "24 hr"), that holds more than 16 times
+// or characters no text has, is no time at all (Corrupt, naming the first such line), as are
+// lines beyond the table; a field that is not a time of day is taken as 00:00 (Invalid, naming
+// the first such field). Times not read are midnight (not published), so the grid never claims
+// data is due.
+IdealTimes readIdealTimes(const std::filesystem::path& folder, Warnings& problems);
+// What readIdealTimes does with the lines of a file it could read.
+IdealTimes parseIdealTimes(const std::vector<std::string>& lines, Warnings& problems);
+
+// `LoadIdealTimes`: readIdealTimes, each problem shown through `dialogs`.
 IdealTimes LoadIdealTimes(const std::filesystem::path& folder, Dialogs& dialogs);
 
 }  // namespace glidara

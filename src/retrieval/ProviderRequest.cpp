@@ -1,5 +1,8 @@
 #include "retrieval/ProviderRequest.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "common/FileLookup.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
@@ -49,7 +52,33 @@ std::string providerUrl(std::string_view server, std::string_view regionCode,
            "&pw=" + percentEncode(password);
 }
 
+namespace {
+
+// Where the user information ("user:secret@") of an address lies, if it has any: from after
+// "//" to the last "@" before the path, query or fragment.
+std::optional<std::pair<std::size_t, std::size_t>> userinfoSpan(std::string_view url) {
+    const auto scheme = url.find("://");
+    if (scheme == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t start = scheme + 3;
+    const std::size_t end = std::min(url.find_first_of("/?#", start), url.size());
+    const auto at = url.substr(start, end - start).rfind('@');
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return std::make_pair(start, start + at);
+}
+
+}  // namespace
+
 std::string maskedUrl(std::string_view url) {
+    std::string hidden;
+    if (const auto userinfo = userinfoSpan(url)) {
+        hidden = std::string(url.substr(0, userinfo->first)) + "***" +
+                 std::string(url.substr(userinfo->second));
+        url = hidden;
+    }
     const auto query = url.find('?');
     if (query == std::string_view::npos) {
         return std::string(url);
@@ -78,6 +107,14 @@ Result<std::string> readProviderAddress(const std::filesystem::path& programFold
         return Status::invalid("The forecast provider's address could not be read from \"" +
                                file.string() +
                                "\": its first line must be an http or https address.");
+    }
+    // The account would travel in every request and be written in every log line; it belongs
+    // in the account settings. The address is not repeated here, since it holds the secret.
+    if (userinfoSpan(address)) {
+        return Status::refused("The forecast provider's address in \"" + file.string() +
+                               "\" holds an account (\"name:password@\"), which is not used there: "
+                               "remove it from the address and enter the account with the account "
+                               "button.");
     }
     return address;
 }

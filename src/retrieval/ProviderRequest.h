@@ -26,7 +26,8 @@ std::string providerUrl(std::string_view server, std::string_view regionCode,
                         std::string_view fileName, std::string_view userid,
                         std::string_view password);
 
-// The address as it may be logged or shown: the value of "pw=" replaced by "***".
+// The address as it may be logged or shown: any user information ("name:secret@") and the value
+// of "pw=" replaced by "***".
 std::string maskedUrl(std::string_view url);
 
 // Percent-encodes every byte but letters, digits and "-._~".
@@ -34,7 +35,8 @@ std::string percentEncode(std::string_view text);
 
 // The provider's server address: the first line of "Provider.txt" in the program folder,
 // without a trailing "/". Invalid, with a message for the user naming the file, when the file
-// is missing or holds no http or https address.
+// is missing or holds no http or https address; Refused when the address holds an account
+// ("name:password@"), which belongs in the account settings.
 inline constexpr std::string_view kProviderFile = "Provider.txt";
 Result<std::string> readProviderAddress(const std::filesystem::path& programFolder);
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "common/Clock.h"
+#include "common/Status.h"
 #include "forecast/BlipHeader.h"
 #include "forecast/DownloadStatus.h"
 #include "retrieval/RunLog.h"
@@ -59,8 +61,9 @@ struct RunTarget {
 
 // How the last GetDataForDate ended: a run over the due cells of a set the server holds, or
 // before it: no usable reply to the probes, the account refused, neither set for the selected
-// date, or Esc.
-enum class RunOutcome { Ran, NoReply, Refused, DateNotServed, Stopped };
+// date, or Esc; or a run whose fields could not be saved (they are held in memory only); or no
+// run at all because another retrieval held the program folder for the whole wait.
+enum class RunOutcome { Ran, NoReply, Refused, DateNotServed, Stopped, NotSaved, Busy };
 
 // Fetching forecast files from the provider and the retrieval runs built on it.
 //
@@ -72,7 +75,10 @@ enum class RunOutcome { Ran, NoReply, Refused, DateNotServed, Stopped };
 //
 // GetDataForDate asks the server which dates its current and "previous." sets hold and runs
 // GetYellowData for the set of the selected date: every due cell of the status grid the pilot
-// sees is fetched, the day is saved and the lead parameter plotted.
+// sees is fetched, the day is saved and the lead parameter plotted. It holds the program folder's
+// FolderLock for the whole run, so that two processes never share "UnZipTemp" or overwrite each
+// other's store, and reads the day's store again once it holds the lock: what another run saved
+// meanwhile is kept and not asked for again.
 class Retrieval {
   public:
     static constexpr std::string_view kUnzipFolder = "UnZipTemp";
@@ -86,6 +92,9 @@ class Retrieval {
     // Auto-retrieve runs are quiet: no questions and no messages.
     void setQuiet(bool quiet) { quiet_ = quiet; }
     void setSteps(RunSteps* steps) { steps_ = steps != nullptr ? steps : &noSteps_; }
+    // How long a run waits for another retrieval on the same program folder to finish.
+    static constexpr std::chrono::seconds kDefaultLockWait{120};
+    void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
 
     // One request: the status-grid row (parameter) and column (time) and the file name.
     void setRequest(int row, int column, std::string fileName);
@@ -107,10 +116,12 @@ class Retrieval {
     // The expected day and month of the run (0 until its first reply).
     int expectedDay() const { return expectedDay_; }
     RunOutcome outcome() const { return outcome_; }
+    // Why the last run did not end as Ran, for the user; empty when it did.
+    const std::string& reason() const { return reason_; }
 
   private:
     std::optional<std::string> download(const std::filesystem::path& replyFile, int& errorNumber);
-    bool unpack(const std::filesystem::path& replyFile);
+    Status unpack(const std::filesystem::path& replyFile);
     void takeReply();
     void CheckWebData();
     bool beginRun(std::size_t marker, bool& parsed);
@@ -137,6 +148,7 @@ class Retrieval {
     void logRunSummary();
     void retryPass(const std::string& prefix);
     void endRun();
+    void rereadDay();
     void message(const std::string& text);
     bool probe(const std::string& prefix, int column, std::string& failure);
     bool stopped();
@@ -154,6 +166,7 @@ class Retrieval {
     RunTarget target_;
     RunLog log_;
     bool quiet_ = false;
+    std::chrono::milliseconds lockWait_ = kDefaultLockWait;
 
     // The current request.
     int row_ = 1;
@@ -162,6 +175,7 @@ class Retrieval {
     std::string askedUrl_;
     std::string received_;
     std::string lastError_;
+    std::string failureReason_;  // why the last request brought no field, password masked
     BlipHeader header_;
     bool headerParsed_ = false;
     // The request's period label shows its outcome (it is no longer pink).
@@ -176,6 +190,7 @@ class Retrieval {
     std::string marker_;
     bool cancelled_ = false;
     RunOutcome outcome_ = RunOutcome::Ran;
+    std::string reason_;
 };
 
 }  // namespace glidara

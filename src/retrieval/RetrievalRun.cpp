@@ -5,6 +5,7 @@
 
 #include "common/Dialogs.h"
 #include "common/FileLookup.h"
+#include "common/FolderLock.h"
 #include "common/Progress.h"
 #include "forecast/Catalogue.h"
 #include "forecast/DayStore.h"
@@ -89,14 +90,19 @@ bool Retrieval::probe(const std::string& prefix, int column, std::string& failur
     target_.day->headerProbe = false;
     if (stopped()) {
         outcome_ = RunOutcome::Stopped;
+        reason_ = "stopped with Esc";
         refused_ = false;
         return false;
     }
     if (refused_ || header_.header.empty()) {
         outcome_ = refused_ ? RunOutcome::Refused : RunOutcome::NoReply;
         if (!refused_ && !lastError_.empty()) {
-            failure = lastError_;
+            failure = log_.filtered(lastError_);
         }
+        reason_ = refused_ ? std::string("the provider refused the account")
+                  : !failureReason_.empty()
+                      ? failureReason_
+                      : "the reply to " + maskedUrl(askedUrl_) + " holds no forecast field";
         refused_ = false;
         return false;
     }
@@ -120,7 +126,18 @@ void Retrieval::GetDataForDate() {
                        static_cast<int>(std::lround(header_.day.value_or(0)))};
     };
     outcome_ = RunOutcome::Ran;
-    if (probe("", column, failure)) {
+    reason_.clear();
+    Result<FolderLock> lock =
+        FolderLock::acquire(folder_, lockWait_, [this] { return progress_.cancelRequested(); });
+    if (!lock.ok()) {
+        outcome_ =
+            lock.status().kind() == StatusKind::Cancelled ? RunOutcome::Stopped : RunOutcome::Busy;
+        reason_ = lock.status().message();
+        message(reason_);
+    } else {
+        rereadDay();
+    }
+    if (lock.ok() && probe("", column, failure)) {
         const SetDate current = setOf();
         if (probe(kPrevious, column, failure)) {
             const SetDate previous = setOf();
@@ -134,6 +151,10 @@ void Retrieval::GetDataForDate() {
                 GetYellowData(kPrevious);
             } else {
                 outcome_ = RunOutcome::DateNotServed;
+                reason_ = "the provider holds " + std::to_string(current.month) + "/" +
+                          std::to_string(current.day) + " and " + std::to_string(previous.month) +
+                          "/" + std::to_string(previous.day) + ", not " +
+                          std::to_string(selected.month) + "/" + std::to_string(selected.day);
                 message("Having trouble receiving the data for this map for " + target_.dateName +
                         ".  Please try again. " + std::to_string(selected.month) + "/" +
                         std::to_string(selected.day) + " <> " + std::to_string(current.month) +
@@ -145,7 +166,8 @@ void Retrieval::GetDataForDate() {
     }
     if (!failure.empty()) {
         // Without any reply the pilot would otherwise see nothing happen at all.
-        message("No forecast could be fetched from " + target_.server + ": " + failure + ".");
+        message("No forecast could be fetched from " + maskedUrl(target_.server) + ": " + failure +
+                ".");
     }
     closeRunLog();
     steps_->showWait(false);
@@ -153,6 +175,19 @@ void Retrieval::GetDataForDate() {
     grid_.setRunInProgress(false);
     grid_.ApplyLook(grid_.look());
     progress_.end();
+}
+
+void Retrieval::rereadDay() {
+    ForecastDay& day = *target_.day;
+    // Fields held but not yet saved are newer than any store: they are kept as they are.
+    if (day.dataChanged) {
+        return;
+    }
+    DayLoadSteps quietly;
+    if (ReadBinData(day, folder_, target_.region, quietly).ok()) {
+        day.dayNotStored = false;
+        flags_.NothingRequested = false;
+    }
 }
 
 // A run starts from nothing received and the grid worked out afresh.
@@ -277,7 +312,13 @@ void Retrieval::endRun() {
         const Result<bool> saved =
             SaveDayStore(day, findNoCase(folder_, kStoreFolder), regionCode, false);
         if (!saved.ok()) {
-            dialogs_.message(saved.status().message());
+            // The fields are held in memory only: the run must not count as done.
+            outcome_ = RunOutcome::NotSaved;
+            reason_ = saved.status().message();
+            dialogs_.message(reason_);
+        } else if (*saved && outcome_ == RunOutcome::NotSaved) {
+            outcome_ = RunOutcome::Ran;
+            reason_.clear();
         }
     };
     if (flags_.NothingRequested) {

@@ -129,12 +129,12 @@ std::optional<std::string> Retrieval::download(const fs::path& replyFile, int& e
 
 // The field text is read from the archive straight into memory: nothing of a reply is written
 // but "Data.zip", whatever names its entries carry, and that is removed.
-bool Retrieval::unpack(const fs::path& replyFile) {
+Status Retrieval::unpack(const fs::path& replyFile) {
     cUnzip unzip;
     unzip.ZipFile = replyFile;
     unzip.UnzipFolder = unzipFolder_;
     // A damaged or hostile archive is handled like a reply that is no archive at all.
-    const bool unpacked = unzip.ReadFirstFile(received_).ok();
+    Status unpacked = unzip.ReadFirstFile(received_);
     std::error_code ignored;
     fs::remove(replyFile, ignored);
     return unpacked;
@@ -181,9 +181,16 @@ void Retrieval::GetWeb() {
     const fs::path replyFile = unzipFolder_ / kReplyFile;
     int errorNumber = 0;
     const std::optional<std::string> raw = download(replyFile, errorNumber);
-    if (raw && unpack(replyFile)) {
+    const Status unpacked = raw ? unpack(replyFile) : Status::success();
+    failureReason_.clear();
+    if (raw && unpacked.ok()) {
         takeReply();
     } else {
+        // Why there is no field, in the transfer's words or the archive's, for the log and the
+        // run.
+        failureReason_ = log_.filtered(!lastError_.empty() ? lastError_
+                                       : !raw              ? std::string("no reply")
+                                                           : unpacked.message());
         notAnArchive(raw.value_or(""), !raw, errorNumber);
     }
     if (!settled_) {
@@ -211,6 +218,9 @@ void Retrieval::notAnArchive(const std::string& raw, bool noReply, int errorNumb
     logLine("");
     logLine(printZones({dateText(now), timeText(now), "Asked for " + shownUrl}));
     logLine("Got66 =>" + got + "<= End");
+    if (!failureReason_.empty()) {
+        logLine("Failed: " + failureReason_);
+    }
     if (isBlank(got)) {
         if (!noReply) {
             message("Error " + std::to_string(errorNumber) + " Asked for " + shownUrl + "\r\n" +

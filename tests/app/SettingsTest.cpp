@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "FileSizeLimit.h"
 #include "TempFolder.h"
 #include "app/SettingsFile.h"
 #include "common/Clock.h"
@@ -84,10 +85,66 @@ TEST(SettingsFile, ReadsHandWrittenLines) {
     EXPECT_EQ(s.minutesBefore, 0);
     EXPECT_EQ(s.scaleFactor, 2);
     EXPECT_EQ(s.zStartHour, 4);
-    EXPECT_EQ(s.numHours, 32767);
+    EXPECT_EQ(s.numHours, 24);  // brought into its range
     EXPECT_EQ(s.currentParameter, 6);
     EXPECT_EQ(s.password, "pw");
     EXPECT_EQ(s.soundModel, "");
+}
+
+TEST(SettingsFile, EveryNumberIsBroughtIntoItsRange) {
+    const struct {
+        const char* line;
+        int Settings::*field;
+        int expected;
+    } ints[] = {
+        {"MinutesBefore = -2147483648", &Settings::minutesBefore, 1440},
+        {"MinutesBefore = -1e12", &Settings::minutesBefore, 1440},
+        {"MinutesBefore = 1e300", &Settings::minutesBefore, 1440},
+        {"MinutesBefore = -45", &Settings::minutesBefore, 45},
+        {"MinutesBefore = 90", &Settings::minutesBefore, 90},
+        {"Current Parameter = 0", &Settings::currentParameter, 1},
+        {"Current Parameter = 99", &Settings::currentParameter, 15},
+        {"Current Time = -1", &Settings::currentTime, 0},
+        {"Current Time = 2147483647", &Settings::currentTime, 23},
+        {"AutoR = -7", &Settings::autoR, -1},
+        {"AutoR = 3", &Settings::autoR, 0},
+        {"AutoMin = 0", &Settings::autoMin, 1},
+        {"AutoMin = 1e9", &Settings::autoMin, 120},
+    };
+    for (const auto& c : ints) {
+        Settings s;
+        applySettingsLine(s, c.line);
+        EXPECT_EQ(s.*c.field, c.expected) << c.line;
+    }
+    const struct {
+        const char* line;
+        std::int16_t Settings::*field;
+        int expected;
+    } shorts[] = {
+        {"ScaleFactor = -5", &Settings::scaleFactor, 0},
+        {"ScaleFactor = 40000", &Settings::scaleFactor, 200},
+        {"ZStartHour = -1e12", &Settings::zStartHour, 0},
+        {"ZStartHour = 24", &Settings::zStartHour, 23},
+        {"NumHours = 0", &Settings::numHours, 1},
+    };
+    for (const auto& c : shorts) {
+        Settings s;
+        applySettingsLine(s, c.line);
+        EXPECT_EQ(s.*c.field, c.expected) << c.line;
+    }
+}
+
+TEST(SettingsFile, ASaveThatFailsHalfwayLeavesTheFileBefore) {
+    TempFolder dir;
+    ASSERT_TRUE(SaveSettings(dir.path(), sampleSettings()).ok());
+    const std::string before = dir.read("program.ini");
+    Settings changed = sampleSettings();
+    changed.currentMap = "Elsewhere";
+    {
+        test::FileSizeLimit full(32);
+        EXPECT_EQ(SaveSettings(dir.path(), changed).kind(), StatusKind::IoError);
+    }
+    EXPECT_EQ(dir.read("program.ini"), before);
 }
 
 TEST(SettingsFile, FirstRunTakesDefaultsAndAsksForTheAccount) {
@@ -178,6 +235,49 @@ TEST(SettingsFile, AccountButtonKeepsThePasswordHidden) {
     DrTarvel(dir.path(), s, empty);
     EXPECT_EQ(s.userid, "newpilot");
     EXPECT_EQ(s.password, "better");
+}
+
+}  // namespace
+}  // namespace glidara
+
+namespace glidara {
+namespace {
+
+TEST(SettingsFile, AnAccountTextWithACommentMarkIsRefusedNeverCut) {
+    TempFolder dir;
+    Settings s = sampleSettings();
+    const std::string before = s.password;
+    ScriptedDialogs dialogs;
+    dialogs.answer("o'brien");
+    dialogs.answer("it's-mine");
+    DrTarvel(dir.path(), s, dialogs);
+    EXPECT_EQ(dialogs.messages(),
+              (std::vector<std::string>{
+                  "The user name cannot contain the character ' (it would be cut there when "
+                  "\"program.ini\" is read); it was not changed.",
+                  "The password cannot contain the character ' (it would be cut there when "
+                  "\"program.ini\" is read); it was not changed."}));
+    EXPECT_EQ(s.userid, sampleSettings().userid);
+    EXPECT_EQ(s.password, before);
+    EXPECT_FALSE(std::filesystem::exists(dir / "program.ini"));
+
+    // At the first start the prompt is asked again until the answer can be kept.
+    dir.write("Alpha.bmp", "");
+    ScriptedDialogs first;
+    first.answer("pilot");
+    first.answer("a'b");
+    first.answer("ab");
+    Settings fresh;
+    ASSERT_EQ(LoadSettings(dir.path(), fresh, first, kClock), LoadSettingsResult::Loaded);
+    EXPECT_EQ(first.messages().size(), 1u);
+    EXPECT_EQ(fresh.password, "ab");
+    Settings reread;
+    const auto written = readTextLines(dir / "program.ini");
+    ASSERT_TRUE(written);
+    for (const std::string& line : *written) {
+        applySettingsLine(reread, line);
+    }
+    EXPECT_EQ(reread.password, "ab");
 }
 
 }  // namespace

@@ -90,6 +90,11 @@ TEST(Unzip, RefusesHostileArchives) {
         {{{"dir\\evil.txt", "b"}}, "\"\\\""},
         {{{"link", "/etc/passwd", Entry::Symlink}}, "symbolic link"},
         {{{"bomb.txt", zeros}}, "expands to more than 1048576 bytes"},
+        // Each entry is within the limit, together they are not.
+        {{{"a.txt", std::string(400 << 10, 'a')},
+          {"b.txt", std::string(400 << 10, 'b')},
+          {"c.txt", std::string(400 << 10, 'c')}},
+         "expands to more than 1048576 bytes"},
         {{{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}}, "4 entries, more than 3"},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "TempFolder.h"
 #include "cli/Command.h"
 #include "common/FileTime.h"
+#include "common/FolderLock.h"
 #include "common/ProgramFolder.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TextFile.h"
@@ -453,6 +455,53 @@ TEST(Cli, SnapshotSavesListsAndRestoresAMapsDay) {
               1);
 }
 
+TEST(Cli, RenderNeverWritesTheMapsFiles) {
+    test::TempFolder temp;
+    const auto home = temp / "home";
+    ASSERT_TRUE(prepareProgramFolder(home, GLIDARA_DATA_DIR).ok());
+    ASSERT_TRUE(test::writeFixtureDay(home));
+    const std::string out = (temp / "plot.png").string();
+    const auto render = [&] {
+        return run({"render", "--home", home.string(), "--map", "Sample Mifflin", "--date",
+                    "260704", "--param", "1", "--time", "18", "--out", out});
+    };
+    const auto write = [&](const char* name, const std::string& bytes) {
+        std::ofstream(home / name, std::ios::binary) << bytes;
+    };
+    const auto read = [&](const char* name) {
+        std::ifstream in(home / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    // A definition with repairs to make is read and drawn, and left as it was.
+    const std::string sample = read("Sample Mifflin.ini");
+    std::string repairable = sample.substr(0, sample.find("TPstcol"));
+    write("Sample Mifflin.ini", repairable);
+    CliRun r = render();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read("Sample Mifflin.ini"), repairable);
+
+    // A definition that is no text is reported by name and kept.
+    const std::string garbage("\x00\x01\xfe garbage \x00", 14);
+    write("Sample Mifflin.ini", garbage);
+    r = render();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("\"Sample Mifflin.ini\""), std::string::npos) << r.err;
+    EXPECT_EQ(read("Sample Mifflin.ini"), garbage);
+    write("Sample Mifflin.ini", sample);
+
+    // Short and damaged colour scales are drawn with the defaults and never rewritten.
+    const std::string shortScales = read("Sample Mifflin.sca").substr(0, 40);
+    for (const std::string& scales : {shortScales, std::string("\x00\x01\x02\xff", 4)}) {
+        write("Sample Mifflin.sca", scales);
+        r = render();
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(read("Sample Mifflin.sca"), scales);
+    }
+    EXPECT_NE(r.err.find("\"Sample Mifflin.sca\" are damaged at line 1"), std::string::npos)
+        << r.err;
+}
+
 TEST(Cli, FetchRetrievesAMapsDayQuietlyAndNeverPrintsThePassword) {
     // The command reads the local clock; the simulator follows the real one in Zulu time.
     ::setenv("TZ", "UTC", 1);
@@ -473,6 +522,33 @@ TEST(Cli, FetchRetrievesAMapsDayQuietlyAndNeverPrintsThePassword) {
     ASSERT_TRUE(json["store"].is_string());
     EXPECT_TRUE(std::filesystem::exists(home / "Blipmap Data" / json["store"].get<std::string>()));
 
+    // A store that cannot be written (a file where the store folder should be) is no success.
+    std::filesystem::remove_all(home / "Blipmap Data");
+    home.write("Blipmap Data", "");
+    r = run({"fetch", "--home", home.path().string(), "--map", "Sample Mifflin", "--date",
+             "yesterday"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    const auto unsaved = nlohmann::json::parse(r.out);
+    EXPECT_EQ(unsaved["outcome"], "not saved");
+    EXPECT_NE(unsaved["reason"].get<std::string>().find("Blipmap Data"), std::string::npos);
+    std::filesystem::remove(home / "Blipmap Data");
+    std::filesystem::create_directory(home / "Blipmap Data");
+
+    // Another retrieval holds the folder: a distinct status, and nothing asked for.
+    {
+        Result<FolderLock> other = FolderLock::acquire(home.path(), std::chrono::milliseconds(0));
+        ASSERT_TRUE(other.ok());
+        r = run({"fetch", "--home", home.path().string(), "--map", "Sample Mifflin", "--date",
+                 "yesterday", "--wait", "0"});
+        EXPECT_EQ(r.status, 3) << r.out << r.err;
+        EXPECT_EQ(nlohmann::json::parse(r.out)["outcome"], "busy");
+        EXPECT_EQ(nlohmann::json::parse(r.out)["asked"], 0);
+    }
+    EXPECT_EQ(
+        run({"fetch", "--home", home.path().string(), "--map", "Sample Mifflin", "--wait", "soon"})
+            .status,
+        2);
+
     home.write("program.ini", "Userid = demo\r\nPassword = Not-The-One\r\n");
     r = run({"fetch", "--home", home.path().string(), "--map", "Sample Mifflin"});
     EXPECT_EQ(r.status, 1);
@@ -482,6 +558,20 @@ TEST(Cli, FetchRetrievesAMapsDayQuietlyAndNeverPrintsThePassword) {
 
     EXPECT_EQ(run({"fetch", "--home", home.path().string()}).status, 2);
     EXPECT_EQ(run({"fetch", "--home", home.path().string(), "--map", "Nowhere"}).status, 1);
+
+    // A server that is not there: the reason is printed.
+    home.write("Provider.txt", "http://127.0.0.1:9\r\n");
+    r = run({"fetch", "--home", home.path().string(), "--map", "Sample Mifflin"});
+    EXPECT_EQ(r.status, 1);
+    const auto noReply = nlohmann::json::parse(r.out);
+    EXPECT_EQ(noReply["outcome"], "no reply");
+    EXPECT_NE(noReply["reason"].get<std::string>().find("127.0.0.1"), std::string::npos) << r.out;
+
+    // Without a usable availability table nothing would ever be due: no run, and why.
+    home.write("Availability.txt", std::string(1 << 20, '7'));
+    r = run({"fetch", "--home", home.path().string(), "--map", "Sample Mifflin"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Availability.txt is larger than"), std::string::npos) << r.err;
 }
 
 }  // namespace

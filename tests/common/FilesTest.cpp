@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "FileSizeLimit.h"
 #include "TempFolder.h"
 #include "common/AtomicFile.h"
 #include "common/FileLookup.h"
@@ -24,6 +25,47 @@ TEST(TextFile, ReadsEitherLineEndingAndWritesCrlf) {
     EXPECT_EQ(readTextLines(dir / "x.txt"), (std::vector<std::string>{"one", "", "three"}));
     EXPECT_FALSE(readTextLines(dir / "missing.txt"));
     EXPECT_FALSE(readTextLines(dir.path()));
+}
+
+TEST(TextFile, UnicodeMarksAreDecodedToUtf8) {
+    const struct {
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"plain \xc3\xa9", "plain \xc3\xa9"},
+        {"\xef\xbb\xbf"
+         "A = 1",
+         "A = 1"},
+        {std::string("\xff\xfe"
+                     "A\0=\0\xe9\0",
+                     8),
+         "A=\xc3\xa9"},
+        {std::string("\xfe\xff\0A\0=\x20\xac", 8), "A=\xe2\x82\xac"},
+        // A surrogate pair, a lone surrogate and an odd last byte.
+        {std::string("\xff\xfe\x3d\xd8\x00\xde\x00\xdcZ", 9), "\xf0\x9f\x98\x80\xef\xbf\xbd"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(decodeText(c.bytes), c.text);
+    }
+    TempFolder dir;
+    dir.write("u.txt", std::string("\xff\xfe"
+                                   "a\0\r\0\n\0b\0",
+                                   10));
+    EXPECT_EQ(readTextLines(dir / "u.txt"), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(AtomicFile, AWriteThatFailsHalfwayLeavesTheOldFileWhole) {
+    TempFolder dir;
+    const std::string old(300, 'o');
+    dir.write("s.ini", old);
+    {
+        test::FileSizeLimit full(64);
+        const Status status = replaceFileAtomically(dir / "s.ini", std::string(1000, 'n'));
+        EXPECT_EQ(status.kind(), StatusKind::IoError);
+        EXPECT_NE(status.message().find("s.ini"), std::string::npos);
+    }
+    EXPECT_EQ(dir.read("s.ini"), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
 }
 
 TEST(AtomicFile, ReplacesWholeAndSetsTheAccess) {

@@ -106,6 +106,34 @@ TEST(ColorScale, GradientsBetweenPointers) {
     EXPECT_EQ(unknown.colorOf(15), (Rgb{0, 128, 128}));
 }
 
+TEST(ColorScale, TheUpperPointerGivesItsOwnColourUnderEveryGradient) {
+    // A walk toward black holds its start colour all along the segment: only the pointer itself
+    // is black.
+    for (const char* gradient : {"CW", "CCW", "Linear"}) {
+        const ColorScale s = resolved({"0R", "10G", "20K"}, {"Linear", gradient}, 0, 20);
+        EXPECT_EQ(s.colorOf(20), (Rgb{0, 0, 0})) << gradient;
+        EXPECT_EQ(s.colorOf(10), kGreen) << gradient;
+    }
+    const ColorScale walk = resolved({"0R", "10G", "20B"}, {"Linear", "CCW"}, 0, 20);
+    EXPECT_EQ(walk.colorOf(20), kBlue);
+}
+
+TEST(ColorScale, TheUpperKeywordMirrorsTheLowerHalfWidthAroundANumericMiddle) {
+    // Middle 18 in data 0..20: the lower half is 18 wide, so Max reaches 18 + 0.15 * 18.
+    const ColorScale s = resolved({"MinB", "18G", "MaxR"}, {"Linear", "Linear"}, 0, 20);
+    EXPECT_DOUBLE_EQ(s.min(), 0);
+    EXPECT_DOUBLE_EQ(s.mid(), 18);
+    EXPECT_DOUBLE_EQ(s.max(), 18 + 0.15 * 18);
+    EXPECT_DOUBLE_EQ(s.barHigh(), 18 + 0.15 * 18);
+    // Never below the data: a middle low in the range leaves Max at the data maximum.
+    const ColorScale low = resolved({"MinB", "4G", "MaxR"}, {"Linear", "Linear"}, 0, 20);
+    EXPECT_DOUBLE_EQ(low.max(), 20);
+    // Min mirrors the same way below a middle that lies under the data.
+    const ColorScale under = resolved({"MinB", "-10G", "MaxR"}, {"Linear", "Linear"}, 0, 20);
+    EXPECT_DOUBLE_EQ(under.min(), -10 - 0.15 * -10);
+    EXPECT_DOUBLE_EQ(under.max(), 20);
+}
+
 TEST(ColorScale, PointerTextsForSaving) {
     const ColorScale s = resolved({"MinB", "12.5G", "MaxX"}, {"Linear", "Linear"}, 0, 30);
     EXPECT_EQ(s.pointerText(0), "MinB");

@@ -118,14 +118,51 @@ TEST_F(ScaleSchemesTest, OktoclearOffersToSaveAChangedScheme) {
     EXPECT_EQ(dialogs.shown().size(), 1u);
 }
 
-TEST_F(ScaleSchemesTest, ABlankRowIsRefilledFromTheDefaultsAndSaved) {
+TEST_F(ScaleSchemesTest, ABlankRowIsRefilledFromTheDefaultsInMemoryOnly) {
+    const std::string file = dir.read("Ridge.sca");
     schemes.setParameter(5);  // the map's file has no line 5: its pointers resolve to 0
     schemes.prepareScale(1, 9);
     EXPECT_EQ(schemes.table().rows[5][0], "Label 5");
+    EXPECT_EQ(schemes.table().rows[5][5], "MinB");
     EXPECT_DOUBLE_EQ(schemes.scale().mid(), 5);
+    EXPECT_GT(redraws, 0);
+    // Drawing never writes the map's file; saving a scheme writes the refilled row with it.
+    EXPECT_EQ(dir.read("Ridge.sca"), file);
+    ASSERT_TRUE(schemes.saveScaleTable().ok());
     const auto lines = readTextLines(dir / "Ridge.sca");
     EXPECT_EQ(splitScaleLine((*lines)[4])[5], "MinB");
-    EXPECT_GT(redraws, 0);
+}
+
+TEST_F(ScaleSchemesTest, ADamagedFileIsToldByNameAndLineAndDrawnWithTheDefaults) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* line;
+    } cases[] = {
+        {"binary", std::string("\x00\x13\x7f\xff\tB\tC\r\n\x01\x02", 12), "line 1 and 1 more"},
+        {"too few fields", userRow("User Defined") + "\r\nLabel\tweak\r\n", "line 2;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        dir.write("Bad.sca", c.bytes);
+        schemes.loadScaleTable(dir.path(), "Bad");
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_NE(dialogs.messages()[0].find("\"Bad.sca\""), std::string::npos);
+        EXPECT_NE(dialogs.messages()[0].find(c.line), std::string::npos) << dialogs.messages()[0];
+        schemes.setParameter(2);
+        schemes.prepareScale(1, 9);
+        EXPECT_EQ(schemes.table().rows[2][0], "Label 2");
+        EXPECT_DOUBLE_EQ(schemes.scale().mid(), 5);
+        EXPECT_EQ(dir.read("Bad.sca"), c.bytes);
+    }
+    // A map without scales of its own is no news, and gets no file by being drawn.
+    dialogs.clear();
+    schemes.loadScaleTable(dir.path(), "None");
+    schemes.setParameter(1);
+    schemes.prepareScale(1, 9);
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "None.sca"));
 }
 
 TEST_F(ScaleSchemesTest, MissingDefaultsLeaveTheRowAndSayWhy) {

@@ -1,7 +1,10 @@
 #include "forecast/DayStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "FileSizeLimit.h"
 #include "TempFolder.h"
 #include "common/Zlib.h"
 
@@ -308,6 +311,49 @@ TEST(DayStore, ReadBinDataFindsTheDate) {
     EXPECT_NE(refused.message().find(name), std::string::npos);
     EXPECT_EQ(std::tie(day.nx, day.ny), std::tuple(0, 0));
     EXPECT_EQ(steps.log, std::vector<std::string>{"last " + name});
+}
+
+TEST(DayStore, ASaveThatFailsHalfwayLeavesTheStoreBefore) {
+    test::TempFolder folder;
+    ForecastDay day = fullDay(4, 3);
+    ASSERT_EQ(SaveDayStore(day, folder.path(), "NE", false).value(), kWritten);
+    const std::string name = "NE_040330_Tue_Mar_30_4C_3R.blp";
+    const std::string before = folder.read(name);
+    day.grid.at(1, 1, 1, 1) = 999;
+    day.dataChanged = true;
+    {
+        test::FileSizeLimit full(16);
+        EXPECT_FALSE(SaveDayStore(day, folder.path(), "NE", false).ok());
+    }
+    EXPECT_EQ(folder.read(name), before);
+    EXPECT_TRUE(day.dataChanged);  // still to be saved
+}
+
+TEST(DayStore, ASaveRemovesTheTemporariesOfKilledSaves) {
+    test::TempFolder folder;
+    // A process that has ended: its id names no running process any more.
+    const pid_t dead = ::fork();
+    if (dead == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(dead, 0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string name = "NE_040330_Tue_Mar_30_4C_3R.blp";
+    const std::string own = name + ".tmp-" + std::to_string(::getpid()) + "-99";
+    const std::string left = name + ".tmp-" + std::to_string(dead) + "-0";
+    const std::string otherStore =
+        "NE_040331_Wed_Mar_31_4C_3R.blp.tmp-" + std::to_string(dead) + "-0";
+    for (const std::string& file : {own, left, otherStore, name + ".tmp-x-1"}) {
+        folder.write(file, "partial");
+    }
+    ForecastDay day = fullDay(4, 3);
+    ASSERT_EQ(SaveDayStore(day, folder.path(), "NE", false).value(), kWritten);
+    EXPECT_TRUE(std::filesystem::exists(folder / name));
+    EXPECT_FALSE(std::filesystem::exists(folder / left));
+    // A save in progress, another store's and what is no temporary are left alone.
+    EXPECT_TRUE(std::filesystem::exists(folder / own));
+    EXPECT_TRUE(std::filesystem::exists(folder / otherStore));
+    EXPECT_TRUE(std::filesystem::exists(folder / (name + ".tmp-x-1")));
 }
 
 }  // namespace

@@ -196,6 +196,36 @@ TEST_F(FetchTest, WrongContentIsCodedShownAndLoggedButNeverReplacesGoodData) {
     EXPECT_EQ(day.nx, 81);
 }
 
+TEST_F(FetchTest, AFieldOfAnotherGridSizeIsRefusedWhileTheDayHoldsValues) {
+    // The day holds a field of a grid one row shorter than the provider's NE grid.
+    flags.NothingRequested = false;
+    day.nx = 81;
+    day.ny = 66;
+    day.grid.resize(81, 66);
+    day.status.at(2, 4).setResult(FetchResult::Held);
+    day.status.at(2, 4).setFcst(12);
+    day.grid.at(2, 4, 1, 1) = 123;
+    day.grid.at(2, 4, 81, 66) = 456;
+
+    fetch(1, kColumn18z);
+    EXPECT_EQ(record(1, kColumn18z).result(), FetchResult::HeaderOrPage);
+    EXPECT_EQ(label(1, kColumn18z).caption, "H");
+    EXPECT_EQ(flags.FilesRejected, 1);
+    EXPECT_EQ(day.grid.nx(), 81);
+    EXPECT_EQ(day.grid.ny(), 66);
+    EXPECT_EQ(day.grid.at(2, 4, 1, 1), 123);
+    EXPECT_EQ(day.grid.at(2, 4, 81, 66), 456);
+    const std::string logText = dir.read("Downloads.txt");
+    EXPECT_NE(logText.find("Grid of 81 x 67 where the day holds 81 x 66"), std::string::npos)
+        << logText;
+
+    // A day that holds nothing takes the size of the reply.
+    day.status.at(2, 4).setResult(FetchResult::Nothing);
+    fetch(1, kColumn18z);
+    EXPECT_EQ(record(1, kColumn18z).result(), FetchResult::Held);
+    EXPECT_EQ(day.grid.ny(), 67);
+}
+
 TEST_F(FetchTest, SeveralFailuresKeepTheLastCodeAndEveryOneIsLogged) {
     fetch(1, kColumn18z);  // the first reply of the set sizes the day
     fault(R"({"fault": ["wrong-time", "wrong-day"]})");
@@ -224,18 +254,19 @@ TEST_F(FetchTest, RepliesThatAreNoFieldLeaveTheCellAsItWas) {
     const struct {
         const char* fault;
         const char* logged;  // a line of the log entry starts so
+        const char* why;     // and the entry says why there is no field
     } cases[] = {
-        {"http-error", "GDATA66 len=0 =><= End"},
-        {"timeout", "GDATA66 len=0 =><= End"},
-        {"not-zip", "Got66 =><html><head><title>Service unavailable"},
-        {"damaged", "Got66 =>PK"},
-        {"bad-crc", "Got66 =>PK"},
-        {"zip-slip", "Got66 =>PK"},
-        {"absolute-path", "Got66 =>PK"},
-        {"symlink", "Got66 =>PK"},
-        {"zip-bomb", "Got66 =>PK"},
-        {"no-marker", "PAGE ERROR, asked for "},
-        {"short-header", "PAGE ERROR, asked for "},
+        {"http-error", "GDATA66 len=0 =><= End", "Failed: the server answered HTTP 500"},
+        {"timeout", "GDATA66 len=0 =><= End", "Failed: Operation timed out"},
+        {"not-zip", "Got66 =><html><head><title>Service unavailable", "not a zip archive"},
+        {"damaged", "Got66 =>PK", "Failed: The archive"},
+        {"bad-crc", "Got66 =>PK", "Failed: The archive"},
+        {"zip-slip", "Got66 =>PK", "Failed: The archive"},
+        {"absolute-path", "Got66 =>PK", "Failed: The archive"},
+        {"symlink", "Got66 =>PK", "Failed: The archive"},
+        {"zip-bomb", "Got66 =>PK", "Failed: The archive"},
+        {"no-marker", "PAGE ERROR, asked for ", nullptr},
+        {"short-header", "PAGE ERROR, asked for ", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -251,6 +282,11 @@ TEST_F(FetchTest, RepliesThatAreNoFieldLeaveTheCellAsItWas) {
         EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& line) {
             return line.rfind(c.logged, 0) == 0;
         })) << dir.read("Downloads.txt");
+        if (c.why != nullptr) {
+            EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& line) {
+                return line.rfind("Failed: ", 0) == 0 && line.find(c.why) != std::string::npos;
+            })) << dir.read("Downloads.txt");
+        }
         // No reply at all, or a failed one, is asked for twice; anything else once.
         const bool noBody =
             std::string(c.fault) == "http-error" || std::string(c.fault) == "timeout";
@@ -267,11 +303,12 @@ TEST_F(FetchTest, AnEmptyReplyIsReportedAndAPageErrorMarksANewCell) {
                                        "\r\nAnd got no response, possibly a bad internet "
                                        "connection or a firewall."});
     const std::vector<std::string> logged = log();
-    ASSERT_EQ(logged.size(), 5u);
+    ASSERT_EQ(logged.size(), 6u);
     EXPECT_EQ(logged[1],
               printZones({"7/4/2026", "3:00:00 PM", "Asked for " + url("wfpm.18z.data.zip")}));
     EXPECT_EQ(logged[2], "Got66 =><= End");
-    EXPECT_EQ(logged[3], "GDATA66 len=0 =><= End");
+    EXPECT_EQ(logged[3].rfind("Failed: The archive", 0), 0u) << logged[3];
+    EXPECT_EQ(logged[4], "GDATA66 len=0 =><= End");
     EXPECT_EQ(record(1, kColumn18z).result(), FetchResult::Nothing);
 
     // A page that is no field: code 6, nothing but the time recorded, "na" in orange.

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ProviderFixture.h"
+#include "app/QuietFetch.h"
 #include "app/Session.h"
 #include "app/SettingsFile.h"
 #include "common/Clock.h"
+#include "common/FolderLock.h"
 #include "common/ProgramFolder.h"
 #include "display/RecordingCanvas.h"
 #include "forecast/Catalogue.h"
@@ -121,6 +125,94 @@ TEST_F(RunTest, AFullRunFetchesEveryYellowCellAndASecondFetchesNothingNew) {
     EXPECT_EQ(dialogs.texts().size(), 1u);
 }
 
+TEST_F(RunTest, AStoreThatCannotBeWrittenIsItsOwnOutcomeAndIsTold) {
+    // A folder where the day's store goes: every write of the store fails, as on a full disk.
+    fs::create_directories(dir / kStore);
+    showToday(true);
+    EXPECT_EQ(session.retrieval().outcome(), RunOutcome::NotSaved);
+    EXPECT_NE(session.retrieval().reason().find("NE_260704_Sat_Jul_04_81C_67R.blp"),
+              std::string::npos);
+    ASSERT_FALSE(dialogs.messages().empty());
+    EXPECT_NE(dialogs.messages().back().find("NE_260704_Sat_Jul_04_81C_67R.blp"),
+              std::string::npos);
+    // The fields are still held: a later save may write them.
+    EXPECT_EQ(record(1, 7).result(), FetchResult::Held);
+}
+
+TEST_F(RunTest, ARunWaitsForAnotherOnTheSameFolderAndThenReportsBusy) {
+    Result<FolderLock> other = FolderLock::acquire(dir.path(), std::chrono::milliseconds(0));
+    ASSERT_TRUE(other.ok());
+    session.retrieval().setLockWait(std::chrono::milliseconds(300));
+    showToday(true);
+    EXPECT_EQ(session.retrieval().outcome(), RunOutcome::Busy);
+    EXPECT_EQ(test::simulatorRequests(), 0);
+    EXPECT_FALSE(fs::exists(dir / kStore));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_NE(dialogs.messages()[0].find(dir.path().string()), std::string::npos);
+    EXPECT_TRUE(session.selection().bar().enabled);
+
+    // Once the other run has ended the folder is free again.
+    other->release();
+    session.GetForecast();
+    EXPECT_EQ(session.retrieval().outcome(), RunOutcome::Ran);
+    EXPECT_TRUE(fs::exists(dir / kStore));
+}
+
+TEST_F(RunTest, ARunReadsTheStoreAgainOnceItHoldsTheFolder) {
+    // The window holds the day with 12 hr forecasts.
+    simulator().control(R"({"force_period": 12})");
+    showToday(true);
+    ASSERT_EQ(record(1, 7).fcst(), 12);
+    // Another process (cron) fetches the 6 hr forecasts now due and saves the day meanwhile.
+    simulator().control(R"({"force_period": null})");
+    ScriptedDialogs cronDialogs;
+    CurlDownloader cronCurl;
+    const QuietFetchResult cron =
+        fetchMapDay(dir.path(), "Mifflin", DateTime{2026, 7, 4}, cronCurl, clock, cronDialogs);
+    ASSERT_EQ(cron.outcome, RunOutcome::Ran);
+    ASSERT_EQ(cron.received, 70);
+    const std::string store = dir.read(kStore);
+
+    // The window's run starts from that store: nothing is lost and nothing asked for again.
+    simulator().control(R"({"clear_requests": true})");
+    session.GetForecast();
+    EXPECT_EQ(session.retrieval().outcome(), RunOutcome::Ran);
+    EXPECT_EQ(test::simulatorRequests(), 2);
+    EXPECT_EQ(dir.read(kStore), store);
+    for (const int c : kFetchedColumns) {
+        EXPECT_EQ(record(1, c).fcst(), 6) << c;
+        EXPECT_EQ(record(15, c).fcst(), 6) << c;
+    }
+}
+
+TEST_F(RunTest, WindDirectionIsAskedRightAfterWindSpeedAndCloudbaseNever) {
+    showToday(true);
+    // The files asked for, in order (the probes first).
+    const std::string requests = simulator().requests();
+    std::vector<std::string> files;
+    for (std::size_t at = requests.find("/FCST/"); at != std::string::npos;
+         at = requests.find("/FCST/", at + 1)) {
+        const std::size_t start = at + 6;
+        files.push_back(requests.substr(start, requests.find('?', start) - start));
+    }
+    ASSERT_EQ(files.size(), 2u + 70u);
+    int windSpeed = 0;
+    int windDirection = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string& file = files[i];
+        EXPECT_NE(file.rfind("zsfclclft.", 0), 0u) << file;  // cloudbase: never asked for
+        if (file.rfind("blwindkt.", 0) == 0) {
+            ++windSpeed;
+            ASSERT_LT(i + 1, files.size());
+            EXPECT_EQ(files[i + 1], "blwinddeg." + file.substr(9)) << file;
+        }
+        windDirection += file.rfind("blwinddeg.", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(windSpeed, 5);
+    // Held with wind speed, wind direction is not asked for again in its own row.
+    EXPECT_EQ(windDirection, 5);
+}
+
 TEST_F(RunTest, AfterMidnightZuluTodayIsTheProvidersPreviousSet) {
     // 9 pm on the 4th in the eastern US is already the 5th in Zulu time.
     clock.set(DateTime{2026, 7, 4, 21, 0, 0});
@@ -192,6 +284,13 @@ TEST_F(RunTest, AServerThatIsNotThereIsReportedAndNothingHangs) {
     EXPECT_EQ(
         dialogs.messages()[0].rfind("No forecast could be fetched from http://127.0.0.1:9: ", 0),
         0u);
+    // The run and the log say why.
+    EXPECT_NE(session.retrieval().reason().find("127.0.0.1"), std::string::npos)
+        << session.retrieval().reason();
+    const std::vector<std::string> logged = log();
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const std::string& line) {
+        return line.rfind("Failed: ", 0) == 0 && line.find("127.0.0.1") != std::string::npos;
+    })) << dir.read("Downloads.txt");
 }
 
 TEST_F(RunTest, EscStopsARunBetweenRequests) {

@@ -114,11 +114,46 @@ TEST(MapDefinition, ReadingIsLenient) {
     EXPECT_EQ(def.DataFontsize, 7);
 }
 
-TEST(MapDefinition, RepairsAreWrittenBackOnce) {
+TEST(MapDefinition, EveryNumberIsBroughtIntoItsRange) {
     test::TempFolder folder;
-    folder.write("Old.ini",
-                 "mapTLlat = 41.0\r\nTPdiam = 2\r\nHSCols = 111111111111111\r\n"
-                 "HSRows = 1111111111111111\r\nSliderLeft = 900\r\nSliderTop = 500\r\n");
+    folder.write("X.ini",
+                 "mapTLlat = 1e300\r\nmapTLlon = -1e12\r\nmapBRlat = -400\r\nmapBRlon = 1e39\r\n"
+                 "mapTLlatYpos = -1e30\r\nmapTLlonXpos = nan\r\nmapBRlatYpos = 1e30\r\n"
+                 "mapBRlonXpos = 5\r\nCircleRad = -4\r\nMapZuluOffset = -2147483648\r\n"
+                 "DataFontsize = 1e20\r\nAddedParameter = 40\r\nSliderLeft = 1e12\r\n"
+                 "TPdiam = 1e9\r\nMapX = -1e9\r\nTPstcol = -1\r\nTPfsize = 1e9\r\n"
+                 "TPinc = -3\r\nTPdw = 40000\r\n");
+    MapDefinition def;
+    ASSERT_TRUE(readmapini(folder.path(), "X", def, std::nullopt).ok());
+    constexpr double kDegree = std::numbers::pi / 180;
+    EXPECT_DOUBLE_EQ(def.refTopLat, 90 * kDegree);
+    EXPECT_DOUBLE_EQ(def.refLeftLon, -180 * kDegree);
+    EXPECT_DOUBLE_EQ(def.refBottomLat, -90 * kDegree);
+    EXPECT_EQ(def.mapBRlon, 180);
+    EXPECT_DOUBLE_EQ(def.refRightLon, 180 * kDegree);
+    EXPECT_EQ(def.mapTLlatYpos, -1e6f);
+    EXPECT_EQ(def.mapTLlonXpos, 0);
+    EXPECT_EQ(def.mapBRlatYpos, 1e6f);
+    EXPECT_EQ(def.CircleRad, 0);
+    EXPECT_EQ(def.MapZuluOffset, -12);
+    EXPECT_EQ(def.DataFontsize, 1000);
+    EXPECT_EQ(def.AddedParameter, 15);
+    EXPECT_EQ(def.SliderLeft, 1e6f);
+    EXPECT_EQ(def.TPdiam, 1000);
+    EXPECT_EQ(def.MapX, -1e6f);
+    EXPECT_EQ(def.TPfsize, 1000);
+    EXPECT_EQ(def.TPdw, 100);
+    // Out of range low, these are repaired as missing values are.
+    EXPECT_EQ(def.TPstcol, 65535);
+    EXPECT_EQ(def.TPinc, 20);
+}
+
+TEST(MapDefinition, RepairsStayInMemoryUntilTheMapIsChanged) {
+    test::TempFolder folder;
+    const std::string original =
+        "mapTLlat = 41.0\r\nTPdiam = 2\r\nHSCols = 111111111111111\r\n"
+        "HSRows = 1111111111111111\r\nSliderLeft = 900\r\nSliderTop = 500\r\n";
+    folder.write("Old.ini", original);
     MapDefinition def;
     const SliderBounds slider{800, 600, 100, 300};
     const Result<Warnings> first = readmapini(folder.path(), "Old", def, slider);
@@ -132,7 +167,11 @@ TEST(MapDefinition, RepairsAreWrittenBackOnce) {
     EXPECT_EQ(def.SliderTop, 30);
     EXPECT_EQ(def.HSCols[1], "111111111111111");
     EXPECT_EQ(def.HSRows[2], "1111111111111111");
+    // Reading never writes.
+    EXPECT_EQ(folder.read("Old.ini"), original);
 
+    // A change of the map writes the repairs with it.
+    ASSERT_TRUE(putmapini(folder.path(), "Old", def).ok());
     const std::string rewritten = folder.read("Old.ini");
     EXPECT_NE(rewritten.find("\r\nTPdiam = 1.242424\r\n"), std::string::npos) << rewritten;
     EXPECT_NE(rewritten.find("\r\nHSRows2 = 1111111111111111\r\n"), std::string::npos);
@@ -148,13 +187,61 @@ TEST(MapDefinition, RepairsAreWrittenBackOnce) {
     EXPECT_TRUE(second->empty());
 }
 
+TEST(MapDefinition, AFileThatIsNoDefinitionIsReportedAndLeftExactlyAsItWas) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"binary", std::string("BM\x36\x00\x00\x00\x00\x00mapTLlat = 3\r\n\xff\xfe", 24)},
+        {"other text", "Hello\r\nsome = thing\r\n"},
+        {"blank lines", "\r\n\r\n   \r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder folder;
+        folder.write("Bad.ini", c.bytes);
+        MapDefinition def = sampleDefinition();
+        const Result<Warnings> read = readmapini(folder.path(), "Bad", def, SliderBounds{});
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.status().kind(), StatusKind::Corrupt);
+        EXPECT_NE(read.status().message().find("\"Bad.ini\""), std::string::npos);
+        EXPECT_EQ(mapIniLines(def), mapIniLines(sampleDefinition()));
+        EXPECT_EQ(folder.read("Bad.ini"), c.bytes);
+    }
+}
+
+TEST(MapDefinition, UnicodeFilesFromOtherEditorsAreReadAsText) {
+    const std::string text = "CircleRad = 4\r\nGetRegion = NE\r\nTPdw = 2\r\n";
+    std::string le = "\xff\xfe", be = "\xfe\xff";
+    for (const char c : text) {
+        le += c;
+        le += '\0';
+        be += '\0';
+        be += c;
+    }
+    for (const std::string& bytes : {"\xef\xbb\xbf" + text, le, be}) {
+        test::TempFolder folder;
+        folder.write("U.ini", bytes);
+        MapDefinition def;
+        const Result<Warnings> read = readmapini(folder.path(), "U", def, std::nullopt);
+        ASSERT_TRUE(read.ok()) << read.status().message();
+        EXPECT_EQ(def.CircleRad, 4);
+        EXPECT_EQ(def.GetRegion, "NE");
+        EXPECT_EQ(def.regionIndex, 8);
+        EXPECT_EQ(def.TPdw, 2);
+        EXPECT_EQ(folder.read("U.ini"), bytes);
+    }
+}
+
 TEST(MapDefinition, FontSizeSevenIsShownButNotWrittenByTheTurnpointRepairs) {
     test::TempFolder folder;
     folder.write("F.ini", "DataFontsize = 0\r\nHSCols1 = 1\r\n");
     MapDefinition def;
     ASSERT_TRUE(readmapini(folder.path(), "F", def, std::nullopt).ok());
     EXPECT_EQ(def.DataFontsize, 7);
-    EXPECT_NE(folder.read("F.ini").find("\r\nDataFontsize = 0\r\n"), std::string::npos);
+    // The file keeps its 0: reading writes nothing, whatever it repaired.
+    EXPECT_EQ(folder.read("F.ini"), "DataFontsize = 0\r\nHSCols1 = 1\r\n");
 }
 
 TEST(MapDefinition, MissingFileKeepsTheMapBeforeAndNamesTheFile) {
@@ -168,22 +255,19 @@ TEST(MapDefinition, MissingFileKeepsTheMapBeforeAndNamesTheFile) {
     EXPECT_FALSE(std::filesystem::exists(folder / "Gone.ini"));
 }
 
-TEST(MapDefinition, WarningsComeInTheOrderMet) {
+TEST(MapDefinition, ARefusedRegionListIsToldAndTheFileKept) {
     test::TempFolder folder;
-    // The name leaves no room for the temporary file of the write-back: the repair cannot be
-    // written, though the file itself reads.
-    const std::string name(245, 'm');
-    folder.write(name + ".ini", "GetRegion = NE,XX\r\nCircleRad = 4\r\n");
+    const std::string original = "GetRegion = NE,XX\r\nCircleRad = 4\r\n";
+    folder.write("R.ini", original);
     MapDefinition def;
-    const Result<Warnings> read = readmapini(folder.path(), name, def, std::nullopt);
+    const Result<Warnings> read = readmapini(folder.path(), "R", def, std::nullopt);
     ASSERT_TRUE(read.ok());
-    ASSERT_EQ(read->size(), 2u);
+    ASSERT_EQ(read->size(), 1u);
     EXPECT_EQ((*read)[0].message(), "XX is not a valid region");
     EXPECT_EQ((*read)[0].kind(), StatusKind::Invalid);
-    EXPECT_EQ((*read)[1].kind(), StatusKind::IoError);
-    EXPECT_NE((*read)[1].message().find(name + ".ini"), std::string::npos);
     EXPECT_EQ(def.CircleRad, 4);
     EXPECT_EQ(def.TPdw, 1);
+    EXPECT_EQ(folder.read("R.ini"), original);
 }
 
 TEST(MapCheckStates, RecordLayoutAndShortFiles) {

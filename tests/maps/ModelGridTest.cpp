@@ -6,6 +6,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "FileSizeLimit.h"
 #include "TempFolder.h"
 #include "common/Zlib.h"
 #include "maps/ModelGrid.h"
@@ -78,6 +79,49 @@ TEST(ModelGrid, DamagedTablesAreRefusedAndLeaveTheGrid) {
     }
     ModelGrid grid;
     EXPECT_FALSE(loadGridTable(folder / "missing.bin", grid).ok());
+}
+
+TEST(ModelGrid, ImpossibleValuesAreRefusedNamingTheFile) {
+    test::TempFolder folder;
+    const struct {
+        const char* name;
+        int x, y, plane;
+        float value;
+        const char* said;
+    } cases[] = {
+        {"latitude", 3, 4, kPlaneLatitude, 1.6f, "a latitude beyond 90 degrees"},
+        {"south", 301, 225, kPlaneLatitude, -2.0f, "a latitude beyond 90 degrees"},
+        {"longitude", 1, 1, kPlaneLongitude, 3.2f, "a longitude beyond 180 degrees"},
+        {"nan", 7, 8, kPlaneLongitude, std::nanf(""), "not a number"},
+        {"infinite terrain", 7, 8, kPlaneMeanElevation, INFINITY, "not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelGrid bad = patternedGrid();
+        bad.at(c.x, c.y, c.plane) = c.value;
+        folder.write("RUC20.bin", encodeGridTable(bad).value());
+        ModelGrid grid;
+        grid.at(1, 1, 1) = 0.5f;
+        const Status status = loadGridTable(folder / "RUC20.bin", grid);
+        ASSERT_FALSE(status.ok());
+        EXPECT_EQ(status.kind(), StatusKind::Corrupt);
+        EXPECT_NE(status.message().find("RUC20.bin"), std::string::npos);
+        EXPECT_NE(status.message().find(c.said), std::string::npos) << status.message();
+        EXPECT_EQ(grid.at(1, 1, 1), 0.5f);
+    }
+}
+
+TEST(ModelGrid, AWriteThatFailsHalfwayLeavesTheTableBefore) {
+    test::TempFolder folder;
+    ASSERT_TRUE(writeGridTable(folder / "RUC20.bin", patternedGrid()).ok());
+    const std::string before = folder.read("RUC20.bin");
+    ModelGrid other = patternedGrid();
+    other.at(1, 1, 1) = 0.25f;
+    {
+        test::FileSizeLimit full(4096);
+        EXPECT_FALSE(writeGridTable(folder / "RUC20.bin", other).ok());
+    }
+    EXPECT_EQ(folder.read("RUC20.bin"), before);
 }
 
 TEST(ModelGrid, DeliveredTableHoldsTheModelGrid) {

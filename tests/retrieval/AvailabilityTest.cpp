@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ScheduleFixture.h"
 #include "TempFolder.h"
 #include "common/ScriptedDialogs.h"
+#include "common/TextFile.h"
 #include "retrieval/IdealTimes.h"
 
 using namespace glidara;
@@ -120,6 +123,51 @@ TEST(AvailabilityTest, NegativeMinutesBeforeActsAsPositive) {
     EXPECT_FALSE(Availability(times, clock, selected(), kOffset, -30).isDue(2, kColumn));
     clock.set(localAt(5, 0));
     EXPECT_TRUE(Availability(times, clock, selected(), kOffset, -30).isDue(2, kColumn));
+}
+
+TEST(AvailabilityTest, ACellTurnsYellowInTheMinuteItIsDueNeverAfterZeroMinutes) {
+    // 12 hr held; the 9 hr forecast is ideally there at 5:30, due 30 minutes before.
+    const IdealTimes times = smallSchedule();
+    const struct {
+        int hour, minute, second;
+        bool yellow;
+        const char* tipStart;
+    } cases[] = {
+        {4, 58, 59, false, "The next shortest forecast period of 9hr could be available in 2 "},
+        {4, 59, 0, false, "The next shortest forecast period of 9hr could be available in 1 "},
+        {4, 59, 59, false, "The next shortest forecast period of 9hr could be available in 1 "},
+        {5, 0, 0, true, "The next shortest forecast period is 9hr and it or a shorter"},
+        {5, 0, 59, true, "The next shortest forecast period is 9hr and it or a shorter"},
+    };
+    for (const auto& c : cases) {
+        FixedClock clock(DateTime{2008, 6, 14, c.hour, c.minute, c.second});
+        RunFlags flags;
+        flags.NothingRequested = false;
+        const CellVerdict verdict =
+            Availability(times, clock, selected(), kOffset, 30)
+                .CellAvailability(heldRecord(12), kColumn, flags.NothingRequested);
+        EXPECT_EQ(verdict.due, c.yellow) << c.hour << ":" << c.minute << ":" << c.second;
+        EXPECT_EQ(verdict.tip.rfind(c.tipStart, 0), 0u) << verdict.tip;
+        EXPECT_EQ(verdict.tip.find("available in 0 minutes"), std::string::npos);
+    }
+}
+
+TEST(AvailabilityTest, AnExtremeMinutesBeforeIsHeldToADay) {
+    const IdealTimes times = smallSchedule();
+    FixedClock clock(localAt(4, 0));
+    for (const int extreme :
+         {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), -1000000, 1000000}) {
+        const Availability rule(times, clock, selected(), kOffset, extreme);
+        const Availability day(times, clock, selected(), kOffset, 24 * 60);
+        EXPECT_EQ(rule.CellAvailability(heldRecord(12), kColumn, false).tip,
+                  day.CellAvailability(heldRecord(12), kColumn, false).tip)
+            << extreme;
+    }
+    ScriptedDialogs dialogs;
+    dialogs.answer("1e12");
+    dialogs.answer("90");
+    EXPECT_EQ(MinBef(dialogs, 30), 90);
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Value must be at most 1440"});
 }
 
 TEST(AvailabilityTest, AnHourWithNothingPublishedIsNeverDue) {
@@ -245,4 +293,57 @@ TEST(IdealTimesTest, MissingFileAndBadFieldsReadAsMidnight) {
     EXPECT_EQ(times.minutes[2][1], 4 * 60 + 30);
     EXPECT_EQ(times.minutes[2][2], 0);
     EXPECT_EQ(times.minutes[7][1], 0);
+}
+
+TEST(IdealTimesTest, ABadTableIsReportedByFileAndLineAndNothingIsDue) {
+    const std::string good =
+        readWholeFile(std::filesystem::path(GLIDARA_DATA_DIR) / "Availability.txt").value();
+    const std::vector<std::string> rows = splitLines(good);
+    const auto table = [&](std::size_t replaced, const std::string& line) {
+        std::vector<std::string> changed = rows;
+        changed[replaced] = line;
+        return joinCrlf(changed);
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        StatusKind kind;
+        const char* said;
+        bool periodOneRead;  // the 6 hr line still gives its times
+    } cases[] = {
+        {"a megabyte of digits", std::string(1 << 20, '7'), StatusKind::Refused,
+         "Availability.txt is larger than", false},
+        {"just over the cap", good + std::string(kIdealTimesMaxBytes, '\n'), StatusKind::Refused,
+         "Availability.txt is larger than", false},
+        {"digits only", std::string(1000, '7'), StatusKind::Corrupt, "Availability.txt line 1 ",
+         false},
+        {"no heading", joinCrlf({rows.begin() + 1, rows.end()}), StatusKind::Corrupt,
+         "Availability.txt line 1 ", false},
+        {"a period out of place", table(3, rows[4]), StatusKind::Corrupt,
+         "Availability.txt line 4 should be the 12 hr", true},
+        {"too many times", table(2, rows[2] + "\t1:00\t2:00"), StatusKind::Corrupt,
+         "Availability.txt line 3 holds more than 16", true},
+        {"binary", table(5, std::string("15 hr\t\x01\x02", 8)), StatusKind::Corrupt,
+         "Availability.txt line 6 is not text", true},
+        {"beyond the table", good + "6 hr\t7:30\r\n", StatusKind::Corrupt,
+         "Availability.txt line 9 is beyond", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        dir.write("Availability.txt", c.bytes);
+        Warnings problems;
+        const IdealTimes times = readIdealTimes(dir.path(), problems);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].kind(), c.kind);
+        EXPECT_EQ(problems[0].message().rfind(c.said, 0), 0u) << problems[0].message();
+        EXPECT_EQ(times.minutes[1][7], c.periodOneRead ? 13 * 60 + 30 : 0);
+    }
+    // The bad line's period is taken as never published; the others are read.
+    TempFolder dir;
+    dir.write("Availability.txt", table(3, rows[4]));
+    Warnings problems;
+    const IdealTimes times = readIdealTimes(dir.path(), problems);
+    EXPECT_EQ(times.minutes[3], IdealTimes{}.minutes[3]);
+    EXPECT_EQ(times.minutes[4][7], 4 * 60 + 30);
 }

@@ -49,5 +49,32 @@ TEST(ProviderRequest, TheServerAddressComesFromTheProgramFolder) {
     EXPECT_EQ(readProviderAddress(GLIDARA_DATA_DIR).value(), "http://127.0.0.1:8642");
 }
 
+TEST(ProviderRequest, AnAddressWithAnAccountIsRefusedAndNeverShown) {
+    for (const char* address :
+         {"http://user:secret@127.0.0.1:8642", "https://secret@forecasts.example/",
+          "HTTP://user:se%40cret@host:80/path", "http://a:b@c@host"}) {
+        SCOPED_TRACE(address);
+        test::TempFolder dir;
+        dir.write("Provider.txt", std::string(address) + "\r\n");
+        const Result<std::string> read = readProviderAddress(dir.path());
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.status().kind(), StatusKind::Refused);
+        EXPECT_NE(read.status().message().find("Provider.txt"), std::string::npos);
+        EXPECT_NE(read.status().message().find("account button"), std::string::npos);
+        EXPECT_EQ(read.status().message().find("secret"), std::string::npos);
+        EXPECT_EQ(read.status().message().find("se%40cret"), std::string::npos);
+    }
+    // An "@" after the host is no account.
+    test::TempFolder dir;
+    dir.write("Provider.txt", "http://host/path@x?q=a@b\r\n");
+    EXPECT_EQ(readProviderAddress(dir.path()).value(), "http://host/path@x?q=a@b");
+
+    // Anything shown or logged hides user information as it hides the password.
+    EXPECT_EQ(maskedUrl("http://user:secret@host:1/BLIP/x.zip?id=a&pw=p"),
+              "http://***@host:1/BLIP/x.zip?id=a&pw=***");
+    EXPECT_EQ(maskedUrl("http://a:b@c@host"), "http://***@host");
+    EXPECT_EQ(maskedUrl("http://host/p@x"), "http://host/p@x");
+}
+
 }  // namespace
 }  // namespace glidara

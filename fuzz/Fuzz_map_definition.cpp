@@ -1,0 +1,37 @@
+// Any bytes as a map definition "<map>.ini": what is read lies in its ranges, and what the
+// program writes of it reads back the same.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "common/TextFile.h"
+#include "maps/MapDefinition.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace glidara;
+    const auto lines =
+        splitLines(decodeText(std::string(reinterpret_cast<const char*>(data), size)));
+    MapDefinition def;
+    const SliderBounds slider{800, 600, 100, 300};
+    if (!readMapDefinitionLines(lines, "Fuzz.ini", def, slider).ok()) {
+        return 0;
+    }
+    const auto inRange = [](double value, double limit) {
+        return std::isfinite(value) && std::fabs(value) <= limit;
+    };
+    if (def.MapZuluOffset < -12 || def.MapZuluOffset > 14 || def.AddedParameter < 0 ||
+        def.AddedParameter > 15 || !inRange(def.refTopLat, 1.5708) ||
+        !inRange(def.refLeftLon, 3.1416) || !inRange(def.mapTLlatYpos, 1e6) ||
+        !inRange(def.MapX, 1e6) || !inRange(def.CircleRad, 1000) ||
+        !inRange(def.DataFontsize, 1000) || def.TPstcol < 0 || def.TPstcol > 0xFFFFFF) {
+        __builtin_trap();  // every number is brought into its range on reading
+    }
+    const std::vector<std::string> written = mapIniLines(def);
+    MapDefinition again;
+    if (!readMapDefinitionLines(written, "Fuzz.ini", again, slider).ok() ||
+        mapIniLines(again) != written) {
+        __builtin_trap();  // what the program writes it reads back unchanged
+    }
+    return 0;
+}

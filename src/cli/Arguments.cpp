@@ -33,4 +33,23 @@ bool hasSwitch(const std::vector<std::string>& args, std::string_view option) {
     return std::find(args.begin(), args.end(), option) != args.end();
 }
 
+std::optional<DateTime> dateArgument(const std::string& text) {
+    if (text.size() != 6 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    DateTime date;
+    date.year = 2000 + std::stoi(text.substr(0, 2));
+    date.month = std::stoi(text.substr(2, 2));
+    date.day = std::stoi(text.substr(4, 2));
+    if (date.month < 1 || date.month > 12 || date.day < 1) {
+        return std::nullopt;
+    }
+    // A day past the month's end comes back as a day of the next month.
+    const DateTime back = DateTime::fromSerialSeconds(date.serialSeconds());
+    if (back.month != date.month || back.day != date.day) {
+        return std::nullopt;
+    }
+    return date;
+}
+
 }  // namespace glidara::cli

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Clock.h"
+
 namespace glidara::cli {
 
 // The program folder named by "--home DIR" among `args` (else the default one); the other
@@ -19,5 +21,8 @@ std::optional<std::string> optionValue(const std::vector<std::string>& args,
 
 // Whether a switch without a value ("--overwrite") is among `args`.
 bool hasSwitch(const std::vector<std::string>& args, std::string_view option);
+
+// A date given as yymmdd, when it is one (a day past the month's end is none).
+std::optional<DateTime> dateArgument(const std::string& text);
 
 }  // namespace glidara::cli

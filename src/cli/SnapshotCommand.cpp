@@ -42,25 +42,6 @@ std::optional<std::string> mapRegion(const std::filesystem::path& home, const st
     return std::nullopt;
 }
 
-// A date given as yymmdd, when it is one.
-std::optional<DateTime> dateOf(const std::string& text) {
-    if (text.size() != 6 || text.find_first_not_of("0123456789") != std::string::npos) {
-        return std::nullopt;
-    }
-    DateTime date;
-    date.year = 2000 + std::stoi(text.substr(0, 2));
-    date.month = std::stoi(text.substr(2, 2));
-    date.day = std::stoi(text.substr(4, 2));
-    if (date.month < 1 || date.month > 12 || date.day < 1) {
-        return std::nullopt;
-    }
-    const DateTime back = DateTime::fromSerialSeconds(date.serialSeconds());
-    if (back.month != date.month || back.day != date.day) {
-        return std::nullopt;
-    }
-    return date;
-}
-
 }  // namespace
 
 int runSnapshot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -73,7 +54,7 @@ int runSnapshot(const std::vector<std::string>& args, std::ostream& out, std::os
         err << kUsage;
         return 2;
     }
-    const std::optional<DateTime> date = dateOf(*dateText);
+    const std::optional<DateTime> date = dateArgument(*dateText);
     if (!date) {
         err << "--date must be a date as yymmdd\n";
         return 2;

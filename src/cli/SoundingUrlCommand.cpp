@@ -33,26 +33,6 @@ std::optional<double> degreesOf(const std::string& text, double limit) {
     return value;
 }
 
-// A date given as yymmdd, when it is one.
-std::optional<DateTime> dateOf(const std::string& text) {
-    if (text.size() != 6 || text.find_first_not_of("0123456789") != std::string::npos) {
-        return std::nullopt;
-    }
-    DateTime date;
-    date.year = 2000 + std::stoi(text.substr(0, 2));
-    date.month = std::stoi(text.substr(2, 2));
-    date.day = std::stoi(text.substr(4, 2));
-    if (date.month < 1 || date.month > 12 || date.day < 1) {
-        return std::nullopt;
-    }
-    // A day past the month's end comes back as a day of the next month.
-    const DateTime back = DateTime::fromSerialSeconds(date.serialSeconds());
-    if (back.month != date.month || back.day != date.day) {
-        return std::nullopt;
-    }
-    return date;
-}
-
 // True for a label the time list shows: "Midnight", "1:00a" .. "11:00a", "Noon", "1:00p" ...
 bool isTimeLabel(const std::string& label) {
     for (int hour = 0; hour < 24; ++hour) {
@@ -98,7 +78,7 @@ int runSoundingUrl(const std::vector<std::string>& args, std::ostream& out, std:
     }
     const auto latitude = degreesOf(*lat, 90);
     const auto longitude = degreesOf(*lon, 180);
-    const std::optional<DateTime> date = dateText ? dateOf(*dateText) : SystemClock().local();
+    const std::optional<DateTime> date = dateText ? dateArgument(*dateText) : SystemClock().local();
     if (!latitude || !longitude || !date || (time && !isTimeLabel(*time))) {
         err << "sounding-url: the latitude must lie within -90..90 and the longitude within "
                "-180..180 degrees, the date be yymmdd and the time a label of the time list "

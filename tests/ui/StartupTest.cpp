@@ -47,6 +47,7 @@ class StartupTest : public QObject {
     void theSelectionBarChoosesParameterAndTime();
     void closingTheMainWindowWritesTheSettings();
     void everyControlOfTheTopRowAndTheStatusGridExplainsItself();
+    void theDaySummaryGoesToTheBestHour();
     void aProgramFolderWithoutMapsNeverShowsTheMainWindow();
 
   private:
@@ -170,6 +171,30 @@ void StartupTest::everyControlOfTheTopRowAndTheStatusGridExplainsItself() {
     QVERIFY(panel->findChild<QWidget*>("SelAll10")->toolTip().contains("cumulus"));
     QVERIFY(panel->findChild<QWidget*>("mzoff")->toolTip().contains("Zulu"));
     QVERIFY(panel->findChild<QWidget*>("MinBef")->toolTip().contains("Minutes Before"));
+}
+
+void StartupTest::theDaySummaryGoesToTheBestHour() {
+    PreparedSession prepared;
+    QVERIFY(prepared.ready);
+    Session& session = *prepared.session;
+    QCOMPARE(session.load(), Session::Outcome::Running);
+    MainWindow window(session, prepared.canvas, [] {});
+    window.show();
+    QCOMPARE(session.activate(), Session::Outcome::Running);
+
+    // The fixture's thermals are strongest at 19Z, an hour after the one shown.
+    QCOMPARE(text(window, "SeeTime"), QString("2:00p"));
+    auto* summary = window.findChild<QPushButton*>("DaySummary");
+    QVERIFY(summary && summary->isVisible());
+    QVERIFY(summary->text().startsWith("Best Thermal Strength of the day on the map: "));
+    QVERIFY(summary->text().contains("at 3:00p (19Z)"));
+    QTest::mouseClick(summary, Qt::LeftButton);
+    QCOMPARE(text(window, "SeeTime"), QString("3:00p"));
+    QCOMPARE(session.settings().currentTime, 19);
+
+    // Wind direction has no better end: nothing to say.
+    session.selection().chooseParameter("Wind Direction");
+    QVERIFY(!summary->isVisible());
 }
 
 void StartupTest::closingTheMainWindowWritesTheSettings() {

@@ -8,7 +8,7 @@ packages=(
   zlib1g-dev libzip-dev libcurl4-openssl-dev nlohmann-json3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev clang-format
-  fonts-liberation fonts-ocr-b xvfb xauth python3
+  fonts-liberation fonts-ocr-b xvfb xauth python3 desktop-file-utils groff-base
 )
 
 missing=()

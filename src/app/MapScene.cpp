@@ -1,5 +1,7 @@
 #include "app/MapScene.h"
 
+#include <cmath>
+
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/FileLookup.h"
@@ -398,6 +400,13 @@ void MapScene::dragEnd(bool circlesShown) {
     if (circlesShown) {
         replot();
     }
+}
+
+void MapScene::markPoint(double lat, double lon) {
+    const GeoTransform& t = transform_;
+    const double radius = 1.8 * std::abs(t.column(lon + t.circleRadiusUnits) - t.column(lon));
+    canvas_.outlineEllipse(t.column(lon), t.row(lat), radius, radius, Rgb{255, 255, 255}, 5);
+    canvas_.outlineEllipse(t.column(lon), t.row(lat), radius, radius, Rgb{0, 0, 0}, 2);
 }
 
 }  // namespace glidara

@@ -120,6 +120,12 @@ class MapScene {
         sliderPanel_ = std::make_pair(width, height);
     }
     DataPlot& dataPlot() { return plot_; }
+    const ModelGrid& grid() const { return grid_; }
+    // The parameter last plotted, 0 when none is shown.
+    int plottedParameter() const { return parameter_; }
+    // Rings a point (radians) on the picture, to find it among the circles; the next plot
+    // clears the ring.
+    void markPoint(double lat, double lon);
 
   private:
     PlotRequest request(int parameter, int slot) const;

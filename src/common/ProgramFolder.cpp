@@ -28,6 +28,16 @@ fs::path defaultProgramFolder() {
     return fs::path(home != nullptr ? home : ".") / ".local" / "share" / "glidara";
 }
 
+fs::path deliveredDataFolder(const fs::path& executableFolder, const fs::path& installedRelative,
+                             const fs::path& sourceData) {
+    std::error_code error;
+    const fs::path installed = (executableFolder / installedRelative).lexically_normal();
+    if (fs::is_directory(installed, error) && !fs::is_empty(installed, error) && !error) {
+        return installed;
+    }
+    return sourceData;
+}
+
 Status prepareProgramFolder(const fs::path& folder, const fs::path& dataFolder) {
     std::error_code error;
     const bool isNew = !fs::exists(folder, error);

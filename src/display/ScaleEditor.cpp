@@ -8,6 +8,7 @@
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "display/ColorScale.h"
+#include "display/ScalePresets.h"
 #include "forecast/Catalogue.h"
 
 namespace glidara {
@@ -287,6 +288,19 @@ void ScaleEditor::setPanelPosition(double left, double top) {
 
 void ScaleEditor::apply(const ScaleDefinition& changed) {
     schemes_.applyEdit(changed);
+    schemes_.updateRevertCommands();
+    refresh();
+    redrawData();
+    refresh();
+}
+
+void ScaleEditor::applyColorBlindPreset() {
+    if (!dataShown()) {
+        return;
+    }
+    const ColorScale& scale = schemes_.scale();
+    schemes_.applyEdit(colorBlindPreset(schemes_.parameter(), scale.definition().descriptions));
+    schemes_.saveuser();
     schemes_.updateRevertCommands();
     refresh();
     redrawData();

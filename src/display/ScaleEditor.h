@@ -45,7 +45,8 @@ struct ScaleEditorLayout {
     static constexpr int kButtonTop = kDescriptionTop + 24;
     static constexpr int kButtonHeight = 24;
     static constexpr int kPanelWidth = kBarLeft * 2 + kBarWidth;
-    static constexpr int kPanelHeight = kButtonTop + 2 * kButtonHeight + 8;
+    static constexpr int kButtonRows = 3;
+    static constexpr int kPanelHeight = kButtonTop + kButtonRows * kButtonHeight + 8;
 };
 
 // What the colour-scale panel shows. Positions are relative to the bar's left end.
@@ -143,6 +144,9 @@ class ScaleEditor {
     void revertToDefault() { schemes_.revertToDefault(); }
     void revertToUnsaved() { schemes_.revertToUnsaved(); }
     void revertToSavedUser() { schemes_.revertToSavedUser(); }
+    // Gives the parameter the colour-blind-safe scale (sequential, or diverging around zero)
+    // and stores it as the map's user scheme for the parameter.
+    void applyColorBlindPreset();
 
     const ScaleEditorView& view() const { return view_; }
 

@@ -79,6 +79,7 @@ class ScaleSchemes {
     const ColorScale& scale() const { return scale_; }
     const ScaleTable& table() const { return table_; }
     const std::string& currentScheme() const { return current_; }
+    int parameter() const { return parameter_; }
     const std::string& depictedScheme() const { return depicted_; }
     bool schemeChanged() const { return schemeChanged_; }
     bool schemeSaved() const { return schemeSaved_; }

@@ -133,6 +133,16 @@ ColorScalePanel::ColorScalePanel(ScaleEditor& editor, std::function<void()> chan
         editor_.revertToSavedUser();
         after();
     });
+    auto* colorBlind = button("colorblindsafe", tr("Color-blind Safe Scale"), 4, 2);
+    colorBlind->setToolTip(
+        tr("Use a scale that reads with red-green color blindness: blue through magenta to yellow, "
+           "or blue "
+           "through white to red for values around zero. It is saved as this map's User Defined "
+           "scheme for the parameter"));
+    connect(colorBlind, &QPushButton::clicked, this, [this] {
+        editor_.applyColorBlindPreset();
+        after();
+    });
     render();
 }
 

@@ -10,6 +10,7 @@
 #include "app/Session.h"
 #include "forecast/ForecastTime.h"
 #include "ui/ColorScalePanel.h"
+#include "ui/DaySummaryBar.h"
 #include "ui/MapCommands.h"
 #include "ui/MapOptionsPanel.h"
 #include "ui/MapView.h"
@@ -63,6 +64,9 @@ QWidget* MainWindow::createCentral() {
     column->addWidget(topRow_);
     mapView_ = new MapView(session_, canvas_, central);
     column->addWidget(mapView_, 1);
+    daySummary_ = new DaySummaryBar(
+        session_, [this] { render(); }, central);
+    column->addWidget(daySummary_);
     createOptionsPanel();
     colors_ = new ColorScalePanel(
         session_.scene().editor(), [this] { render(); }, mapView_);
@@ -164,6 +168,7 @@ void MainWindow::render() {
     mapCommands_->render();
     snapshots_->render();
     colors_->render();
+    daySummary_->render();
     mapView_->update();
 }
 

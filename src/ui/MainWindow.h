@@ -9,6 +9,7 @@ class QMenu;
 namespace glidara {
 
 class ColorScalePanel;
+class DaySummaryBar;
 class MapCommands;
 class MapOptionsPanel;
 class MapView;
@@ -53,6 +54,7 @@ class MainWindow : public QMainWindow {
     MapView* mapView_ = nullptr;
     MapOptionsPanel* options_ = nullptr;
     ColorScalePanel* colors_ = nullptr;
+    DaySummaryBar* daySummary_ = nullptr;
     QMenu* menu_ = nullptr;
     PageWindows* pages_ = nullptr;
     MapCommands* mapCommands_ = nullptr;

@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "forecast/ParameterHelp.h"
 #include "retrieval/StatusGrid.h"
 #include "ui/QtText.h"
 
@@ -84,6 +85,9 @@ MapOptionsPanel::MapOptionsPanel(StatusGrid& grid, MapOptionsCallbacks callbacks
     outer->setSpacing(2);
     statusLine_ = new QLabel(this);
     statusLine_->setObjectName("statusLine");
+    statusLine_->setToolTip(
+        tr("The map's provider region and what the grid below shows for the date. Drag the panel "
+           "with the left mouse button to move it"));
     outer->addWidget(statusLine_);
     createCells(outer);
     createLooks(outer);
@@ -106,6 +110,7 @@ void MapOptionsPanel::createCells(QVBoxLayout* outer) {
     createColumnHeads(getwhat, cells);
     addData_ = new QButtonGroup(this);
     auto* none = new QRadioButton("No 2nd Line", getwhat);
+    none->setToolTip(tr("Print only the shown parameter's value in the circles on the map"));
     addData_->addButton(none, 0);
     cells->addWidget(none, 1, kOptionColumn);
     for (int r = 1; r <= kParameterCount; ++r) {
@@ -123,6 +128,9 @@ void MapOptionsPanel::createCells(QVBoxLayout* outer) {
 void MapOptionsPanel::createColumnHeads(QWidget* getwhat, QGridLayout* cells) {
     auto* allall = new QPushButton("All", getwhat);
     allall->setObjectName("Allall");
+    allall->setToolTip(
+        tr("Tick every cell shown, or clear them all. The ticks are marks for your own use: a "
+           "retrieval fetches the yellow cells, ticked or not"));
     connect(allall, &QPushButton::clicked, this, [this] {
         grid_.Allall();
         render();
@@ -133,6 +141,9 @@ void MapOptionsPanel::createColumnHeads(QWidget* getwhat, QGridLayout* cells) {
     for (int t = 1; t <= kTimeSlots; ++t) {
         auto* head = new QPushButton(QString::number(*ZuluTimeFromTimeindex(t)) + "z", getwhat);
         head->setObjectName(QString("Allrow%1").arg(t));
+        head->setToolTip(
+            tr("The hour the forecasts are valid for, in Zulu time (UTC); the time list shows it "
+               "in the map's local time. Click to tick or clear this hour's cells"));
         connect(head, &QPushButton::clicked, this, [this, t] {
             grid_.Allrow(t);
             render();
@@ -142,6 +153,9 @@ void MapOptionsPanel::createColumnHeads(QWidget* getwhat, QGridLayout* cells) {
 
         auto* button = new QPushButton(getwhat);
         button->setObjectName(QString("HSRow%1").arg(t));
+        button->setToolTip(
+            tr("Hide or show this hour's column. Hidden cells are not counted and not fetched; "
+               "the choice is kept in the current look"));
         connect(button, &QPushButton::clicked, this, [this, t] { afterHideShow(grid_.HSRow(t)); });
         columnButtons_[t] = button;
         cells->addWidget(button, 1, t + 1);
@@ -156,6 +170,8 @@ void MapOptionsPanel::createParameterRow(int r, QWidget* getwhat, QGridLayout* c
         QString::fromUtf8(ParmData[r].name.data(), static_cast<qsizetype>(ParmData[r].name.size())),
         getwhat);
     name->setObjectName(QString("SelAll%1").arg(r));
+    name->setToolTip(qs(std::string(parameterHelp(r))) +
+                     tr(" Click to tick or clear this parameter's cells."));
     connect(name, &QPushButton::clicked, this, [this, r] {
         grid_.SelAll(r);
         render();
@@ -164,6 +180,9 @@ void MapOptionsPanel::createParameterRow(int r, QWidget* getwhat, QGridLayout* c
 
     auto* button = new QPushButton(getwhat);
     button->setObjectName(QString("HSCol%1").arg(r));
+    button->setToolTip(
+        tr("Hide or show this parameter's row. Hidden cells are not counted and not fetched; the "
+           "choice is kept in the current look"));
     connect(button, &QPushButton::clicked, this, [this, r] { afterHideShow(grid_.HSCol(r)); });
     rowButtons_[r] = button;
     cells->addWidget(button, row, 1);
@@ -173,6 +192,9 @@ void MapOptionsPanel::createParameterRow(int r, QWidget* getwhat, QGridLayout* c
     }
 
     auto* option = new QRadioButton(getwhat);
+    option->setToolTip(
+        tr("Print this parameter's value as a second line under the first in "
+           "each circle on the map"));
     addData_->addButton(option, r);
     cells->addWidget(option, row, kOptionColumn);
 }
@@ -210,6 +232,11 @@ void MapOptionsPanel::createLooks(QVBoxLayout* outer) {
     for (int k = 0; k < 4; ++k) {
         auto* look = new QPushButton(lookCaption(k), this);
         look->setObjectName(QString("showing%1").arg(k));
+        look->setToolTip(
+            k < 3 ? tr("A look is a layout of shown and hidden rows and columns, kept with the "
+                       "map. Choose it to apply it; hiding or showing a row or column then "
+                       "changes this look")
+                  : tr("Show every row and column, leaving the three stored looks as they are"));
         look->setAutoFillBackground(true);
         connect(look, &QPushButton::clicked, this, [this, k] {
             grid_.showing(k);
@@ -220,6 +247,9 @@ void MapOptionsPanel::createLooks(QVBoxLayout* outer) {
     }
     numBMs_ = new QLabel(this);
     numBMs_->setObjectName("NumBMs");
+    numBMs_->setToolTip(
+        tr("Fields in the set: the cells shown that the provider publishes for the day. "
+           "Downloaded: how many of them are held"));
     bottom->addWidget(numBMs_);
 }
 
@@ -231,6 +261,18 @@ void MapOptionsPanel::createFields(QVBoxLayout* outer) {
     circleDia_ = clickField(this, this, "CircleDia");
     fontSize_ = clickField(this, this, "DFontsize");
     zuluOffset_ = shownField(this, "mzoff");
+    minBef_->setToolTip(
+        tr("Minutes Before: how many minutes before a better forecast's ideal time on the "
+           "provider's server its cell turns yellow and a retrieval asks for it. Click to change"));
+    circleDia_->setToolTip(
+        tr("The diameter of the data circles on the map, in kilometres. Click "
+           "to change"));
+    fontSize_->setToolTip(
+        tr("The size of the values printed in the circles, in points. Click "
+           "to change"));
+    zuluOffset_->setToolTip(
+        tr("Map Zulu Offset: the hours added to Zulu time (UTC) to give local time at the map, "
+           "for example -4 for Eastern Daylight Time. Learned from the forecast files"));
     fields->addWidget(new QLabel("Minutes Before", this));
     fields->addWidget(minBef_);
     fields->addWidget(new QLabel("Circle Dia. (km)", this));

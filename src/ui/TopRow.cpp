@@ -61,11 +61,22 @@ TopRow::TopRow(Session& session, QWidget* parent) : QWidget(parent), session_(se
 
 void TopRow::createChoices(QHBoxLayout* row) {
     addChoice(SelectionBar::List::Map, "SeeMap", "MapCombo", row);
+    choices_.back().label->setToolTip(tr("The background map; click to choose another"));
     addChoice(SelectionBar::List::Date, "SeeDate", "DateCombo", row);
+    choices_.back().label->setToolTip(
+        tr("The forecast day: Today, Yesterday, or a stored day (a * marks one with notes)"));
     addChoice(SelectionBar::List::Parameter, "SeeParameter", "ParameterCombo", row);
+    choices_.back().label->setToolTip(
+        tr("The forecast parameter drawn on the map; click to "
+           "choose another"));
     prevTime_ = addTimeStep(QStringLiteral("<"), "PrevTime", row);
+    prevTime_->setToolTip(tr("The hour before (Left arrow key)"));
     addChoice(SelectionBar::List::Time, "SeeTime", "TimeCombo", row);
+    choices_.back().label->setToolTip(
+        tr("The hour the forecast is valid for, in the map's local time; the status grid names "
+           "the same hours in Zulu time (UTC)"));
     nextTime_ = addTimeStep(QStringLiteral(">"), "NextTime", row);
+    nextTime_->setToolTip(tr("The hour after (Right arrow key)"));
     connect(prevTime_, &QPushButton::clicked, this, [this] { session_.selection().PrevTime(); });
     connect(nextTime_, &QPushButton::clicked, this, [this] { session_.selection().NextTime(); });
 }
@@ -73,6 +84,9 @@ void TopRow::createChoices(QHBoxLayout* row) {
 void TopRow::createStatus(QHBoxLayout* row) {
     fcst_ = new QLabel(this);
     fcst_->setObjectName("Fcst");
+    fcst_->setToolTip(
+        tr("The forecast period of the field shown: how many hours ahead of its "
+           "valid time the forecast was made. Shorter periods are better"));
     row->addWidget(fcst_);
     wait_ = new QLabel(tr("Please wait..."), this);
     wait_->setObjectName("Pwait");
@@ -83,18 +97,29 @@ void TopRow::createStatus(QHBoxLayout* row) {
 void TopRow::createButtons(QHBoxLayout* row) {
     optionsButton_ = new QPushButton(this);
     optionsButton_->setObjectName("optionson");
+    optionsButton_->setToolTip(
+        tr("Show or hide the status grid: which fields of the day are held, and which have a "
+           "better forecast due on the provider's server (yellow)"));
     row->addWidget(optionsButton_);
     colorsButton_ = new QPushButton(this);
     colorsButton_->setObjectName("slideron");
+    colorsButton_->setToolTip(
+        tr("Show or hide the color scale of the parameter shown, to change its colors and "
+           "pointers"));
     row->addWidget(colorsButton_);
     autoRetrieve_ = new QCheckBox(this);
     autoRetrieve_->setObjectName("AutoRetrieve");
+    autoRetrieve_->setToolTip(
+        tr("Fetch the yellow fields by itself every few minutes while the program runs"));
     row->addWidget(autoRetrieve_);
     getForecast_ = new QPushButton(tr("Get Yellow Data"), this);
     getForecast_->setObjectName("GetForecast");
     row->addWidget(getForecast_);
     accountButton_ = new QPushButton(tr("Dr Tarvel Account"), this);
     accountButton_->setObjectName("DrTarvel");
+    accountButton_->setToolTip(
+        tr("Your user name and password at the forecast provider, which every retrieval sends. "
+           "They are kept in program.ini; the password is never shown"));
     row->addWidget(accountButton_);
 
     connect(optionsButton_, &QPushButton::clicked, this, &TopRow::toggleOptions);

@@ -24,7 +24,10 @@ int main(int argc, char** argv) {
         args.push_back(arg.toStdString());
     }
     const auto folder = glidara::homeFromArguments(args).value_or(glidara::defaultProgramFolder());
-    const glidara::Status prepared = glidara::prepareProgramFolder(folder, GLIDARA_DATA_DIR);
+    const auto data =
+        glidara::deliveredDataFolder(QCoreApplication::applicationDirPath().toStdString(),
+                                     GLIDARA_DATA_FROM_BIN, GLIDARA_DATA_DIR);
+    const glidara::Status prepared = glidara::prepareProgramFolder(folder, data);
     if (!prepared.ok()) {
         QMessageBox::critical(nullptr, "Glidara", glidara::qs(prepared.message()));
         return 1;

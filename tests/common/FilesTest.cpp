@@ -119,6 +119,20 @@ TEST(FileLookup, ListsMatchingFilesInAStableOrder) {
     EXPECT_FALSE(matchesWildcard("abd", "*c"));
 }
 
+TEST(ProgramFolderTest, AnInstalledProgramFindsItsDataBesideItsExecutable) {
+    TempFolder root;
+    const fs::path bin = root.path() / "usr" / "bin";
+    const fs::path source = root.path() / "src" / "data";
+    fs::create_directories(bin);
+    // From the build tree: nothing installed beside the executable.
+    EXPECT_EQ(deliveredDataFolder(bin, "../share/glidara/data", source), source);
+    fs::create_directories(root.path() / "usr" / "share" / "glidara" / "data");
+    EXPECT_EQ(deliveredDataFolder(bin, "../share/glidara/data", source), source);  // still empty
+    root.write("usr/share/glidara/data/Availability.txt", "0\r\n");
+    EXPECT_EQ(deliveredDataFolder(bin, "../share/glidara/data", source),
+              root.path() / "usr" / "share" / "glidara" / "data");
+}
+
 TEST(ProgramFolder, HomeComesFromTheArguments) {
     EXPECT_EQ(homeFromArguments({"glidara", "--home", "/tmp/x"}), fs::path("/tmp/x"));
     EXPECT_EQ(homeFromArguments({"glidara", "--home=/tmp/y"}), fs::path("/tmp/y"));

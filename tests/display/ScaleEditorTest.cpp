@@ -7,6 +7,9 @@
 #include "TempFolder.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TextFile.h"
+#include "display/ScalePresets.h"
+#include "display/ScaleTable.h"
+#include "forecast/Catalogue.h"
 
 namespace glidara {
 namespace {
@@ -255,6 +258,71 @@ TEST(UnitOfTitle, TakesTheBracketsAndRaisesMarkedText) {
     for (const auto& [title, unit] : cases) {
         EXPECT_EQ(unitOfTitle(title), unit) << title;
     }
+}
+
+// CIE lightness L* (0 black .. 100 white) of an sRGB colour.
+double lightness(const Rgb& c) {
+    const auto lin = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    const double y = 0.2126 * lin(c.red) + 0.7152 * lin(c.green) + 0.0722 * lin(c.blue);
+    return y > 216.0 / 24389 ? 116 * std::cbrt(y) - 16 : y * 24389.0 / 27;
+}
+
+TEST(ScalePresetsTest, OnlyTheAroundZeroParametersGetTheDivergingScale) {
+    for (int p = 1; p <= kParameterCount; ++p) {
+        const bool aroundZero = p == Parameter::MaxBLConvergence ||
+                                p == Parameter::CumulusPotential || p == Parameter::ODPotential;
+        EXPECT_EQ(presetKindFor(p) == ScalePresetKind::Diverging, aroundZero) << "parameter " << p;
+    }
+}
+
+TEST_F(ScaleEditorTest, TheColorBlindPresetIsSavedAsTheUserSchemeAndBrightensSteadily) {
+    editor.applyColorBlindPreset();
+    EXPECT_EQ(schemes.currentScheme(), ScaleSchemes::kUser);
+    EXPECT_FALSE(schemes.schemeChanged());
+    EXPECT_EQ(view().caption, " User Defined Color Scheme ");
+    const auto lines = readTextLines(dir.path() / "Ridge.sca");
+    ASSERT_TRUE(lines && lines->size() == 15u);
+    const ScaleTable::Row row = splitScaleLine((*lines)[0]);
+    EXPECT_EQ(row[ScaleTable::SavedScheme], "User Defined");
+    EXPECT_EQ(row[ScaleTable::UserPointer1], "MinB");
+    EXPECT_EQ(row[ScaleTable::UserPointer2], "MiddleM");
+    EXPECT_EQ(row[ScaleTable::UserPointer3], "MaxY");
+    EXPECT_EQ(row[ScaleTable::UserGradient12], "Linear");
+    EXPECT_EQ(row[ScaleTable::UserDescription3], "strong");
+    // Lightness rises along the bar (no step visibly darker than the one before), and the
+    // middle of the bar lies near the middle of the lightness range: strength reads as
+    // brightness whatever hues the eye tells apart.
+    const auto& bar = view().bar;
+    ASSERT_EQ(bar.size(), 200u);
+    for (std::size_t x = 1; x < bar.size(); ++x) {
+        ASSERT_TRUE(bar[x]);
+        EXPECT_GE(lightness(*bar[x]) + 1.0, lightness(*bar[x - 1])) << "column " << x;
+    }
+    const double dark = lightness(*bar.front());
+    const double light = lightness(*bar.back());
+    EXPECT_GT(light - dark, 50);
+    const double middle = (lightness(*bar[100]) - dark) / (light - dark);
+    EXPECT_GT(middle, 0.35);
+    EXPECT_LT(middle, 0.65);
+    EXPECT_EQ(bar.front(), kBlue);
+    EXPECT_EQ(schemes.colorOf(100), (Rgb{255, 255, 0}));
+    EXPECT_GE(redraws, 1);
+}
+
+TEST_F(ScaleEditorTest, TheDivergingPresetIsWhiteAtZero) {
+    schemes.setParameter(Parameter::MaxBLConvergence);
+    schemes.prepareScale(-80, 300);
+    editor.setcellcolorlabels(Parameter::MaxBLConvergence, "Max BL Convergence", 0);
+    editor.applyColorBlindPreset();
+    EXPECT_EQ(schemes.colorOf(0), kWhite);
+    EXPECT_EQ(schemes.colorOf(-80), kBlue);
+    EXPECT_EQ(schemes.colorOf(300), (Rgb{255, 0, 0}));
+    const auto lines = readTextLines(dir.path() / "Ridge.sca");
+    ASSERT_TRUE(lines && lines->size() == 15u);
+    EXPECT_EQ(splitScaleLine((*lines)[7])[ScaleTable::UserPointer2], "0W");
 }
 
 }  // namespace

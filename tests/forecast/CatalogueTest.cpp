@@ -5,6 +5,7 @@
 #include "forecast/CalendarNames.h"
 #include "forecast/Catalogue.h"
 #include "forecast/ForecastTime.h"
+#include "forecast/ParameterHelp.h"
 
 namespace glidara {
 namespace {
@@ -152,6 +153,15 @@ TEST(SetRegions, StartsAFreshListEachTime) {
     ASSERT_TRUE(SetRegions(regions, "SW").ok());
     EXPECT_EQ(regions.count, 1);
     EXPECT_EQ(regions.codes[0], "SW");
+}
+
+TEST(ParameterHelpTest, EveryParameterIsExplainedAndNothingElse) {
+    for (int p = 1; p <= kParameterCount; ++p) {
+        EXPECT_GT(parameterHelp(p).size(), 30u) << "parameter " << p;
+        EXPECT_EQ(parameterHelp(p).back(), '.') << "parameter " << p;
+    }
+    EXPECT_TRUE(parameterHelp(0).empty());
+    EXPECT_TRUE(parameterHelp(16).empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "TempFolder.h"
 #include "common/ScriptedDialogs.h"
+#include "common/TextFile.h"
 #include "display/ScaleEditor.h"
 #include "ui/ColorScalePanel.h"
 
@@ -31,6 +32,7 @@ class ColorScalePanelTest : public QObject {
     void draggingAMarkerRedrawsTheMap();
     void typingAValueAndPickingAColour();
     void theHideButtonHidesThePanel();
+    void theColorBlindButtonSavesTheSafeScale();
 
   private:
     QPoint markerPoint(int pointer) const;
@@ -132,6 +134,23 @@ void ColorScalePanelTest::theHideButtonHidesThePanel() {
     QTest::mouseClick(panel_->findChild<QPushButton*>("hideslider"), Qt::LeftButton);
     QVERIFY(!panel_->isVisible());
     QCOMPARE(editor_->view().toggleCaption, std::string("Show Colors"));
+}
+
+void ColorScalePanelTest::theColorBlindButtonSavesTheSafeScale() {
+    auto* button = panel_->findChild<QPushButton*>("colorblindsafe");
+    QVERIFY(button);
+    QVERIFY(button->isVisible());
+    QVERIFY(!button->toolTip().isEmpty());
+    QVERIFY(button->geometry().bottom() < panel_->height());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(panel_->findChild<QLabel*>("caption")->text(),
+             QStringLiteral(" User Defined Color Scheme "));
+    QVERIFY((editor_->view().markerColors[1] == Rgb{255, 0, 255}));
+    QVERIFY(redraws_ >= 1);
+    QVERIFY(renders_ >= 1);
+    const auto lines = readTextLines(dir_->path() / "Ridge.sca");
+    QVERIFY(lines && !lines->empty());
+    QVERIFY(lines->front().find("MinB\tLinear\tMiddleM\tLinear\tMaxY") != std::string::npos);
 }
 
 QTEST_MAIN(ColorScalePanelTest)

@@ -1,4 +1,6 @@
+#include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -44,6 +46,8 @@ class StartupTest : public QObject {
     void splashHandsOverToTheMainWindow();
     void theSelectionBarChoosesParameterAndTime();
     void closingTheMainWindowWritesTheSettings();
+    void everyControlOfTheTopRowAndTheStatusGridExplainsItself();
+    void theDaySummaryGoesToTheBestHour();
     void aProgramFolderWithoutMapsNeverShowsTheMainWindow();
 
   private:
@@ -129,6 +133,68 @@ void StartupTest::theSelectionBarChoosesParameterAndTime() {
     QCOMPARE(text(window, "SeeTime"), QString("1:00p"));
     QCOMPARE(session.settings().currentTime, 17);
     QCOMPARE(prepared.dialogs.shown().size(), std::size_t{1});  // the offer to fetch, declined
+}
+
+void StartupTest::everyControlOfTheTopRowAndTheStatusGridExplainsItself() {
+    PreparedSession prepared;
+    QVERIFY(prepared.ready);
+    Session& session = *prepared.session;
+    QCOMPARE(session.load(), Session::Outcome::Running);
+    MainWindow window(session, prepared.canvas, [] {});
+    window.show();
+    QCOMPARE(session.activate(), Session::Outcome::Running);
+
+    for (const char* name :
+         {"SeeMap", "SeeDate", "SeeParameter", "SeeTime", "PrevTime", "NextTime", "Fcst",
+          "optionson", "slideron", "AutoRetrieve", "GetForecast", "DrTarvel"}) {
+        auto* control = window.findChild<QWidget*>(name);
+        QVERIFY2(control, name);
+        QVERIFY2(!control->toolTip().isEmpty(), name);
+    }
+    auto* panel = window.findChild<QWidget*>("MapOptions");
+    QVERIFY(panel);
+    int explained = 0;
+    for (QWidget* control : panel->findChildren<QWidget*>()) {
+        const QString name = control->objectName();
+        // The time cells and period labels carry the availability and fetch texts of the grid.
+        if (name.startsWith("ptime") || name.startsWith("forcast")) {
+            continue;
+        }
+        if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
+            name == "statusLine" || name == "NumBMs") {
+            QVERIFY2(!control->toolTip().isEmpty(),
+                     qPrintable(name + " " + control->metaObject()->className()));
+            ++explained;
+        }
+    }
+    QVERIFY(explained > 15 * 3 + 16 * 2);
+    QVERIFY(panel->findChild<QWidget*>("SelAll10")->toolTip().contains("cumulus"));
+    QVERIFY(panel->findChild<QWidget*>("mzoff")->toolTip().contains("Zulu"));
+    QVERIFY(panel->findChild<QWidget*>("MinBef")->toolTip().contains("Minutes Before"));
+}
+
+void StartupTest::theDaySummaryGoesToTheBestHour() {
+    PreparedSession prepared;
+    QVERIFY(prepared.ready);
+    Session& session = *prepared.session;
+    QCOMPARE(session.load(), Session::Outcome::Running);
+    MainWindow window(session, prepared.canvas, [] {});
+    window.show();
+    QCOMPARE(session.activate(), Session::Outcome::Running);
+
+    // The fixture's thermals are strongest at 19Z, an hour after the one shown.
+    QCOMPARE(text(window, "SeeTime"), QString("2:00p"));
+    auto* summary = window.findChild<QPushButton*>("DaySummary");
+    QVERIFY(summary && summary->isVisible());
+    QVERIFY(summary->text().startsWith("Best Thermal Strength of the day on the map: "));
+    QVERIFY(summary->text().contains("at 3:00p (19Z)"));
+    QTest::mouseClick(summary, Qt::LeftButton);
+    QCOMPARE(text(window, "SeeTime"), QString("3:00p"));
+    QCOMPARE(session.settings().currentTime, 19);
+
+    // Wind direction has no better end: nothing to say.
+    session.selection().chooseParameter("Wind Direction");
+    QVERIFY(!summary->isVisible());
 }
 
 void StartupTest::closingTheMainWindowWritesTheSettings() {

@@ -100,8 +100,45 @@ class WeatherTest(unittest.TestCase):
         self.assertGreater(west["hft"], east["hft"])
         self.assertGreater(west["zsfclclft"] - west["hft"], east["zsfclclft"] - east["hft"])
 
+    def test_ridges_beat_wet_valleys_and_the_day_builds_into_the_afternoon(self):
+        crest, valley = (40.74, -77.81), (40.35, -77.41)  # Tussey Mountain, a valley floor
+        for date in (datetime.date(2026, 6, 14), datetime.date(2026, 7, 4), datetime.date(2026, 12, 13)):
+            on_crest = self.values(18, *crest, date=date)
+            in_valley = self.values(18, *valley, date=date)
+            self.assertGreater(on_crest["wfpm"], in_valley["wfpm"] + 150, date)
+            self.assertGreater(on_crest["dft"], in_valley["dft"], date)
+            self.assertLess(self.values(14, *crest, date=date)["wfpm"], on_crest["wfpm"], date)
+
+    def test_the_sample_map_shows_a_varied_day(self):
+        date = datetime.date(2026, 7, 4)
+        day = weather.Day(date)
+        points = [simgrid.point_latlon(i, j) for i in range(236, 244) for j in range(119, 125)]
+        points = [(lat, lon) for lat, lon in points if 40.3 <= lat <= 41.0 and -78.3 <= lon <= -77.0]
+        at18 = [weather.point_values(day, lat, lon, 18, 6) for lat, lon in points]
+        thermals = [v[0] for v in at18]
+        self.assertGreater(max(thermals) - min(thermals), 300)
+        # The wind veers and freshens as the boundary layer deepens through the day.
+        lat, lon = points[len(points) // 2]
+        morning, afternoon = (weather.point_values(day, lat, lon, h, 6) for h in (14, 20))
+        self.assertGreater(afternoon[5], morning[5])
+        self.assertGreater((afternoon[6] - morning[6]) % 360, 0)
+        self.assertLess((afternoon[6] - morning[6]) % 360, 90)
+        # Somewhere the convergence line lifts the air.
+        self.assertGreater(max(v[7] for v in at18), 150)
+
+    def test_every_value_stays_in_the_provider_ranges(self):
+        ranges = {"wfpm": (0, 1200), "maxblrh": (0, 100), "blwinddeg": (1, 360), "blwindkt": (0, 80),
+                  "woustar": (0, 99), "qswm2": (0, 1000), "cape": (0, 5000)}
+        for date in (datetime.date(2026, 6, 14), datetime.date(2026, 1, 20)):
+            for lat, lon in [(40.74, -77.81), (40.35, -77.41), (39.0, -105.0), (33.0, -84.0), (45.0, -90.0)]:
+                for hour in (12, 14, 16, 18, 20, 22, 0, 3):
+                    v = self.values(hour, lat, lon, date=date)
+                    for code, (low, high) in ranges.items():
+                        self.assertTrue(low <= v[code] <= high, (date, lat, lon, hour, code, v[code]))
+
     def test_same_inputs_same_values_and_periods_differ_a_little(self):
         self.assertEqual(self.values(18), self.values(18))
+        self.assertNotEqual(self.values(18, date=datetime.date(2026, 6, 15)), self.values(18))
         short, long = self.values(18, period=6)["wfpm"], self.values(18, period=24)["wfpm"]
         self.assertLess(abs(short - long), 0.1 * short + 5)
 

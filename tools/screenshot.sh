@@ -34,7 +34,7 @@ python3 tools/provider-sim/provider_sim.py --port 0 --port-file "$home/sim.port"
 sim=$!
 for _ in $(seq 100); do [ -s "$home/sim.port" ] && break; sleep 0.1; done
 echo "http://127.0.0.1:$(cat "$home/sim.port" 2> /dev/null)" > "$home/Provider.txt"
-if ! build/test/src/cli/glidara-cli fetch --home "$home" --map "Sample Mifflin" > /dev/null; then
+if ! build/test/src/cli/glidara-cli fetch --home "$home" --map Mifflin > /dev/null; then
   echo "the fetch from the simulator failed: showing a fixture day instead"
   build/test/tests/write_fixture_day "$home"
 fi
@@ -57,7 +57,7 @@ echo "saved $out"
 mkdir "$home/task"
 cp -r data/. "$home/task"/
 build/test/tests/write_fixture_day "$home/task"
-build/test/src/cli/glidara-cli render --home "$home/task" --map "Sample Mifflin" \
+build/test/src/cli/glidara-cli render --home "$home/task" --map Mifflin \
   --date "$(date +%y%m%d)" --param 1 --time 18 --task "1-5,3-3,7-3,1-1" --out "$task_out" \
   > /dev/null
 echo "saved $task_out"

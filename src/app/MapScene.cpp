@@ -332,24 +332,52 @@ void MapScene::setZuluOffset(int hours) {
     saveDefinition();
 }
 
-Status MapScene::makeGridTable(Progress& progress) {
+std::optional<Status> MapScene::makeGridTable(Progress& progress) {
+    std::string inputs;
+    for (const std::string& input : gridBuilderInputs()) {
+        inputs += "\n    " + input;
+    }
+    const std::string needs =
+        "Make RUC Binary builds the model grid table \"RUC20.bin\" from "
+        "these files, which must be in the program folder \"" +
+        folder_.string() + "\":" + inputs;
+    const std::vector<std::string> missing = missingGridBuilderInputs(folder_);
+    if (!missing.empty()) {
+        std::string names;
+        for (const std::string& input : missing) {
+            names += "\n    " + input;
+        }
+        dialogs_.message(needs + "\n\nThese are not there, so nothing was built:" + names);
+        return std::nullopt;
+    }
+    if (!dialogs_.askYesNo(needs + "\n\nBuilding takes a while and replaces \"RUC20.bin\". "
+                                   "Build it now?",
+                           true)) {
+        return std::nullopt;
+    }
     return makeRUCbin(folder_, grid_, progress);
 }
 
 void MapScene::writeTerrainFiles() {
-    const std::optional<int> xFrom = askBlockBound("X from", "2", 1, kGridColumns);
+    const std::string columns = " (1 to " + std::to_string(kGridColumns) + ")";
+    const std::string rows = " (1 to " + std::to_string(kGridRows) + ")";
+    const std::optional<int> xFrom =
+        askBlockBound("First model column (X) of the block" + columns, "2", 1, kGridColumns);
     if (!xFrom) {
         return;
     }
-    const std::optional<int> xTo = askBlockBound("X to", "300", *xFrom, kGridColumns);
+    const std::optional<int> xTo =
+        askBlockBound("Last model column (X) of the block" + columns, "300", *xFrom, kGridColumns);
     if (!xTo) {
         return;
     }
-    const std::optional<int> yFrom = askBlockBound("Y from", "2", 1, kGridRows);
+    const std::optional<int> yFrom =
+        askBlockBound("First model row (Y) of the block" + rows, "2", 1, kGridRows);
     if (!yFrom) {
         return;
     }
-    const std::optional<int> yTo = askBlockBound("Y to", "224", *yFrom, kGridRows);
+    const std::optional<int> yTo =
+        askBlockBound("Last model row (Y) of the block" + rows, "224", *yFrom, kGridRows);
     if (!yTo) {
         return;
     }
@@ -360,7 +388,7 @@ void MapScene::writeTerrainFiles() {
 std::optional<int> MapScene::askBlockBound(const std::string& prompt,
                                            const std::string& defaultAnswer, int low, int high) {
     for (;;) {
-        const auto answer = dialogs_.ask(prompt, defaultAnswer);
+        const auto answer = dialogs_.ask(prompt, defaultAnswer, "Tarvels Elev");
         if (!answer || trim(*answer).empty()) {
             return std::nullopt;
         }
@@ -372,8 +400,21 @@ std::optional<int> MapScene::askBlockBound(const std::string& prompt,
     }
 }
 
-Status MapScene::savePrint(const fs::path& folder) {
-    return canvas_.saveBmp(folder / "Print.bmp");
+std::optional<fs::path> MapScene::savePrint() {
+    const auto chosen = dialogs_.askSaveFile("Save Current display to a BMP file",
+                                             (folder_ / "Print.bmp").string(), "Bitmaps (*.bmp)");
+    if (!chosen || trim(*chosen).empty()) {
+        return std::nullopt;
+    }
+    fs::path file(*chosen);
+    // A bare name goes into the program folder, like every file of the program.
+    if (file.is_relative()) {
+        file = folder_ / file;
+    }
+    if (!report(dialogs_, canvas_.saveBmp(file))) {
+        return std::nullopt;
+    }
+    return file;
 }
 
 void MapScene::dragStart(double lon, double lat) {

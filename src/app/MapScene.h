@@ -87,10 +87,15 @@ class MapScene {
     std::optional<std::string> turnpointHintText(double lon, double lat) const;
     // The grid table builders: the whole table from its sources, and (`TarvelElev`) the terrain
     // text files of a block of the grid the user names, asked bound by bound.
-    Status makeGridTable(Progress& progress);
+    // The table is built only after the user was told which inputs it needs and where, and
+    // agreed; with an input missing the user is told which, and nothing is built. nullopt when
+    // nothing was built, else how the build went.
+    std::optional<Status> makeGridTable(Progress& progress);
     void writeTerrainFiles();
-    // Saves the drawn picture as "Print.bmp" in `folder` (the current working folder).
-    Status savePrint(const std::filesystem::path& folder);
+    // The save command: offers "Print.bmp" in the program folder through a file chooser and
+    // saves the drawn picture where the user chose, replacing a file there. Where it went, or
+    // nothing when the user cancelled or the save failed (the user has been told).
+    std::optional<std::filesystem::path> savePrint();
 
     // Panning the picture by dragging it; positions are the pointer's map coordinates.
     void dragStart(double lon, double lat);

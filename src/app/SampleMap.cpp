@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/FileLookup.h"
+#include "common/ProgramFolder.h"
 
 namespace glidara {
 
@@ -22,6 +23,14 @@ void installSampleMap(const fs::path& programFolder) {
     for (const char* ext : kExtensions) {
         fs::remove(findNoCase(programFolder, std::string("Sample Mifflin") + ext), ignored);
     }
+}
+
+Status prepareAsFirstStart(const fs::path& programFolder, const fs::path& dataFolder) {
+    if (const Status prepared = prepareProgramFolder(programFolder, dataFolder); !prepared.ok()) {
+        return prepared;
+    }
+    installSampleMap(programFolder);
+    return Status::success();
 }
 
 }  // namespace glidara

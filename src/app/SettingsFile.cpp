@@ -30,7 +30,7 @@ std::vector<std::string> formatSettings(const Settings& s) {
     return {
         "Current Map = " + s.currentMap + "   'map file name .bmp file without extension",
         "Current Date = " + s.currentDate + "   'date in yymmdd",
-        "Current Parameter = " + std::to_string(s.currentParameter) + "   ' 1 to 14",
+        "Current Parameter = " + std::to_string(s.currentParameter) + "   ' 1 to 15",
         "Current Time = " + std::to_string(s.currentTime) + "   ' 0 to 23 zulu",
         "MinutesBefore = " + std::to_string(s.minutesBefore),
         "ScaleFactor = " + std::to_string(s.scaleFactor),

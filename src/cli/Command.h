@@ -8,11 +8,13 @@
 namespace glidara::cli {
 
 // One subcommand of glidara-cli. `run` gets the arguments after the command name, prints its
-// result (JSON) to `out` and problems to `err`, and returns the exit status.
+// result (JSON) to `out` and problems to `err`, and returns the exit status. A command that
+// works in a program folder (`home`) finds it prepared as the window's first start leaves it.
 struct Command {
     std::string_view name;
     std::string_view usage;
     int (*run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+    bool home = false;
 };
 
 // Every subcommand, in the order the usage text lists them.

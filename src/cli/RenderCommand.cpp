@@ -103,9 +103,21 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     result["out"] = *file;
     result["fcst"] = period;
-    result["dataMin"] = scene.dataPlot().dataMin();
-    result["dataMax"] = scene.dataPlot().dataMax();
+    // No grid point counted leaves the range empty (minimum above maximum): there is no range.
+    const double low = scene.dataPlot().dataMin();
+    const double high = scene.dataPlot().dataMax();
+    const bool drawn = low <= high;
+    result["dataMin"] = drawn ? nlohmann::json(low) : nlohmann::json(nullptr);
+    result["dataMax"] = drawn ? nlohmann::json(high) : nlohmann::json(nullptr);
     out << result.dump(2) << '\n';
+    if (!drawn) {
+        err << "render: nothing was drawn: "
+            << (scene.day().status.at(parameter, *slot).held()
+                    ? "no grid point of the field lies on the map"
+                    : "the day holds no data for parameter " + std::to_string(parameter) + " at " +
+                          *time + "z")
+            << '\n';
+    }
     return 0;
 }
 

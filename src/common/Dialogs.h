@@ -31,6 +31,15 @@ class Dialogs {
 
     // Yes/No question; `defaultNo` makes No the answer that Enter gives.
     virtual bool askYesNo(const std::string& text, bool defaultNo = true) = 0;
+    // A file to save to: the shell shows its file chooser starting at `defaultPath` and
+    // offering the files of `filter` ("Bitmaps (*.bmp)"). nullopt when the user cancels.
+    // Without a chooser it is a one-line prompt with the path as its default answer.
+    virtual std::optional<std::string> askSaveFile(const std::string& title,
+                                                   const std::string& defaultPath,
+                                                   const std::string& filter) {
+        static_cast<void>(filter);
+        return ask(title, defaultPath, title);
+    }
 };
 
 // The core returns its failures and warnings; the app and the command line tell the user

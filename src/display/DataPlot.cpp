@@ -156,14 +156,17 @@ void DataPlot::draw(const PlotRequest& request, Mode mode) {
                                 added != request.parameter &&
                                 request.day->status.at(added, request.slot).held();
         bool directionSeen = false;
-        const PictureEdges picture = pictureEdges(t);
+        // Every circle that reaches onto the picture is drawn, clipped at its edge.
+        const double radius = t.circleRadiusUnits / t.lonPerPixel;
+        const double width = t.column(t.rightLon);
+        const double height = t.row(t.bottomLat);
         for (int i = 1; i <= g->ny; ++i) {
             for (int j = 1; j <= g->nx; ++j) {
                 const int x = g->x0 + j - 1;
                 const int y = g->y0 + i - 1;
                 const double lat = request.grid->at(x, y, kPlaneLatitude);
                 const double lon = request.grid->at(x, y, kPlaneLongitude);
-                if (!withinEdges(lat, lon, picture, t.circleRadiusUnits)) {
+                if (!circleReachesPicture(t.column(lon), t.row(lat), radius, width, height)) {
                     continue;
                 }
                 if (mode == Mode::Dots) {

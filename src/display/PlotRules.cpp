@@ -69,4 +69,9 @@ bool withinEdges(double lat, double lon, const PictureEdges& edges, double radiu
            lon < edges.rightLon + radius && lon > edges.leftLon - radius;
 }
 
+bool circleReachesPicture(double column, double row, double radius, double width, double height) {
+    return column + radius > 0 && column - radius < width && row + radius > 0 &&
+           row - radius < height;
+}
+
 }  // namespace glidara

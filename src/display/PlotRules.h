@@ -38,4 +38,9 @@ std::array<GeoRect, 4> maskRectangles(const PictureEdges& picture, const Picture
 // bottom), the test that skips everything off the picture or outside the window.
 bool withinEdges(double lat, double lon, const PictureEdges& edges, double radius);
 
+// Whether a circle of `radius` pixels centred at (column, row) reaches onto a picture of
+// `width` x `height` pixels. Such a circle is drawn and the picture's edge clips it; a big
+// circle near the edge is never left out.
+bool circleReachesPicture(double column, double row, double radius, double width, double height);
+
 }  // namespace glidara

@@ -252,6 +252,29 @@ Status writeElevationFiles(const std::filesystem::path& folder, const ModelGrid&
     return Status::success();
 }
 
+std::vector<std::string> gridBuilderInputs() {
+    std::vector<std::string> inputs = {"RUC20kmlatlon.txt", "20kmtopo.txt"};
+    for (const std::string_view tile : kTileNames) {
+        inputs.push_back(std::string(tile) + "/" + std::string(tile) + ".dem");
+    }
+    return inputs;
+}
+
+std::vector<std::string> missingGridBuilderInputs(const std::filesystem::path& folder) {
+    std::vector<std::string> missing;
+    for (const std::string& input : gridBuilderInputs()) {
+        const auto slash = input.find('/');
+        const bool present =
+            slash == std::string::npos
+                ? existsNoCase(folder, input)
+                : existsNoCase(findNoCase(folder, input.substr(0, slash)), input.substr(slash + 1));
+        if (!present) {
+            missing.push_back(input);
+        }
+    }
+    return missing;
+}
+
 Result<int> readBlockBound(std::string_view answer, int low, int high) {
     const double value = readNumber(answer);
     if (value >= low && value <= high) {

@@ -25,6 +25,11 @@ Status readGridTextTable(const std::filesystem::path& file, std::size_t count,
 // keep their elevation spread. Stopping through `progress` leaves the file untouched.
 Status makeRUCbin(const std::filesystem::path& folder, ModelGrid& grid, Progress& progress);
 
+// The inputs `makeRUCbin` reads, as paths inside the program folder ("w140n90/w140n90.dem"),
+// and those of them that are not in `folder` (names compared without regard to case).
+std::vector<std::string> gridBuilderInputs();
+std::vector<std::string> missingGridBuilderInputs(const std::filesystem::path& folder);
+
 // A block of the model grid, inclusive at both ends.
 struct GridRange {
     int xFrom = 2;

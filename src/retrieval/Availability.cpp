@@ -160,16 +160,19 @@ std::string Availability::CellStatusText(const DownloadRecord& record, int t,
     if (nothingRequested) {
         return "Data has not been requested yet";
     }
-    const std::string written = recordTimeText(record);
+    // Tooltips give times in the program's one form (with AM or PM); a record whose time is no
+    // time shows its words as they are.
+    const auto writtenAt = recordWritten(record);
+    const std::string written = writtenAt ? generalDateText(*writtenAt) : recordTimeText(record);
     const auto ideal = HeldIdealTime(record, t);
     std::string suffix;
     if (!ideal) {
-        suffix = ".  This data was not suppose to be available at all.";
-    } else if (const auto at = recordWritten(record); !at) {
+        suffix = ".  This data was not supposed to be available at all.";
+    } else if (!writtenAt) {
         suffix = ".  Ideally available as of " + *ideal;
     } else {
         const int k = heldPeriod(record, times_, t);
-        std::string x = MinutesText(static_cast<int>(wholeMinutes(idealLocal(k, t), *at)));
+        std::string x = MinutesText(static_cast<int>(wholeMinutes(idealLocal(k, t), *writtenAt)));
         std::string when = "after";
         if (!x.empty() && x.front() == '-') {
             when = "before";

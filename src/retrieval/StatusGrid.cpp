@@ -15,6 +15,10 @@ constexpr int kLooks = 3;  // looks 0..2 are stored; look 3 shows everything
 
 const DownloadRecord kEmptyRecord{};
 
+constexpr const char* kCloudbaseNotFetched =
+    "Cumulus Cloudbase is not fetched by retrieval runs.  It can come in by importing a "
+    "provider file.";
+
 // The columns a map's region can have data for: a region whose last forecast is 21Z has
 // nothing before 15Z, one whose last is 18Z nothing after 00Z.
 std::pair<int, int> columnWindow(const MapDefinition* map) {
@@ -124,6 +128,10 @@ void StatusGrid::SetCellTips(int r, int t) {
     const Availability rule = availability();
     view_.cells[r][t].labelTip = rule.CellStatusText(record(r, t), t, flags_.NothingRequested);
     CellVerdict verdict = rule.CellAvailability(record(r, t), t, flags_.NothingRequested);
+    // No run asks for the cloudbase field, so promising it would be a broken promise.
+    if (r == Parameter::CumulusCloudbase) {
+        verdict = {false, kCloudbaseNotFetched};
+    }
     DueCell& due = due_.at(r, t);
     due.due = verdict.due;
     due.why = std::move(verdict.tip);

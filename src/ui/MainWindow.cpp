@@ -1,7 +1,6 @@
 #include "ui/MainWindow.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStatusBar>
@@ -105,49 +104,66 @@ void MainWindow::createMenu() {
     pages_ = new PageWindows(session_, this);
     pages_->addSoundingItems(menu_);
     menu_->addAction(tr("Save Current display to a BMP file"), this, [this] {
-        const Status saved = session_.scene().savePrint(QDir::currentPath().toStdString());
-        if (!saved.ok()) {
-            session_.showMessage(saved.message());
+        if (const auto saved = session_.scene().savePrint()) {
+            statusBar()->showMessage(tr("The map was saved as \"%1\"").arg(qs(saved->string())));
         }
     });
     mapCommands_ = new MapCommands(session_, *statusBar(), this, [this] { render(); });
     mapCommands_->addTaskItems(*menu_);
     pages_->addHelpItem(menu_);
     menu_->addSeparator();
-    menu_->addAction(tr("Dots and LatLons to bmp"), this, [this] {
+    // Both redraw the map at once, in the new size.
+    menu_->addAction(tr("Circle Dia. (km)..."), this, [this] {
+        session_.scene().CircleDia();
+        render();
+    });
+    menu_->addAction(tr("Data Font Size (pts)..."), this, [this] {
+        session_.scene().DFontsize();
+        render();
+    });
+    mapCommands_->addTurnpointItems(*menu_);
+    menu_->addSeparator();
+    auto* newMaps = new NewMapCommands(session_, *this);
+    menu_->addAction(tr("Capture New Background Map"), newMaps, &NewMapCommands::capture);
+    menu_->addAction(tr("New Map from Picture File…"), newMaps, &NewMapCommands::fromPictureFile);
+    addToolsMenu();
+    menu_->addSeparator();
+    snapshots_ = new SnapshotWindows(session_, mapView_, this);
+    snapshots_->addItems(menu_);
+    connect(mapView_, &MapView::menuRequested, this,
+            [this](const QPoint& at) { menu_->popup(at); });
+}
+
+// Commands for preparing the program's data and checking the grid, which pilots rarely need.
+void MainWindow::addToolsMenu() {
+    QMenu* tools = menu_->addMenu(tr("Tools"));
+    tools->setObjectName("Tools");
+    tools->addAction(tr("Dots and LatLons to bmp"), this, [this] {
         const int offset = session_.scene().definition().MapZuluOffset;
         session_.scene().plotDots(MakeLocalTime(session_.settings().currentTime, offset));
         mapView_->update();
     });
     QAction* terrain =
-        menu_->addAction(tr("Elevation Data 1st line = 1 km grid ave elev                 "
+        tools->addAction(tr("Elevation Data 1st line = 1 km grid ave elev                 "
                             "2nd line = model diff"));
     terrain->setObjectName("TopoHgts");
     terrain->setCheckable(true);
     connect(terrain, &QAction::toggled, this, [this](bool on) {
         session_.scene().setTerrain(on);
         session_.selection().replot();
+        render();
     });
-    menu_->addAction(tr("Circle Dia. (km)..."), this, [this] { session_.scene().CircleDia(); });
-    menu_->addAction(tr("Data Font Size (pts)..."), this, [this] { session_.scene().DFontsize(); });
-    mapCommands_->addTurnpointItems(*menu_);
-    menu_->addSeparator();
-    auto* newMaps = new NewMapCommands(session_, *this);
-    menu_->addAction(tr("Capture New Background Map"), newMaps, &NewMapCommands::capture);
-    menu_->addAction(tr("New Map from Picture File…"), newMaps, &NewMapCommands::fromPictureFile);
-    menu_->addAction(tr("Make RUC Binary"), this, [this] {
+    tools->addAction(tr("Make RUC Binary"), this, [this] {
         QtProgress progress(statusBar());
         progress.begin();
-        const Status built = session_.scene().makeGridTable(progress);
+        const auto built = session_.scene().makeGridTable(progress);
         progress.end();
-        session_.showMessage(built.ok() ? std::string("RUC20.bin was built.") : built.message());
+        if (built) {
+            session_.showMessage(built->ok() ? std::string("RUC20.bin was built.")
+                                             : built->message());
+        }
     });
-    menu_->addAction(tr("Tarvels Elev"), this, [this] { session_.scene().writeTerrainFiles(); });
-    menu_->addSeparator();
-    snapshots_ = new SnapshotWindows(session_, mapView_, this);
-    snapshots_->addItems(menu_);
-    connect(mapView_, &MapView::menuRequested, this,
-            [this](const QPoint& at) { menu_->popup(at); });
+    tools->addAction(tr("Tarvels Elev"), this, [this] { session_.scene().writeTerrainFiles(); });
 }
 
 void MainWindow::startMinuteTimer() {

@@ -44,6 +44,7 @@ class MainWindow : public QMainWindow {
     void createOptionsPanel();
     MapOptionsCallbacks optionsCallbacks();
     void createMenu();
+    void addToolsMenu();
     void startMinuteTimer();
     void renderOptions();
 

@@ -1,5 +1,6 @@
 #include "ui/QtDialogs.h"
 
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -47,6 +48,18 @@ bool QtDialogs::askYesNo(const std::string& text, bool defaultNo) {
         QMessageBox::question(parent_, kCaption, qs(text), QMessageBox::Yes | QMessageBox::No,
                               defaultNo ? QMessageBox::No : QMessageBox::Yes);
     return answer == QMessageBox::Yes;
+}
+
+std::optional<std::string> QtDialogs::askSaveFile(const std::string& title,
+                                                  const std::string& defaultPath,
+                                                  const std::string& filter) {
+    // The chooser asks before replacing a file that is there.
+    const QString chosen =
+        QFileDialog::getSaveFileName(parent_, qs(title), qs(defaultPath), qs(filter));
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    return chosen.toStdString();
 }
 
 }  // namespace glidara

@@ -18,6 +18,8 @@ class QtDialogs : public Dialogs {
                                          const std::string& defaultAnswer,
                                          const std::string& title) override;
     bool askYesNo(const std::string& text, bool defaultNo) override;
+    std::optional<std::string> askSaveFile(const std::string& title, const std::string& defaultPath,
+                                           const std::string& filter) override;
 
   private:
     std::optional<std::string> prompt(const std::string& text, const std::string& defaultAnswer,

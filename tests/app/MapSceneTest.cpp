@@ -9,11 +9,13 @@
 #include "FixtureDay.h"
 #include "TempFolder.h"
 #include "common/ProgramFolder.h"
+#include "common/Progress.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TextFile.h"
 #include "display/RecordingCanvas.h"
 #include "display/TurnpointDrawing.h"
 #include "maps/GreatCircle.h"
+#include "maps/GridBuilder.h"
 
 namespace glidara {
 namespace {
@@ -113,14 +115,18 @@ TEST_F(MapSceneTest, DraggingMovesThePictureAndTheVisiblePart) {
 }
 
 TEST_F(MapSceneTest, TerrainFilesOfABlockAreAskedBoundByBound) {
+    const std::string kFirstColumn = "First model column (X) of the block (1 to 301)";
+    const std::string kLastColumn = "Last model column (X) of the block (1 to 301)";
     dialogs.clear();
     for (const char* answer : {"2", "1", "4", "3", "3"}) {
         dialogs.answer(answer);
     }
     scene.writeTerrainFiles();
-    EXPECT_EQ(dialogs.texts(),
-              (std::vector<std::string>{"X from", "X to", "The value must be between 2 and 301.",
-                                        "X to", "Y from", "Y to"}));
+    EXPECT_EQ(
+        dialogs.texts(),
+        (std::vector<std::string>{kFirstColumn, kLastColumn, "The value must be between 2 and 301.",
+                                  kLastColumn, "First model row (Y) of the block (1 to 225)",
+                                  "Last model row (Y) of the block (1 to 225)"}));
     EXPECT_EQ(dialogs.shown()[0].defaultAnswer, "2");
     EXPECT_EQ(dialogs.shown()[5].defaultAnswer, "224");
     for (const char* file : {"Ruc_Elevations_2_4_3_3.txt", "Ruc_ElevationsStdDev_2_4_3_3.txt",
@@ -132,9 +138,43 @@ TEST_F(MapSceneTest, TerrainFilesOfABlockAreAskedBoundByBound) {
     dialogs.answer("5");
     dialogs.answer(std::nullopt);
     scene.writeTerrainFiles();
-    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"X from", "X to"}));
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{kFirstColumn, kLastColumn}));
     EXPECT_FALSE(std::filesystem::exists(home / "Ruc_Elevations_5_300_2_224.txt"));
     EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+// Building the grid table first names its inputs and where they go; nothing is built, and
+// "RUC20.bin" stays as it was, while one is missing or when the user says no.
+TEST_F(MapSceneTest, MakingTheGridTableFirstSaysWhatItNeeds) {
+    const auto table = *readWholeFile(home / "RUC20.bin");
+    NullProgress progress;
+    dialogs.clear();
+    EXPECT_FALSE(scene.makeGridTable(progress));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const std::string told = dialogs.messages().front();
+    for (const std::string& input : gridBuilderInputs()) {
+        EXPECT_NE(told.find(input), std::string::npos) << input;
+    }
+    EXPECT_NE(told.find(home.string()), std::string::npos);
+    EXPECT_NE(told.find("not there"), std::string::npos);
+
+    // All there (empty, which the builder would refuse): the user is asked first.
+    for (const std::string& input : gridBuilderInputs()) {
+        std::filesystem::create_directories((home / input).parent_path());
+        std::ofstream(home / input).put(' ');
+    }
+    EXPECT_TRUE(missingGridBuilderInputs(home).empty());
+    dialogs.clear();
+    dialogs.answerYesNo(false);
+    EXPECT_FALSE(scene.makeGridTable(progress));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, ScriptedDialogs::Kind::YesNo);
+    EXPECT_NE(dialogs.shown()[0].text.find("RUC20kmlatlon.txt"), std::string::npos);
+    dialogs.answerYesNo(true);
+    const auto built = scene.makeGridTable(progress);
+    ASSERT_TRUE(built.has_value());
+    EXPECT_FALSE(built->ok());
+    EXPECT_EQ(*readWholeFile(home / "RUC20.bin"), table);
 }
 
 // The number of items of a kind in a colour.

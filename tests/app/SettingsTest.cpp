@@ -44,7 +44,7 @@ TEST(SettingsFile, WritesThirteenFixedLinesOwnerOnly) {
     EXPECT_EQ(dir.read("program.ini"),
               "Current Map = Mifflin   'map file name .bmp file without extension\r\n"
               "Current Date = 040330   'date in yymmdd\r\n"
-              "Current Parameter = 11   ' 1 to 14\r\n"
+              "Current Parameter = 11   ' 1 to 15\r\n"
               "Current Time = 21   ' 0 to 23 zulu\r\n"
               "MinutesBefore = 45\r\n"
               "ScaleFactor = 150\r\n"

@@ -12,6 +12,7 @@
 #include "FixtureDay.h"
 #include "ProviderSimulator.h"
 #include "TempFolder.h"
+#include "app/SampleMap.h"
 #include "cli/Command.h"
 #include "common/FileTime.h"
 #include "common/FolderLock.h"
@@ -109,6 +110,48 @@ TEST(Cli, StorePrintsRecordsAndHeldValues) {
     EXPECT_NE(bad.err.find("cannot be read"), std::string::npos);
 }
 
+TEST(Cli, HelpIsAnAnswerAndAMistakeIsNot) {
+    for (const std::vector<std::string>& asked : {std::vector<std::string>{"--help"},
+                                                  {"-h"},
+                                                  {"fetch", "--help"},
+                                                  {"render", "-h"},
+                                                  {"task", "--home", "/nowhere", "--help"}}) {
+        const CliRun r = run(asked);
+        EXPECT_EQ(r.status, 0) << asked.front();
+        EXPECT_NE(r.out.find("usage"), std::string::npos) << asked.front();
+        EXPECT_EQ(r.err, "") << asked.front();
+    }
+    EXPECT_NE(run({"fetch", "--help"}).out.find("glidara-cli fetch --home DIR --map NAME"),
+              std::string::npos);
+    // Asking for help writes nothing, not even a program folder.
+    EXPECT_FALSE(std::filesystem::exists("/nowhere"));
+
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{}, {"frobnicate"}, {"parse"}}) {
+        const CliRun r = run(wrong);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("usage"), std::string::npos);
+    }
+}
+
+TEST(Cli, ANewProgramFolderIsPreparedAsTheFirstStartDoesIt) {
+    test::TempFolder temp;
+    const auto home = temp / "new";
+    const CliRun r = run({"turnpoints", "--home", home.string(), "--map", "Mifflin"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["turnpoints"].size(), 14u);
+    for (const char* delivered : {"RUC20.bin", "Availability.txt", "Mifflin.bmp", "Mifflin.ini"}) {
+        EXPECT_TRUE(std::filesystem::exists(home / delivered)) << delivered;
+    }
+    EXPECT_FALSE(std::filesystem::exists(home / "Sample Mifflin.bmp"));
+
+    // A folder the window has used keeps what the user did to it.
+    std::filesystem::remove(home / "Availability.txt");
+    EXPECT_EQ(run({"turnpoints", "--home", home.string(), "--map", "Mifflin"}).status, 0);
+    EXPECT_FALSE(std::filesystem::exists(home / "Availability.txt"));
+}
+
 TEST(Cli, UnzipRefusesWhatIsNotAnArchive) {
     test::TempFolder temp;
     temp.write("Data.zip", "not a zip");
@@ -120,11 +163,11 @@ TEST(Cli, UnzipRefusesWhatIsNotAnArchive) {
 TEST(Cli, RenderDrawsAStoredDayOnTheMap) {
     test::TempFolder temp;
     const auto home = temp / "home";
-    ASSERT_TRUE(prepareProgramFolder(home, GLIDARA_DATA_DIR).ok());
+    ASSERT_TRUE(prepareAsFirstStart(home, GLIDARA_DATA_DIR).ok());
     ASSERT_TRUE(test::writeFixtureDay(home));
     const std::string out = (temp / "plot.png").string();
-    const CliRun r = run({"render", "--home", home.string(), "--map", "Sample Mifflin", "--date",
-                          "260704", "--param", "1", "--time", "18", "--out", out});
+    const CliRun r = run({"render", "--home", home.string(), "--map", "Mifflin", "--date", "260704",
+                          "--param", "1", "--time", "18", "--out", out});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto json = nlohmann::json::parse(r.out);
     EXPECT_EQ(json["fcst"], "12hr");
@@ -133,23 +176,48 @@ TEST(Cli, RenderDrawsAStoredDayOnTheMap) {
     EXPECT_FALSE(json.contains("legend"));
 
     const std::string withLegend = (temp / "legend.png").string();
-    const CliRun l =
-        run({"render", "--home", home.string(), "--map", "Sample Mifflin", "--date", "260704",
-             "--param", "1", "--time", "18", "--out", withLegend, "--legend"});
+    const CliRun l = run({"render", "--home", home.string(), "--map", "Mifflin", "--date", "260704",
+                          "--param", "1", "--time", "18", "--out", withLegend, "--legend"});
     ASSERT_EQ(l.status, 0) << l.err;
     const auto legend = nlohmann::json::parse(l.out)["legend"];
     EXPECT_GT(legend["width"].get<int>(), 0);
     EXPECT_GT(legend["height"].get<int>(), 0);
     EXPECT_LT(legend["low"].get<double>(), legend["high"].get<double>());
 
-    const CliRun noDay = run({"render", "--home", home.string(), "--map", "Sample Mifflin",
-                              "--date", "260705", "--param", "1", "--time", "18", "--out", out});
+    // A field the day does not hold: the map without circles, no range, and why.
+    const CliRun empty = run({"render", "--home", home.string(), "--map", "Mifflin", "--date",
+                              "260704", "--param", "2", "--time", "18", "--out", out});
+    ASSERT_EQ(empty.status, 0) << empty.err;
+    const auto nothing = nlohmann::json::parse(empty.out);
+    EXPECT_TRUE(nothing["dataMin"].is_null()) << empty.out;
+    EXPECT_TRUE(nothing["dataMax"].is_null()) << empty.out;
+    EXPECT_NE(empty.err.find("nothing was drawn"), std::string::npos) << empty.err;
+    EXPECT_EQ(r.err, "");
+
+    const CliRun noDay = run({"render", "--home", home.string(), "--map", "Mifflin", "--date",
+                              "260705", "--param", "1", "--time", "18", "--out", out});
     EXPECT_EQ(noDay.status, 1);
     EXPECT_NE(noDay.err.find("no stored day"), std::string::npos);
-    EXPECT_EQ(run({"render", "--home", home.string(), "--map", "Sample Mifflin", "--date", "260704",
+    EXPECT_EQ(run({"render", "--home", home.string(), "--map", "Mifflin", "--date", "260704",
                    "--param", "1", "--time", "9", "--out", out})
                   .status,
               2);
+}
+
+TEST(Cli, TheProgramKeepsQtsSessionWarningsToItself) {
+    test::TempFolder temp;
+    const auto home = temp / "home";
+    ASSERT_TRUE(prepareAsFirstStart(home, GLIDARA_DATA_DIR).ok());
+    ASSERT_TRUE(test::writeFixtureDay(home));
+    // As from cron: no session, so no XDG_RUNTIME_DIR.
+    const std::string command =
+        "env -u XDG_RUNTIME_DIR '" + std::string(GLIDARA_CLI) + "' render --home '" +
+        home.string() + "' --map Mifflin --date 260704 --param 1 --time 18 --out '" +
+        (temp / "plot.png").string() + "' > '" + (temp / "out.txt").string() + "' 2> '" +
+        (temp / "err.txt").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(temp.read("err.txt"), "");
+    EXPECT_FALSE(nlohmann::json::parse(temp.read("out.txt"))["dataMin"].is_null());
 }
 
 // Every file under a folder with its size and time of last change.
@@ -167,15 +235,15 @@ std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>
 TEST(Cli, SoundingUrlIsTheAddressTheMapMenuOpensAndWritesNothing) {
     test::TempFolder temp;
     const auto home = temp / "home";
-    ASSERT_TRUE(prepareProgramFolder(home, GLIDARA_DATA_DIR).ok());
+    ASSERT_TRUE(prepareAsFirstStart(home, GLIDARA_DATA_DIR).ok());
     temp.write("home/SoundingURL.txt",
                "https://soundings.example/p?at={latdec},{londec}&d={year}-{month}-{day}"
                "&h={starthr}&n={hours}&from={startsecs}&to={endsecs}&src={source}\r\n");
     temp.write("home/program.ini", "SoundModel = RAOB\r\nZStartHour = 15\r\nNumHours = 6\r\n");
     const auto before = filesUnder(home);
-    const std::vector<std::string> point = {"sounding-url", "--home",         home.string(),
-                                            "--map",        "Sample Mifflin", "--lat",
-                                            "40.7123",      "--lon",          "-77.86"};
+    const std::vector<std::string> point = {"sounding-url", "--home",  home.string(),
+                                            "--map",        "Mifflin", "--lat",
+                                            "40.7123",      "--lon",   "-77.86"};
     auto with = [&](std::vector<std::string> extra) {
         std::vector<std::string> args = point;
         args.insert(args.end(), extra.begin(), extra.end());
@@ -209,8 +277,8 @@ TEST(Cli, SoundingUrlIsTheAddressTheMapMenuOpensAndWritesNothing) {
     EXPECT_EQ(with({}).status, 0) << "without a date, today";
     EXPECT_EQ(with({"--time", "2pm"}).status, 2);
     EXPECT_EQ(with({"--date", "080631"}).status, 2);
-    EXPECT_EQ(run({"sounding-url", "--home", home.string(), "--map", "Sample Mifflin", "--lat",
-                   "95", "--lon", "-77"})
+    EXPECT_EQ(run({"sounding-url", "--home", home.string(), "--map", "Mifflin", "--lat", "95",
+                   "--lon", "-77"})
                   .status,
               2);
     EXPECT_EQ(run({"sounding-url", "--home", home.string(), "--lat", "40", "--lon", "-77"}).status,
@@ -229,8 +297,8 @@ TEST(Cli, SoundingUrlIsTheAddressTheMapMenuOpensAndWritesNothing) {
 
 TEST(Cli, TurnpointsPrintsTheMapsTurnpointFileInOrder) {
     test::TempFolder temp;
-    ASSERT_TRUE(prepareProgramFolder(temp.path(), GLIDARA_DATA_DIR).ok());
-    const CliRun r = run({"turnpoints", "--home", temp.path().string(), "--map", "Sample Mifflin"});
+    ASSERT_TRUE(prepareAsFirstStart(temp.path(), GLIDARA_DATA_DIR).ok());
+    const CliRun r = run({"turnpoints", "--home", temp.path().string(), "--map", "Mifflin"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto json = nlohmann::ordered_json::parse(r.out);
     EXPECT_EQ(keys(json), (std::vector<std::string>{"home", "turnpoints"}));
@@ -262,9 +330,9 @@ TEST(Cli, TurnpointsPrintsTheMapsTurnpointFileInOrder) {
 
 TEST(Cli, TaskMeasuresATaskWithoutWritingIt) {
     test::TempFolder temp;
-    ASSERT_TRUE(prepareProgramFolder(temp.path(), GLIDARA_DATA_DIR).ok());
+    ASSERT_TRUE(prepareAsFirstStart(temp.path(), GLIDARA_DATA_DIR).ok());
     const std::string home = temp.path().string();
-    const CliRun r = run({"task", "--home", home, "--map", "Sample Mifflin", "1-5,2-2,1-1"});
+    const CliRun r = run({"task", "--home", home, "--map", "Mifflin", "1-5,2-2,1-1"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto json = nlohmann::ordered_json::parse(r.out);
     EXPECT_EQ(keys(json), (std::vector<std::string>{"valid", "items", "legsKm", "centerDistance",
@@ -283,26 +351,26 @@ TEST(Cli, TaskMeasuresATaskWithoutWritingIt) {
     EXPECT_FALSE(std::filesystem::exists(temp / "Task.txt"));
 
     for (const char* task : {"1-5,,2-1", "1-5,99-1", "1-5"}) {
-        const CliRun bad = run({"task", "--home", home, "--map", "Sample Mifflin", task});
+        const CliRun bad = run({"task", "--home", home, "--map", "Mifflin", task});
         EXPECT_EQ(bad.status, 1) << task;
         const auto failed = nlohmann::json::parse(bad.out);
         EXPECT_EQ(failed["valid"], false) << task;
         EXPECT_EQ(failed["centerDistance"], nullptr) << task;
         EXPECT_NE(bad.err.find(std::string(task) + " is not a valid task"), std::string::npos);
     }
-    EXPECT_EQ(run({"task", "--home", home, "--map", "Sample Mifflin"}).status, 2);
+    EXPECT_EQ(run({"task", "--home", home, "--map", "Mifflin"}).status, 2);
     EXPECT_FALSE(std::filesystem::exists(temp / "Task.txt"));
 }
 
 TEST(Cli, RenderDrawsATaskOverThePlot) {
     test::TempFolder temp;
     const auto home = temp / "home";
-    ASSERT_TRUE(prepareProgramFolder(home, GLIDARA_DATA_DIR).ok());
+    ASSERT_TRUE(prepareAsFirstStart(home, GLIDARA_DATA_DIR).ok());
     ASSERT_TRUE(test::writeFixtureDay(home));
     const std::string out = (temp / "task.png").string();
     const std::vector<std::string> plot = {
-        "render",  "--home", home.string(), "--map", "Sample Mifflin", "--date", "260704",
-        "--param", "1",      "--time",      "18",    "--out",          out};
+        "render",  "--home", home.string(), "--map", "Mifflin", "--date", "260704",
+        "--param", "1",      "--time",      "18",    "--out",   out};
     auto withTask = [&](const std::string& task) {
         auto args = plot;
         args.insert(args.end(), {"--task", task});
@@ -337,7 +405,7 @@ std::vector<std::string> withOption(std::vector<std::string> args, const std::st
 TEST(Cli, NewMapWritesAMapFromThePictureAndItsCorners) {
     test::TempFolder temp;
     const auto home = temp / "home";
-    ASSERT_TRUE(prepareProgramFolder(home, GLIDARA_DATA_DIR).ok());
+    ASSERT_TRUE(prepareAsFirstStart(home, GLIDARA_DATA_DIR).ok());
     ASSERT_TRUE(test::writeFixtureDay(home));
     const std::vector<std::string> args = {"new-map",
                                            "--home",
@@ -410,12 +478,12 @@ TEST(Cli, NewMapWritesAMapFromThePictureAndItsCorners) {
 TEST(Cli, SnapshotSavesListsAndRestoresAMapsDay) {
     test::TempFolder temp;
     const auto home = temp / "home";
-    ASSERT_TRUE(prepareProgramFolder(home, GLIDARA_DATA_DIR).ok());
+    ASSERT_TRUE(prepareAsFirstStart(home, GLIDARA_DATA_DIR).ok());
     ASSERT_TRUE(test::writeFixtureDay(home));
     const auto store = home / "Blipmap Data" / "NE_260704_Sat_Jul_04_81C_67R.blp";
     ASSERT_TRUE(setFileModifiedLocal(store, {2026, 7, 4, 8, 15, 0}).ok());
-    const std::vector<std::string> day = {"--home",         home.string(), "--map",
-                                          "Sample Mifflin", "--date",      "260704"};
+    const std::vector<std::string> day = {"--home",  home.string(), "--map",
+                                          "Mifflin", "--date",      "260704"};
     const auto snapshot = [&](std::vector<std::string> args) {
         args.insert(args.begin(), "snapshot");
         args.insert(args.end(), day.begin(), day.end());
@@ -449,21 +517,21 @@ TEST(Cli, SnapshotSavesListsAndRestoresAMapsDay) {
     EXPECT_EQ(unknown.status, 1);
     EXPECT_EQ(*readWholeFile(store), morningBytes);
     EXPECT_EQ(snapshot({"restore"}).status, 2);
-    EXPECT_EQ(run({"snapshot", "list", "--home", home.string(), "--map", "Sample Mifflin", "--date",
-                   "260705"})
-                  .status,
-              1);
+    EXPECT_EQ(
+        run({"snapshot", "list", "--home", home.string(), "--map", "Mifflin", "--date", "260705"})
+            .status,
+        1);
 }
 
 TEST(Cli, RenderNeverWritesTheMapsFiles) {
     test::TempFolder temp;
     const auto home = temp / "home";
-    ASSERT_TRUE(prepareProgramFolder(home, GLIDARA_DATA_DIR).ok());
+    ASSERT_TRUE(prepareAsFirstStart(home, GLIDARA_DATA_DIR).ok());
     ASSERT_TRUE(test::writeFixtureDay(home));
     const std::string out = (temp / "plot.png").string();
     const auto render = [&] {
-        return run({"render", "--home", home.string(), "--map", "Sample Mifflin", "--date",
-                    "260704", "--param", "1", "--time", "18", "--out", out});
+        return run({"render", "--home", home.string(), "--map", "Mifflin", "--date", "260704",
+                    "--param", "1", "--time", "18", "--out", out});
     };
     const auto write = [&](const char* name, const std::string& bytes) {
         std::ofstream(home / name, std::ios::binary) << bytes;
@@ -474,32 +542,31 @@ TEST(Cli, RenderNeverWritesTheMapsFiles) {
     };
 
     // A definition with repairs to make is read and drawn, and left as it was.
-    const std::string sample = read("Sample Mifflin.ini");
+    const std::string sample = read("Mifflin.ini");
     std::string repairable = sample.substr(0, sample.find("TPstcol"));
-    write("Sample Mifflin.ini", repairable);
+    write("Mifflin.ini", repairable);
     CliRun r = render();
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(read("Sample Mifflin.ini"), repairable);
+    EXPECT_EQ(read("Mifflin.ini"), repairable);
 
     // A definition that is no text is reported by name and kept.
     const std::string garbage("\x00\x01\xfe garbage \x00", 14);
-    write("Sample Mifflin.ini", garbage);
+    write("Mifflin.ini", garbage);
     r = render();
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("\"Sample Mifflin.ini\""), std::string::npos) << r.err;
-    EXPECT_EQ(read("Sample Mifflin.ini"), garbage);
-    write("Sample Mifflin.ini", sample);
+    EXPECT_NE(r.err.find("\"Mifflin.ini\""), std::string::npos) << r.err;
+    EXPECT_EQ(read("Mifflin.ini"), garbage);
+    write("Mifflin.ini", sample);
 
     // Short and damaged colour scales are drawn with the defaults and never rewritten.
-    const std::string shortScales = read("Sample Mifflin.sca").substr(0, 40);
+    const std::string shortScales = read("Mifflin.sca").substr(0, 40);
     for (const std::string& scales : {shortScales, std::string("\x00\x01\x02\xff", 4)}) {
-        write("Sample Mifflin.sca", scales);
+        write("Mifflin.sca", scales);
         r = render();
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(read("Sample Mifflin.sca"), scales);
+        EXPECT_EQ(read("Mifflin.sca"), scales);
     }
-    EXPECT_NE(r.err.find("\"Sample Mifflin.sca\" are damaged at line 1"), std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find("\"Mifflin.sca\" are damaged at line 1"), std::string::npos) << r.err;
 }
 
 TEST(Cli, FetchRetrievesAMapsDayQuietlyAndNeverPrintsThePassword) {
@@ -508,12 +575,12 @@ TEST(Cli, FetchRetrievesAMapsDayQuietlyAndNeverPrintsThePassword) {
     ::tzset();
     test::ProviderSimulator sim;
     test::TempFolder home;
-    ASSERT_TRUE(prepareProgramFolder(home.path(), GLIDARA_DATA_DIR).ok());
+    ASSERT_TRUE(prepareAsFirstStart(home.path(), GLIDARA_DATA_DIR).ok());
     home.write("Provider.txt", sim.address() + "\r\n");
     home.write("program.ini", "Userid = demo\r\nPassword = demo\r\n");
     // Yesterday (in Zulu time) is always on the server, as the current or the previous set.
-    CliRun r = run({"fetch", "--home", home.path().string(), "--map", "Sample Mifflin", "--date",
-                    "yesterday"});
+    CliRun r =
+        run({"fetch", "--home", home.path().string(), "--map", "Mifflin", "--date", "yesterday"});
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     const auto json = nlohmann::json::parse(r.out);
     EXPECT_EQ(json["outcome"], "ran");
@@ -525,8 +592,7 @@ TEST(Cli, FetchRetrievesAMapsDayQuietlyAndNeverPrintsThePassword) {
     // A store that cannot be written (a file where the store folder should be) is no success.
     std::filesystem::remove_all(home / "Blipmap Data");
     home.write("Blipmap Data", "");
-    r = run({"fetch", "--home", home.path().string(), "--map", "Sample Mifflin", "--date",
-             "yesterday"});
+    r = run({"fetch", "--home", home.path().string(), "--map", "Mifflin", "--date", "yesterday"});
     EXPECT_EQ(r.status, 1) << r.out;
     const auto unsaved = nlohmann::json::parse(r.out);
     EXPECT_EQ(unsaved["outcome"], "not saved");
@@ -538,19 +604,18 @@ TEST(Cli, FetchRetrievesAMapsDayQuietlyAndNeverPrintsThePassword) {
     {
         Result<FolderLock> other = FolderLock::acquire(home.path(), std::chrono::milliseconds(0));
         ASSERT_TRUE(other.ok());
-        r = run({"fetch", "--home", home.path().string(), "--map", "Sample Mifflin", "--date",
-                 "yesterday", "--wait", "0"});
+        r = run({"fetch", "--home", home.path().string(), "--map", "Mifflin", "--date", "yesterday",
+                 "--wait", "0"});
         EXPECT_EQ(r.status, 3) << r.out << r.err;
         EXPECT_EQ(nlohmann::json::parse(r.out)["outcome"], "busy");
         EXPECT_EQ(nlohmann::json::parse(r.out)["asked"], 0);
     }
     EXPECT_EQ(
-        run({"fetch", "--home", home.path().string(), "--map", "Sample Mifflin", "--wait", "soon"})
-            .status,
+        run({"fetch", "--home", home.path().string(), "--map", "Mifflin", "--wait", "soon"}).status,
         2);
 
     home.write("program.ini", "Userid = demo\r\nPassword = Not-The-One\r\n");
-    r = run({"fetch", "--home", home.path().string(), "--map", "Sample Mifflin"});
+    r = run({"fetch", "--home", home.path().string(), "--map", "Mifflin"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(nlohmann::json::parse(r.out)["outcome"], "refused");
     EXPECT_EQ((r.out + r.err).find("Not-The-One"), std::string::npos);
@@ -561,15 +626,27 @@ TEST(Cli, FetchRetrievesAMapsDayQuietlyAndNeverPrintsThePassword) {
 
     // A server that is not there: the reason is printed.
     home.write("Provider.txt", "http://127.0.0.1:9\r\n");
-    r = run({"fetch", "--home", home.path().string(), "--map", "Sample Mifflin"});
+    r = run({"fetch", "--home", home.path().string(), "--map", "Mifflin"});
     EXPECT_EQ(r.status, 1);
     const auto noReply = nlohmann::json::parse(r.out);
     EXPECT_EQ(noReply["outcome"], "no reply");
     EXPECT_NE(noReply["reason"].get<std::string>().find("127.0.0.1"), std::string::npos) << r.out;
 
+    // A redirect to a scheme that is never followed: no field, and why.
+    home.write("Provider.txt", sim.address() + "\r\n");
+    home.write("program.ini", "Userid = demo\r\nPassword = demo\r\n");
+    sim.control(R"({"fault": ["redirect-file"]})");
+    r = run({"fetch", "--home", home.path().string(), "--map", "Mifflin"});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    const auto redirected = nlohmann::json::parse(r.out);
+    EXPECT_EQ(redirected["outcome"], "no reply");
+    EXPECT_EQ(redirected["received"], 0);
+    EXPECT_NE(redirected["reason"].get<std::string>().find("file"), std::string::npos) << r.out;
+    sim.control(R"({"fault": []})");
+
     // Without a usable availability table nothing would ever be due: no run, and why.
     home.write("Availability.txt", std::string(1 << 20, '7'));
-    r = run({"fetch", "--home", home.path().string(), "--map", "Sample Mifflin"});
+    r = run({"fetch", "--home", home.path().string(), "--map", "Mifflin"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Availability.txt is larger than"), std::string::npos) << r.err;
 }

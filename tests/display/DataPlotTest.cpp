@@ -126,6 +126,21 @@ TEST_F(DataPlotTest, OnlyPointsOnThePictureAreDrawnAndOnlyThoseInTheWindowCount)
     EXPECT_EQ(canvas.itemsOf(Kind::Circle).size(), 4u);
 }
 
+// A big circle at the bottom edge: clipped there, drawn as long as it reaches the picture.
+TEST_F(DataPlotTest, ACircleAtThePicturesEdgeIsClippedNotDropped) {
+    set(1, {10, 20, 30, 40, 50, 60});
+    struct Case {
+        double bottomDegrees;
+        std::size_t circles;
+    };
+    // The southern row lies at 40N, its circles 20 pixels (0.2 degrees) in radius.
+    for (const Case c : {Case{39.95, 6}, Case{40.05, 6}, Case{40.19, 6}, Case{40.25, 3}}) {
+        t.bottomLat = c.bottomDegrees * kDeg;
+        plot.replot(request);
+        EXPECT_EQ(canvas.itemsOf(Kind::Circle).size(), c.circles) << c.bottomDegrees;
+    }
+}
+
 TEST_F(DataPlotTest, FieldsWithoutDataOrBeyondTheModelGridDrawNothing) {
     request.slot = 8;
     EXPECT_EQ(plot.replot(request), "0hr");

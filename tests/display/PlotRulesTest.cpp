@@ -63,5 +63,22 @@ TEST(PlotRules, EdgesLeaveHalfARadiusAtTheBottom) {
     EXPECT_FALSE(withinEdges(0.7, -0.9, edges, 0.1));
 }
 
+TEST(PlotRules, ACircleReachingOntoThePictureIsDrawn) {
+    // A 200 x 100 picture and a circle of radius 10, on every side of it.
+    struct Case {
+        double column, row;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {100, 50, true}, {100, 95, true},   {100, 105, true}, {100, 110, false},
+        {100, -9, true}, {100, -10, false}, {-9, 50, true},   {-10, 50, false},
+        {209, 50, true}, {210, 50, false},  {207, 107, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(circleReachesPicture(c.column, c.row, 10, 200, 100), c.drawn)
+            << c.column << "," << c.row;
+    }
+}
+
 }  // namespace
 }  // namespace glidara

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "ProviderFixture.h"
 #include "common/Clock.h"
 #include "common/Downloader.h"
@@ -194,6 +199,70 @@ TEST_F(FetchTest, WrongContentIsCodedShownAndLoggedButNeverReplacesGoodData) {
     }
     EXPECT_TRUE(std::equal(values.begin(), values.end(), day.grid.plane(1, kColumn18z).begin()));
     EXPECT_EQ(day.nx, 81);
+}
+
+// A transfer the downloader refuses brings no field, and the log says why.
+TEST_F(FetchTest, ARedirectToAnotherSchemeIsRefusedAndTheLogSaysWhy) {
+    fault(R"({"fault": ["redirect-file"]})");
+    fetch(1, kColumn18z);
+    EXPECT_NE(record(1, kColumn18z).result(), FetchResult::Held);
+    EXPECT_EQ(flags.FilesReceived, 0);
+    const std::vector<std::string> logged = log();
+    const auto failed = std::find_if(logged.begin(), logged.end(), [](const std::string& line) {
+        return line.rfind("Failed: ", 0) == 0;
+    });
+    ASSERT_NE(failed, logged.end()) << dir.read("Downloads.txt");
+    EXPECT_NE(failed->find("file"), std::string::npos) << *failed;
+}
+
+// The files the simulator was asked for since the last reset, in order.
+std::vector<std::string> requestedFiles() {
+    const std::string requests = simulator().requests();
+    std::vector<std::string> files;
+    for (std::size_t at = requests.find("/FCST/"); at != std::string::npos;
+         at = requests.find("/FCST/", at + 1)) {
+        const std::size_t start = at + 6;
+        files.push_back(requests.substr(start, requests.find('?', start) - start));
+    }
+    return files;
+}
+
+// One due cell at a time in a day that holds everything else at its shortest period: a run asks
+// for that cell alone, for wind speed with wind direction right after it, and never for the
+// cumulus cloudbase.
+TEST_F(FetchTest, ARunAsksForTheDueCellWithItsPartnerAndNeverForCloudbase) {
+    const struct {
+        int row;
+        std::vector<std::string> files;
+    } cases[] = {
+        {Parameter::ThermalStrength, {"wfpm.18z.data.zip"}},
+        {2, {"hft.18z.data.zip"}},
+        {Parameter::WindSpeed, {"blwindkt.18z.data.zip", "blwinddeg.18z.data.zip"}},
+        {Parameter::WindDirection, {"blwinddeg.18z.data.zip"}},
+        {Parameter::CumulusCloudbase, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        test::resetSimulator();
+        day.nx = 81;
+        day.ny = 67;
+        day.grid.resize(81, 67);
+        day.dayNotStored = false;
+        for (int r = 1; r <= kParameterCount; ++r) {
+            for (int t = 1; t <= kTimeSlots; ++t) {
+                DownloadRecord held;
+                held.setResult(FetchResult::Held);
+                held.setFcst(6);
+                day.status.at(r, t) = held;
+            }
+        }
+        day.status.at(c.row, kColumn18z) = DownloadRecord{};
+        retrieval.GetYellowData("");
+        EXPECT_EQ(requestedFiles(), c.files);
+        // Each one answered, taken or (a longer period than held) refused.
+        EXPECT_EQ(flags.FilesReceived + std::abs(flags.FilesRejected),
+                  static_cast<int>(c.files.size()));
+    }
 }
 
 TEST_F(FetchTest, AFieldOfAnotherGridSizeIsRefusedWhileTheDayHoldsValues) {

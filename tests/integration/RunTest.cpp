@@ -110,7 +110,7 @@ TEST_F(RunTest, AFullRunFetchesEveryYellowCellAndASecondFetchesNothingNew) {
     EXPECT_TRUE(bar.enabled);
     EXPECT_FALSE(bar.waitVisible);
     EXPECT_TRUE(session.selection().optionsShown());
-    // Cloudbase stays due, but no run asks for it: the retrieve button is gone.
+    // Cloudbase is never due (no run asks for it): the retrieve button is gone.
     EXPECT_FALSE(session.statusGrid().view().getYellowAvailable);
 
     // Nothing new on the server: the probes only, and the store and log stay as they are.
@@ -274,6 +274,25 @@ TEST_F(RunTest, FailedRepliesNeverChangeAStoredDay) {
     }
     EXPECT_TRUE(dialogs.allAnswersUsed());
     EXPECT_TRUE(session.selection().bar().enabled);
+}
+
+// A reply over the size cap is no field: the run ends without one, says why, and logs it.
+TEST_F(RunTest, AReplyOverTheSizeCapIsReportedWithItsReason) {
+    CurlDownloader::Limits capped;
+    capped.connectTimeoutSeconds = 2;
+    capped.totalTimeoutSeconds = 2;
+    capped.maxBytes = 200;
+    curl = CurlDownloader(capped);
+    showToday(true);
+    EXPECT_EQ(session.retrieval().outcome(), RunOutcome::NoReply);
+    EXPECT_NE(session.retrieval().reason().find("larger than 200 bytes"), std::string::npos)
+        << session.retrieval().reason();
+    EXPECT_FALSE(fs::exists(dir / kStore));
+    const std::vector<std::string> logged = log();
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const std::string& line) {
+        return line.rfind("Failed: ", 0) == 0 && line.find("larger than 200") != std::string::npos;
+    })) << dir.read("Downloads.txt");
+    EXPECT_TRUE(fs::is_empty(dir / "UnZipTemp"));
 }
 
 TEST_F(RunTest, AServerThatIsNotThereIsReportedAndNothingHangs) {

@@ -208,19 +208,24 @@ TEST(AvailabilityTest, CellStatusTexts) {
     const Availability rule(times, clock, selected(), kOffset, 30);
     EXPECT_EQ(rule.CellStatusText(heldRecord(6), kColumn, true), "Data has not been requested yet");
     EXPECT_EQ(rule.CellStatusText(heldRecord(6, localAt(8, 40)), kColumn, false),
-              "Successfully downloaded as of 6/14/2008 8:40:00.  This was 10 minutes after this "
+              "Successfully downloaded as of 6/14/2008 8:40:00 AM.  This was 10 minutes after this "
               "data was ideally available as of 6/14/2008 8:30:00 AM");
     EXPECT_EQ(rule.CellStatusText(heldRecord(9, localAt(3, 10)), kColumn, false),
-              "Successfully downloaded as of 6/14/2008 3:10:00.  This was 2h 20m before this "
+              "Successfully downloaded as of 6/14/2008 3:10:00 AM.  This was 2h 20m before this "
               "data was ideally available as of 6/14/2008 5:30:00 AM");
     EXPECT_EQ(rule.CellStatusText(DownloadRecord{}, kColumn, false),
-              "Data not asked for.  This data was not suppose to be available at all.");
+              "Data not asked for.  This data was not supposed to be available at all.");
     DownloadRecord wrongRegion = heldRecord(6, localAt(8, 40));
     wrongRegion.setResult(FetchResult::Region);
     wrongRegion.setRegion(8);
-    EXPECT_EQ(rule.CellStatusText(wrongRegion, kColumn, false)
-                  .rfind("Incorrect Region Data from NE received 6/14/2008 8:40:00.  This was", 0),
-              0u);
+    EXPECT_EQ(
+        rule.CellStatusText(wrongRegion, kColumn, false)
+            .rfind("Incorrect Region Data from NE received 6/14/2008 8:40:00 AM.  This was", 0),
+        0u);
+    // One time form throughout, the afternoon with PM.
+    EXPECT_EQ(rule.CellStatusText(heldRecord(6, localAt(14, 5)), kColumn, false),
+              "Successfully downloaded as of 6/14/2008 2:05:00 PM.  This was 5h 35m after this "
+              "data was ideally available as of 6/14/2008 8:30:00 AM");
     DownloadRecord noMonth = heldRecord(6, localAt(8, 40));
     noMonth.setWrittenMonth(0);
     EXPECT_EQ(rule.CellStatusText(noMonth, kColumn, false),
@@ -228,9 +233,10 @@ TEST(AvailabilityTest, CellStatusTexts) {
               "6/14/2008 8:30:00 AM");
     DownloadRecord beyond = heldRecord(30, localAt(8, 40));
     EXPECT_FALSE(rule.HeldIdealTime(beyond, kColumn));
-    EXPECT_EQ(rule.CellStatusText(beyond, kColumn, false),
-              "Successfully downloaded as of 6/14/2008 8:40:00.  This data was not suppose to be "
-              "available at all.");
+    EXPECT_EQ(
+        rule.CellStatusText(beyond, kColumn, false),
+        "Successfully downloaded as of 6/14/2008 8:40:00 AM.  This data was not supposed to be "
+        "available at all.");
 }
 
 TEST(AvailabilityTest, NextIdealTime) {

@@ -158,7 +158,6 @@ TEST_F(StatusGridTest, GetYellowDataOnlyForYellowOutsideWindAndCloudbaseRows) {
     day_.status.at(Parameter::CumulusCloudbase, 4) = DownloadRecord{};
     grid_.RefreshGrid();
     EXPECT_EQ(grid_.view().cells[Parameter::WindSpeed][4].timeColour, CellColour::Yellow);
-    EXPECT_EQ(grid_.view().cells[Parameter::CumulusCloudbase][4].timeColour, CellColour::Yellow);
     EXPECT_TRUE(flags_.YellowAny);
     EXPECT_FALSE(grid_.view().getYellowAvailable);
 
@@ -210,6 +209,32 @@ TEST_F(StatusGridTest, TheDueModelFollowsTheRecordsAndWhatIsShown) {
     EXPECT_FALSE(grid_.view().getYellowAvailable);  // "Show All" keeps rows hidden
     grid_.showing(0);
     EXPECT_TRUE(grid_.view().getYellowAvailable);
+}
+
+// Runs never ask for the cloudbase field: its cells are never due, and say why, whether
+// anything was requested yet, held or not.
+TEST_F(StatusGridTest, CloudbaseCellsAreNeverDue) {
+    for (const bool requested : {false, true}) {
+        holdEverything();
+        flags_.NothingRequested = !requested;
+        day_.status.at(Parameter::CumulusCloudbase, 4) = DownloadRecord{};
+        day_.status.at(Parameter::CumulusCloudbase, 5) = heldRecord(12);
+        day_.status.at(Parameter::BSRatio, 4) = DownloadRecord{};
+        grid_.ApplyLook(3);
+        for (const int t : {4, 5}) {
+            const DueCell& due = grid_.due().at(Parameter::CumulusCloudbase, t);
+            EXPECT_FALSE(due.due) << requested << " " << t;
+            EXPECT_NE(due.why.find("not fetched by retrieval runs"), std::string::npos) << due.why;
+            EXPECT_NE(due.why.find("import"), std::string::npos) << due.why;
+            const GridCellView& cell = grid_.view().cells[Parameter::CumulusCloudbase][t];
+            EXPECT_EQ(cell.timeColour, CellColour::ButtonFace);
+            EXPECT_EQ(cell.timeTip, due.why);
+        }
+        // The rule that decides other rows is untouched.
+        if (requested) {
+            EXPECT_TRUE(grid_.due().at(Parameter::BSRatio, 4).due);
+        }
+    }
 }
 
 TEST_F(StatusGridTest, NothingRequestedShowsScheduleOnly) {

@@ -15,7 +15,7 @@ import schedule
 import simgrid
 import weather
 
-TRANSPORT_FAULTS = ["slow", "timeout", "http-error", "not-zip", "empty"]
+TRANSPORT_FAULTS = ["slow", "timeout", "http-error", "not-zip", "empty", "redirect-file"]
 HEADER_FAULTS = ["wrong-day", "wrong-month", "wrong-region", "wrong-time", "wrong-param",
                  "unknown-param", "bad-header", "short-header", "no-marker"]
 ARCHIVE_FAULTS = ["damaged", "bad-crc", "zip-slip", "absolute-path", "symlink", "zip-bomb"]
@@ -26,6 +26,7 @@ DEFAULT_PASSWORD = "demo"
 MAX_BOMB_MIB = 8192
 
 ABSOLUTE_ENTRY = "/tmp/glidara-provider-sim-absolute.data"
+REDIRECT_FILE_TARGET = "file:///etc/passwd"
 SLIP_ENTRY = "../glidara-provider-sim-slip.data"
 SYMLINK_TARGET = ".."
 SYMLINK_INNER = "glidara-provider-sim-symlink.data"
@@ -379,6 +380,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if "empty" in faults:
             self._record(status=200, note="empty", fault="empty")
             self._send(200, "application/zip", b"")
+            return
+        if "redirect-file" in faults:
+            self._record(status=302, note="redirect to a local file", fault="redirect-file")
+            self.send_response(302)
+            self.send_header("Location", REDIRECT_FILE_TARGET)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
             return
         status, content_type, body, note = build_reply(self.sim, region, previous, code, hour, faults)
         self._record(status=status, note=note, fault=",".join(faults) or None)

@@ -95,6 +95,9 @@ class ServerTest(unittest.TestCase):
         self.assertNotIn(b"Registration System", body)
         self.sim.reset(password=PASSWORD, fault="empty")
         self.assertEqual(self.fetch(), (200, b""))
+        # A client that follows redirects only to http refuses this one.
+        self.sim.reset(password=PASSWORD, fault="redirect-file")
+        self.assertEqual(self.fetch(), (302, b""))
 
     def test_slow_and_no_reply(self):
         self.sim.reset(password=PASSWORD, fault="slow", slow_seconds=0.3)

@@ -38,6 +38,10 @@ const std::vector<Command>& commands() {
          "snapshot save|list|restore --home DIR --map NAME --date yymmdd [--file NAME]  "
          "snapshots of a day store",
          &runSnapshot},
+        {"import",
+         "import --home DIR [--include-subs] [--year YYYY] [--month M --day D --weekday Ddd] "
+         "[--zulu-offset H] FOLDER  forecast files kept on disk into the day stores",
+         &runImport},
     };
     return table;
 }

@@ -455,6 +455,56 @@ TEST(Cli, SnapshotSavesListsAndRestoresAMapsDay) {
               1);
 }
 
+TEST(Cli, ImportAsksForEveryNeededAnswerAndStoresTheFiles) {
+    test::TempFolder temp;
+    const auto home = temp / "home";
+    const auto folder = temp / "kept";
+    std::filesystem::create_directories(home);
+    std::filesystem::create_directories(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(GLIDARA_OLDER_FIXTURES)) {
+        std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
+    }
+    const auto import = [&](std::vector<std::string> answers) {
+        std::vector<std::string> args = {"import", "--home", home.string()};
+        args.insert(args.end(), answers.begin(), answers.end());
+        args.push_back(folder.string());
+        return run(args);
+    };
+    // Each answer the files need names its option when it is missing; nothing is written.
+    const struct {
+        std::vector<std::string> answers;
+        const char* option;
+    } missing[] = {
+        {{"--month", "3", "--day", "30", "--weekday", "Tue"}, "--year"},
+        {{"--year", "2004", "--day", "30", "--weekday", "Tue"}, "--month"},
+        {{"--year", "2004", "--month", "3", "--weekday", "Tue"}, "--day"},
+        {{"--year", "2004", "--month", "3", "--day", "30"}, "--weekday"},
+    };
+    for (const auto& row : missing) {
+        const CliRun refused = import(row.answers);
+        EXPECT_EQ(refused.status, 1) << row.option;
+        EXPECT_NE(refused.err.find(row.option), std::string::npos) << refused.err;
+        EXPECT_TRUE(refused.out.empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(home / "Blipmap Data"));
+
+    const CliRun done =
+        import({"--year", "2004", "--month", "3", "--day", "30", "--weekday", "Tue"});
+    ASSERT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(done.out,
+              "{\"received\":4,\"rejected\":0,\"stores\":[\"NE_040330_Tue_Mar_30_21C_17R.blp\","
+              "\"SW_040401_Thu_Apr_01_21C_17R.blp\"]}\n");
+    EXPECT_TRUE(
+        std::filesystem::exists(home / "Blipmap Data" / "NE_040330_Tue_Mar_30_21C_17R.blp"));
+
+    // The same files again bring nothing new; answers not needed are ignored.
+    std::filesystem::remove(folder / "ne_nodate.txt");
+    const CliRun again = import({"--year", "2004", "--month", "5", "--include-subs"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, "{\"received\":0,\"rejected\":3,\"stores\":[]}\n");
+    EXPECT_NE(again.err.find("No new data received"), std::string::npos);
+}
+
 TEST(Cli, RenderNeverWritesTheMapsFiles) {
     test::TempFolder temp;
     const auto home = temp / "home";

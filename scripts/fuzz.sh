@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 jobs=$(nproc)
 fuzz=build/fuzz
-targets=(provider_text day_store unzip map_definition scale_file availability settings turnpoints)
+targets=(provider_text day_store unzip rich_text map_definition scale_file availability settings turnpoints import_header)
 
 cmake -S . -B "$fuzz" -G Ninja -DGLIDARA_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DGLIDARA_FUZZ=ON -DGLIDARA_BUILD_TESTS=OFF \

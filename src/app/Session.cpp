@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include "app/ImportForm.h"
 #include "app/SampleMap.h"
 #include "app/SettingsFile.h"
 #include "common/Clock.h"
@@ -84,7 +85,8 @@ Session::Session(fs::path programFolder, Dialogs& dialogs, const Clock& clock, C
       selection_(programFolder_, settings_, scene_, statusGrid_, runFlags_, dialogs, clock),
       capture_(programFolder_, view_, selection_, scene_, dialogs),
       snapshots_(programFolder_, scene_, selection_, dialogs),
-      runWindow_(std::make_unique<RunWindow>(*this)) {
+      runWindow_(std::make_unique<RunWindow>(*this)),
+      importForm_(std::make_unique<ImportForm>(*this)) {
     selection_.setChanged([this] { changed(); });
     scene_.setSliderPanelSize(ScaleEditorLayout::kPanelWidth, ScaleEditorLayout::kPanelHeight);
     selection_.setRetrieve([this] { retrieveFromDateChange(); });

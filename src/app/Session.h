@@ -29,6 +29,7 @@ class Canvas;
 class Clock;
 class Dialogs;
 class Downloader;
+class ImportForm;
 
 enum class Key { F1, Left, Right, Other };
 
@@ -105,6 +106,10 @@ class Session {
     MapCapture& mapCapture() { return capture_; }
     // Snapshots of the day store and the day's notes.
     SnapshotFlow& snapshots() { return snapshots_; }
+    // The import window "Get Data from Text Files".
+    ImportForm& importForm() { return *importForm_; }
+    Dialogs& dialogs() { return dialogs_; }
+    const Clock& clock() const { return clock_; }
     // The "minutes before ideal time" field: asks for a new value and keeps it in the settings.
     void MinBef();
     const Settings& settings() const { return settings_; }
@@ -161,6 +166,7 @@ class Session {
     NullProgress noProgress_;
     std::unique_ptr<RunWindow> runWindow_;
     std::unique_ptr<Retrieval> retrieval_;
+    std::unique_ptr<ImportForm> importForm_;
 };
 
 }  // namespace glidara

@@ -43,6 +43,55 @@ std::string withoutLineEnd(std::string line) {
     return line;
 }
 
+// Hours above 24 are written as hour×100 + minutes.
+double hourOf(double value) {
+    return value > 24 ? value / 100 : value;
+}
+
+// The whole number of up to four digits at the start of `word` when `suffix` follows it.
+std::optional<double> numberBefore(std::string_view word, std::string_view suffix) {
+    std::size_t digits = 0;
+    while (digits < word.size() && word[digits] >= '0' && word[digits] <= '9') {
+        ++digits;
+    }
+    if (digits == 0 || digits > 4 || word.substr(digits, suffix.size()) != suffix) {
+        return std::nullopt;
+    }
+    return readNumber(word.substr(0, digits));
+}
+
+// Parameter, valid hours and period from the words of the first line.
+void readFirstLineWords(std::string_view head, OlderHeader& read) {
+    std::string line(head.substr(0, head.find_first_of("\r\n")));
+    while (!line.empty() && line.front() == '-') {
+        line.erase(0, 1);
+    }
+    for (std::string rest = line; !rest.empty();) {
+        const std::string word = NextWord(rest);
+        if (!read.parameter) {
+            for (int index = 1; index <= kParameterCount; ++index) {
+                if (ParmData[index].code == word) {
+                    read.parameter = index;
+                }
+            }
+        }
+        if (!read.validZ) {
+            if (const std::optional<double> hour = numberBefore(word, "Z")) {
+                read.validZ = hourOf(*hour);
+                if (const std::size_t open = word.find("Z("); open != std::string::npos) {
+                    if (const std::optional<double> local =
+                            numberBefore(std::string_view(word).substr(open + 2), "")) {
+                        read.validLST = hourOf(*local);
+                    }
+                }
+            }
+        }
+        if (!read.fcst) {
+            read.fcst = numberBefore(word, "hr");
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<RecognisedFile> recognisedFiles(const fs::path& folder) {
@@ -129,6 +178,8 @@ OlderHeader readOlderHeader(std::string_view fieldText) {
             }
         }
     }
+
+    readFirstLineWords(head, read);
 
     if (const std::size_t grid = head.find("grid:"); grid != std::string_view::npos) {
         std::string rest(head.substr(grid + 5));

@@ -37,13 +37,19 @@ std::optional<std::string_view> fieldTextOf(std::string_view file);
 
 // What the older header layout tells of a field, read from its first 200 characters: the date
 // as three words before the hour word ending in "Z(" ("Tue 03/30 1800Z("), the region as the
-// first word after "grid:" and the four grid bounds as the first numbers after "=".
+// first word after "grid:" and the four grid bounds as the first numbers after "=". The words
+// of the first line also tell the parameter (its provider code), the valid hour ("1800Z",
+// with the local hour after "Z(" as in "1800Z(1400EDT)") and the forecast period ("12hr").
 struct OlderHeader {
     std::optional<int> weekday;  // Sunday = 1
     std::optional<int> month;
     std::optional<int> day;
     std::optional<int> region;  // index into BlipRegions
     std::optional<std::array<double, 4>> bounds;
+    std::optional<int> parameter;  // index into ParmData
+    std::optional<double> validZ;
+    std::optional<double> validLST;
+    std::optional<double> fcst;
 
     // The date stands in the header, so no questions need to be asked for it.
     bool hasDate() const { return weekday && month && day; }

@@ -1,11 +1,29 @@
 #include "cli/Command.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/SampleMap.h"
 #include "common/ProgramFolder.h"
 
 namespace glidara::cli {
+
+namespace {
+
+Home reads(const std::vector<std::string>&) {
+    return Home::Reads;
+}
+
+Home writes(const std::vector<std::string>&) {
+    return Home::Writes;
+}
+
+// "snapshot list" only reads; "save" and "restore" write.
+Home snapshotHome(const std::vector<std::string>& args) {
+    return !args.empty() && args.front() == "list" ? Home::Reads : Home::Writes;
+}
+
+}  // namespace
 
 const std::vector<Command>& commands() {
     // Each subcommand lives in a file of its own and adds one line here.
@@ -16,33 +34,37 @@ const std::vector<Command>& commands() {
         {"render",
          "render --home DIR --map NAME --date yymmdd --param N --time HH --out FILE "
          "[--task TASK]",
-         &runRender, true},
+         &runRender, &reads},
         {"turnpoints", "turnpoints --home DIR --map NAME  the turnpoints of a map's .dat file",
-         &runTurnpoints, true},
+         &runTurnpoints, &reads},
         {"task",
          "task --home DIR --map NAME TASK  a task checked and measured on a map's turnpoints",
-         &runTask, true},
+         &runTask, &reads},
         {"fetch",
          "fetch --home DIR --map NAME [--date today|yesterday] [--wait SECONDS]  fetch what is "
          "due, "
          "quietly",
-         &runFetch, true},
+         &runFetch, &writes},
         {"make-grid", "make-grid [--home DIR]  build RUC20.bin from its two text tables",
-         &runMakeGrid, true},
+         &runMakeGrid, &writes},
         {"elev", "elev X1 X2 Y1 Y2 [--home DIR]  terrain text files of a model grid window",
-         &runElev, true},
+         &runElev, &writes},
         {"sounding-url",
          "sounding-url --home DIR --map NAME --lat DEG --lon DEG [--date yymmdd] [--time LABEL] "
          "[--day]  the sounding page address of a point",
-         &runSoundingUrl, true},
+         &runSoundingUrl, &reads},
         {"new-map",
          "new-map --home DIR --name NAME --picture FILE --top-left X,Y,LAT,LON "
          "--bottom-right X,Y,LAT,LON --circle KM --region CODE [--overwrite]  a new map",
-         &runNewMap, true},
+         &runNewMap, &writes},
         {"snapshot",
          "snapshot save|list|restore --home DIR --map NAME --date yymmdd [--file NAME]  "
          "snapshots of a day store",
-         &runSnapshot, true},
+         &runSnapshot, &snapshotHome},
+        {"import",
+         "import --home DIR [--include-subs] [--year YYYY] [--month M --day D --weekday Ddd] "
+         "[--zulu-offset H] FOLDER  forecast files kept on disk into the day stores",
+         &runImport, &writes},
     };
     return table;
 }
@@ -58,6 +80,31 @@ void printUsage(std::ostream& to) {
 
 bool asksForHelp(const std::string& arg) {
     return arg == "--help" || arg == "-h";
+}
+
+std::filesystem::path executableFolder() {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : self.parent_path();
+}
+
+// A command that writes prepares a new program folder as the window's first start does; one
+// that only reads leaves the disk alone and says what is missing.
+Status readyHome(Home home, const std::vector<std::string>& args) {
+    const auto folder = homeFromArguments(args).value_or(defaultProgramFolder());
+    if (home == Home::Writes) {
+        return prepareAsFirstStart(
+            folder,
+            deliveredDataFolder(executableFolder(), GLIDARA_DATA_FROM_BIN, GLIDARA_DATA_DIR));
+    }
+    std::error_code error;
+    if (home == Home::Reads && (!std::filesystem::is_directory(folder, error) ||
+                                std::filesystem::is_empty(folder, error))) {
+        return Status::notFound("The program folder \"" + folder.string() +
+                                "\" has not been set up yet: this command only reads it. Start "
+                                "the window with it, or a command that writes, such as fetch.");
+    }
+    return Status::success();
 }
 
 }  // namespace
@@ -78,15 +125,14 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                 out << "usage: glidara-cli " << command.usage << "\n";
                 return 0;
             }
-            if (command.home) {
-                const auto folder = homeFromArguments(args).value_or(defaultProgramFolder());
-                if (const Status prepared = prepareAsFirstStart(folder, GLIDARA_DATA_DIR);
-                    !prepared.ok()) {
-                    err << prepared.message() << '\n';
+            const std::vector<std::string> rest(args.begin() + 1, args.end());
+            if (command.home != nullptr) {
+                if (const Status ready = readyHome(command.home(rest), args); !ready.ok()) {
+                    err << ready.message() << '\n';
                     return 1;
                 }
             }
-            return command.run({args.begin() + 1, args.end()}, out, err);
+            return command.run(rest, out, err);
         }
         err << "glidara-cli: unknown command \"" << args.front() << "\"\n";
     }

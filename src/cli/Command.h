@@ -7,14 +7,19 @@
 
 namespace glidara::cli {
 
+// How a subcommand uses the program folder given with --home. A command that may write there
+// finds a new folder prepared as the window's first start leaves it; a command that only reads
+// never writes a file, so it refuses a folder that has not been set up instead of filling it.
+enum class Home { None, Reads, Writes };
+
 // One subcommand of glidara-cli. `run` gets the arguments after the command name, prints its
-// result (JSON) to `out` and problems to `err`, and returns the exit status. A command that
-// works in a program folder (`home`) finds it prepared as the window's first start leaves it.
+// result (JSON) to `out` and problems to `err`, and returns the exit status. `home` tells how
+// it uses the program folder with the arguments it was given.
 struct Command {
     std::string_view name;
     std::string_view usage;
     int (*run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-    bool home = false;
+    Home (*home)(const std::vector<std::string>& args) = nullptr;
 };
 
 // Every subcommand, in the order the usage text lists them.
@@ -33,6 +38,7 @@ int runTurnpoints(const std::vector<std::string>& args, std::ostream& out, std::
 int runTask(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runNewMap(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runSnapshot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Runs glidara-cli with its arguments (without the program name).
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -108,7 +108,7 @@ void readKeys(BlipHeader& header) {
 }
 
 // The grid size from "Indexs=" and the time slot of the valid hour.
-void deriveGridAndSlot(BlipHeader& header) {
+void deriveSizeAndSlot(BlipHeader& header) {
     const std::array<double, 4>& indexs = *header.indexs;
     header.nx = indexs[1] - indexs[0] + 1;
     header.ny = roundToInt32(indexs[3] - indexs[2] + 1);
@@ -136,6 +136,13 @@ void checkGridAndSlot(BlipHeader& header) {
 
 }  // namespace
 
+void deriveGridAndSlot(BlipHeader& header) {
+    deriveSizeAndSlot(header);
+    if (header.error.empty()) {
+        checkGridAndSlot(header);
+    }
+}
+
 Status GetHeaderDataFromText(BlipHeader& header, std::string_view fieldText) {
     header.error.clear();
     if (!splitHeader(header, fieldText)) {
@@ -153,9 +160,6 @@ Status GetHeaderDataFromText(BlipHeader& header, std::string_view fieldText) {
     header.parameter = parameter;
     readKeys(header);
     deriveGridAndSlot(header);
-    if (header.error.empty()) {
-        checkGridAndSlot(header);
-    }
     return header.error.empty() ? Status::success() : Status::corrupt(header.error);
 }
 

@@ -19,6 +19,11 @@ class DataGrid;
 // user is shown, since the program needs an update to read such files.
 Status GetHeaderDataFromText(BlipHeader& header, std::string_view fieldText);
 
+// The grid size and time slot of a header whose bounds and valid hour are set (a parse, or a
+// header read from another layout), checked as a parse checks them: unless the header already
+// holds an error, a grid outside the model grid or an hour without a slot sets header.error.
+void deriveGridAndSlot(BlipHeader& header);
+
 // Word `n` (from 1) after `key` in the header text, or empty with header.error set.
 std::string GetWord(BlipHeader& header, std::string_view key, int n);
 

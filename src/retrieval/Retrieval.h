@@ -100,6 +100,14 @@ class Retrieval {
     void setRequest(int row, int column, std::string fileName);
     void GetWeb();
 
+    // A field brought by other means than a request (a file kept on disk) is checked and
+    // stored as a reply is, against the request for its own parameter and hour of the target's
+    // region and date, with `source` named in the log in place of an address. A field without
+    // a parameter or an hour that has a time slot is counted as wrong and stored nowhere. The
+    // first field opens the run log; endFields writes the summary and closes it.
+    void takeField(const BlipHeader& header, const std::string& source);
+    void endFields();
+
     // The retrieval for the target's date: the probes, then the run of the set found.
     void GetDataForDate();
     // The run itself over the due cells the pilot sees, with `prefix` ("" or "previous.") on
@@ -132,6 +140,7 @@ class Retrieval {
     void notAnArchive(const std::string& raw, bool noReply, int errorNumber);
     void logLine(const std::string& line);
     void openRunLog();
+    void logRunStart();
     void closeRunLog();
     void checkFailed(FetchResult result, const std::string& caption, const std::string& message);
     void writeRecord(FetchResult result);

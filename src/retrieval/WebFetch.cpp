@@ -317,14 +317,8 @@ void Retrieval::endOfRequest() {
     }
 }
 
-// The first reply of a run opens the run log; the first of a new set also starts the day
-// afresh, sized by its header. False when that header cannot be read.
-bool Retrieval::beginRun(std::size_t marker, bool& parsed) {
-    ForecastDay& day = *target_.day;
-    if (expectedDay_ == 0) {
-        expectedDay_ = target_.date.day;
-        expectedMonth_ = target_.date.month;
-    }
+// The run log is opened with the region and date the run is for.
+void Retrieval::logRunStart() {
     openRunLog();
     const DateTime now = clock_.local();
     logLine("");
@@ -333,6 +327,17 @@ bool Retrieval::beginRun(std::size_t marker, bool& parsed) {
     logLine("THIS EXPECTED MONTH IS " + std::to_string(target_.date.month));
     logLine("THIS DOWNLOAD WAS STARTED AT " + timeText(now) + " on " + dateText(now));
     logLine("");
+}
+
+// The first reply of a run opens the run log; the first of a new set also starts the day
+// afresh, sized by its header. False when that header cannot be read.
+bool Retrieval::beginRun(std::size_t marker, bool& parsed) {
+    ForecastDay& day = *target_.day;
+    if (expectedDay_ == 0) {
+        expectedDay_ = target_.date.day;
+        expectedMonth_ = target_.date.month;
+    }
+    logRunStart();
     if (!flags_.NothingRequested) {
         return true;
     }

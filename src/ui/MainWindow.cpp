@@ -10,6 +10,7 @@
 #include "forecast/ForecastTime.h"
 #include "ui/ColorScalePanel.h"
 #include "ui/DaySummaryBar.h"
+#include "ui/ImportWindow.h"
 #include "ui/MapCommands.h"
 #include "ui/MapOptionsPanel.h"
 #include "ui/MapView.h"
@@ -130,6 +131,7 @@ void MainWindow::createMenu() {
     menu_->addSeparator();
     snapshots_ = new SnapshotWindows(session_, mapView_, this);
     snapshots_->addItems(menu_);
+    (new ImportWindow(session_, this))->addItem(menu_);
     connect(mapView_, &MapView::menuRequested, this,
             [this](const QPoint& at) { menu_->popup(at); });
 }

@@ -1,10 +1,12 @@
 #include "app/Session.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "FixtureDay.h"
 #include "FixtureFolder.h"
 #include "TempFolder.h"
+#include "app/ImportForm.h"
 #include "app/SettingsFile.h"
 #include "common/Clock.h"
 #include "common/ProgramFolder.h"
@@ -153,6 +155,39 @@ TEST_F(SessionFixture, ActivationAfterTheImportWindowClosedEndsTheProgram) {
     session.endAtNextActivation();
     EXPECT_EQ(session.activate(), Session::Outcome::End);
     dialogs.answerYesNo(false);  // no day stored: the offer to fetch it
+    EXPECT_EQ(session.activate(), Session::Outcome::Running);
+}
+
+TEST_F(SessionFixture, ClosingTheImportWindowShowsTheImportedDayAndTheProgramGoesOn) {
+    ASSERT_EQ(session.load(), Session::Outcome::Running);
+    dialogs.answerYesNo(false);  // no day stored: the offer to fetch it
+    ASSERT_EQ(session.activate(), Session::Outcome::Running);
+    TempFolder kept;
+    for (const auto& entry : std::filesystem::directory_iterator(GLIDARA_OLDER_FIXTURES)) {
+        std::filesystem::copy_file(entry.path(), kept.path() / entry.path().filename());
+    }
+    ImportForm& form = session.importForm();
+    form.open(kept.path());
+    EXPECT_EQ(form.files().size(), 4U);
+    EXPECT_EQ(form.buttonCaption(), "Get These Files (select one whose date you wish to use)");
+    for (const char* answer : {"2004", "3", "30", "Tue"}) {
+        dialogs.answer(answer);
+    }
+    std::vector<std::string> captions;
+    form.setButtonShown([&] { captions.push_back(form.buttonCaption()); });
+    form.GetThese();
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+    EXPECT_EQ(form.lastImport().received, 4);
+    EXPECT_EQ(captions.front(), "Got 1 OK and got 0 wrong in 0 seconds.");
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "Saving"), captions.end());
+    EXPECT_EQ(form.buttonCaption(), "Get These Files (select one whose date you wish to use)");
+
+    // The map overlays NE: its imported day is shown; the SW day is only listed for its maps.
+    form.close();
+    EXPECT_FALSE(form.isOpen());
+    EXPECT_EQ(session.selection().bar().dateLabel, "Tue_Mar_30_2004");
+    EXPECT_TRUE(session.scene().day().status.at(1, 7).held());
+    dialogs.answerYesNo(false);
     EXPECT_EQ(session.activate(), Session::Outcome::Running);
 }
 

@@ -124,16 +124,17 @@ TEST(TextImport, OurOlderLayoutFilesAreListedAndReadWithTheirDates) {
     for (const RecognisedFile& file : recognisedFiles(folder)) {
         listed.push_back(file.path.filename().string());
     }
-    EXPECT_EQ(listed, (std::vector<std::string>{"ne_hbl_0330_21z.txt", "ne_hwcrit_0330_18z.txt",
-                                                "ne_nodate.txt", "sw_wstar_0401_15z.txt"}));
+    EXPECT_EQ(listed, (std::vector<std::string>{"ne_hft_0330_21z.txt", "ne_nodate.txt",
+                                                "ne_wfpm_0330_18z.txt", "sw_wfpm_0401_15z.txt"}));
     const struct {
         const char* name;
-        std::optional<int> weekday, month, day, region;
+        std::optional<int> weekday, month, day, region, parameter;
+        std::optional<double> validZ, validLST, fcst;
     } rows[] = {
-        {"ne_hbl_0330_21z.txt", 3, 3, 30, 8},
-        {"ne_hwcrit_0330_18z.txt", 3, 3, 30, 8},
-        {"sw_wstar_0401_15z.txt", 5, 4, 1, 3},
-        {"ne_nodate.txt", std::nullopt, std::nullopt, std::nullopt, 8},
+        {"ne_hft_0330_21z.txt", 3, 3, 30, 8, 2, 21, 17, 9},
+        {"ne_wfpm_0330_18z.txt", 3, 3, 30, 8, 1, 18, 14, 12},
+        {"sw_wfpm_0401_15z.txt", 5, 4, 1, 3, 1, 15, 8, 6},
+        {"ne_nodate.txt", std::nullopt, std::nullopt, std::nullopt, 8, 3, 18, std::nullopt, 12},
     };
     for (const auto& row : rows) {
         const std::string file = readWholeFile(folder / row.name).value_or("");
@@ -144,6 +145,10 @@ TEST(TextImport, OurOlderLayoutFilesAreListedAndReadWithTheirDates) {
         EXPECT_EQ(header.month, row.month) << row.name;
         EXPECT_EQ(header.day, row.day) << row.name;
         EXPECT_EQ(header.region, row.region) << row.name;
+        EXPECT_EQ(header.parameter, row.parameter) << row.name;
+        EXPECT_EQ(header.validZ, row.validZ) << row.name;
+        EXPECT_EQ(header.validLST, row.validLST) << row.name;
+        EXPECT_EQ(header.fcst, row.fcst) << row.name;
     }
 }
 

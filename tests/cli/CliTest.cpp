@@ -138,17 +138,28 @@ TEST(Cli, HelpIsAnAnswerAndAMistakeIsNot) {
 TEST(Cli, ANewProgramFolderIsPreparedAsTheFirstStartDoesIt) {
     test::TempFolder temp;
     const auto home = temp / "new";
-    const CliRun r = run({"turnpoints", "--home", home.string(), "--map", "Mifflin"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(nlohmann::json::parse(r.out)["turnpoints"].size(), 14u);
+    std::filesystem::create_directories(temp / "nothing");
+
+    // A command that only reads writes nothing, not even a new folder, and says why it stops.
+    const CliRun reading = run({"turnpoints", "--home", home.string(), "--map", "Mifflin"});
+    EXPECT_EQ(reading.status, 1);
+    EXPECT_NE(reading.err.find("has not been set up yet"), std::string::npos) << reading.err;
+    EXPECT_FALSE(std::filesystem::exists(home));
+
+    // One that writes prepares the folder first, after which the reading command works.
+    const CliRun writing = run({"import", "--home", home.string(), (temp / "nothing").string()});
+    EXPECT_EQ(writing.status, 0) << writing.err;
     for (const char* delivered : {"RUC20.bin", "Availability.txt", "Mifflin.bmp", "Mifflin.ini"}) {
         EXPECT_TRUE(std::filesystem::exists(home / delivered)) << delivered;
     }
     EXPECT_FALSE(std::filesystem::exists(home / "Sample Mifflin.bmp"));
+    const CliRun r = run({"turnpoints", "--home", home.string(), "--map", "Mifflin"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["turnpoints"].size(), 14u);
 
     // A folder the window has used keeps what the user did to it.
     std::filesystem::remove(home / "Availability.txt");
-    EXPECT_EQ(run({"turnpoints", "--home", home.string(), "--map", "Mifflin"}).status, 0);
+    EXPECT_EQ(run({"import", "--home", home.string(), (temp / "nothing").string()}).status, 0);
     EXPECT_FALSE(std::filesystem::exists(home / "Availability.txt"));
 }
 
@@ -521,6 +532,56 @@ TEST(Cli, SnapshotSavesListsAndRestoresAMapsDay) {
         run({"snapshot", "list", "--home", home.string(), "--map", "Mifflin", "--date", "260705"})
             .status,
         1);
+}
+
+TEST(Cli, ImportAsksForEveryNeededAnswerAndStoresTheFiles) {
+    test::TempFolder temp;
+    const auto home = temp / "home";
+    const auto folder = temp / "kept";
+    std::filesystem::create_directories(home);
+    std::filesystem::create_directories(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(GLIDARA_OLDER_FIXTURES)) {
+        std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
+    }
+    const auto import = [&](std::vector<std::string> answers) {
+        std::vector<std::string> args = {"import", "--home", home.string()};
+        args.insert(args.end(), answers.begin(), answers.end());
+        args.push_back(folder.string());
+        return run(args);
+    };
+    // Each answer the files need names its option when it is missing; nothing is written.
+    const struct {
+        std::vector<std::string> answers;
+        const char* option;
+    } missing[] = {
+        {{"--month", "3", "--day", "30", "--weekday", "Tue"}, "--year"},
+        {{"--year", "2004", "--day", "30", "--weekday", "Tue"}, "--month"},
+        {{"--year", "2004", "--month", "3", "--weekday", "Tue"}, "--day"},
+        {{"--year", "2004", "--month", "3", "--day", "30"}, "--weekday"},
+    };
+    for (const auto& row : missing) {
+        const CliRun refused = import(row.answers);
+        EXPECT_EQ(refused.status, 1) << row.option;
+        EXPECT_NE(refused.err.find(row.option), std::string::npos) << refused.err;
+        EXPECT_TRUE(refused.out.empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(home / "Blipmap Data"));
+
+    const CliRun done =
+        import({"--year", "2004", "--month", "3", "--day", "30", "--weekday", "Tue"});
+    ASSERT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(done.out,
+              "{\"received\":4,\"rejected\":0,\"stores\":[\"NE_040330_Tue_Mar_30_21C_17R.blp\","
+              "\"SW_040401_Thu_Apr_01_21C_17R.blp\"]}\n");
+    EXPECT_TRUE(
+        std::filesystem::exists(home / "Blipmap Data" / "NE_040330_Tue_Mar_30_21C_17R.blp"));
+
+    // The same files again bring nothing new; answers not needed are ignored.
+    std::filesystem::remove(folder / "ne_nodate.txt");
+    const CliRun again = import({"--year", "2004", "--month", "5", "--include-subs"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, "{\"received\":0,\"rejected\":3,\"stores\":[]}\n");
+    EXPECT_NE(again.err.find("No new data received"), std::string::npos);
 }
 
 TEST(Cli, RenderNeverWritesTheMapsFiles) {

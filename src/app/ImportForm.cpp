@@ -1,0 +1,65 @@
+#include "app/ImportForm.h"
+
+#include "app/Session.h"
+#include "common/Dialogs.h"
+
+namespace glidara {
+
+ImportForm::ImportForm(Session& session) : session_(session) {}
+
+void ImportForm::open(const std::filesystem::path& folder) {
+    open_ = true;
+    imported_ = false;
+    outcome_ = {};
+    caption_ = std::string(kImportButtonCaption);
+    chooseFolder(folder);
+}
+
+void ImportForm::chooseFolder(const std::filesystem::path& folder) {
+    folder_ = folder;
+    files_ = recognisedFiles(folder);
+}
+
+void ImportForm::GetThese() {
+    ImportSetup setup;
+    setup.programFolder = session_.programFolder();
+    setup.folder = folder_;
+    setup.includeSubs = includeSubs_;
+    setup.zuluOffset = session_.scene().definition().MapZuluOffset;
+    setup.showOnButton = [this](const std::string& text) {
+        caption_ = text;
+        if (buttonShown_) {
+            buttonShown_();
+        }
+    };
+    outcome_ = importTextFiles(setup, session_.dialogs(), session_.clock());
+    imported_ = true;
+    for (const std::string& problem : outcome_.problems) {
+        session_.dialogs().message(problem);
+    }
+    caption_ = std::string(kImportButtonCaption);
+    if (buttonShown_) {
+        buttonShown_();
+    }
+}
+
+void ImportForm::close() {
+    if (!open_) {
+        return;
+    }
+    open_ = false;
+    if (!imported_) {
+        return;
+    }
+    SelectionFlow& selection = session_.selection();
+    selection.FillDateList();
+    const std::optional<int> region = session_.scene().definition().regionIndex;
+    for (auto it = outcome_.stores.rbegin(); it != outcome_.stores.rend(); ++it) {
+        if (region && it->region == *region) {
+            selection.chooseDate(dateEntryOfStore(it->file), DateChange::NoOffer);
+            break;
+        }
+    }
+}
+
+}  // namespace glidara

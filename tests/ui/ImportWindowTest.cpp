@@ -1,0 +1,126 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QFileSystemModel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+#include <filesystem>
+#include <memory>
+
+#include "FixtureDay.h"
+#include "TempFolder.h"
+#include "app/ImportForm.h"
+#include "app/Session.h"
+#include "app/SettingsFile.h"
+#include "common/Clock.h"
+#include "common/ProgramFolder.h"
+#include "common/ScriptedDialogs.h"
+#include "display/qt/QImageCanvas.h"
+#include "ui/ImportWindow.h"
+#include "ui/MainWindow.h"
+
+using namespace glidara;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The main window on the sample map (region NE) with the fixture day shown.
+struct ImportMainWindow {
+    ImportMainWindow();
+
+    ImportWindow* importWindow() const { return window->findChild<ImportWindow*>("GetFiles"); }
+
+    test::TempFolder dir;
+    test::TempFolder kept;
+    ScriptedDialogs dialogs;
+    FixedClock clock{DateTime{2026, 7, 4, 12, 0, 0}};
+    QImageCanvas canvas;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<MainWindow> window;
+    bool ended = false;
+};
+
+ImportMainWindow::ImportMainWindow() {
+    Settings settings;
+    settings.currentMap = "Mifflin";
+    settings.currentDate = "260704";
+    settings.userid = "u";
+    settings.password = "p";
+    if (!prepareProgramFolder(dir.path(), GLIDARA_DATA_DIR).ok() ||
+        !test::writeFixtureDay(dir.path()) || !SaveSettings(dir.path(), settings).ok()) {
+        throw std::runtime_error("cannot prepare the program folder");
+    }
+    session = std::make_unique<Session>(dir.path(), dialogs, clock, canvas);
+    if (session->load() != Session::Outcome::Running) {
+        throw std::runtime_error("the session did not load");
+    }
+    window = std::make_unique<MainWindow>(*session, canvas, [this] { ended = true; });
+    dialogs.answerYesNo(false);  // the offer to fetch what became due since the day was stored
+    window->show();
+    session->activate();
+    dialogs.clear();
+    for (const auto& entry : fs::directory_iterator(GLIDARA_OLDER_FIXTURES)) {
+        fs::copy_file(entry.path(), kept / entry.path().filename().string());
+    }
+}
+
+}  // namespace
+
+class ImportWindowTest : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void theChosenFolderIsImportedAndItsDayShownAfterClosing();
+};
+
+void ImportWindowTest::theChosenFolderIsImportedAndItsDayShownAfterClosing() {
+    ImportMainWindow w;
+    QAction* item = w.window->findChild<QAction*>("getTextdata");
+    QVERIFY(item != nullptr);
+    QCOMPARE(item->text(), QString("Get Data from text files for Use in this program"));
+    item->trigger();
+    ImportWindow* import = w.importWindow();
+    QVERIFY(import != nullptr);
+    QTRY_VERIFY(import->isVisible());
+    QCOMPARE(import->windowTitle(), QString("Get Data from Text Files"));
+    QCOMPARE(import->includeSubs()->text(),
+             QString("Include all folders one folder below this one"));
+    QCOMPARE(import->getThese()->text(),
+             QString("Get These Files (select one whose date you wish to use)"));
+    QCOMPARE(import->files()->toolTip(),
+             QString("All files with the date of the selected file will be imported and archived "
+                     "in a zipped format."));
+
+    // The pilot picks the folder in the tree: its recognised files are listed.
+    const QModelIndex folder = import->folderModel()->index(QString::fromStdString(w.kept.path()));
+    QVERIFY(folder.isValid());
+    import->folders()->setCurrentIndex(folder);
+    QCOMPARE(import->files()->count(), 4);
+    QVERIFY(import->files()->item(0)->text().endsWith(">>>ne_hft_0330_21z.txt"));
+    QVERIFY(import->files()->item(0)->text().startsWith(" Height of BL Top"));
+
+    // ne_hft_0330_21z.txt asks the year; ne_nodate.txt its month, day and weekday.
+    for (const char* answer : {"2004", "3", "30", "Tue"}) {
+        w.dialogs.answer(answer);
+    }
+    QTest::mouseClick(import->getThese(), Qt::LeftButton);
+    QVERIFY(w.dialogs.allAnswersUsed());
+    QCOMPARE(w.session->importForm().lastImport().received, 4);
+    QCOMPARE(import->getThese()->text(),
+             QString("Get These Files (select one whose date you wish to use)"));
+    QVERIFY(fs::exists(w.dir / "Blipmap Data" / "NE_040330_Tue_Mar_30_21C_17R.blp"));
+    QVERIFY(w.dialogs.messages().empty());
+
+    // Closing the window returns to the main window, on the day imported for the map's region.
+    import->close();
+    QVERIFY(!import->isVisible());
+    QVERIFY(!w.ended);
+    QVERIFY(w.window->isVisible());
+    QCOMPARE(QString::fromStdString(w.session->selection().bar().dateLabel),
+             QString("Tue_Mar_30_2004"));
+}
+
+QTEST_MAIN(ImportWindowTest)
+#include "ImportWindowTest.moc"

@@ -16,7 +16,7 @@ import schedule
 import simgrid
 import weather
 
-TRANSPORT_FAULTS = ["slow", "timeout", "http-error", "not-zip", "empty"]
+TRANSPORT_FAULTS = ["slow", "timeout", "http-error", "not-zip", "empty", "refused"]
 HEADER_FAULTS = ["wrong-day", "wrong-month", "wrong-region", "wrong-time", "wrong-param",
                  "unknown-param", "bad-header", "short-header", "no-marker"]
 ARCHIVE_FAULTS = ["damaged", "bad-crc", "zip-slip", "absolute-path", "symlink", "zip-bomb"]
@@ -445,6 +445,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             status = self.sim.error_status
             self._record(status=status, note="error status", fault="http-error")
             self._send(status, "text/html", b"<html><body><h1>Server Error</h1></body></html>\n")
+            return
+        if "refused" in faults:
+            self._record(status=200, note="refused", fault="refused")
+            self._send(200, "text/html", REFUSAL_PAGE)
             return
         if "not-zip" in faults:
             self._record(status=200, note="not a zip", fault="not-zip")

@@ -96,6 +96,10 @@ class ServerTest(unittest.TestCase):
         self.assertNotIn(b"Registration System", body)
         self.sim.reset(password=PASSWORD, fault="empty")
         self.assertEqual(self.fetch(), (200, b""))
+        self.sim.reset(password=PASSWORD, fault="refused")
+        status, body = self.fetch()
+        self.assertEqual(status, 200)
+        self.assertIn(b"Registration System", body)
 
     def test_slow_and_no_reply(self):
         self.sim.reset(password=PASSWORD, fault="slow", slow_seconds=0.3)

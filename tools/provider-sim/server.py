@@ -7,6 +7,9 @@ import http.server
 import json
 import random
 import re
+import select
+import socket
+import sys
 import threading
 import time
 import urllib.parse
@@ -388,6 +391,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with self.sim.lock:
             self.sim.requests.append(entry)
 
+    def _hang(self, seconds):
+        """Holds the request unanswered for `seconds`, until the simulator stops, or until the
+        client gives up and closes the connection, which then no longer counts as open."""
+        until = time.monotonic() + seconds
+        while not self.sim.stop.is_set() and time.monotonic() < until:
+            readable, _, _ = select.select([self.connection], [], [], 0.05)
+            if readable:
+                try:
+                    if not self.connection.recv(1, socket.MSG_PEEK):
+                        return
+                except OSError:
+                    return
+
     def _too_many(self):
         """Counts this connection on its first file request; True when it is one over the limit,
         which is answered 503 and closed, as a busy server does."""
@@ -438,7 +454,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.sim.stop.wait(self.sim.slow_seconds)
         if "timeout" in faults:
             self._record(status=None, note="no reply", fault="timeout")
-            self.sim.stop.wait(self.sim.hang_seconds)
+            self._hang(self.sim.hang_seconds)
             self.close_connection = True
             return
         if "http-error" in faults:
@@ -468,6 +484,13 @@ class SimServer(http.server.ThreadingHTTPServer):
     allow_reuse_address = True
     # Clients that open several connections at once must not find the backlog full.
     request_queue_size = 64
+
+    def handle_error(self, request, client_address):
+        # A client that drops a connection it no longer needs (replies fetched ahead, Esc) is no
+        # fault of the server's.
+        if isinstance(sys.exc_info()[1], ConnectionError):
+            return
+        super().handle_error(request, client_address)
 
 
 def make_server(state, port, quiet=False):

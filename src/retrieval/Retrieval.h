@@ -139,6 +139,8 @@ class Retrieval {
     void endOfRequest();
     bool parseHeader(const std::string& text, std::size_t marker);
     void emptyUnzipFolder();
+    std::string urlOf(int row, int column, const std::string& prefix) const;
+    void expectRows(int first, int last, const std::string& prefix);
     void request(int row, int column, const std::string& prefix);
     bool requestPair(int row, int column, const std::string& prefix);
     void showRunProgress();

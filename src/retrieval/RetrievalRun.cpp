@@ -1,9 +1,12 @@
 // Retrieval runs: which set the server holds for the selected date, and the pass over the
 // due cells of the status grid the pilot sees.
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "common/Dialogs.h"
+#include "common/Downloader.h"
 #include "common/FileLookup.h"
 #include "common/FolderLock.h"
 #include "common/Progress.h"
@@ -61,6 +64,45 @@ void Retrieval::request(int row, int column, const std::string& prefix) {
     ++requestCount_;
     GetWeb();
     showRunProgress();
+}
+
+std::string Retrieval::urlOf(int row, int column, const std::string& prefix) const {
+    return providerUrl(target_.server, RegionCode(target_.region).value_or(""),
+                       requestFileName(prefix, row, zuluHourOfColumn(column)), target_.userid,
+                       target_.password);
+}
+
+// Tells the downloader what the pass will ask for in rows first..last, in the pass's order
+// (wind direction right after wind speed), if every request brings its field: a downloader that
+// fetches ahead starts on them while the run checks and stores the replies one by one.
+void Retrieval::expectRows(int first, int last, const std::string& prefix) {
+    const StatusGridView& view = grid_.view();
+    const DueGrid& due = grid_.due();
+    std::vector<std::string> urls;
+    std::array<bool, kTimeSlots + 1> pairedDirection{};
+    auto add = [&](int r, int c) {
+        if (passesHourFilter(requestFileName(prefix, r, zuluHourOfColumn(c)))) {
+            urls.push_back(urlOf(r, c, prefix));
+        }
+    };
+    for (int r = first; r <= last; ++r) {
+        if (r == Parameter::CumulusCloudbase) {
+            continue;
+        }
+        for (int c = view.firstColumn; c <= view.lastColumn; ++c) {
+            const auto slot = static_cast<std::size_t>(c);
+            if (!due.at(r, c).fetchable() ||
+                (r == Parameter::WindDirection && pairedDirection[slot])) {
+                continue;
+            }
+            add(r, c);
+            if (r == Parameter::WindSpeed) {
+                add(Parameter::WindDirection, c);
+                pairedDirection[slot] = true;
+            }
+        }
+    }
+    downloader_.expect(urls);
 }
 
 // Asks for a cell, and for wind direction with wind speed. False when the account was refused
@@ -137,6 +179,12 @@ void Retrieval::GetDataForDate() {
     } else {
         rereadDay();
     }
+    if (lock.ok()) {
+        // Both probes go out together; the second is dropped unread when the first ends the run.
+        const int hour = RegionLastForecastHour(target_.region);
+        downloader_.expect({urlOf(Parameter::ThermalStrength, hour - 11, ""),
+                            urlOf(Parameter::ThermalStrength, hour - 11, kPrevious)});
+    }
     if (lock.ok() && probe("", column, failure)) {
         const SetDate current = setOf();
         if (probe(kPrevious, column, failure)) {
@@ -164,6 +212,7 @@ void Retrieval::GetDataForDate() {
             }
         }
     }
+    downloader_.forgetExpected();
     if (!failure.empty()) {
         // Without any reply the pilot would otherwise see nothing happen at all.
         message("No forecast could be fetched from " + maskedUrl(target_.server) + ": " + failure +
@@ -229,6 +278,16 @@ bool Retrieval::endsAfterLeadRow() {
 // The pass over every due cell the pilot sees, row by row; true when it went through them all.
 bool Retrieval::duePass(const std::string& prefix) {
     const StatusGridView& view = grid_.view();
+    // The later rows are fetched ahead only once no question can come after thermal strength:
+    // as soon as one of its fields was received, or once the question was answered.
+    expectRows(Parameter::ThermalStrength, Parameter::ThermalStrength, prefix);
+    bool restExpected = false;
+    auto expectRest = [&] {
+        if (!restExpected) {
+            restExpected = true;
+            expectRows(Parameter::ThermalStrength + 1, kParameterCount, prefix);
+        }
+    };
     for (int r = 1; r <= kParameterCount; ++r) {
         if (r == Parameter::CumulusCloudbase) {  // never asked for by a run
             continue;
@@ -237,9 +296,15 @@ bool Retrieval::duePass(const std::string& prefix) {
             if (stopped() || (grid_.due().at(r, c).fetchable() && !requestPair(r, c, prefix))) {
                 return false;
             }
+            if (r == Parameter::ThermalStrength && flags_.FilesReceived > 0) {
+                expectRest();
+            }
         }
-        if (r == Parameter::ThermalStrength && endsAfterLeadRow()) {
-            return false;
+        if (r == Parameter::ThermalStrength) {
+            if (endsAfterLeadRow()) {
+                return false;
+            }
+            expectRest();
         }
     }
     return true;
@@ -262,6 +327,8 @@ void Retrieval::GetYellowData(const std::string& prefix) {
     if (duePass(prefix)) {
         marker_ = kNoMsg;
     }
+    // What was fetched ahead past a refusal, Esc or a "No" is dropped unread.
+    downloader_.forgetExpected();
     logRunSummary();
     closeRunLog();
     if (flags_.FilesReceived > 0) {
@@ -284,6 +351,22 @@ void Retrieval::retryPass(const std::string& prefix) {
     const StatusGridView& view = grid_.view();
     const DueGrid& due = grid_.due();
     bool ended = false;
+    std::vector<std::string> urls;
+    for (int c = view.firstColumn; c <= view.lastColumn; ++c) {
+        const DueCell& lead = due.at(Parameter::ThermalStrength, c);
+        for (int r = Parameter::ThermalStrength + 1;
+             r <= kParameterCount && lead.shown && lead.last == LastFetch::Held; ++r) {
+            if (r != Parameter::CumulusCloudbase && due.at(r, c).last == LastFetch::NotAPage) {
+                const int rows[] = {r, Parameter::WindDirection};
+                for (int i = 0; i < (r == Parameter::WindSpeed ? 2 : 1); ++i) {
+                    if (passesHourFilter(requestFileName(prefix, rows[i], zuluHourOfColumn(c)))) {
+                        urls.push_back(urlOf(rows[i], c, prefix));
+                    }
+                }
+            }
+        }
+    }
+    downloader_.expect(urls);
     for (int c = view.firstColumn; c <= view.lastColumn && !ended; ++c) {
         const DueCell& lead = due.at(Parameter::ThermalStrength, c);
         if (!lead.shown || lead.last != LastFetch::Held) {
@@ -295,6 +378,7 @@ void Retrieval::retryPass(const std::string& prefix) {
             }
         }
     }
+    downloader_.forgetExpected();
     flags_.FilesRejected += rejected;
     closeRunLog();
     if (flags_.FilesReceived == 0) {

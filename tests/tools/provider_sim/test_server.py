@@ -109,6 +109,11 @@ class ServerTest(unittest.TestCase):
         self.sim.reset(password=PASSWORD, fault="timeout", hang_seconds=5)
         with self.assertRaises((socket.timeout, TimeoutError)):
             self.fetch(timeout=0.5)
+        # The client gave up and closed: the held request ends long before its hang time.
+        deadline = time.monotonic() + 2
+        while self.sim.control()[1]["open_connections"] and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(self.sim.control()[1]["open_connections"], 0)
 
     def test_header_faults(self):
         cases = {

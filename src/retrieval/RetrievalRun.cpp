@@ -351,19 +351,24 @@ void Retrieval::retryPass(const std::string& prefix) {
     const StatusGridView& view = grid_.view();
     const DueGrid& due = grid_.due();
     bool ended = false;
+    // The same requests as the loop below makes when every one brings its field.
     std::vector<std::string> urls;
     for (int c = view.firstColumn; c <= view.lastColumn; ++c) {
         const DueCell& lead = due.at(Parameter::ThermalStrength, c);
+        bool pairedDirection = false;
         for (int r = Parameter::ThermalStrength + 1;
              r <= kParameterCount && lead.shown && lead.last == LastFetch::Held; ++r) {
-            if (r != Parameter::CumulusCloudbase && due.at(r, c).last == LastFetch::NotAPage) {
-                const int rows[] = {r, Parameter::WindDirection};
-                for (int i = 0; i < (r == Parameter::WindSpeed ? 2 : 1); ++i) {
-                    if (passesHourFilter(requestFileName(prefix, rows[i], zuluHourOfColumn(c)))) {
-                        urls.push_back(urlOf(rows[i], c, prefix));
-                    }
+            if (r == Parameter::CumulusCloudbase || due.at(r, c).last != LastFetch::NotAPage ||
+                (r == Parameter::WindDirection && pairedDirection)) {
+                continue;
+            }
+            const int rows[] = {r, Parameter::WindDirection};
+            for (int i = 0; i < (r == Parameter::WindSpeed ? 2 : 1); ++i) {
+                if (passesHourFilter(requestFileName(prefix, rows[i], zuluHourOfColumn(c)))) {
+                    urls.push_back(urlOf(rows[i], c, prefix));
                 }
             }
+            pairedDirection = pairedDirection || r == Parameter::WindSpeed;
         }
     }
     downloader_.expect(urls);

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "ProviderFixture.h"
 #include "app/Session.h"
@@ -57,6 +61,27 @@ class WatchingDialogs : public ScriptedDialogs {
     std::vector<std::string> requestsWhenAsked;
 };
 
+// Passes everything on, noting what the run expected and what it asked for.
+class NotingDownloader : public Downloader {
+  public:
+    explicit NotingDownloader(std::unique_ptr<Downloader> inner) : inner_(std::move(inner)) {}
+    DownloadResult download(const std::string& url, const fs::path& file) override {
+        asked.push_back(url);
+        return inner_->download(url, file);
+    }
+    void expect(const std::vector<std::string>& urls) override {
+        expected.insert(expected.end(), urls.begin(), urls.end());
+        inner_->expect(urls);
+    }
+    void forgetExpected() override { inner_->forgetExpected(); }
+
+    std::vector<std::string> expected;
+    std::vector<std::string> asked;
+
+  private:
+    std::unique_ptr<Downloader> inner_;
+};
+
 // A program folder on the fixture day, the session that shows it, and one run of today.
 struct Pilot {
     test::TempFolder dir;
@@ -98,21 +123,23 @@ struct Pilot {
     }
 };
 
-DownloadLimits shortLimits() {
+// Generous enough that a loaded machine never makes a reply time out: the runs compared must
+// see the same replies.
+DownloadLimits runLimits() {
     DownloadLimits limits;
-    limits.connectTimeoutSeconds = 2;
-    limits.totalTimeoutSeconds = 4;
-    limits.stallSeconds = 1;
+    limits.connectTimeoutSeconds = 10;
+    limits.totalTimeoutSeconds = 30;
+    limits.stallSeconds = 10;
     return limits;
 }
 
 std::unique_ptr<Downloader> sequential() {
-    return std::make_unique<CurlDownloader>(shortLimits());
+    return std::make_unique<CurlDownloader>(runLimits());
 }
 
 std::unique_ptr<Downloader> concurrent() {
     CurlMultiDownloader::Options options;
-    options.limits = shortLimits();
+    options.limits = runLimits();
     return std::make_unique<CurlMultiDownloader>(options);
 }
 
@@ -189,12 +216,18 @@ TEST_F(ConcurrentRunTest, AFullDayIsTheSameAsFetchedOneAfterAnother) {
 
     test::resetSimulator();
     network(20, 10, 6);
-    Pilot other(concurrent());
+    auto noting = std::make_unique<NotingDownloader>(concurrent());
+    const NotingDownloader& run = *noting;
+    Pilot other(std::move(noting));
     other.fetchToday();
     expectSameRun(one, other);
+    // Every address was expected before it was asked for, in the order asked: nothing fetched
+    // ahead went unused.
+    EXPECT_EQ(run.expected, run.asked);
     // The same files were asked for, each once, and all over the connections allowed.
-    std::vector<std::string> files = filesIn(simulator().requests());
-    EXPECT_EQ(files.size(), sequentialFiles.size());
+    const std::string requests = simulator().requests();
+    std::vector<std::string> files = filesIn(requests);
+    EXPECT_EQ(files.size(), sequentialFiles.size()) << requests;
     std::vector<std::string> sortedOnes = sequentialFiles;
     std::sort(sortedOnes.begin(), sortedOnes.end());
     std::sort(files.begin(), files.end());
@@ -326,20 +359,26 @@ TEST_F(ConcurrentRunTest, EscStopsARunWhileTransfersHang) {
 
 TEST_F(ConcurrentRunTest, AServerThatStopsAnsweringEndsTheRunWithinOneStallLimit) {
     network(20, 0, 0);
-    Pilot pilot(concurrent());
+    CurlMultiDownloader::Options options;
+    options.limits.connectTimeoutSeconds = 2;
+    options.limits.totalTimeoutSeconds = 4;
+    options.limits.stallSeconds = 2;
+    Pilot pilot(std::make_unique<CurlMultiDownloader>(options));
     // From the first field of the run on every request goes unanswered.
-    pilot.progress.onShow = [](int shows) {
+    Clock::time_point silent;
+    pilot.progress.onShow = [&](int shows) {
         if (shows == 2) {
             simulator().control(R"({"fault": "timeout", "hang_seconds": 30})");
+            silent = Clock::now();
         }
     };
-    const Clock::time_point start = Clock::now();
     pilot.fetchToday();
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count() /
+    const double seconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - silent).count() /
         1000.0;
-    const DownloadLimits limits = shortLimits();
-    EXPECT_LT(seconds, static_cast<double>(limits.totalTimeoutSeconds + limits.stallSeconds))
+    // One after another, the 60-odd requests left would wait 2 x 2 s each.
+    EXPECT_LT(seconds,
+              static_cast<double>(options.limits.totalTimeoutSeconds + options.limits.stallSeconds))
         << seconds << " s";
     EXPECT_EQ(pilot.session->retrieval().outcome(), RunOutcome::Ran);
     EXPECT_EQ(pilot.record(1, 1).result(), FetchResult::Held);

@@ -307,6 +307,9 @@ def region_list(value):
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # Headers and body go out as separate writes: on a kept-alive connection Nagle's algorithm
+    # would hold the body back until the client's delayed acknowledgement, some 40 ms a reply.
+    disable_nagle_algorithm = True
     server_version = "GlidaraProviderSim/1.0"
     sim = None  # set on the subclass made by make_server
     quiet = False

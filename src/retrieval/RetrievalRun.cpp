@@ -72,10 +72,9 @@ std::string Retrieval::urlOf(int row, int column, const std::string& prefix) con
                        target_.password);
 }
 
-// Tells the downloader what the pass will ask for in rows first..last, in the pass's order
-// (wind direction right after wind speed), if every request brings its field: a downloader that
-// fetches ahead starts on them while the run checks and stores the replies one by one.
-void Retrieval::expectRows(int first, int last, const std::string& prefix) {
+// What the pass will ask for in rows first..last, in the pass's order (wind direction right
+// after wind speed), if every request brings its field.
+std::vector<std::string> Retrieval::rowUrls(int first, int last, const std::string& prefix) const {
     const StatusGridView& view = grid_.view();
     const DueGrid& due = grid_.due();
     std::vector<std::string> urls;
@@ -102,7 +101,13 @@ void Retrieval::expectRows(int first, int last, const std::string& prefix) {
             }
         }
     }
-    downloader_.expect(urls);
+    return urls;
+}
+
+// Tells the downloader what the pass will ask for in rows first..last: a downloader that
+// fetches ahead starts on them while the run checks and stores the replies one by one.
+void Retrieval::expectRows(int first, int last, const std::string& prefix) {
+    downloader_.expect(rowUrls(first, last, prefix));
 }
 
 // Asks for a cell, and for wind direction with wind speed. False when the account was refused
@@ -179,11 +184,17 @@ void Retrieval::GetDataForDate() {
     } else {
         rereadDay();
     }
+    expectedLeadRow_.clear();
     if (lock.ok()) {
-        // Both probes go out together; the second is dropped unread when the first ends the run.
+        // Both probes go out together, and with them thermal strength of the current set, which
+        // is the usual set asked for: what the probes' answers make unneeded is dropped unread.
         const int hour = RegionLastForecastHour(target_.region);
-        downloader_.expect({urlOf(Parameter::ThermalStrength, hour - 11, ""),
-                            urlOf(Parameter::ThermalStrength, hour - 11, kPrevious)});
+        expectedLeadRow_ =
+            rowUrls(Parameter::ThermalStrength, Parameter::ThermalStrength, std::string());
+        std::vector<std::string> urls = {urlOf(Parameter::ThermalStrength, hour - 11, ""),
+                                         urlOf(Parameter::ThermalStrength, hour - 11, kPrevious)};
+        urls.insert(urls.end(), expectedLeadRow_.begin(), expectedLeadRow_.end());
+        downloader_.expect(urls);
     }
     if (lock.ok() && probe("", column, failure)) {
         const SetDate current = setOf();
@@ -213,6 +224,7 @@ void Retrieval::GetDataForDate() {
         }
     }
     downloader_.forgetExpected();
+    expectedLeadRow_.clear();
     if (!failure.empty()) {
         // Without any reply the pilot would otherwise see nothing happen at all.
         message("No forecast could be fetched from " + maskedUrl(target_.server) + ": " + failure +
@@ -280,7 +292,14 @@ bool Retrieval::duePass(const std::string& prefix) {
     const StatusGridView& view = grid_.view();
     // The later rows are fetched ahead only once no question can come after thermal strength:
     // as soon as one of its fields was received, or once the question was answered.
-    expectRows(Parameter::ThermalStrength, Parameter::ThermalStrength, prefix);
+    const std::vector<std::string> leadRow =
+        rowUrls(Parameter::ThermalStrength, Parameter::ThermalStrength, prefix);
+    if (leadRow != expectedLeadRow_) {
+        // Another set, or the grid changed since the probes went out.
+        downloader_.forgetExpected();
+        downloader_.expect(leadRow);
+    }
+    expectedLeadRow_.clear();
     bool restExpected = false;
     auto expectRest = [&] {
         if (!restExpected) {

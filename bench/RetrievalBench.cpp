@@ -1,6 +1,7 @@
 // A full-day quiet retrieval of the sample map's region from our provider simulator, run as
-// `glidara-cli fetch` runs it, beside a plain libcurl loop fetching the same addresses one
-// after another into files, and the ratio of the two.
+// `glidara-cli fetch` runs it, beside plain libcurl fetching the same addresses: on loopback one
+// after another, and with a network's latency one after another and over as many connections as
+// ours at once.
 #include <curl/curl.h>
 
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "common/TextFile.h"
 #include "forecast/DayStore.h"
 #include "retrieval/CurlDownloader.h"
+#include "retrieval/CurlMultiDownloader.h"
 #include "retrieval/ProviderRequest.h"
 #include "retrieval/RunLog.h"
 
@@ -33,6 +35,9 @@ constexpr const char* kSimulatorNow = "2026-07-04T20:00:00Z";
 const DateTime kLocalNow{2026, 7, 4, 15, 0, 0};
 constexpr int kUtcOffsetSeconds = -5 * 3600;
 const std::string kMap = "Sample Mifflin";
+// The round trip of a real provider, and how much it varies.
+constexpr int kLatencyMs = 80;
+constexpr int kJitterMs = 10;
 
 [[noreturn]] void fail(const std::string& why) {
     std::fprintf(stderr, "bench_retrieval: %s\n", why.c_str());
@@ -86,6 +91,11 @@ struct Scene {
         fs::remove_all(home, ignored);
     }
 
+    void latency(int ms) const {
+        simulator.control(R"({"latency_ms": )" + std::to_string(ms) + R"(, "jitter_ms": )" +
+                          std::to_string(ms > 0 ? kJitterMs : 0) + "}");
+    }
+
     // What a run leaves behind, so the next one starts from a day never fetched.
     void forgetDay() const {
         std::error_code ignored;
@@ -111,6 +121,7 @@ RunResult fullDayRun(const fs::path& home, Downloader& downloader) {
 // Files per run: for our run the files taken into the day, for the loop the replies saved.
 int ourFiles = 0;
 int curlFiles = 0;
+int multiFiles = 0;
 
 void setCounters(benchmark::State& state, int files) {
     state.counters["files"] = files;
@@ -121,12 +132,13 @@ void setCounters(benchmark::State& state, int files) {
 
 void BM_FullDayRun(benchmark::State& state) {
     Scene& s = scene();
+    s.latency(static_cast<int>(state.range(0)));
     int files = 0;
     for (auto _ : state) {
         state.PauseTiming();
         s.forgetDay();
         state.ResumeTiming();
-        CurlDownloader downloader;
+        CurlMultiDownloader downloader;
         const RunResult run = fullDayRun(s.home, downloader);
         if (run.outcome != RunOutcome::Ran || run.received == 0) {
             state.SkipWithError("the run did not end with files received");
@@ -142,23 +154,33 @@ size_t writeToFile(char* data, size_t size, size_t count, void* out) {
     return std::fwrite(data, size, count, static_cast<std::FILE*>(out));
 }
 
+// A fresh empty folder for the replies of one pass.
+fs::path emptyFolder(benchmark::State& state, const Scene& s) {
+    // Into an empty folder, like our run: rewriting a file of the last pass can make the file
+    // system flush it on close.
+    state.PauseTiming();
+    const fs::path folder = s.home / "curl-loop";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    state.ResumeTiming();
+    return folder;
+}
+
+fs::path fileFor(const fs::path& folder, const std::string& url) {
+    const std::size_t name = url.rfind('/') + 1;
+    return folder / url.substr(name, url.find('?') - name);
+}
+
 // What `curl -o FILE URL` does for each address: one handle, the body written to a file.
 void BM_CurlLoop(benchmark::State& state) {
     Scene& s = scene();
-    const fs::path folder = s.home / "curl-loop";
+    s.latency(static_cast<int>(state.range(0)));
     int files = 0;
     for (auto _ : state) {
-        // Into an empty folder, like our run: rewriting a file of the last pass can make the
-        // file system flush it on close.
-        state.PauseTiming();
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        state.ResumeTiming();
+        const fs::path folder = emptyFolder(state, s);
         files = 0;
         for (const std::string& url : s.urls) {
-            const std::size_t name = url.rfind('/') + 1;
-            const fs::path file = folder / url.substr(name, url.find('?') - name);
-            std::FILE* out = std::fopen(file.c_str(), "wb");
+            std::FILE* out = std::fopen(fileFor(folder, url).c_str(), "wb");
             CURL* curl = curl_easy_init();
             curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
             curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeToFile);
@@ -181,14 +203,78 @@ void BM_CurlLoop(benchmark::State& state) {
     setCounters(state, files);
 }
 
+// libcurl's multi interface fetching every address at once over as many connections as ours,
+// each body written to its file as it ends.
+void BM_CurlMulti(benchmark::State& state) {
+    Scene& s = scene();
+    s.latency(static_cast<int>(state.range(0)));
+    const long connections = CurlMultiDownloader::Options{}.connections;
+    int files = 0;
+    for (auto _ : state) {
+        const fs::path folder = emptyFolder(state, s);
+        files = 0;
+        CURLM* multi = curl_multi_init();
+        curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, connections);
+        curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, connections);
+        std::vector<std::FILE*> outs;
+        std::vector<CURL*> handles;
+        for (const std::string& url : s.urls) {
+            outs.push_back(std::fopen(fileFor(folder, url).c_str(), "wb"));
+            CURL* curl = curl_easy_init();
+            curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeToFile);
+            curl_easy_setopt(curl, CURLOPT_WRITEDATA, outs.back());
+            curl_multi_add_handle(multi, curl);
+            handles.push_back(curl);
+        }
+        int running = 1;
+        while (running > 0) {
+            curl_multi_perform(multi, &running);
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+                long status = 0;
+                curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &status);
+                files += message->msg == CURLMSG_DONE && message->data.result == CURLE_OK &&
+                                 status == 200
+                             ? 1
+                             : 0;
+            }
+            if (running > 0) {
+                curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+            }
+        }
+        for (std::size_t i = 0; i < handles.size(); ++i) {
+            curl_multi_remove_handle(multi, handles[i]);
+            curl_easy_cleanup(handles[i]);
+            if (outs[i] != nullptr) {
+                std::fclose(outs[i]);
+            }
+        }
+        curl_multi_cleanup(multi);
+    }
+    multiFiles = files;
+    setCounters(state, files);
+}
+
 // Transfers are timed on the wall clock: most of the work is the simulator's, in its process.
-// The machine is shared, so each figure is the median of several runs.
+// The machine is shared, so each figure is the median of several runs. The argument is the
+// simulator's latency in milliseconds.
 BENCHMARK(BM_FullDayRun)
+    ->Arg(0)
+    ->Arg(kLatencyMs)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_CurlLoop)
+    ->Arg(0)
+    ->Arg(kLatencyMs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CurlMulti)
+    ->Arg(kLatencyMs)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5)
@@ -223,15 +309,29 @@ int main(int argc, char** argv) {
     int count = static_cast<int>(args.size());
     RatioReporter reporter;
     runWithRatios(count, args.data(), reporter);
-    const double ours = reporter.time("BM_FullDayRun/repeats:5/real_time_median");  // ms per run
-    const double curl = reporter.time("BM_CurlLoop/repeats:5/real_time_median");
+    auto median = [&](const char* name, int latency) {
+        return reporter.time(std::string(name) + "/" + std::to_string(latency) +
+                             "/repeats:5/real_time_median");  // ms per run
+    };
+    const double ours = median("BM_FullDayRun", 0);
+    const double curl = median("BM_CurlLoop", 0);
     if (ours > 0 && curl > 0 && ourFiles > 0 && curlFiles > 0) {
-        const double oursPerSecond = ourFiles / ours * 1e3;
-        const double curlPerSecond = curlFiles / curl * 1e3;
-        std::printf("files per second (medians): ours %.1f, curl %.1f\n", oursPerSecond,
-                    curlPerSecond);
-        std::printf("full-day run / curl loop, time per file: %.3f (goal <= 1.50)\n",
-                    curlPerSecond / oursPerSecond);
+        std::printf("loopback: full-day run %.1f ms, curl loop %.1f ms\n", ours, curl);
+        std::printf("loopback: full-day run / curl loop, time per file: %.3f\n",
+                    (ours / ourFiles) / (curl / curlFiles));
+    }
+    const double oursFar = median("BM_FullDayRun", kLatencyMs);
+    const double loopFar = median("BM_CurlLoop", kLatencyMs);
+    const double multiFar = median("BM_CurlMulti", kLatencyMs);
+    if (oursFar > 0 && loopFar > 0 && multiFar > 0) {
+        std::printf(
+            "at %d ms latency: ours %.1f ms, (a) curl one after another %.1f ms, "
+            "(b) curl multi %.1f ms\n",
+            kLatencyMs, oursFar, loopFar, multiFar);
+        std::printf("files: ours %d received, (a) %d and (b) %d replies\n", ourFiles, curlFiles,
+                    multiFiles);
+        std::printf("(a) / ours: %.2f (goal >= 4)\n", loopFar / oursFar);
+        std::printf("ours / (b): %.3f (goal <= 1.25)\n", oursFar / multiFar);
     }
     curl_global_cleanup();
     return 0;

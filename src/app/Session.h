@@ -16,7 +16,7 @@
 #include "common/RichText.h"
 #include "pages/SoundingOptionsForm.h"
 #include "pages/SoundingUrl.h"
-#include "retrieval/CurlDownloader.h"
+#include "retrieval/CurlMultiDownloader.h"
 #include "retrieval/IdealTimes.h"
 #include "retrieval/Retrieval.h"
 #include "retrieval/RunFlags.h"
@@ -162,7 +162,7 @@ class Session {
     SelectionFlow selection_;
     MapCapture capture_;
     SnapshotFlow snapshots_;
-    CurlDownloader curl_;
+    CurlMultiDownloader curl_;
     NullProgress noProgress_;
     std::unique_ptr<RunWindow> runWindow_;
     std::unique_ptr<Retrieval> retrieval_;

@@ -10,7 +10,7 @@
 #include "cli/Command.h"
 #include "cli/ConsoleDialogs.h"
 #include "common/Clock.h"
-#include "retrieval/CurlDownloader.h"
+#include "retrieval/CurlMultiDownloader.h"
 
 namespace glidara::cli {
 
@@ -72,7 +72,7 @@ int runFetch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         date = DateTime::fromSerialSeconds(date.serialSeconds() - 86400);
     }
     ConsoleDialogs dialogs(err);
-    CurlDownloader downloader;
+    CurlMultiDownloader downloader;
     const QuietFetchResult fetched =
         fetchMapDay(home, *map, date, downloader, clock, dialogs, std::chrono::seconds(*wait));
     if (!fetched.problem.empty()) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace glidara {
 
@@ -19,6 +20,15 @@ class Downloader {
   public:
     virtual ~Downloader() = default;
     virtual DownloadResult download(const std::string& url, const std::filesystem::path& file) = 0;
+
+    // Hints for a downloader that fetches ahead: these addresses will be asked for next, in this
+    // order, after any told before. Only download() hands a reply over, so what is asked for and
+    // in which order never depends on the hints; an address asked for again, or never told
+    // about, is fetched there and then.
+    virtual void expect(const std::vector<std::string>& /*urls*/) {}
+    // The addresses told about and not yet asked for will not be: their transfers are stopped
+    // and what they brought is dropped unread.
+    virtual void forgetExpected() {}
 };
 
 }  // namespace glidara

@@ -69,19 +69,7 @@ DownloadResult CurlDownloader::download(const std::string& url, const fs::path& 
 
     CurlEasy curl;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    curl.set(CURLOPT_URL, url.c_str());
-    curl.set(CURLOPT_PROTOCOLS_STR, "http,https");
-    curl.set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl.set(CURLOPT_FOLLOWLOCATION, 1L);
-    curl.set(CURLOPT_MAXREDIRS, limits_.maxRedirects);
-    curl.set(CURLOPT_CONNECTTIMEOUT, limits_.connectTimeoutSeconds);
-    curl.set(CURLOPT_TIMEOUT, limits_.totalTimeoutSeconds);
-    curl.set(CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl.set(CURLOPT_LOW_SPEED_TIME, limits_.stallSeconds);
-    curl.set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBytes));
-    curl.set(CURLOPT_NOSIGNAL, 1L);
-    curl.set(CURLOPT_USERAGENT, "Glidara/0.1");
-    curl.set(CURLOPT_ERRORBUFFER, errorBuffer);
+    configureTransfer(curl, url, limits_, errorBuffer);
     curl.set(CURLOPT_WRITEFUNCTION, &writeBody);
     curl.set(CURLOPT_WRITEDATA, &transfer);
     curl.set(CURLOPT_XFERINFOFUNCTION, &onProgress);
@@ -93,20 +81,9 @@ DownloadResult CurlDownloader::download(const std::string& url, const fs::path& 
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
     const bool closed = std::fclose(out.release()) == 0;
 
-    DownloadResult result{true, 0, {}};
-    if (transfer.cancelled) {
-        result = failure(code, "the download was stopped");
-    } else if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        result = failure(CURLE_FILESIZE_EXCEEDED,
-                         "the reply is larger than " + std::to_string(limits_.maxBytes) + " bytes");
-    } else if (transfer.writeFailed || !closed) {
-        result = failure(CURLE_WRITE_ERROR, "could not write \"" + file.string() + "\"");
-    } else if (code != CURLE_OK) {
-        result = failure(code, errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code));
-    } else if (status >= 400) {
-        result =
-            failure(static_cast<int>(status), "the server answered HTTP " + std::to_string(status));
-    }
+    DownloadResult result = transferResult({code, status, transfer.cancelled, transfer.tooLarge,
+                                            transfer.writeFailed || !closed, errorBuffer},
+                                           limits_, file.string());
     std::error_code ignored;
     if (result.ok) {
         fs::rename(temp, file, ignored);

@@ -1,25 +1,17 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 
 #include "common/Downloader.h"
+#include "retrieval/CurlTransfer.h"
 
 namespace glidara {
 
-// Downloads over http and https with libcurl. Every transfer is bounded: a connect time-out, a
-// total time-out, a limit on how long it may stall, a cap on the reply size and a few redirects
-// at most, so a silent or hostile server can neither hang the window nor fill the disk.
+// Downloads over http and https with libcurl, one transfer at a time, each bounded by the
+// DownloadLimits.
 class CurlDownloader : public Downloader {
   public:
-    struct Limits {
-        long connectTimeoutSeconds = 15;
-        long totalTimeoutSeconds = 60;
-        // A server that sends nothing for this long is given up on before the total time-out.
-        long stallSeconds = 20;
-        std::int64_t maxBytes = 16 * 1024 * 1024;
-        long maxRedirects = 3;
-    };
+    using Limits = DownloadLimits;
 
     CurlDownloader() = default;
     explicit CurlDownloader(Limits limits) : limits_(limits) {}

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/Clock.h"
 #include "common/Status.h"
@@ -148,6 +149,9 @@ class Retrieval {
     void endOfRequest();
     bool parseHeader(const std::string& text, std::size_t marker);
     void emptyUnzipFolder();
+    std::string urlOf(int row, int column, const std::string& prefix) const;
+    std::vector<std::string> rowUrls(int first, int last, const std::string& prefix) const;
+    void expectRows(int first, int last, const std::string& prefix);
     void request(int row, int column, const std::string& prefix);
     bool requestPair(int row, int column, const std::string& prefix);
     void showRunProgress();
@@ -197,6 +201,8 @@ class Retrieval {
     int requestCount_ = 0;
     long long runStart_ = 0;
     std::string marker_;
+    // Thermal strength of the current set, expected with the probes.
+    std::vector<std::string> expectedLeadRow_;
     bool cancelled_ = false;
     RunOutcome outcome_ = RunOutcome::Ran;
     std::string reason_;

@@ -1,9 +1,12 @@
 // Retrieval runs: which set the server holds for the selected date, and the pass over the
 // due cells of the status grid the pilot sees.
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "common/Dialogs.h"
+#include "common/Downloader.h"
 #include "common/FileLookup.h"
 #include "common/FolderLock.h"
 #include "common/Progress.h"
@@ -61,6 +64,50 @@ void Retrieval::request(int row, int column, const std::string& prefix) {
     ++requestCount_;
     GetWeb();
     showRunProgress();
+}
+
+std::string Retrieval::urlOf(int row, int column, const std::string& prefix) const {
+    return providerUrl(target_.server, RegionCode(target_.region).value_or(""),
+                       requestFileName(prefix, row, zuluHourOfColumn(column)), target_.userid,
+                       target_.password);
+}
+
+// What the pass will ask for in rows first..last, in the pass's order (wind direction right
+// after wind speed), if every request brings its field.
+std::vector<std::string> Retrieval::rowUrls(int first, int last, const std::string& prefix) const {
+    const StatusGridView& view = grid_.view();
+    const DueGrid& due = grid_.due();
+    std::vector<std::string> urls;
+    std::array<bool, kTimeSlots + 1> pairedDirection{};
+    auto add = [&](int r, int c) {
+        if (passesHourFilter(requestFileName(prefix, r, zuluHourOfColumn(c)))) {
+            urls.push_back(urlOf(r, c, prefix));
+        }
+    };
+    for (int r = first; r <= last; ++r) {
+        if (r == Parameter::CumulusCloudbase) {
+            continue;
+        }
+        for (int c = view.firstColumn; c <= view.lastColumn; ++c) {
+            const auto slot = static_cast<std::size_t>(c);
+            if (!due.at(r, c).fetchable() ||
+                (r == Parameter::WindDirection && pairedDirection[slot])) {
+                continue;
+            }
+            add(r, c);
+            if (r == Parameter::WindSpeed) {
+                add(Parameter::WindDirection, c);
+                pairedDirection[slot] = true;
+            }
+        }
+    }
+    return urls;
+}
+
+// Tells the downloader what the pass will ask for in rows first..last: a downloader that
+// fetches ahead starts on them while the run checks and stores the replies one by one.
+void Retrieval::expectRows(int first, int last, const std::string& prefix) {
+    downloader_.expect(rowUrls(first, last, prefix));
 }
 
 // Asks for a cell, and for wind direction with wind speed. False when the account was refused
@@ -137,6 +184,18 @@ void Retrieval::GetDataForDate() {
     } else {
         rereadDay();
     }
+    expectedLeadRow_.clear();
+    if (lock.ok()) {
+        // Both probes go out together, and with them thermal strength of the current set, which
+        // is the usual set asked for: what the probes' answers make unneeded is dropped unread.
+        const int hour = RegionLastForecastHour(target_.region);
+        expectedLeadRow_ =
+            rowUrls(Parameter::ThermalStrength, Parameter::ThermalStrength, std::string());
+        std::vector<std::string> urls = {urlOf(Parameter::ThermalStrength, hour - 11, ""),
+                                         urlOf(Parameter::ThermalStrength, hour - 11, kPrevious)};
+        urls.insert(urls.end(), expectedLeadRow_.begin(), expectedLeadRow_.end());
+        downloader_.expect(urls);
+    }
     if (lock.ok() && probe("", column, failure)) {
         const SetDate current = setOf();
         if (probe(kPrevious, column, failure)) {
@@ -164,6 +223,8 @@ void Retrieval::GetDataForDate() {
             }
         }
     }
+    downloader_.forgetExpected();
+    expectedLeadRow_.clear();
     if (!failure.empty()) {
         // Without any reply the pilot would otherwise see nothing happen at all.
         message("No forecast could be fetched from " + maskedUrl(target_.server) + ": " + failure +
@@ -229,6 +290,23 @@ bool Retrieval::endsAfterLeadRow() {
 // The pass over every due cell the pilot sees, row by row; true when it went through them all.
 bool Retrieval::duePass(const std::string& prefix) {
     const StatusGridView& view = grid_.view();
+    // The later rows are fetched ahead only once no question can come after thermal strength:
+    // as soon as one of its fields was received, or once the question was answered.
+    const std::vector<std::string> leadRow =
+        rowUrls(Parameter::ThermalStrength, Parameter::ThermalStrength, prefix);
+    if (leadRow != expectedLeadRow_) {
+        // Another set, or the grid changed since the probes went out.
+        downloader_.forgetExpected();
+        downloader_.expect(leadRow);
+    }
+    expectedLeadRow_.clear();
+    bool restExpected = false;
+    auto expectRest = [&] {
+        if (!restExpected) {
+            restExpected = true;
+            expectRows(Parameter::ThermalStrength + 1, kParameterCount, prefix);
+        }
+    };
     for (int r = 1; r <= kParameterCount; ++r) {
         if (r == Parameter::CumulusCloudbase) {  // never asked for by a run
             continue;
@@ -237,9 +315,15 @@ bool Retrieval::duePass(const std::string& prefix) {
             if (stopped() || (grid_.due().at(r, c).fetchable() && !requestPair(r, c, prefix))) {
                 return false;
             }
+            if (r == Parameter::ThermalStrength && flags_.FilesReceived > 0) {
+                expectRest();
+            }
         }
-        if (r == Parameter::ThermalStrength && endsAfterLeadRow()) {
-            return false;
+        if (r == Parameter::ThermalStrength) {
+            if (endsAfterLeadRow()) {
+                return false;
+            }
+            expectRest();
         }
     }
     return true;
@@ -262,6 +346,8 @@ void Retrieval::GetYellowData(const std::string& prefix) {
     if (duePass(prefix)) {
         marker_ = kNoMsg;
     }
+    // What was fetched ahead past a refusal, Esc or a "No" is dropped unread.
+    downloader_.forgetExpected();
     logRunSummary();
     closeRunLog();
     if (flags_.FilesReceived > 0) {
@@ -284,6 +370,27 @@ void Retrieval::retryPass(const std::string& prefix) {
     const StatusGridView& view = grid_.view();
     const DueGrid& due = grid_.due();
     bool ended = false;
+    // The same requests as the loop below makes when every one brings its field.
+    std::vector<std::string> urls;
+    for (int c = view.firstColumn; c <= view.lastColumn; ++c) {
+        const DueCell& lead = due.at(Parameter::ThermalStrength, c);
+        bool pairedDirection = false;
+        for (int r = Parameter::ThermalStrength + 1;
+             r <= kParameterCount && lead.shown && lead.last == LastFetch::Held; ++r) {
+            if (r == Parameter::CumulusCloudbase || due.at(r, c).last != LastFetch::NotAPage ||
+                (r == Parameter::WindDirection && pairedDirection)) {
+                continue;
+            }
+            const int rows[] = {r, Parameter::WindDirection};
+            for (int i = 0; i < (r == Parameter::WindSpeed ? 2 : 1); ++i) {
+                if (passesHourFilter(requestFileName(prefix, rows[i], zuluHourOfColumn(c)))) {
+                    urls.push_back(urlOf(rows[i], c, prefix));
+                }
+            }
+            pairedDirection = pairedDirection || r == Parameter::WindSpeed;
+        }
+    }
+    downloader_.expect(urls);
     for (int c = view.firstColumn; c <= view.lastColumn && !ended; ++c) {
         const DueCell& lead = due.at(Parameter::ThermalStrength, c);
         if (!lead.shown || lead.last != LastFetch::Held) {
@@ -295,6 +402,7 @@ void Retrieval::retryPass(const std::string& prefix) {
             }
         }
     }
+    downloader_.forgetExpected();
     flags_.FilesRejected += rejected;
     closeRunLog();
     if (flags_.FilesReceived == 0) {

@@ -7,7 +7,7 @@
 #include "common/Clock.h"
 #include "common/ProgramFolder.h"
 #include "display/qt/QImageCanvas.h"
-#include "retrieval/CurlDownloader.h"
+#include "retrieval/CurlMultiDownloader.h"
 #include "ui/MainWindow.h"
 #include "ui/QtBrowser.h"
 #include "ui/QtDialogs.h"
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     // The session keeps references to the downloader and the progress, so both are made
     // before it and go after it. The progress reports on the main window's status bar and is
     // made with the window; it outlives the window, whose status bar it no longer touches then.
-    glidara::CurlDownloader downloader;
+    glidara::CurlMultiDownloader downloader;
     glidara::QtBrowser browser;
     std::unique_ptr<glidara::QtProgress> progress;
     glidara::Session session(folder, dialogs, clock, canvas);

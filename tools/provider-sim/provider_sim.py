@@ -34,6 +34,9 @@ def parse_args(argv):
     p.add_argument("--slow-seconds", type=float, default=3.0, help="delay of the slow fault")
     p.add_argument("--hang-seconds", type=float, default=300.0, help="how long the timeout fault holds a request")
     p.add_argument("--bomb-mib", type=int, default=1024, help="unpacked size of the zip-bomb entry")
+    p.add_argument("--latency-ms", type=float, default=0, help="delay of every file reply, in ms")
+    p.add_argument("--jitter-ms", type=float, default=0, help="the delay varies by up to this much either way")
+    p.add_argument("--max-connections", type=int, help="connections served at once; more get HTTP 503")
     p.add_argument("--force-period", type=int, help="serve this forecast period whatever the clock")
     p.add_argument("--warm", default="", help="comma-separated regions whose files are built before listening")
     p.add_argument("--idle-timeout", type=float, help="stop after this many seconds without a request")
@@ -55,7 +58,8 @@ def main(argv=None):
             "fault_match": args.fault_match, "fault_count": args.fault_count,
             "error_status": args.error_status, "slow_seconds": args.slow_seconds,
             "hang_seconds": args.hang_seconds, "bomb_mib": args.bomb_mib,
-            "force_period": args.force_period,
+            "force_period": args.force_period, "latency_ms": args.latency_ms,
+            "jitter_ms": args.jitter_ms, "max_connections": args.max_connections,
         })
         server.warm(state, server.region_list(args.warm))
     except ValueError as error:

@@ -5,7 +5,11 @@ import fnmatch
 import functools
 import http.server
 import json
+import random
 import re
+import select
+import socket
+import sys
 import threading
 import time
 import urllib.parse
@@ -15,7 +19,7 @@ import schedule
 import simgrid
 import weather
 
-TRANSPORT_FAULTS = ["slow", "timeout", "http-error", "not-zip", "empty", "redirect-file"]
+TRANSPORT_FAULTS = ["slow", "timeout", "http-error", "not-zip", "empty", "redirect-file", "refused"]
 HEADER_FAULTS = ["wrong-day", "wrong-month", "wrong-region", "wrong-time", "wrong-param",
                  "unknown-param", "bad-header", "short-header", "no-marker"]
 ARCHIVE_FAULTS = ["damaged", "bad-crc", "zip-slip", "absolute-path", "symlink", "zip-bomb"]
@@ -40,6 +44,8 @@ NOT_FOUND_PAGE = (b"<html><head><title>Not Found</title></head><body><h1>Not Fou
 NOT_ZIP_PAGE = (b"<html><head><title>Service unavailable</title></head><body>"
                 b"<h1>Service temporarily unavailable</h1><p>The forecast files are being "
                 b"updated. Please try again later.</p></body></html>\n")
+BUSY_PAGE = (b"<html><head><title>Service unavailable</title></head><body>"
+             b"<h1>Too many connections</h1><p>Please try again later.</p></body></html>\n")
 
 _PATH = re.compile(r"^/BLIP/RUC/([A-Za-z]+)/FCST/(previous\.)?([a-z0-9]+)\.(\d{1,2})z\.data\.zip$")
 _PASSWORD = re.compile(r"([?&]pw=)[^&\s]*")
@@ -77,6 +83,14 @@ class SimState:
         self.hang_seconds = 300.0
         self.bomb_mib = 1024
         self.force_period = None
+        # Network conditions: each data reply waits latency_ms plus up to jitter_ms either way,
+        # and no more than max_connections connections (None: no limit) are served at a time.
+        self.latency_ms = 0.0
+        self.jitter_ms = 0.0
+        self.max_connections = None
+        self.open_connections = 0
+        self.busy_replies = 0
+        self.random = random.Random(7)
         self.requests = []
         self.last_activity = time.monotonic()
 
@@ -117,6 +131,12 @@ class SimState:
                     self.bomb_mib = max(1, min(MAX_BOMB_MIB, int(value)))
                 elif key == "force_period":
                     self.force_period = None if value is None else int(value)
+                elif key == "latency_ms":
+                    self.latency_ms = max(0.0, float(value or 0))
+                elif key == "jitter_ms":
+                    self.jitter_ms = max(0.0, float(value or 0))
+                elif key == "max_connections":
+                    self.max_connections = None if not value else max(1, int(value))
                 elif key == "user":
                     self.user = str(value)
                 elif key == "password":
@@ -154,8 +174,29 @@ class SimState:
                 "hang_seconds": self.hang_seconds,
                 "bomb_mib": self.bomb_mib,
                 "force_period": self.force_period,
+                "latency_ms": self.latency_ms,
+                "jitter_ms": self.jitter_ms,
+                "max_connections": self.max_connections,
+                "open_connections": self.open_connections,
+                "busy_replies": self.busy_replies,
                 "requests": len(self.requests),
             }
+
+    def delay(self):
+        """Seconds this reply waits: the latency with its jitter, never below zero."""
+        with self.lock:
+            spread = self.random.uniform(-self.jitter_ms, self.jitter_ms) if self.jitter_ms else 0.0
+            return max(0.0, self.latency_ms + spread) / 1000.0
+
+    def open_connection(self):
+        """Counts a connection that asks for files; False when it is one too many."""
+        with self.lock:
+            self.open_connections += 1
+            return self.max_connections is None or self.open_connections <= self.max_connections
+
+    def close_connection(self):
+        with self.lock:
+            self.open_connections -= 1
 
     def take_faults(self, file_name):
         """The faults for this request; counts one use when a limited number was asked for."""
@@ -267,9 +308,20 @@ def region_list(value):
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # Headers and body go out as separate writes: on a kept-alive connection Nagle's algorithm
+    # would hold the body back until the client's delayed acknowledgement, some 40 ms a reply.
+    disable_nagle_algorithm = True
     server_version = "GlidaraProviderSim/1.0"
     sim = None  # set on the subclass made by make_server
     quiet = False
+
+    counted = False  # this connection asked for a file and is counted as open
+
+    def finish(self):
+        if self.counted:
+            self.counted = False
+            self.sim.close_connection()
+        super().finish()
 
     def log_message(self, fmt, *args):
         if not self.quiet:
@@ -343,7 +395,48 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with self.sim.lock:
             self.sim.requests.append(entry)
 
+    def _hang(self, seconds):
+        """Holds the request unanswered for `seconds`, until the simulator stops, or until the
+        client gives up and closes the connection, which then no longer counts as open."""
+        until = time.monotonic() + seconds
+        while not self.sim.stop.is_set() and time.monotonic() < until:
+            readable, _, _ = select.select([self.connection], [], [], 0.05)
+            if readable:
+                try:
+                    if not self.connection.recv(1, socket.MSG_PEEK):
+                        return
+                except OSError:
+                    return
+
+    def _too_many(self):
+        """Counts this connection on its first file request; True when it is one over the limit,
+        which is answered 503 and closed, as a busy server does."""
+        if self.counted:
+            return False
+        self.counted = True
+        if self.sim.open_connection():
+            return False
+        with self.sim.lock:
+            self.sim.busy_replies += 1
+        return True
+
     def _serve_file(self, url):
+        # Every file request waits for the network's round trip, each on its own connection's
+        # thread, so a slow reply never holds up the others.
+        busy = self._too_many()
+        wait = self.sim.delay()
+        if wait > 0:
+            self.sim.stop.wait(wait)
+        if busy:
+            self._record(status=503, note="too many connections")
+            self.close_connection = True
+            self.send_response(503)
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Length", str(len(BUSY_PAGE)))
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.wfile.write(BUSY_PAGE)
+            return
         match = _PATH.match(url.path)
         if not match:
             self._record(status=404, note="unknown path")
@@ -365,13 +458,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.sim.stop.wait(self.sim.slow_seconds)
         if "timeout" in faults:
             self._record(status=None, note="no reply", fault="timeout")
-            self.sim.stop.wait(self.sim.hang_seconds)
+            self._hang(self.sim.hang_seconds)
             self.close_connection = True
             return
         if "http-error" in faults:
             status = self.sim.error_status
             self._record(status=status, note="error status", fault="http-error")
             self._send(status, "text/html", b"<html><body><h1>Server Error</h1></body></html>\n")
+            return
+        if "refused" in faults:
+            self._record(status=200, note="refused", fault="refused")
+            self._send(200, "text/html", REFUSAL_PAGE)
             return
         if "not-zip" in faults:
             self._record(status=200, note="not a zip", fault="not-zip")
@@ -396,6 +493,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
 class SimServer(http.server.ThreadingHTTPServer):
     daemon_threads = True
     allow_reuse_address = True
+    # Clients that open several connections at once must not find the backlog full.
+    request_queue_size = 64
+
+    def handle_error(self, request, client_address):
+        # A client that drops a connection it no longer needs (replies fetched ahead, Esc) is no
+        # fault of the server's.
+        if isinstance(sys.exc_info()[1], ConnectionError):
+            return
+        super().handle_error(request, client_address)
 
 
 def make_server(state, port, quiet=False):

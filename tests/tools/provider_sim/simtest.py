@@ -55,7 +55,8 @@ class Sim:
 
     def reset(self, **changes):
         base = dict(fault=[], fault_match="*", fault_count=None, force_period=None, user="demo",
-                    password="demo", error_status=500)
+                    password="demo", error_status=500, latency_ms=0, jitter_ms=0,
+                    max_connections=None)
         base.update(changes)
         status, _ = self.control(**base)
         assert status == 200

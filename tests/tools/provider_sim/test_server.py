@@ -3,6 +3,7 @@ import os
 import socket
 import stat
 import tempfile
+import threading
 import time
 import unittest
 import zipfile
@@ -98,6 +99,10 @@ class ServerTest(unittest.TestCase):
         # A client that follows redirects only to http refuses this one.
         self.sim.reset(password=PASSWORD, fault="redirect-file")
         self.assertEqual(self.fetch(), (302, b""))
+        self.sim.reset(password=PASSWORD, fault="refused")
+        status, body = self.fetch()
+        self.assertEqual(status, 200)
+        self.assertIn(b"Registration System", body)
 
     def test_slow_and_no_reply(self):
         self.sim.reset(password=PASSWORD, fault="slow", slow_seconds=0.3)
@@ -107,6 +112,11 @@ class ServerTest(unittest.TestCase):
         self.sim.reset(password=PASSWORD, fault="timeout", hang_seconds=5)
         with self.assertRaises((socket.timeout, TimeoutError)):
             self.fetch(timeout=0.5)
+        # The client gave up and closed: the held request ends long before its hang time.
+        deadline = time.monotonic() + 2
+        while self.sim.control()[1]["open_connections"] and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(self.sim.control()[1]["open_connections"], 0)
 
     def test_header_faults(self):
         cases = {
@@ -170,6 +180,35 @@ class ServerTest(unittest.TestCase):
         self.good("wfpm.18z.data.zip")
         self.assertEqual(self.fetch("hft.18z.data.zip"), (200, b""))
         self.good("hft.18z.data.zip")
+
+    def test_latency_delays_each_reply_without_holding_up_the_others(self):
+        self.sim.reset(password=PASSWORD, latency_ms=300, jitter_ms=20)
+        replies = []
+        started = time.monotonic()
+        threads = [threading.Thread(target=lambda: replies.append(self.fetch()[0])) for _ in range(4)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        elapsed = time.monotonic() - started
+        self.assertEqual(replies, [200] * 4)
+        # Four replies in parallel take one delay, not four.
+        self.assertGreaterEqual(elapsed, 0.27)
+        self.assertLess(elapsed, 1.0)
+
+    def test_connections_beyond_the_limit_are_answered_busy(self):
+        self.sim.reset(password=PASSWORD, max_connections=1, latency_ms=300)
+        statuses = []
+        threads = [threading.Thread(target=lambda: statuses.append(self.fetch()[0])) for _ in range(2)]
+        for thread in threads:
+            thread.start()
+            time.sleep(0.05)
+        for thread in threads:
+            thread.join()
+        self.assertEqual(sorted(statuses), [200, 503])
+        self.assertEqual(self.sim.control()[1]["busy_replies"], 1)
+        # Once the first connection is closed, the next one is served.
+        self.assertEqual(self.fetch()[0], 200)
 
     def test_control_refuses_unknown_keys_and_faults_and_logs_without_password(self):
         self.assertEqual(self.sim.control(bogus=1)[0], 400)

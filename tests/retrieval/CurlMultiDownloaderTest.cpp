@@ -1,0 +1,157 @@
+#include "retrieval/CurlMultiDownloader.h"
+
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "LoopbackHttpServer.h"
+#include "TempFolder.h"
+
+namespace glidara {
+namespace {
+
+using test::LoopbackHttpServer;
+using test::TempFolder;
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Each file's body is its own path; paths under /silent are never answered.
+LoopbackHttpServer::Reply echo() {
+    return [](const std::string& path) -> std::string {
+        if (path.rfind("/silent", 0) == 0) {
+            return {};
+        }
+        if (path == "/busy") {
+            return LoopbackHttpServer::response(503, "no");
+        }
+        return LoopbackHttpServer::response(200, path);
+    };
+}
+
+CurlMultiDownloader::Options stallingAfter(long seconds) {
+    CurlMultiDownloader::Options options;
+    options.limits.stallSeconds = seconds;
+    options.limits.totalTimeoutSeconds = 60;
+    return options;
+}
+
+TEST(CurlMultiDownloader, HandsRepliesOverInTheOrderAskedFor) {
+    LoopbackHttpServer server(echo());
+    TempFolder dir;
+    CurlMultiDownloader downloader;
+    std::vector<std::string> urls;
+    for (int i = 0; i < 20; ++i) {
+        urls.push_back(server.url("/f" + std::to_string(i)));
+    }
+    downloader.expect(urls);
+    for (int i = 0; i < 20; ++i) {
+        const DownloadResult result = downloader.download(urls[i], dir / "Data.zip");
+        ASSERT_TRUE(result.ok) << result.errorText;
+        EXPECT_EQ(dir.read("Data.zip"), "/f" + std::to_string(i));
+    }
+    // An address never expected, and one asked for again, are fetched there and then.
+    EXPECT_TRUE(downloader.download(server.url("/other"), dir / "Data.zip").ok);
+    EXPECT_EQ(dir.read("Data.zip"), "/other");
+    EXPECT_TRUE(downloader.download(urls[3], dir / "Data.zip").ok);
+    EXPECT_EQ(dir.read("Data.zip"), "/f3");
+    EXPECT_EQ(downloader.transfersStarted(), 22);
+    EXPECT_EQ(server.requests(), 22);
+}
+
+TEST(CurlMultiDownloader, WhatIsNoLongerExpectedIsDropped) {
+    LoopbackHttpServer server(echo());
+    TempFolder dir;
+    CurlMultiDownloader::Options options;
+    options.connections = 2;
+    options.ahead = 4;
+    CurlMultiDownloader downloader(options);
+    std::vector<std::string> urls;
+    for (int i = 0; i < 30; ++i) {
+        urls.push_back(server.url("/f" + std::to_string(i)));
+    }
+    downloader.expect(urls);
+    ASSERT_TRUE(downloader.download(urls[0], dir / "Data.zip").ok);
+    downloader.forgetExpected();
+    // Never more fetched ahead than allowed, and nothing more once forgotten.
+    EXPECT_LE(downloader.transfersStarted(), 1 + 4);
+    const int started = downloader.transfersStarted();
+    ASSERT_TRUE(downloader.download(urls[5], dir / "Data.zip").ok);
+    EXPECT_EQ(dir.read("Data.zip"), "/f5");
+    EXPECT_EQ(downloader.transfersStarted(), started + 1);
+}
+
+TEST(CurlMultiDownloader, FailuresAreReportedAsOneAtATimeAndLeaveNoFile) {
+    LoopbackHttpServer server(echo());
+    TempFolder dir;
+    CurlMultiDownloader::Options options;
+    options.limits.maxBytes = 3;
+    CurlMultiDownloader downloader(options);
+    const struct {
+        std::string url;
+        int errorNumber;
+    } cases[] = {
+        {server.url("/busy"), 503},
+        {server.url("/toolong"), CURLE_FILESIZE_EXCEEDED},
+        {"file:///etc/passwd", CURLE_UNSUPPORTED_PROTOCOL},
+        {"http://127.0.0.1:1/closed", CURLE_COULDNT_CONNECT},
+    };
+    std::vector<std::string> urls;
+    for (const auto& c : cases) {
+        urls.push_back(c.url);
+    }
+    downloader.expect(urls);
+    for (const auto& c : cases) {
+        const DownloadResult result = downloader.download(c.url, dir / "Data.zip");
+        EXPECT_FALSE(result.ok) << c.url;
+        EXPECT_EQ(result.errorNumber, c.errorNumber) << c.url << ": " << result.errorText;
+        EXPECT_FALSE(result.errorText.empty());
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.url;
+    }
+}
+
+TEST(CurlMultiDownloader, ASilentServerCostsOneStallLimitNotOnePerRequest) {
+    LoopbackHttpServer server(echo());
+    TempFolder dir;
+    CurlMultiDownloader downloader(stallingAfter(1));
+    std::vector<std::string> urls;
+    for (int i = 0; i < 20; ++i) {
+        urls.push_back(server.url("/silent" + std::to_string(i)));
+    }
+    const Clock::time_point start = Clock::now();
+    downloader.expect(urls);
+    for (const std::string& url : urls) {
+        const DownloadResult result = downloader.download(url, dir / "Data.zip");
+        EXPECT_EQ(result.errorNumber, CURLE_OPERATION_TIMEDOUT) << url;
+        // The second attempt of a request, too.
+        EXPECT_EQ(downloader.download(url, dir / "Data.zip").errorNumber, CURLE_OPERATION_TIMEDOUT);
+    }
+    // One at a time, 40 attempts would take 40 s; six at a time, 7 s.
+    EXPECT_LT(secondsSince(start), 3.0);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+
+    // The next run asks the server again.
+    downloader.forgetExpected();
+    EXPECT_TRUE(downloader.download(server.url("/back"), dir / "Data.zip").ok);
+}
+
+TEST(CurlMultiDownloader, ThePumpStopsAWaitAtOnce) {
+    LoopbackHttpServer server(echo());
+    TempFolder dir;
+    CurlMultiDownloader downloader(stallingAfter(20));
+    const Clock::time_point start = Clock::now();
+    downloader.setPump([&] { return secondsSince(start) < 0.1; });
+    downloader.expect({server.url("/silent1"), server.url("/silent2")});
+    const DownloadResult result = downloader.download(server.url("/silent1"), dir / "Data.zip");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.errorText, "the download was stopped");
+    // Far below the stall limit: the pump is called every few milliseconds.
+    EXPECT_LT(secondsSince(start), 1.0);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+}  // namespace
+}  // namespace glidara

@@ -3,9 +3,9 @@
 # fetched from our provider simulator (or, should that fail, a fixture day), waits for the main
 # window and saves a screenshot: docs/screenshot.png by default. The program runs on the sample
 # map's standard time (TZ=EST5) and looks for data at its ideal time (MinutesBefore = 0), so
-# right after the fetch nothing is due and no question covers the window. The status grid is then
-# hidden and the colour-scale panel shown by clicking the top row's "Hide Data Grid" and "Show
-# Colors" buttons, where the window lays them out on the 1280 x 900 virtual screen.
+# right after the fetch nothing is due and no question covers the window. The window opens at
+# the place "program.ini" gives it, large enough on the 1920 x 1080 virtual screen for the whole
+# status grid, whose held cells show green.
 # It also draws the fixture day with a task over the sample map's turnpoints, as the map shows
 # it after "Edit Task", with glidara-cli render: docs/task.png by default.
 set -euo pipefail
@@ -25,8 +25,8 @@ home=$(mktemp -d)
 sim=
 trap 'rm -rf "$home"; [ -z "$sim" ] || kill "$sim" 2> /dev/null || true' EXIT
 cp -r data/. "$home"/
-printf 'Current Map = Mifflin\r\nUserid = demo\r\nPassword = demo\r\nMinutesBefore = 0\r\n' \
-  > "$home/program.ini"
+printf 'Current Map = Mifflin\r\nUserid = demo\r\nPassword = demo\r\nMinutesBefore = 0\r\n%s\r\n' \
+  'Window = 0,0,1900,1040' > "$home/program.ini"
 export TZ=EST5
 
 python3 tools/provider-sim/provider_sim.py --port 0 --port-file "$home/sim.port" --quiet \
@@ -39,15 +39,11 @@ if ! build/test/src/cli/glidara-cli fetch --home "$home" --map Mifflin > /dev/nu
   build/test/tests/write_fixture_day "$home"
 fi
 
-xvfb-run -a -s "-screen 0 1280x900x24" bash -c "
+xvfb-run -a -s "-screen 0 1920x1080x24" bash -c "
   build/test/src/ui/glidara --home '$home' &
   app=\$!
-  sleep 6
-  xdotool mousemove 872 13 click 1
-  sleep 1
-  xdotool mousemove 967 13 click 1
-  sleep 1
-  xdotool mousemove 640 600
+  sleep 8
+  xdotool mousemove 1900 1060
   sleep 1
   import -window root '$out'
   kill \$app

@@ -90,6 +90,16 @@ bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
     return true;
 }
 
+Status MapScene::showPicture(const std::string& name, PictureSize picture,
+                             const WindowGeometry& window) {
+    if (Status loaded = canvas_.loadPicture(findNoCase(folder_, name + ".bmp")); !loaded.ok()) {
+        return loaded;
+    }
+    canvas_.clearOverlay();
+    placement_ = placePicture(MapDefinition{}, picture, window);
+    return Status::success();
+}
+
 void MapScene::reloadTurnpoints() {
     if (const Status loaded = loadTurnpoints(folder_, mapName_, turnpoints_); !loaded.ok()) {
         dialogs_.message(loaded.message());
@@ -124,6 +134,14 @@ std::string MapScene::replot() {
         return {};
     }
     return plot(parameter_, slot_);
+}
+
+void MapScene::clearPlot() {
+    parameter_ = 0;
+    canvas_.restorePicture();
+    plot_.mask(transform_);
+    drawTurnpoints();
+    editor_.refresh();
 }
 
 PlotRequest MapScene::request(int parameter, int slot) const {

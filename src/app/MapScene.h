@@ -38,6 +38,9 @@ class MapScene {
     // turnpoints. False when the map cannot be shown with a plot (the user has been told).
     bool loadMap(const std::string& name, const WindowGeometry& window,
                  std::optional<PicturePlacement> placement = std::nullopt);
+    // Shows a picture alone, centred in the window: a new map's picture while it is made into a
+    // map. The next map loaded replaces it.
+    Status showPicture(const std::string& name, PictureSize picture, const WindowGeometry& window);
     // Adopts the local-time offset learned from the data and stores it in the definition.
     void setZuluOffset(int hours);
     const std::string& mapName() const { return mapName_; }
@@ -50,6 +53,8 @@ class MapScene {
     std::string plot(int parameter, int slot);
     // Draws the last plotted parameter and slot again.
     std::string replot();
+    // Nothing plotted: the picture with its mask and turnpoints only, until the next plot.
+    void clearPlot();
     // The diagnostic rendering of grid coordinates and raw values ("Dots and LatLons to bmp").
     void plotDots(int localHour);
     // The thermal list of "thermals.txt" over what the map shows ("Leszno").

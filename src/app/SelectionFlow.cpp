@@ -141,6 +141,10 @@ bool SelectionFlow::convertMds(const std::string& name) {
         dialogs_.message(size.message());
         return false;
     }
+    // The pilot sees the picture the questions below are about.
+    if (report(dialogs_, scene_.showPicture(name, picture, window_))) {
+        changed();
+    }
     // A new map starts from the settings of the map definition "Default Map".
     MapDefinition def;
     report(dialogs_, readmapini(folder_, "Default Map", def, std::nullopt));
@@ -301,8 +305,12 @@ bool SelectionFlow::offerClockDay(bool found, DateChange change) {
     const std::string label = selected_.label();
     // The retrieve button shows when a better forecast is due.
     auto offer = [&](const std::string& question) {
-        return change == DateChange::Offer && retrieve_ && grid_.view().getYellowAvailable &&
-               dialogs_.askYesNo(question, true);
+        if (change != DateChange::Offer || !retrieve_ || !grid_.view().getYellowAvailable) {
+            return false;
+        }
+        // The question is about this date: the grid must show its cells while it is asked.
+        changed();
+        return dialogs_.askYesNo(question, true);
     };
     showOptions();
     if (found) {
@@ -320,25 +328,45 @@ bool SelectionFlow::offerClockDay(bool found, DateChange change) {
                  "before you click 'Yes')");
 }
 
-// Today or yesterday without a store and without a retrieval: the previous date comes back,
-// or, on a map just chosen, nothing is selected.
+// Today or yesterday without a store and without a retrieval: the previous day comes back as
+// it was shown, or, when there is none on this map, nothing is selected.
 void SelectionFlow::noStoredDay(DateChange change) {
     if (change != DateChange::Quiet) {
+        // The grid shows the date the message is about.
+        changed();
         dialogs_.message("There is no data on this computer for this map for " + selected_.label());
     }
+    const std::string parameter =
+        parameter_ ? std::string(ParmData[static_cast<std::size_t>(*parameter_)].name) : "";
+    const std::string time = parameter_ ? std::to_string(settings_.currentTime) : "";
     restorePreviousDate();
-    if (settings_.currentMap != previousMap_) {
-        selectDate(SelectedDate::ofEntry({}));
-        selectParameter(std::nullopt);
-        selectSlot(std::nullopt, {});
-        bar_.fcstVisible = false;
-        hideOptions();
-        grid_.Allgrey();
-    } else {
-        grid_.RefreshGrid();
-        SetParmTimeCombos({}, {});
+    // The day is read again: a run that failed half way may have cleared what was held.
+    if (settings_.currentMap == previousMap_ && selected_.chosen() && loadSelectedDay()) {
+        SetParmTimeCombos(parameter, time);
         replot();
+        return;
     }
+    clearSelection();
+}
+
+// Nothing selected: no date, and no day shown.
+void SelectionFlow::clearSelection() {
+    selectDate(SelectedDate::ofEntry({}));
+    hideOptions();
+    grid_.Allgrey();
+    clearShownDay();
+}
+
+// No parameter or time: empty labels and lists, and nothing plotted over the picture.
+void SelectionFlow::clearShownDay() {
+    selectParameter(std::nullopt);
+    selectSlot(std::nullopt, {});
+    bar_.parameters.clear();
+    bar_.times.clear();
+    slots_.clear();
+    zulus_.clear();
+    bar_.fcstVisible = false;
+    scene_.clearPlot();
 }
 
 void SelectionFlow::SeeDate_Change(DateChange change) {
@@ -347,6 +375,16 @@ void SelectionFlow::SeeDate_Change(DateChange change) {
     if (chosen.followsClock()) {
         if (offerClockDay(found, change)) {
             retrieve_();
+            // A run that brought nothing for a day without a store leaves nothing to show: the
+            // day shown before comes back, or the date stays for another try with nothing
+            // plotted. The run has said why.
+            if (!found && selected_.kind == chosen.kind && scene_.day().nx == 0) {
+                if (previousDate_.chosen() && previousMap_ == settings_.currentMap) {
+                    noStoredDay(DateChange::Quiet);
+                } else {
+                    clearShownDay();
+                }
+            }
         } else if (!found) {
             noStoredDay(change);
         }
@@ -365,6 +403,10 @@ void SelectionFlow::SeeDate_Change(DateChange change) {
         flags_.NothingRequested = false;
     }
     previousDate_ = selected_;
+    if (selected_.chosen() && scene_.day().nx != 0) {
+        // A later date without data goes back to this day, on this map.
+        previousMap_ = settings_.currentMap;
+    }
     previousNx_ = scene_.day().nx;
     previousNy_ = scene_.day().ny;
     grid_.RefreshGrid();
@@ -407,7 +449,8 @@ void SelectionFlow::keepCheckMarks() {
 
 // The local hour on each time column of the status grid ("2p").
 void SelectionFlow::fillHourLabels(int offset) {
-    for (int t = 1; t <= kTimeSlots; ++t) {
+    bar_.hourLabels.fill({});
+    for (int t = grid_.view().firstColumn; t <= grid_.view().lastColumn; ++t) {
         const int h = ((t + 11 + offset) % 24 + 24) % 24;
         bar_.hourLabels[static_cast<std::size_t>(t)] =
             h == 12 ? "12p" : (h < 12 ? std::to_string(h) + "a" : std::to_string(h - 12) + "p");
@@ -421,7 +464,7 @@ std::optional<int> SelectionFlow::fillParameterList(const std::string& name) {
     std::optional<int> previous;
     for (int p = 1; p <= kParameterCount; ++p) {
         bool held = false;
-        for (int t = 1; t <= kTimeSlots && !held; ++t) {
+        for (int t = grid_.view().firstColumn; t <= grid_.view().lastColumn && !held; ++t) {
             held = holds(p, t);
         }
         if (!held) {
@@ -441,7 +484,7 @@ std::optional<int> SelectionFlow::fillParameterList(const std::string& name) {
 
 // Lists the local times the day holds the parameter at, with their slots and Zulu hours.
 void SelectionFlow::fillTimeList(int parameter, int offset) {
-    for (int t = 1; t <= kTimeSlots; ++t) {
+    for (int t = grid_.view().firstColumn; t <= grid_.view().lastColumn; ++t) {
         if (holds(parameter, t)) {
             const DownloadRecord& record = scene_.day().status.at(parameter, t);
             settings_.currentTime = record.validZ();
@@ -575,6 +618,13 @@ void SelectionFlow::learnZuluOffset(int hours) {
 void SelectionFlow::toggleList(SelectionBar::List list) {
     bar_.open = bar_.open == list ? SelectionBar::List::None : list;
     changed();
+}
+
+void SelectionFlow::labelEntered(SelectionBar::List list) {
+    if (bar_.open != SelectionBar::List::None && bar_.open != list) {
+        bar_.open = SelectionBar::List::None;
+        changed();
+    }
 }
 
 void SelectionFlow::CombosOff() {

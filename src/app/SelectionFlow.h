@@ -88,6 +88,8 @@ class SelectionFlow : public DayLoadSteps {
     void NextTime();
     // Opens a list (closing the others), or closes it when it is open.
     void toggleList(SelectionBar::List list);
+    // The pointer moved over a choice's label: the other lists close.
+    void labelEntered(SelectionBar::List list);
     void CombosOff();
     void buttonsoff();
     void buttonson();
@@ -126,6 +128,8 @@ class SelectionFlow : public DayLoadSteps {
     void restorePreviousDate();
     bool offerClockDay(bool found, DateChange change);
     void noStoredDay(DateChange change);
+    void clearSelection();
+    void clearShownDay();
     void fillHourLabels(int offset);
     std::optional<int> fillParameterList(const std::string& name);
     void fillTimeList(int parameter, int offset);

@@ -61,6 +61,8 @@ class Session {
     void UgreenTimer();
     // The main window is closing: save what must survive, ask about unsaved work.
     void close();
+    // The main window's place, kept in the settings for the next start.
+    void keepWindowPlace(const WindowPlace& place) { settings_.window = place; }
 
     // The account button.
     void DrTarvel();

@@ -1,9 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace glidara {
+
+// Where the main window was and how big, in screen pixels.
+struct WindowPlace {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
 
 // The settings record kept in "program.ini". Field names follow the file's keys. The reader
 // brings every number into its meaningful range (the ranges below); the commands that set a
@@ -22,6 +31,8 @@ struct Settings {
     std::string soundModel = "RUC2";  // "SoundModel"
     std::int16_t zStartHour = 12;     // "ZStartHour": first Zulu hour of a sounding series, 0..23
     std::int16_t numHours = 12;       // "NumHours": hours in a sounding series, 1..24
+    // "Window": the main window's place when it was last closed; none before the first close.
+    std::optional<WindowPlace> window;
 };
 
 }  // namespace glidara

@@ -24,10 +24,32 @@ int inRange(double number, int low, int high) {
     return std::clamp(roundToInt32(number), low, high);
 }
 
+// "left,top,width,height"; a text without four numbers gives no place.
+std::optional<WindowPlace> readWindowPlace(const std::string& text) {
+    std::vector<double> numbers;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == ',') {
+            const std::string item = trim(std::string_view(text).substr(start, i - start));
+            if (item.empty()) {
+                return std::nullopt;
+            }
+            numbers.push_back(readNumber(item));
+            start = i + 1;
+        }
+    }
+    if (numbers.size() != 4) {
+        return std::nullopt;
+    }
+    constexpr int kFar = 20000;  // pixels: no screen reaches further
+    return WindowPlace{inRange(numbers[0], -kFar, kFar), inRange(numbers[1], -kFar, kFar),
+                       inRange(numbers[2], 200, kFar), inRange(numbers[3], 150, kFar)};
+}
+
 }  // namespace
 
 std::vector<std::string> formatSettings(const Settings& s) {
-    return {
+    std::vector<std::string> lines = {
         "Current Map = " + s.currentMap + "   'map file name .bmp file without extension",
         "Current Date = " + s.currentDate + "   'date in yymmdd",
         "Current Parameter = " + std::to_string(s.currentParameter) + "   ' 1 to 15",
@@ -42,6 +64,12 @@ std::vector<std::string> formatSettings(const Settings& s) {
         "ZStartHour = " + std::to_string(s.zStartHour),
         "NumHours = " + std::to_string(s.numHours),
     };
+    if (const auto& w = s.window) {
+        lines.push_back("Window = " + std::to_string(w->left) + "," + std::to_string(w->top) + "," +
+                        std::to_string(w->width) + "," + std::to_string(w->height) +
+                        "   'main window left, top, width, height in pixels");
+    }
+    return lines;
 }
 
 void applySettingsLine(Settings& s, std::string_view line) {
@@ -81,6 +109,8 @@ void applySettingsLine(Settings& s, std::string_view line) {
         s.zStartHour = static_cast<std::int16_t>(inRange(number, 0, 23));
     } else if (key == "NumHours") {
         s.numHours = static_cast<std::int16_t>(inRange(number, 1, 24));
+    } else if (key == "Window") {
+        s.window = readWindowPlace(text);
     }
 }
 

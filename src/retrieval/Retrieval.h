@@ -162,6 +162,7 @@ class Retrieval {
     void retryPass(const std::string& prefix);
     void endRun();
     void rereadDay();
+    void showRunOnStatusLine();
     void message(const std::string& text);
     bool probe(const std::string& prefix, int column, std::string& failure);
     bool stopped();

@@ -231,11 +231,37 @@ void Retrieval::GetDataForDate() {
                 ".");
     }
     closeRunLog();
+    if (lock.ok()) {
+        showRunOnStatusLine();
+    }
     steps_->showWait(false);
     steps_->buttonsOn();
     grid_.setRunInProgress(false);
     grid_.ApplyLook(grid_.look());
     progress_.end();
+}
+
+// The status line ends every run with its own outcome: the time of the data it saved, or the
+// time of this attempt. A reload of the date during the run would otherwise leave an older
+// store's time there, or the line of a date nothing had been asked for yet.
+void Retrieval::showRunOnStatusLine() {
+    const DateTime& shown = grid_.selectedDate();
+    if (shown.year != target_.date.year || shown.month != target_.date.month ||
+        shown.day != target_.date.day) {
+        // The date went back to the one shown before: its line stays.
+        return;
+    }
+    if (flags_.FilesReceived > 0 && !quiet_) {
+        const ForecastDay& day = *target_.day;
+        const std::string regionCode = RegionCode(target_.region).value_or("");
+        const std::string store =
+            storeFileName(regionCode, day.year, day.month, day.day, day.weekday, day.nx, day.ny);
+        if (existsNoCase(findNoCase(folder_, kStoreFolder), store)) {
+            grid_.ShowLastDownload(folder_, store, std::nullopt);
+            return;
+        }
+    }
+    grid_.ShowLastDownload(folder_, "", generalDateText(clock_.local()));
 }
 
 void Retrieval::rereadDay() {

@@ -89,6 +89,7 @@ class StatusGrid {
     void setMap(MapDefinition* map) { map_ = map; }
     void setDay(const ForecastDay* day) { day_ = day; }
     void setSelectedDate(DateTime date) { date_ = date; }
+    const DateTime& selectedDate() const { return date_; }
     void setMinutesBefore(int minutes) { minutesBefore_ = minutes; }
     int minutesBefore() const { return minutesBefore_; }
     // While a retrieval run is in progress "Get Yellow Data" stays unavailable.

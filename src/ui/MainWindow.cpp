@@ -1,10 +1,18 @@
 #include "ui/MainWindow.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/Session.h"
 #include "forecast/ForecastTime.h"
@@ -38,6 +46,25 @@ Key keyOf(int qtKey) {
     }
 }
 
+// A control the pilot types into, where the arrow keys move the text cursor.
+bool editsText(const QWidget* widget) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget)) {
+        return !line->isReadOnly();
+    }
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget)) {
+        return !text->isReadOnly();
+    }
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) {
+        return !plain->isReadOnly();
+    }
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+        return combo->isEditable();
+    }
+    return qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
+}
+
+constexpr QSize kFirstSize(1200, 860);
+
 }  // namespace
 
 MainWindow::MainWindow(Session& session, QImageCanvas& canvas, std::function<void()> endProgram,
@@ -46,13 +73,24 @@ MainWindow::MainWindow(Session& session, QImageCanvas& canvas, std::function<voi
     setCentralWidget(createCentral());
     createMenu();
 
-    resize(1200, 860);
-    mapView_->resize(1196, 820);
+    placeWindow();
+    mapView_->resize(width() - 4, height() - 40);
     mapView_->reportGeometry();
+    qApp->installEventFilter(this);
 
     startMinuteTimer();
     session_.setViewChanged([this] { render(); });
     render();
+}
+
+void MainWindow::placeWindow() {
+    const std::optional<WindowPlace>& place = session_.settings().window;
+    if (!place) {
+        resize(kFirstSize);
+        return;
+    }
+    resize(place->width, place->height);
+    move(place->left, place->top);
 }
 
 // The top row above the map; the data grid panel floats over the map, the lists over both.
@@ -198,11 +236,18 @@ void MainWindow::renderOptions() {
     options_->setZuluOffset(scene.definition().MapZuluOffset);
     options_->setAddedParameter(scene.definition().AddedParameter);
     options_->render();
+    options_->setHourLabels(session_.selection().bar().hourLabels);
     const bool shown = session_.selection().optionsShown();
     if (shown && !options_->isVisible()) {
-        options_->adjustSize();
+        fitOptions();
     }
     options_->setVisible(shown);
+}
+
+void MainWindow::fitOptions() {
+    const QSize room(std::max(0, mapView_->width() - options_->x()),
+                     std::max(0, mapView_->height() - options_->y()));
+    options_->resize(options_->sizeHint().boundedTo(room).expandedTo(options_->minimumSizeHint()));
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -220,17 +265,36 @@ void MainWindow::showEvent(QShowEvent* event) {
     activateWindow();
 }
 
-void MainWindow::keyPressEvent(QKeyEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (target != nullptr && target->window() == this &&
+            handleKey(static_cast<QKeyEvent*>(event), target)) {
+            return true;
+        }
+    } else if (event->type() == QEvent::Resize && watched == mapView_ && options_ != nullptr) {
+        fitOptions();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::handleKey(QKeyEvent* event, QWidget* target) {
     const Key key = keyOf(event->key());
-    if (key == Key::Other) {
-        QMainWindow::keyPressEvent(event);
-        return;
+    if (key == Key::Other ||
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        return false;
+    }
+    if ((key == Key::Left || key == Key::Right) && editsText(target)) {
+        return false;
     }
     session_.keyDown(key);
+    return true;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     minuteTimer_.stop();
+    const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+    session_.keepWindowPlace(WindowPlace{x(), y(), normal.width(), normal.height()});
     // Notes still open are kept as if their window had been closed first.
     snapshots_->closeNotes();
     session_.close();

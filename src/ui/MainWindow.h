@@ -36,10 +36,18 @@ class MainWindow : public QMainWindow {
   protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Sees every event of the application first: the window's keys, and the map area's size.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // A key pressed anywhere in this window, whichever control has the focus; true when it was
+    // one of the window's own keys (the arrows are left to a text field being edited).
+    bool handleKey(QKeyEvent* event, QWidget* target);
+    // The size and place the window had when it was last closed, else the first start's size.
+    void placeWindow();
+    // The status-grid panel within the map area; the grid scrolls inside a smaller panel.
+    void fitOptions();
     QWidget* createCentral();
     void createOptionsPanel();
     MapOptionsCallbacks optionsCallbacks();

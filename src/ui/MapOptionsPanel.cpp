@@ -9,8 +9,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "forecast/ParameterHelp.h"
 #include "retrieval/StatusGrid.h"
@@ -79,6 +81,10 @@ MapOptionsPanel::MapOptionsPanel(StatusGrid& grid, MapOptionsCallbacks callbacks
     : QFrame(parent), grid_(grid), callbacks_(std::move(callbacks)) {
     setObjectName("MapOptions");
     setFrameShape(QFrame::Panel);
+    // The panel floats over the map area, whose dark background role its cells would inherit:
+    // their colours are painted in the window role.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
     setAutoFillBackground(true);
 
     auto* outer = new QVBoxLayout(this);
@@ -96,8 +102,13 @@ MapOptionsPanel::MapOptionsPanel(StatusGrid& grid, MapOptionsCallbacks callbacks
     render();
 }
 
+// The grid scrolls inside the panel, so that the panel fits a window narrower than the grid.
 void MapOptionsPanel::createCells(QVBoxLayout* outer) {
-    auto* getwhat = new QFrame(this);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName("getwhatScroll");
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    auto* getwhat = new QFrame(scroll_);
     getwhat->setObjectName("getwhat");
     getwhat->setToolTip(
         "Green Items are downloaded, Yellow items should have more data available.  Hold cursor "
@@ -105,7 +116,8 @@ void MapOptionsPanel::createCells(QVBoxLayout* outer) {
     auto* cells = new QGridLayout(getwhat);
     cells->setSpacing(1);
     cells->setContentsMargins(1, 1, 1, 1);
-    outer->addWidget(getwhat);
+    scroll_->setWidget(getwhat);
+    outer->addWidget(scroll_, 1);
 
     createColumnHeads(getwhat, cells);
     addData_ = new QButtonGroup(this);
@@ -358,6 +370,29 @@ void MapOptionsPanel::setAddedParameter(int row) {
     if (QAbstractButton* option = addData_->button(row)) {
         option->setChecked(true);
     }
+}
+
+void MapOptionsPanel::setHourLabels(const std::array<std::string, kTimeSlots + 1>& labels) {
+    for (int r = 1; r <= kParameterCount; ++r) {
+        for (int t = 1; t <= kTimeSlots; ++t) {
+            const QString caption = qs(labels[static_cast<std::size_t>(t)]);
+            if (timeCells_[r][t]->text() != caption) {
+                timeCells_[r][t]->setText(caption);
+            }
+        }
+    }
+}
+
+QSize MapOptionsPanel::sizeHint() const {
+    // The scroll area alone would ask for a small part of the grid: the whole grid is asked for,
+    // with room for the scroll bars it needs once the panel is made smaller.
+    const QSize hint = QFrame::sizeHint();
+    const QSize area = scroll_->sizeHint();
+    const QSize grid = scroll_->widget()->sizeHint();
+    const QMargins margins = layout()->contentsMargins();
+    const int sides = margins.left() + margins.right() + 2 * frameWidth();
+    return QSize(std::max(hint.width(), grid.width() + sides),
+                 hint.height() + std::max(0, grid.height() - area.height()));
 }
 
 void MapOptionsPanel::mousePressEvent(QMouseEvent* event) {

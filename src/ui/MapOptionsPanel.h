@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace glidara {
@@ -57,6 +58,11 @@ class MapOptionsPanel : public QFrame {
     void setZuluOffset(int offset);
     // Selects the second-data-line option without reporting a choice.
     void setAddedParameter(int row);
+    // The local hour on each time column ("2p"), columns 1..16; empty leaves a cell bare.
+    void setHourLabels(const std::array<std::string, kTimeSlots + 1>& labels);
+
+    // The size that shows the whole grid; a smaller panel scrolls the grid within it.
+    QSize sizeHint() const override;
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -77,6 +83,7 @@ class MapOptionsPanel : public QFrame {
     MapOptionsCallbacks callbacks_;
     QLabel* statusLine_;
     QLabel* numBMs_;
+    QScrollArea* scroll_ = nullptr;
     std::array<std::array<QCheckBox*, kTimeSlots + 1>, kParameterCount + 1> timeCells_{};
     std::array<std::array<QLabel*, kTimeSlots + 1>, kParameterCount + 1> periodLabels_{};
     std::array<QPushButton*, kParameterCount + 1> rowButtons_{};

@@ -1,6 +1,7 @@
 #include "ui/TopRow.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -52,6 +53,8 @@ void fillList(QListWidget* list, const std::vector<std::string>& entries) {
 }  // namespace
 
 TopRow::TopRow(Session& session, QWidget* parent) : QWidget(parent), session_(session) {
+    // The row never asks the window to grow: longer captions share the width the pilot gave.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     createChoices(row);
@@ -138,6 +141,7 @@ void TopRow::addChoice(SelectionBar::List list, const char* name, const char* li
     label->setMinimumWidth(list == SelectionBar::List::Time ? 80 : 170);
     label->setStyleSheet(QStringLiteral("text-align: left; padding: 2px 6px;"));
     row->addWidget(label);
+    label->installEventFilter(this);
     auto* items = new QListWidget(parentWidget());
     items->setObjectName(listName);
     items->hide();
@@ -160,6 +164,17 @@ void TopRow::raiseLists() {
     for (const Choice& choice : choices_) {
         choice.items->raise();
     }
+}
+
+bool TopRow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter) {
+        for (const Choice& choice : choices_) {
+            if (watched == choice.label) {
+                session_.selection().labelEntered(choice.list);
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TopRow::chosen(SelectionBar::List list, const QString& text) {

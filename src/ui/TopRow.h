@@ -29,6 +29,10 @@ class TopRow : public QWidget {
     // Puts the lists above the widgets created after the row.
     void raiseLists();
 
+  protected:
+    // The pointer over a choice's label closes the other lists.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     struct Choice {
         SelectionBar::List list;

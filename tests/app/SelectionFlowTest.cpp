@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FixtureDay.h"
 #include "TempFolder.h"
 #include "app/MapScene.h"
@@ -61,7 +63,11 @@ TEST_F(SelectionFlowTest, ANewMapIsConvertedFromItsDescription) {
     dialogs.answer(std::nullopt);
     dialogs.answer("xx");
     dialogs.answer("ne");
+    // The window is redrawn with the new map's picture before its region is asked.
+    std::vector<fs::path> shown;
+    flow.setChanged([&] { shown.push_back(canvas.picture().filename()); });
     flow.SetMapCombo();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), fs::path("Ridge.bmp")), shown.end());
     EXPECT_EQ(flow.bar().maps, (std::vector<std::string>{"Ridge", "Sample Mifflin"}));
     EXPECT_EQ(
         dialogs.messages(),
@@ -222,6 +228,33 @@ TEST_F(SelectionFlowTest, AChangedOffsetKeepsTheChoiceAndRelabelsTheHours) {
     EXPECT_EQ(flow.bar().parameterLabel, "Thermal Strength");
     EXPECT_EQ(flow.bar().timeLabel, "Noon");
     EXPECT_EQ(flow.slot(), 7);
+}
+
+TEST_F(SelectionFlowTest, TheListsAndHourLabelsFollowTheRegionsColumns) {
+    // BL Top is held at 01Z only (column 14), after the last column of a region whose forecasts
+    // end at 18Z: the lists never offer it and that column carries no hour.
+    ForecastDay day = test::fixtureDay();
+    DownloadRecord& late = day.status.at(2, 14);
+    late = day.status.at(1, test::kFixtureSlot);
+    late.setParameter(2);
+    late.setValidZ(1);
+    late.setValidLST(21);
+    fs::create_directories(dir / "Blipmap Data");
+    ASSERT_TRUE(SaveDayStore(day, dir / "Blipmap Data", "NE", false).ok());
+    flow.showMap("Sample Mifflin");
+    EXPECT_EQ(flow.bar().parameters,
+              (std::vector<std::string>{"Thermal Strength", "Wind Speed", "Wind Direction",
+                                        "Cumulus Cloudbase"}));
+    EXPECT_EQ(flow.bar().hourLabels[13], "8p");
+    EXPECT_EQ(flow.bar().hourLabels[14], "");
+}
+
+TEST_F(SelectionFlowTest, MovingOverALabelClosesTheOtherLists) {
+    flow.toggleList(SelectionBar::List::Date);
+    flow.labelEntered(SelectionBar::List::Date);
+    EXPECT_EQ(flow.bar().open, SelectionBar::List::Date);
+    flow.labelEntered(SelectionBar::List::Parameter);
+    EXPECT_EQ(flow.bar().open, SelectionBar::List::None);
 }
 
 TEST_F(SelectionFlowTest, ListsOpenOneAtATime) {

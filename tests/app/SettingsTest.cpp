@@ -70,6 +70,43 @@ TEST(SettingsFile, RoundTripsWithoutPrompts) {
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+TEST(SettingsFile, TheMainWindowsPlaceFollowsTheFixedLines) {
+    TempFolder dir;
+    Settings placed = sampleSettings();
+    placed.window = WindowPlace{40, -30, 1100, 750};
+    ASSERT_TRUE(SaveSettings(dir.path(), placed).ok());
+    const auto lines = readTextLines(dir / "program.ini");
+    ASSERT_TRUE(lines && lines->size() == 14u);
+    EXPECT_EQ(lines->back(),
+              "Window = 40,-30,1100,750   'main window left, top, width, height in pixels");
+    ScriptedDialogs dialogs;
+    Settings loaded;
+    EXPECT_EQ(LoadSettings(dir.path(), loaded, dialogs, kClock), LoadSettingsResult::Loaded);
+    expectSame(loaded, placed);
+
+    const struct {
+        const char* line;
+        std::optional<WindowPlace> place;
+    } rows[] = {
+        {"Window = 1,2,3,4", WindowPlace{1, 2, 200, 150}},
+        {"Window = -99999,5,99999,800", WindowPlace{-20000, 5, 20000, 800}},
+        {"Window = 1,2,3", std::nullopt},
+        {"Window = 1,,3,4", std::nullopt},
+        {"Window = ", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        Settings read;
+        applySettingsLine(read, row.line);
+        ASSERT_EQ(read.window.has_value(), row.place.has_value()) << row.line;
+        if (row.place) {
+            EXPECT_EQ(read.window->left, row.place->left) << row.line;
+            EXPECT_EQ(read.window->top, row.place->top) << row.line;
+            EXPECT_EQ(read.window->width, row.place->width) << row.line;
+            EXPECT_EQ(read.window->height, row.place->height) << row.line;
+        }
+    }
+}
+
 TEST(SettingsFile, ReadsHandWrittenLines) {
     Settings s;
     for (const char* line :

@@ -124,6 +124,7 @@ class RetrievalWindowTest : public QObject {
     void escStopsARunOnASilentServer();
     void theOffsetBoxShowsTheMapsOffsetThenTheLearnedOne();
     void hidingAndShowingColumnsMovesTheRetrieveButtonAtOnce();
+    void theStatusLineTellsTheLastRun();
 };
 
 void RetrievalWindowTest::theRetrieveButtonFetchesTheDay() {
@@ -242,6 +243,21 @@ void RetrievalWindowTest::hidingAndShowingColumnsMovesTheRetrieveButtonAtOnce() 
     QTest::mouseClick(w.button("showing3"), Qt::LeftButton);
     QVERIFY(grid.getYellowAvailable);
     QVERIFY(get->isVisible());
+}
+
+void RetrievalWindowTest::theStatusLineTellsTheLastRun() {
+    RetrievalWindow w;
+    auto* line = w.window->findChild<QLabel*>("statusLine");
+    w.dialogs.answerYesNo(true);
+    QTest::mouseClick(w.button("GetForecast"), Qt::LeftButton);
+    QVERIFY(w.session->retrieval().requestCount() > 0);
+    QVERIFY2(line->text().contains(" Last data downloaded "), qPrintable(line->text()));
+
+    // A later run that finds nothing new tells the time it looked, not an older one.
+    w.clock.advanceSeconds(7 * 60 + 16);
+    w.session->GetForecast();
+    const QString now = QString::fromStdString(generalDateText(w.clock.local()));
+    QVERIFY2(line->text().contains(" Last download attempt " + now), qPrintable(line->text()));
 }
 
 QTEST_MAIN(RetrievalWindowTest)

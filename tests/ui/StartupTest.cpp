@@ -211,9 +211,11 @@ void StartupTest::closingTheMainWindowWritesTheSettings() {
     QVERIFY(ended);
     const auto lines = readTextLines(prepared.dir / "program.ini");
     QVERIFY(lines.has_value());
-    QCOMPARE(lines->size(), std::size_t{13});
+    // The thirteen settings, then the window's place for the next start.
+    QCOMPARE(lines->size(), std::size_t{14});
     QCOMPARE(QString::fromStdString(lines->front()),
              QString("Current Map = Mifflin   'map file name .bmp file without extension"));
+    QVERIFY(QString::fromStdString(lines->back()).startsWith("Window = "));
 }
 
 void StartupTest::aProgramFolderWithoutMapsNeverShowsTheMainWindow() {

@@ -110,6 +110,37 @@ TEST_F(DataPlotTest, DrawsACircleAndValuePerPointThenTheMask) {
     EXPECT_EQ(canvas.items().back().kind, Kind::FilledRect);
 }
 
+TEST_F(DataPlotTest, BelowFullOpacityTheCirclesFormALayerAndTheValuesContrastOverIt) {
+    set(1, {0, 50, 100, 25, 75, 355});
+    request.opacity = 0.5;
+    plot.replot(request);
+    const auto& items = canvas.items();
+    // The layer holds the six circles and nothing else; the values come after it.
+    ASSERT_GE(items.size(), 8u);
+    EXPECT_EQ(items[0].kind, Kind::BeginLayer);
+    EXPECT_EQ(items[0].x1, 0.5);
+    for (std::size_t n = 1; n <= 6; ++n) {
+        EXPECT_EQ(items[n].kind, Kind::Circle) << n;
+    }
+    EXPECT_EQ(items[7].kind, Kind::EndLayer);
+    const auto texts = canvas.itemsOf(Kind::Text);
+    ASSERT_EQ(texts.size(), 6u * 5);  // a halo of four, then the value
+    // Blue (dark) gets white text with a black halo; green (light) black text with a white one.
+    EXPECT_EQ(texts[0].fill, (Rgb{0, 0, 0}));
+    EXPECT_EQ(texts[4].fill, (Rgb{255, 255, 255}));
+    EXPECT_EQ(texts[4].text, "0");
+    EXPECT_NEAR(texts[4].x1 - texts[0].x1, 1, 1e-9);
+    EXPECT_EQ(texts[9].fill, (Rgb{0, 0, 0}));
+    EXPECT_EQ(texts[5].fill, (Rgb{255, 255, 255}));
+
+    // At full opacity the plot is drawn as always: circle and value point by point, in black.
+    request.opacity = 1;
+    canvas.restorePicture();
+    plot.replot(request);
+    EXPECT_TRUE(canvas.itemsOf(Kind::BeginLayer).empty());
+    EXPECT_EQ(canvas.itemsOf(Kind::Text).size(), 6u);
+}
+
 TEST_F(DataPlotTest, OnlyPointsOnThePictureAreDrawnAndOnlyThoseInTheWindowCount) {
     set(1, {10, 20, 30, 40, 50, 60});
     t.rightLon = -77.5 * kDeg;      // the eastern column is off the picture

@@ -51,11 +51,12 @@ void QImageCanvas::setPicture(const QImage& picture) {
     picture_.setDotsPerMeterX(kDotsPerMeter);
     picture_.setDotsPerMeterY(kDotsPerMeter);
     image_ = picture_;
+    layer_ = QImage();
 }
 
 QPainter& QImageCanvas::painter() {
     if (!painter_) {
-        painter_ = std::make_unique<QPainter>(&image_);
+        painter_ = std::make_unique<QPainter>(layer_.isNull() ? &image_ : &layer_);
         // Shapes are drawn on whole pixels; only text is smoothed.
         painter_->setRenderHint(QPainter::Antialiasing, false);
         painter_->setRenderHint(QPainter::TextAntialiasing, true);
@@ -73,6 +74,7 @@ void QImageCanvas::endPainting() {
 
 void QImageCanvas::restorePicture() {
     endPainting();
+    layer_ = QImage();
     image_ = picture_;
 }
 
@@ -159,6 +161,28 @@ void QImageCanvas::drawText(double left, double top, std::string_view text, Rgb 
     QPainter& p = painter();
     p.setPen(toQColor(color));
     p.drawStaticText(QPointF(left, top), laid);
+}
+
+void QImageCanvas::beginLayer(double opacity) {
+    endPainting();
+    layer_ = QImage(image_.size(), QImage::Format_ARGB32_Premultiplied);
+    layer_.setDotsPerMeterX(kDotsPerMeter);
+    layer_.setDotsPerMeterY(kDotsPerMeter);
+    layer_.fill(Qt::transparent);
+    layerOpacity_ = opacity;
+}
+
+void QImageCanvas::endLayer() {
+    if (layer_.isNull()) {
+        return;
+    }
+    endPainting();
+    {
+        QPainter p(&image_);
+        p.setOpacity(layerOpacity_);
+        p.drawImage(0, 0, layer_);
+    }
+    layer_ = QImage();
 }
 
 Rgb QImageCanvas::pixel(int x, int y) {

@@ -15,10 +15,12 @@
 #include "ui/MapView.h"
 #include "ui/NewMapCommands.h"
 #include "ui/PageWindows.h"
+#include "ui/PointReadoutView.h"
 #include "ui/QtProgress.h"
 #include "ui/QtText.h"
 #include "ui/SnapshotWindows.h"
 #include "ui/TopRow.h"
+#include "ui/ViewCommands.h"
 
 namespace glidara {
 
@@ -32,6 +34,8 @@ Key keyOf(int qtKey) {
             return Key::Left;
         case Qt::Key_Right:
             return Key::Right;
+        case Qt::Key_Space:
+            return Key::Space;
         default:
             return Key::Other;
     }
@@ -44,6 +48,7 @@ MainWindow::MainWindow(Session& session, QImageCanvas& canvas, std::function<voi
     : QMainWindow(parent), session_(session), canvas_(canvas), endProgram_(std::move(endProgram)) {
     setCentralWidget(createCentral());
     createMenu();
+    createReadout();
 
     resize(1200, 860);
     mapView_->resize(1196, 820);
@@ -110,6 +115,9 @@ void MainWindow::createMenu() {
     mapCommands_->addTaskItems(*menu_);
     pages_->addHelpItem(menu_);
     menu_->addSeparator();
+    viewCommands_ = new ViewCommands(session_, *mapView_, *this, [this] { render(); });
+    viewCommands_->addItems(*menu_);
+    menu_->addSeparator();
     menu_->addAction(tr("Dots and LatLons to bmp"), this, [this] {
         const int offset = session_.scene().definition().MapZuluOffset;
         session_.scene().plotDots(MakeLocalTime(session_.settings().currentTime, offset));
@@ -146,6 +154,13 @@ void MainWindow::createMenu() {
             [this](const QPoint& at) { menu_->popup(at); });
 }
 
+void MainWindow::createReadout() {
+    readout_ = new PointReadoutView(session_, *statusBar(), mapView_);
+    connect(mapView_, &MapView::pointerAt, readout_, &PointReadoutView::pointerAt);
+    connect(mapView_, &MapView::pointerLeft, readout_, &PointReadoutView::pointerLeft);
+    connect(mapView_, &MapView::clicked, readout_, &PointReadoutView::clicked);
+}
+
 void MainWindow::startMinuteTimer() {
     minuteTimer_.setInterval(60000);
     connect(&minuteTimer_, &QTimer::timeout, this, [this] { session_.UgreenTimer(); });
@@ -164,6 +179,8 @@ void MainWindow::render() {
     mapCommands_->render();
     snapshots_->render();
     colors_->render();
+    readout_->render();
+    viewCommands_->render();
     mapView_->update();
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/Session.h"
+#include "ui/HourSlider.h"
 #include "ui/QtText.h"
 
 namespace glidara {
@@ -66,6 +67,8 @@ void TopRow::createChoices(QHBoxLayout* row) {
     prevTime_ = addTimeStep(QStringLiteral("<"), "PrevTime", row);
     addChoice(SelectionBar::List::Time, "SeeTime", "TimeCombo", row);
     nextTime_ = addTimeStep(QStringLiteral(">"), "NextTime", row);
+    hourSlider_ = new HourSlider(session_, this);
+    row->addWidget(hourSlider_);
     connect(prevTime_, &QPushButton::clicked, this, [this] { session_.selection().PrevTime(); });
     connect(nextTime_, &QPushButton::clicked, this, [this] { session_.selection().NextTime(); });
 }
@@ -173,6 +176,7 @@ void TopRow::render() {
         renderChoice(choice, bar);
     }
     renderButtons(bar);
+    hourSlider_->render();
 }
 
 void TopRow::renderChoice(const Choice& choice, const SelectionBar& bar) {

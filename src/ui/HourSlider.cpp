@@ -19,12 +19,13 @@ HourSlider::HourSlider(Session& session, QWidget* parent) : QWidget(parent), ses
     slider_->setObjectName("HourSlider");
     slider_->setPageStep(1);
     slider_->setTickPosition(QSlider::TicksBelow);
-    slider_->setFixedWidth(120);
+    slider_->setFixedWidth(90);
     slider_->setToolTip(tr("The hours held for this parameter"));
     row->addWidget(slider_);
     play_ = new QPushButton(this);
     play_->setObjectName("PlayPause");
     play_->setToolTip(tr("Step through the held hours, looping (Space)"));
+    play_->setFixedWidth(play_->fontMetrics().horizontalAdvance(tr("Pause")) + 20);
     row->addWidget(play_);
     pace_ = new QDoubleSpinBox(this);
     pace_->setObjectName("SecondsPerHour");
@@ -33,6 +34,7 @@ HourSlider::HourSlider(Session& session, QWidget* parent) : QWidget(parent), ses
     pace_->setDecimals(1);
     pace_->setSuffix(tr(" s/hr"));
     pace_->setToolTip(tr("Seconds each hour is shown while playing"));
+    pace_->setButtonSymbols(QAbstractSpinBox::NoButtons);
     row->addWidget(pace_);
     timer_ = new QTimer(this);
     timer_->setObjectName("AnimationTimer");

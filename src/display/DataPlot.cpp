@@ -174,20 +174,29 @@ void DataPlot::draw(const PlotRequest& request, Mode mode) {
             });
         } else if (request.opacity < 1) {
             // The circles go into one layer laid over the map at the opacity, so that the map
-            // shows through and overlapping circles do not darken each other; the values are
-            // printed over it at full strength.
+            // shows through and overlapping circles do not darken each other. The values are
+            // printed over it at full strength, each in the colour that stands out from what
+            // lies under it: its circle mixed with the map at the circle's centre.
+            std::vector<Rgb> under;
+            eachPoint([&](int, int, int, int, double lat, double lon) {
+                under.push_back(canvas_.pixel(static_cast<int>(std::lround(t.column(lon))),
+                                              static_cast<int>(std::lround(t.row(lat)))));
+            });
             canvas_.beginLayer(request.opacity);
             eachPoint([&](int, int, int j, int i, double lat, double lon) {
                 drawCircle(request, j, i, lat, lon);
             });
             canvas_.endLayer();
+            std::size_t n = 0;
             eachPoint([&](int, int, int j, int i, double lat, double lon) {
-                drawValueText(request, j, i, lat, lon, secondLine, directionSeen, true);
+                const Rgb shown = blend(circleColor(request, j, i), under[n++], request.opacity);
+                drawValueText(request, j, i, lat, lon, secondLine, directionSeen,
+                              contrastingTextColor(shown));
             });
         } else {
             eachPoint([&](int, int, int j, int i, double lat, double lon) {
                 drawCircle(request, j, i, lat, lon);
-                drawValueText(request, j, i, lat, lon, secondLine, directionSeen, false);
+                drawValueText(request, j, i, lat, lon, secondLine, directionSeen, kBlack);
             });
         }
     }
@@ -195,20 +204,10 @@ void DataPlot::draw(const PlotRequest& request, Mode mode) {
 }
 
 void DataPlot::centredText(const GeoTransform& t, double lat, double lon, const std::string& text,
-                           double linesAbove, std::optional<TextColors> colors) {
+                           double linesAbove, Rgb color) {
     const TextExtent size = canvas_.measureText(text);
-    const double left = t.column(lon) - size.width / 2;
-    const double top = t.row(lat) - size.height * linesAbove;
-    if (!colors) {
-        canvas_.drawText(left, top, text, kBlack);
-        return;
-    }
-    // A one-pixel halo in the contrasting colour keeps the text readable over any map.
-    for (const auto& [dx, dy] :
-         {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
-        canvas_.drawText(left + dx, top + dy, text, colors->halo);
-    }
-    canvas_.drawText(left, top, text, colors->text);
+    canvas_.drawText(t.column(lon) - size.width / 2, t.row(lat) - size.height * linesAbove, text,
+                     color);
 }
 
 Rgb DataPlot::circleColor(const PlotRequest& request, int j, int i) const {
@@ -224,21 +223,16 @@ void DataPlot::drawCircle(const PlotRequest& request, int j, int i, double lat, 
 }
 
 void DataPlot::drawValueText(const PlotRequest& request, int j, int i, double lat, double lon,
-                             bool secondLine, bool& directionSeen, bool contrasting) {
+                             bool secondLine, bool& directionSeen, Rgb textColor) {
     const GeoTransform& t = *request.transform;
     const int p = request.parameter;
     const double r = t.circleRadiusUnits;
     const double radius = r / t.lonPerPixel;
     const double v = request.day->grid.at(p, request.slot, j, i);
-    std::optional<TextColors> colors;
-    if (contrasting) {
-        const Rgb text = contrastingTextColor(circleColor(request, j, i));
-        colors = TextColors{text, text == kBlack ? kWhite : kBlack};
-    }
 
     const double linesAbove = (secondLine && p != Parameter::WindSpeed) ? 0.9 : 0.5;
     canvas_.setFont(FontSpec{"arial", request.dataFontSize, true});
-    centredText(t, lat, lon, valueText(p, v), linesAbove, colors);
+    centredText(t, lat, lon, valueText(p, v), linesAbove, textColor);
 
     if (p == Parameter::WindSpeed) {
         const float d =
@@ -256,7 +250,7 @@ void DataPlot::drawValueText(const PlotRequest& request, int j, int i, double la
         const int added = request.addedParameter;
         canvas_.setFont(FontSpec{"arial", request.dataFontSize, false});
         centredText(t, lat, lon, valueText(added, request.day->grid.at(added, request.slot, j, i)),
-                    0.1, colors);
+                    0.1, textColor);
     }
 }
 

@@ -77,23 +77,16 @@ class DataPlot {
   private:
     enum class Mode { Data, Dots, Thermals };
     void draw(const PlotRequest& request, Mode mode);
-    // The text colour and the halo around it that make a value readable over any background.
-    struct TextColors {
-        Rgb text;
-        Rgb halo;
-    };
     Rgb circleColor(const PlotRequest& request, int j, int i) const;
     void drawCircle(const PlotRequest& request, int j, int i, double lat, double lon);
-    // The value (and the second value or the wind direction dots) of a point; `contrasting`
-    // prints it in the colour that stands out from its circle, with a halo.
+    // The value (and the second value or the wind direction dots) of a point.
     void drawValueText(const PlotRequest& request, int j, int i, double lat, double lon,
-                       bool secondLine, bool& directionSeen, bool contrasting);
+                       bool secondLine, bool& directionSeen, Rgb textColor);
     void drawDots(const PlotRequest& request, int x, int y, int j, int i, double lat, double lon);
     void drawTerrain(const PlotRequest& request, int x, int y, double lat, double lon);
     void drawThermals(const GeoTransform& transform);
-    // Black text, or with colors the text and its halo.
     void centredText(const GeoTransform& transform, double lat, double lon, const std::string& text,
-                     double linesAbove, std::optional<TextColors> colors = std::nullopt);
+                     double linesAbove, Rgb color = Rgb{0, 0, 0});
 
     Canvas& canvas_;
     ScaleSchemes& schemes_;

@@ -113,6 +113,7 @@ TEST_F(DataPlotTest, DrawsACircleAndValuePerPointThenTheMask) {
 TEST_F(DataPlotTest, BelowFullOpacityTheCirclesFormALayerAndTheValuesContrastOverIt) {
     set(1, {0, 50, 100, 25, 75, 355});
     request.opacity = 0.5;
+    canvas.setPixel(100, 200, Rgb{0, 0, 0});  // the map is black under the first circle
     plot.replot(request);
     const auto& items = canvas.items();
     // The layer holds the six circles and nothing else; the values come after it.
@@ -124,21 +125,22 @@ TEST_F(DataPlotTest, BelowFullOpacityTheCirclesFormALayerAndTheValuesContrastOve
     }
     EXPECT_EQ(items[7].kind, Kind::EndLayer);
     const auto texts = canvas.itemsOf(Kind::Text);
-    ASSERT_EQ(texts.size(), 6u * 5);  // a halo of four, then the value
-    // Blue (dark) gets white text with a black halo; green (light) black text with a white one.
-    EXPECT_EQ(texts[0].fill, (Rgb{0, 0, 0}));
-    EXPECT_EQ(texts[4].fill, (Rgb{255, 255, 255}));
-    EXPECT_EQ(texts[4].text, "0");
-    EXPECT_NEAR(texts[4].x1 - texts[0].x1, 1, 1e-9);
-    EXPECT_EQ(texts[9].fill, (Rgb{0, 0, 0}));
-    EXPECT_EQ(texts[5].fill, (Rgb{255, 255, 255}));
+    ASSERT_EQ(texts.size(), 6u);
+    // Blue half over black is dark: white text. Blue half over the white map is light enough
+    // for black, as is green.
+    EXPECT_EQ(texts[0].text, "0");
+    EXPECT_EQ(texts[0].fill, (Rgb{255, 255, 255}));
+    EXPECT_EQ(texts[1].fill, (Rgb{0, 0, 0}));
+    EXPECT_EQ(texts[3].fill, (Rgb{0, 0, 0}));
 
     // At full opacity the plot is drawn as always: circle and value point by point, in black.
     request.opacity = 1;
     canvas.restorePicture();
     plot.replot(request);
     EXPECT_TRUE(canvas.itemsOf(Kind::BeginLayer).empty());
-    EXPECT_EQ(canvas.itemsOf(Kind::Text).size(), 6u);
+    for (const auto& text : canvas.itemsOf(Kind::Text)) {
+        EXPECT_EQ(text.fill, (Rgb{0, 0, 0}));
+    }
 }
 
 TEST_F(DataPlotTest, OnlyPointsOnThePictureAreDrawnAndOnlyThoseInTheWindowCount) {

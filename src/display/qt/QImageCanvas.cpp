@@ -1,5 +1,6 @@
 #include "display/qt/QImageCanvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace glidara {
@@ -51,12 +52,12 @@ void QImageCanvas::setPicture(const QImage& picture) {
     picture_.setDotsPerMeterX(kDotsPerMeter);
     picture_.setDotsPerMeterY(kDotsPerMeter);
     image_ = picture_;
-    layer_ = QImage();
+    under_ = QImage();
 }
 
 QPainter& QImageCanvas::painter() {
     if (!painter_) {
-        painter_ = std::make_unique<QPainter>(layer_.isNull() ? &image_ : &layer_);
+        painter_ = std::make_unique<QPainter>(&image_);
         // Shapes are drawn on whole pixels; only text is smoothed.
         painter_->setRenderHint(QPainter::Antialiasing, false);
         painter_->setRenderHint(QPainter::TextAntialiasing, true);
@@ -74,7 +75,7 @@ void QImageCanvas::endPainting() {
 
 void QImageCanvas::restorePicture() {
     endPainting();
-    layer_ = QImage();
+    under_ = QImage();
     image_ = picture_;
 }
 
@@ -163,26 +164,28 @@ void QImageCanvas::drawText(double left, double top, std::string_view text, Rgb 
     p.drawStaticText(QPointF(left, top), laid);
 }
 
+// The layer's circles are drawn opaque over the drawing, and what lay under them is then laid
+// back over it at the remaining opacity. Where no circle was drawn that gives the drawing
+// unchanged; where one was, the mix of both. One blend of two opaque images is the raster
+// engine's fastest, much faster than blending a translucent layer.
 void QImageCanvas::beginLayer(double opacity) {
     endPainting();
-    layer_ = QImage(image_.size(), QImage::Format_ARGB32_Premultiplied);
-    layer_.setDotsPerMeterX(kDotsPerMeter);
-    layer_.setDotsPerMeterY(kDotsPerMeter);
-    layer_.fill(Qt::transparent);
-    layerOpacity_ = opacity;
+    // A shared copy: painting detaches the drawing from it, so it keeps what lay under.
+    under_ = image_;
+    layerOpacity_ = std::clamp(opacity, 0.0, 1.0);
 }
 
 void QImageCanvas::endLayer() {
-    if (layer_.isNull()) {
+    if (under_.isNull()) {
         return;
     }
     endPainting();
     {
         QPainter p(&image_);
-        p.setOpacity(layerOpacity_);
-        p.drawImage(0, 0, layer_);
+        p.setOpacity(1 - layerOpacity_);
+        p.drawImage(0, 0, under_);
     }
-    layer_ = QImage();
+    under_ = QImage();
 }
 
 Rgb QImageCanvas::pixel(int x, int y) {

@@ -67,8 +67,8 @@ class QImageCanvas : public Canvas {
 
     QImage picture_;
     QImage image_;
-    // The layer being drawn into, and its opacity; drawing goes to image_ without one.
-    QImage layer_;
+    // While a layer is drawn: the drawing as it was before it, and the layer's opacity.
+    QImage under_;
     double layerOpacity_ = 1;
     std::unique_ptr<QPainter> painter_;
     FontSpec fontSpec_;

@@ -1,5 +1,7 @@
 // A full-region replot (a picture covering the whole NE region, every grid point drawn with its
-// value) beside a bare QPainter loop drawing the same circles and texts, and the ratio.
+// value) beside a bare QPainter loop drawing the same circles and texts, and the ratio; and one
+// step of the hour animation (the next held hour chosen and the picture replotted and composed
+// for the window), opaque and with the circles at 60 % opacity, as frames per second.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -109,6 +111,44 @@ void BM_Replot(benchmark::State& state) {
     }
 }
 
+// The hours the day holds the parameter at, as the time list and the slider list them.
+std::vector<int> heldSlots(const ForecastDay& day) {
+    std::vector<int> slots;
+    for (int t = 1; t <= 16; ++t) {
+        if (day.status.at(kParameter, t).held()) {
+            slots.push_back(t);
+        }
+    }
+    return slots;
+}
+
+void animationStep(benchmark::State& state, double opacity) {
+    Scene& s = scene();
+    QImageCanvas canvas;
+    canvas.setPicture(s.picture);
+    DataPlot plot(canvas, s.schemes);
+    PlotRequest request = s.request();
+    request.opacity = opacity;
+    const std::vector<int> slots = heldSlots(s.day);
+    std::size_t shown = 0;
+    for (auto _ : state) {
+        // The next held hour, after the last the first; then the replot the window shows.
+        shown = (shown + 1) % slots.size();
+        request.slot = slots[shown];
+        plot.replot(request);
+        const QImage frame = canvas.composed();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+
+void BM_AnimationStep(benchmark::State& state) {
+    animationStep(state, 1);
+}
+
+void BM_AnimationStepTranslucent(benchmark::State& state) {
+    animationStep(state, 0.6);
+}
+
 void BM_BareQPainter(benchmark::State& state) {
     Scene& s = scene();
     // Everything the plot works out is worked out beforehand, and drawn the same way (whole-
@@ -175,6 +215,8 @@ void BM_BareQPainter(benchmark::State& state) {
 
 BENCHMARK(BM_Replot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareQPainter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnimationStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnimationStepTranslucent)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -197,5 +239,14 @@ int main(int argc, char** argv) {
         81 * 67, reporter.time("BM_Replot_median"), reporter.time("BM_BareQPainter_median"));
     reporter.printRatio("replot / bare QPainter (medians)", "BM_Replot_median",
                         "BM_BareQPainter_median", 1.2);
+    for (const auto& [label, name] :
+         {std::pair{"animation step", "BM_AnimationStep_median"},
+          std::pair{"animation step at 60 % opacity", "BM_AnimationStepTranslucent_median"}}) {
+        const double ms = reporter.time(name);
+        if (ms > 0) {
+            std::printf("%s (median): %.2f ms, %.1f frames per second (goal >= 30)\n", label, ms,
+                        1000 / ms);
+        }
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "app/MapScene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/Clock.h"
@@ -12,6 +13,7 @@
 #include "display/TurnpointSize.h"
 #include "forecast/DayStore.h"
 #include "maps/GridBuilder.h"
+#include "maps/Viewport.h"
 
 namespace glidara {
 
@@ -61,6 +63,7 @@ Status MapScene::loadGrid() {
 bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
                        std::optional<PicturePlacement> placement) {
     mapName_ = name;
+    pin_.reset();
     window_ = window;
     const Result<Warnings> read = readmapini(folder_, name, definition_, sliderBounds());
     definitionUnreadable_ = !read.ok() && !read.status().isNotFound();
@@ -71,7 +74,11 @@ bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
         dialogs_.message(pictureSize.message());
         return false;
     }
-    placement_ = placement.value_or(placePicture(definition_, picture_, window));
+    zoom_ = 1;
+    viewSettings_ = readMapViewSettings(folder_, name);
+    // A place stored while the picture was dragged away still shows part of it.
+    placement_ = keptInView(placement.value_or(placePicture(definition_, picture_, window)),
+                            picture_, zoom_, window);
     const Status loaded = canvas_.loadPicture(findNoCase(folder_, name + ".bmp"));
     if (!loaded.ok()) {
         dialogs_.message(loaded.message());
@@ -156,6 +163,7 @@ PlotRequest MapScene::request(int parameter, int slot) const {
     request.dataFontSize = definition_.DataFontsize;
     request.mapZuluOffset = definition_.MapZuluOffset;
     request.terrain = terrain_;
+    request.opacity = viewSettings_.opacityPercent / 100.0;
     return request;
 }
 
@@ -183,6 +191,32 @@ void MapScene::plotDots(int localHour) {
     if (dots.parameterShown) {
         drawTurnpoints();
     }
+}
+
+std::optional<PointReadout> MapScene::readoutAt(double column, double row) const {
+    if (parameter_ == 0) {
+        return std::nullopt;
+    }
+    return readPoint(request(parameter_, slot_), column, row);
+}
+
+void MapScene::pinPoint(double column, double row) {
+    if (readoutAt(column, row)) {
+        pin_ = std::make_pair(column, row);
+    } else {
+        pin_.reset();
+    }
+}
+
+std::optional<PinnedPoint> MapScene::pinned() const {
+    if (!pin_) {
+        return std::nullopt;
+    }
+    const auto readout = readoutAt(pin_->first, pin_->second);
+    if (!readout) {
+        return std::nullopt;
+    }
+    return PinnedPoint{*readout, pointParameters(request(parameter_, slot_), *readout)};
 }
 
 void MapScene::LesznoThermals() {
@@ -443,8 +477,10 @@ void MapScene::dragMove(double lon, double lat) {
     if (!dragStart_ || (lon == dragStart_->first && lat == dragStart_->second)) {
         return;
     }
-    placement_.left += (lon - dragStart_->first) / transform_.lonPerPixel;
-    placement_.top += (lat - dragStart_->second) / transform_.latPerPixel;
+    // The pointer moved by so many picture pixels, which the zoom makes larger on screen.
+    placement_.left += (lon - dragStart_->first) / transform_.lonPerPixel * zoom_;
+    placement_.top += (lat - dragStart_->second) / transform_.latPerPixel * zoom_;
+    placement_ = keptInView(placement_, picture_, zoom_, window_);
 }
 
 void MapScene::dragEnd(bool circlesShown) {
@@ -452,9 +488,13 @@ void MapScene::dragEnd(bool circlesShown) {
         return;
     }
     dragStart_.reset();
+    keepPlacement(circlesShown);
+}
+
+void MapScene::keepPlacement(bool circlesShown) {
     definition_.MapX = static_cast<float>(placement_.left);
     definition_.MapY = static_cast<float>(placement_.top);
-    setVisibleWindow(transform_, placement_, window_);
+    updateVisibleWindow();
     saveDefinition();
     if (circlesShown) {
         replot();
@@ -466,6 +506,53 @@ void MapScene::markPoint(double lat, double lon) {
     const double radius = 1.8 * std::abs(t.column(lon + t.circleRadiusUnits) - t.column(lon));
     canvas_.outlineEllipse(t.column(lon), t.row(lat), radius, radius, Rgb{255, 255, 255}, 5);
     canvas_.outlineEllipse(t.column(lon), t.row(lat), radius, radius, Rgb{0, 0, 0}, 2);
+}
+
+void MapScene::updateVisibleWindow() {
+    WindowGeometry seen = window_;
+    seen.innerWidth /= zoom_;
+    seen.innerHeight /= zoom_;
+    seen.outerWidth /= zoom_;
+    seen.outerHeight /= zoom_;
+    setVisibleWindow(transform_, {placement_.left / zoom_, placement_.top / zoom_}, seen);
+}
+
+void MapScene::zoomAbout(double x, double y, double factor) {
+    const double zoom = clampZoom(zoom_ * factor);
+    placement_ =
+        keptInView(zoomedPlacement(placement_, zoom_, zoom, x, y), picture_, zoom, window_);
+    zoom_ = zoom;
+    updateVisibleWindow();
+}
+
+void MapScene::fitToWindow() {
+    zoom_ = fitZoom(picture_, window_);
+    placement_ = centredPlacement(picture_, zoom_, window_);
+    updateVisibleWindow();
+}
+
+void MapScene::actualSize() {
+    zoomAbout(window_.innerWidth / 2, window_.innerHeight / 2, 1 / zoom_);
+}
+
+void MapScene::centreMap(bool circlesShown) {
+    if (mapName_.empty()) {
+        return;
+    }
+    placement_ = centredPlacement(picture_, zoom_, window_);
+    keepPlacement(circlesShown);
+}
+
+void MapScene::setOpacity(int percent) {
+    viewSettings_.opacityPercent =
+        std::clamp(percent, MapViewSettings::kMinOpacity, MapViewSettings::kMaxOpacity);
+    if (mapName_.empty()) {
+        return;
+    }
+    report(dialogs_, writeMapViewSettings(folder_, mapName_, viewSettings_));
+    if (circlesShown_) {
+        replot();
+    }
 }
 
 }  // namespace glidara

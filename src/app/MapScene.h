@@ -8,6 +8,7 @@
 #include "app/TaskForm.h"
 #include "common/Status.h"
 #include "display/DataPlot.h"
+#include "display/PointReadout.h"
 #include "display/ScaleEditor.h"
 #include "display/ScaleSchemes.h"
 #include "display/Task.h"
@@ -16,6 +17,7 @@
 #include "forecast/ForecastDay.h"
 #include "maps/GeoTransform.h"
 #include "maps/MapDefinition.h"
+#include "maps/MapViewSettings.h"
 #include "maps/ModelGrid.h"
 
 namespace glidara {
@@ -23,6 +25,12 @@ namespace glidara {
 class Canvas;
 class Dialogs;
 class Progress;
+
+// The point a click pinned on the map: its readout and every parameter there at the hour shown.
+struct PinnedPoint {
+    PointReadout readout;
+    std::vector<ParameterValue> values;
+};
 
 // The map being looked at and what is drawn on it: the map's definition, picture, transform
 // and colour scales, its turnpoints and task, the model grid, the day held for the map's region,
@@ -70,6 +78,15 @@ class MapScene {
     // The second value line: 0 for none, else the parameter printed under the first value.
     void AddData(int parameter);
 
+    // The readout of the plotted field at a point of the picture (pixels), as the status bar
+    // shows it under the pointer.
+    std::optional<PointReadout> readoutAt(double column, double row) const;
+    // A click pins the point under it; the pinned values follow the hour shown. A click off the
+    // data takes the pin away.
+    void pinPoint(double column, double row);
+    void unpin() { pin_.reset(); }
+    std::optional<PinnedPoint> pinned() const;
+
     // The map's turnpoints, drawn after every plot.
     const TurnpointTable& turnpoints() const { return turnpoints_; }
     void drawTurnpoints();
@@ -109,6 +126,24 @@ class MapScene {
     // the data circles are hidden.
     void dragEnd(bool circlesShown);
     PicturePlacement placement() const { return placement_; }
+
+    // The size of the map area the picture is shown in, as the window reports it.
+    void setWindow(const WindowGeometry& window) { window_ = window; }
+    // The picture's zoom in the map area (a way of looking only: the definition's reference
+    // points and the data stay as they are). A new map starts at 1.
+    double zoom() const { return zoom_; }
+    // Zooms by `factor` about a point of the map area, within 0.25 to 4.
+    void zoomAbout(double x, double y, double factor);
+    // "Fit to Window": the whole picture in the area, centred; "Actual Size": zoom 1 about the
+    // middle of the area.
+    void fitToWindow();
+    void actualSize();
+    // "Centre Map": the middle of the picture in the middle of the area. The place is kept in
+    // the definition as a drag's is, and the data drawn for the new visible part.
+    void centreMap(bool circlesShown);
+    // The data circles' opacity in percent, 20..100, kept in the map's view settings.
+    int opacity() const { return viewSettings_.opacityPercent; }
+    void setOpacity(int percent);
     // The map field texts: the circle diameter in km and the data font size in points.
     std::string circleDiaText() const;
     std::string dataFontSizeText() const;
@@ -144,6 +179,10 @@ class MapScene {
     // The turnpoints depend on the definition's settings: read again after every write.
     void reloadTurnpoints();
     std::optional<SliderBounds> sliderBounds() const;
+    // The part of the picture the map area shows, at the placement and zoom.
+    void updateVisibleWindow();
+    // A new place of the picture is kept in the definition and the data drawn for it.
+    void keepPlacement(bool circlesShown);
     void storeSliderPosition(double left, double top);
     // Writes the definition unless its file is there but could not be read: a file the program
     // cannot read is the user's, and is never replaced by blank values. False when not written
@@ -181,6 +220,9 @@ class MapScene {
     bool terrain_ = false;
     bool plotting_ = false;
     std::optional<std::pair<double, double>> dragStart_;
+    std::optional<std::pair<double, double>> pin_;  // picture pixels
+    double zoom_ = 1;
+    MapViewSettings viewSettings_;
 };
 
 }  // namespace glidara

@@ -108,6 +108,11 @@ SelectionFlow::SelectionFlow(fs::path programFolder, Settings& settings, MapScen
       dialogs_(dialogs),
       clock_(clock) {}
 
+void SelectionFlow::setWindow(const WindowGeometry& window) {
+    window_ = window;
+    scene_.setWindow(window);
+}
+
 void SelectionFlow::changed() {
     if (changed_) {
         changed_();
@@ -570,12 +575,40 @@ void SelectionFlow::chooseTime(const std::string& label) {
 
 // Shows the parameter at the time-list entry `index`.
 void SelectionFlow::chooseTimeAt(std::size_t index) {
+    showTimeAt(index, true);
+}
+
+void SelectionFlow::showTimeAt(std::size_t index, bool showPanel) {
     bar_.open = SelectionBar::List::None;
     settings_.currentTime = zulus_[index];
     selectSlot(slots_[index], bar_.times[index]);
     slot_ = TimeindexFromZuluTime(settings_.currentTime).value_or(slot_);
-    showColorPanel();
+    if (showPanel) {
+        showColorPanel();
+    }
     replot();
+}
+
+std::optional<std::size_t> SelectionFlow::shownHourIndex() const {
+    const auto it = std::find(slots_.begin(), slots_.end(), shownSlot_.value_or(0));
+    if (it == slots_.end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(it - slots_.begin());
+}
+
+void SelectionFlow::chooseHeldHour(std::size_t index) {
+    if (index < slots_.size() && shownHourIndex() != index) {
+        chooseTimeAt(index);
+    }
+}
+
+void SelectionFlow::stepHour() {
+    if (slots_.empty()) {
+        return;
+    }
+    const std::optional<std::size_t> shown = shownHourIndex();
+    showTimeAt(shown ? (*shown + 1) % slots_.size() : 0, false);
 }
 
 void SelectionFlow::PrevTime() {

@@ -67,7 +67,7 @@ class SelectionFlow : public DayLoadSteps {
     // Retrieves the selected day from the provider, when the pilot accepts the offer.
     void setRetrieve(std::function<void()> retrieve) { retrieve_ = std::move(retrieve); }
     // The size of the window's map area, in which the map picture is placed.
-    void setWindow(const WindowGeometry& window) { window_ = window; }
+    void setWindow(const WindowGeometry& window);
 
     const SelectionBar& bar() const { return bar_; }
     int slot() const { return slot_; }
@@ -86,6 +86,14 @@ class SelectionFlow : public DayLoadSteps {
     void chooseTime(const std::string& label);
     void PrevTime();
     void NextTime();
+    // The hours the time list holds, and the index of the one shown, for the hour slider.
+    std::size_t heldHourCount() const { return slots_.size(); }
+    std::optional<std::size_t> shownHourIndex() const;
+    // The slider chose the held hour `index`: as if chosen from the time list.
+    void chooseHeldHour(std::size_t index);
+    // One step of the animation: the next held hour, after the last the first. It only draws:
+    // the panels stay as they are and nothing is fetched or written.
+    void stepHour();
     // Opens a list (closing the others), or closes it when it is open.
     void toggleList(SelectionBar::List list);
     // The pointer moved over a choice's label: the other lists close.
@@ -134,6 +142,7 @@ class SelectionFlow : public DayLoadSteps {
     std::optional<int> fillParameterList(const std::string& name);
     void fillTimeList(int parameter, int offset);
     void chooseTimeAt(std::size_t index);
+    void showTimeAt(std::size_t index, bool showPanel);
     void mapLabelChanged(bool busy);
     // Writes the current map's status-grid check marks to its ".bin".
     void keepCheckMarks();

@@ -165,8 +165,18 @@ void Session::keyDown(Key key) {
         case Key::Right:
             selection_.NextTime();
             break;
+        case Key::Space:
+            player_.toggle();
+            changed();
+            break;
         case Key::Other:
             break;
+    }
+}
+
+void Session::animationTick() {
+    if (!retrieving_) {
+        player_.tick();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/HourPlayer.h"
 #include "app/MainView.h"
 #include "app/MapCapture.h"
 #include "app/MapScene.h"
@@ -31,7 +32,7 @@ class Dialogs;
 class Downloader;
 class ImportForm;
 
-enum class Key { F1, Left, Right, Other };
+enum class Key { F1, Left, Right, Space, Other };
 
 // True when the one-minute tick should start an automatic retrieval: the box is ticked,
 // AutoR is on (-1) and at least AutoMin whole minutes have passed since the last automatic
@@ -101,6 +102,10 @@ class Session {
 
     const MainView& view() const { return view_; }
     SelectionFlow& selection() { return selection_; }
+    // The hour slider's animation (Space plays and pauses it).
+    HourPlayer& player() { return player_; }
+    // The animation timer's tick; while a retrieval runs the hour stays as it is.
+    void animationTick();
     const SelectionFlow& selection() const { return selection_; }
     MapScene& scene() { return scene_; }
     StatusGrid& statusGrid() { return statusGrid_; }
@@ -162,6 +167,7 @@ class Session {
     RunFlags runFlags_;
     StatusGrid statusGrid_;
     SelectionFlow selection_;
+    HourPlayer player_{selection_};
     MapCapture capture_;
     SnapshotFlow snapshots_;
     CurlMultiDownloader curl_;

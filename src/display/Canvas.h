@@ -48,6 +48,11 @@ class Canvas {
     // Prints text whose top-left corner is at (left, top).
     virtual void drawText(double left, double top, std::string_view text, Rgb color) = 0;
 
+    // Circles drawn between beginLayer and endLayer go into a layer of their own, which is laid
+    // over the drawing at `opacity` (0..1) when it ends, so that the picture shows through.
+    virtual void beginLayer(double opacity) = 0;
+    virtual void endLayer() = 0;
+
     virtual Rgb pixel(int x, int y) = 0;
     virtual Status saveBmp(const std::filesystem::path& file) = 0;
 

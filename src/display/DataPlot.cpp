@@ -25,26 +25,6 @@ constexpr Rgb kRed{255, 0, 0};
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegreesPerRadian = 180 / kPi;
 
-// The region grid of one field: its first model column and row and its size.
-struct RegionGrid {
-    int x0, y0, nx, ny;
-};
-
-// The region grid of (parameter, slot) when the day holds that field and the grid lies inside
-// both the day's arrays and the model grid; a field without data has no grid to draw.
-std::optional<RegionGrid> regionGrid(const ForecastDay& day, int parameter, int slot) {
-    if (parameter < 1 || parameter > kParameterCount || slot < 1 || slot > kTimeSlots) {
-        return std::nullopt;
-    }
-    const DownloadRecord& record = day.status.at(parameter, slot);
-    const RegionGrid g{record.firstColumn(), record.firstRow(), day.nx, day.ny};
-    if (!record.held() || g.nx < 1 || g.ny < 1 || g.nx > day.grid.nx() || g.ny > day.grid.ny() ||
-        g.x0 < 1 || g.y0 < 1 || g.x0 + g.nx - 1 > kGridColumns || g.y0 + g.ny - 1 > kGridRows) {
-        return std::nullopt;
-    }
-    return g;
-}
-
 PictureEdges pictureEdges(const GeoTransform& t) {
     return {t.topLat, t.bottomLat, t.leftLon, t.rightLon};
 }
@@ -68,6 +48,19 @@ std::string shortDecimal(double value) {
 }
 
 }  // namespace
+
+std::optional<RegionGrid> regionGrid(const ForecastDay& day, int parameter, int slot) {
+    if (parameter < 1 || parameter > kParameterCount || slot < 1 || slot > kTimeSlots) {
+        return std::nullopt;
+    }
+    const DownloadRecord& record = day.status.at(parameter, slot);
+    const RegionGrid g{record.firstColumn(), record.firstRow(), day.nx, day.ny};
+    if (!record.held() || g.nx < 1 || g.ny < 1 || g.nx > day.grid.nx() || g.ny > day.grid.ny() ||
+        g.x0 < 1 || g.y0 < 1 || g.x0 + g.nx - 1 > kGridColumns || g.y0 + g.ny - 1 > kGridRows) {
+        return std::nullopt;
+    }
+    return g;
+}
 
 std::string DataPlot::replot(const PlotRequest& request) {
     if (!request.parameterShown) {
@@ -156,52 +149,93 @@ void DataPlot::draw(const PlotRequest& request, Mode mode) {
                                 added != request.parameter &&
                                 request.day->status.at(added, request.slot).held();
         bool directionSeen = false;
-        // Every circle that reaches onto the picture is drawn, clipped at its edge.
+        // Every grid point of the region whose circle reaches onto the picture, row by row; a
+        // circle at the edge is clipped there.
         const double radius = t.circleRadiusUnits / t.lonPerPixel;
         const double width = t.column(t.rightLon);
         const double height = t.row(t.bottomLat);
-        for (int i = 1; i <= g->ny; ++i) {
-            for (int j = 1; j <= g->nx; ++j) {
-                const int x = g->x0 + j - 1;
-                const int y = g->y0 + i - 1;
-                const double lat = request.grid->at(x, y, kPlaneLatitude);
-                const double lon = request.grid->at(x, y, kPlaneLongitude);
-                if (!circleReachesPicture(t.column(lon), t.row(lat), radius, width, height)) {
-                    continue;
-                }
-                if (mode == Mode::Dots) {
-                    drawDots(request, x, y, j, i, lat, lon);
-                } else if (request.terrain) {
-                    drawTerrain(request, x, y, lat, lon);
-                } else {
-                    drawValue(request, j, i, lat, lon, secondLine, directionSeen);
+        auto eachPoint = [&](auto&& drawPoint) {
+            for (int i = 1; i <= g->ny; ++i) {
+                for (int j = 1; j <= g->nx; ++j) {
+                    const int x = g->x0 + j - 1;
+                    const int y = g->y0 + i - 1;
+                    const double lat = request.grid->at(x, y, kPlaneLatitude);
+                    const double lon = request.grid->at(x, y, kPlaneLongitude);
+                    if (circleReachesPicture(t.column(lon), t.row(lat), radius, width, height)) {
+                        drawPoint(x, y, j, i, lat, lon);
+                    }
                 }
             }
+        };
+        if (mode == Mode::Dots) {
+            eachPoint([&](int x, int y, int j, int i, double lat, double lon) {
+                drawDots(request, x, y, j, i, lat, lon);
+            });
+        } else if (request.terrain) {
+            eachPoint([&](int x, int y, int, int, double lat, double lon) {
+                drawTerrain(request, x, y, lat, lon);
+            });
+        } else if (request.opacity < 1) {
+            // The circles go into one layer laid over the map at the opacity, so that the map
+            // shows through and overlapping circles do not darken each other. The values are
+            // printed over it at full strength, each in the colour that stands out from what
+            // lies under it: its circle mixed with the map at the circle's centre.
+            std::vector<Rgb> under;
+            eachPoint([&](int, int, int, int, double lat, double lon) {
+                under.push_back(canvas_.pixel(static_cast<int>(std::lround(t.column(lon))),
+                                              static_cast<int>(std::lround(t.row(lat)))));
+            });
+            canvas_.beginLayer(request.opacity);
+            eachPoint([&](int, int, int j, int i, double lat, double lon) {
+                drawCircle(request, j, i, lat, lon);
+            });
+            canvas_.endLayer();
+            std::size_t n = 0;
+            eachPoint([&](int, int, int j, int i, double lat, double lon) {
+                const Rgb shown = blend(circleColor(request, j, i), under[n++], request.opacity);
+                drawValueText(request, j, i, lat, lon, secondLine, directionSeen,
+                              contrastingTextColor(shown));
+            });
+        } else {
+            eachPoint([&](int, int, int j, int i, double lat, double lon) {
+                drawCircle(request, j, i, lat, lon);
+                drawValueText(request, j, i, lat, lon, secondLine, directionSeen, kBlack);
+            });
         }
     }
     mask(t);
 }
 
 void DataPlot::centredText(const GeoTransform& t, double lat, double lon, const std::string& text,
-                           double linesAbove) {
+                           double linesAbove, Rgb color) {
     const TextExtent size = canvas_.measureText(text);
     canvas_.drawText(t.column(lon) - size.width / 2, t.row(lat) - size.height * linesAbove, text,
-                     kBlack);
+                     color);
 }
 
-void DataPlot::drawValue(const PlotRequest& request, int j, int i, double lat, double lon,
-                         bool secondLine, bool& directionSeen) {
+Rgb DataPlot::circleColor(const PlotRequest& request, int j, int i) const {
+    const double v = request.day->grid.at(request.parameter, request.slot, j, i);
+    return schemes_.colorOf(v).value_or(kBlack);
+}
+
+void DataPlot::drawCircle(const PlotRequest& request, int j, int i, double lat, double lon) {
+    const GeoTransform& t = *request.transform;
+    const Rgb color = circleColor(request, j, i);
+    canvas_.fillCircle(t.column(lon), t.row(lat), t.circleRadiusUnits / t.lonPerPixel, color,
+                       color);
+}
+
+void DataPlot::drawValueText(const PlotRequest& request, int j, int i, double lat, double lon,
+                             bool secondLine, bool& directionSeen, Rgb textColor) {
     const GeoTransform& t = *request.transform;
     const int p = request.parameter;
     const double r = t.circleRadiusUnits;
     const double radius = r / t.lonPerPixel;
     const double v = request.day->grid.at(p, request.slot, j, i);
-    const Rgb color = schemes_.colorOf(v).value_or(kBlack);
-    canvas_.fillCircle(t.column(lon), t.row(lat), radius, color, color);
 
     const double linesAbove = (secondLine && p != Parameter::WindSpeed) ? 0.9 : 0.5;
     canvas_.setFont(FontSpec{"arial", request.dataFontSize, true});
-    centredText(t, lat, lon, valueText(p, v), linesAbove);
+    centredText(t, lat, lon, valueText(p, v), linesAbove, textColor);
 
     if (p == Parameter::WindSpeed) {
         const float d =
@@ -219,7 +253,7 @@ void DataPlot::drawValue(const PlotRequest& request, int j, int i, double lat, d
         const int added = request.addedParameter;
         canvas_.setFont(FontSpec{"arial", request.dataFontSize, false});
         centredText(t, lat, lon, valueText(added, request.day->grid.at(added, request.slot, j, i)),
-                    0.1);
+                    0.1, textColor);
     }
 }
 

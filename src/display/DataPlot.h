@@ -3,10 +3,12 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/Status.h"
+#include "display/Rgb.h"
 
 namespace glidara {
 
@@ -30,7 +32,18 @@ struct PlotRequest {
     bool terrain = false;         // the terrain rendering instead of the data
     int localHour = 0;            // the selected local hour, for the dots rendering
     int mapZuluOffset = 0;
+    double opacity = 1;  // of the data circles, 0.2..1; below 1 the map shows through
 };
+
+// The region grid of one field: its first model column and row and its size. Grid cell (j, i)
+// lies at model column x0 + j - 1 and row y0 + i - 1.
+struct RegionGrid {
+    int x0, y0, nx, ny;
+};
+
+// The region grid of (parameter, slot) when the day holds that field and the grid lies inside
+// both the day's arrays and the model grid; a field without data has no grid to draw.
+std::optional<RegionGrid> regionGrid(const ForecastDay& day, int parameter, int slot);
 
 // One row of "thermals.txt": strength, two unused fields, latitude and longitude in degrees.
 using ThermalRow = std::array<float, 5>;
@@ -64,13 +77,16 @@ class DataPlot {
   private:
     enum class Mode { Data, Dots, Thermals };
     void draw(const PlotRequest& request, Mode mode);
-    void drawValue(const PlotRequest& request, int j, int i, double lat, double lon,
-                   bool secondLine, bool& directionSeen);
+    Rgb circleColor(const PlotRequest& request, int j, int i) const;
+    void drawCircle(const PlotRequest& request, int j, int i, double lat, double lon);
+    // The value (and the second value or the wind direction dots) of a point.
+    void drawValueText(const PlotRequest& request, int j, int i, double lat, double lon,
+                       bool secondLine, bool& directionSeen, Rgb textColor);
     void drawDots(const PlotRequest& request, int x, int y, int j, int i, double lat, double lon);
     void drawTerrain(const PlotRequest& request, int x, int y, double lat, double lon);
     void drawThermals(const GeoTransform& transform);
     void centredText(const GeoTransform& transform, double lat, double lon, const std::string& text,
-                     double linesAbove);
+                     double linesAbove, Rgb color = Rgb{0, 0, 0});
 
     Canvas& canvas_;
     ScaleSchemes& schemes_;

@@ -45,6 +45,19 @@ Rgb terrainColor(int difference) {
     return {255, 0, 0};
 }
 
+Rgb blend(Rgb over, Rgb under, double opacity) {
+    auto mix = [opacity](int a, int b) {
+        return static_cast<int>(std::lround(a * opacity + b * (1 - opacity)));
+    };
+    return {mix(over.red, under.red), mix(over.green, under.green), mix(over.blue, under.blue)};
+}
+
+Rgb contrastingTextColor(Rgb background) {
+    // Perceived brightness, weighting green most and blue least.
+    const int brightness = 299 * background.red + 587 * background.green + 114 * background.blue;
+    return brightness < 128 * 1000 ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
+}
+
 std::optional<Rgb> thermalColor(float strength) {
     if (strength < 20) {
         return Rgb{255, 255, 0};

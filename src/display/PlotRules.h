@@ -17,6 +17,13 @@ std::string valueText(int parameter, double value);
 int terrainDifference(float modelTerrain, float meanElevation);
 Rgb terrainColor(int difference);
 
+// A colour laid over another at `opacity` (0..1), as the translucent circles show it.
+Rgb blend(Rgb over, Rgb under, double opacity);
+
+// The colour of a value printed over a circle of `background`: white on dark colours, black on
+// light ones.
+Rgb contrastingTextColor(Rgb background);
+
 // A thermal list entry is drawn yellow below 20 and red from 80; nothing in between.
 std::optional<Rgb> thermalColor(float strength);
 

@@ -53,6 +53,14 @@ void RecordingCanvas::drawText(double left, double top, std::string_view text, R
     items_.push_back({Kind::Text, left, top, 0, 0, color, color, std::string(text), font_});
 }
 
+void RecordingCanvas::beginLayer(double opacity) {
+    items_.push_back({Kind::BeginLayer, opacity, 0, 0, 0, {}, {}, {}, font_});
+}
+
+void RecordingCanvas::endLayer() {
+    items_.push_back({Kind::EndLayer, 0, 0, 0, 0, {}, {}, {}, font_});
+}
+
 Rgb RecordingCanvas::pixel(int x, int y) {
     const auto it = pixels_.find({x, y});
     return it == pixels_.end() ? Rgb{255, 255, 255} : it->second;

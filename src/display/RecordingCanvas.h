@@ -19,7 +19,9 @@ class RecordingCanvas : public Canvas {
         OutlineEllipse,
         Text,
         OverlayCircle,
-        OverlayLine
+        OverlayLine,
+        BeginLayer,  // x1 is the opacity
+        EndLayer
     };
     struct Item {
         Kind kind;
@@ -47,6 +49,8 @@ class RecordingCanvas : public Canvas {
     void setFont(const FontSpec& font) override { font_ = font; }
     TextExtent measureText(std::string_view text) override;
     void drawText(double left, double top, std::string_view text, Rgb color) override;
+    void beginLayer(double opacity) override;
+    void endLayer() override;
     Rgb pixel(int x, int y) override;
     Status saveBmp(const std::filesystem::path& file) override;
     void clearOverlay() override;

@@ -24,10 +24,12 @@
 #include "ui/MapView.h"
 #include "ui/NewMapCommands.h"
 #include "ui/PageWindows.h"
+#include "ui/PointReadoutView.h"
 #include "ui/QtProgress.h"
 #include "ui/QtText.h"
 #include "ui/SnapshotWindows.h"
 #include "ui/TopRow.h"
+#include "ui/ViewCommands.h"
 
 namespace glidara {
 
@@ -41,6 +43,8 @@ Key keyOf(int qtKey) {
             return Key::Left;
         case Qt::Key_Right:
             return Key::Right;
+        case Qt::Key_Space:
+            return Key::Space;
         default:
             return Key::Other;
     }
@@ -72,6 +76,7 @@ MainWindow::MainWindow(Session& session, QImageCanvas& canvas, std::function<voi
     : QMainWindow(parent), session_(session), canvas_(canvas), endProgram_(std::move(endProgram)) {
     setCentralWidget(createCentral());
     createMenu();
+    createReadout();
 
     placeWindow();
     mapView_->resize(width() - 4, height() - 40);
@@ -151,6 +156,9 @@ void MainWindow::createMenu() {
     mapCommands_->addTaskItems(*menu_);
     pages_->addHelpItem(menu_);
     menu_->addSeparator();
+    viewCommands_ = new ViewCommands(session_, *mapView_, *this, [this] { render(); });
+    viewCommands_->addItems(*menu_);
+    menu_->addSeparator();
     // Both redraw the map at once, in the new size.
     menu_->addAction(tr("Circle Dia. (km)..."), this, [this] {
         session_.scene().CircleDia();
@@ -206,6 +214,13 @@ void MainWindow::addToolsMenu() {
     tools->addAction(tr("Tarvels Elev"), this, [this] { session_.scene().writeTerrainFiles(); });
 }
 
+void MainWindow::createReadout() {
+    readout_ = new PointReadoutView(session_, *statusBar(), mapView_);
+    connect(mapView_, &MapView::pointerAt, readout_, &PointReadoutView::pointerAt);
+    connect(mapView_, &MapView::pointerLeft, readout_, &PointReadoutView::pointerLeft);
+    connect(mapView_, &MapView::clicked, readout_, &PointReadoutView::clicked);
+}
+
 void MainWindow::startMinuteTimer() {
     minuteTimer_.setInterval(60000);
     connect(&minuteTimer_, &QTimer::timeout, this, [this] { session_.UgreenTimer(); });
@@ -225,6 +240,8 @@ void MainWindow::render() {
     snapshots_->render();
     colors_->render();
     daySummary_->render();
+    readout_->render();
+    viewCommands_->render();
     mapView_->update();
 }
 
@@ -284,7 +301,8 @@ bool MainWindow::handleKey(QKeyEvent* event, QWidget* target) {
         (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         return false;
     }
-    if ((key == Key::Left || key == Key::Right) && editsText(target)) {
+    // A text field being edited keeps its arrows and spaces.
+    if (key != Key::F1 && editsText(target)) {
         return false;
     }
     session_.keyDown(key);

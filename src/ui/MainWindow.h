@@ -14,10 +14,12 @@ class MapCommands;
 class MapOptionsPanel;
 class MapView;
 class PageWindows;
+class PointReadoutView;
 class SnapshotWindows;
 class QImageCanvas;
 class Session;
 class TopRow;
+class ViewCommands;
 struct MapOptionsCallbacks;
 
 // The main window: renders the session's view state and forwards window events to it.
@@ -53,6 +55,7 @@ class MainWindow : public QMainWindow {
     MapOptionsCallbacks optionsCallbacks();
     void createMenu();
     void addToolsMenu();
+    void createReadout();
     void startMinuteTimer();
     void renderOptions();
 
@@ -68,6 +71,8 @@ class MainWindow : public QMainWindow {
     PageWindows* pages_ = nullptr;
     MapCommands* mapCommands_ = nullptr;
     SnapshotWindows* snapshots_ = nullptr;
+    PointReadoutView* readout_ = nullptr;
+    ViewCommands* viewCommands_ = nullptr;
     QTimer minuteTimer_;
 };
 

@@ -1,8 +1,11 @@
 #include "ui/MapView.h"
 
+#include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+#include <cmath>
 
 #include "app/Session.h"
 #include "display/qt/QImageCanvas.h"
@@ -31,17 +34,49 @@ void MapView::reportGeometry() {
     session_.selection().setWindow(window);
 }
 
+QPointF MapView::picturePoint(const QPointF& position) const {
+    const PicturePlacement at = session_.scene().placement();
+    const double zoom = session_.scene().zoom();
+    return {(position.x() - at.left) / zoom, (position.y() - at.top) / zoom};
+}
+
 std::pair<double, double> MapView::mapPoint(const QPointF& position) const {
     const GeoTransform& t = session_.scene().transform();
-    const PicturePlacement at = session_.scene().placement();
-    return {t.leftLon + (position.x() - at.left) * t.lonPerPixel,
-            t.topLat + (position.y() - at.top) * t.latPerPixel};
+    const QPointF pixel = picturePoint(position);
+    return {t.leftLon + pixel.x() * t.lonPerPixel, t.topLat + pixel.y() * t.latPerPixel};
 }
 
 void MapView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const PicturePlacement at = session_.scene().placement();
-    painter.drawImage(QPointF(at.left, at.top), canvas_.composed());
+    const double zoom = session_.scene().zoom();
+    painter.translate(at.left, at.top);
+    if (zoom != 1) {
+        painter.scale(zoom, zoom);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    }
+    painter.drawImage(QPointF(0, 0), canvas_.composed());
+}
+
+void MapView::wheelEvent(QWheelEvent* event) {
+    // One notch of the wheel zooms by a quarter.
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches == 0) {
+        return;
+    }
+    session_.scene().zoomAbout(event->position().x(), event->position().y(),
+                               std::pow(1.25, notches));
+    update();
+    Q_EMIT pointerAt(picturePoint(event->position()));
+    event->accept();
+}
+
+void MapView::zoomAboutPointer(double factor) {
+    const QPoint pointer = mapFromGlobal(QCursor::pos());
+    const QPointF about =
+        rect().contains(pointer) ? QPointF(pointer) : QPointF(width() / 2.0, height() / 2.0);
+    session_.scene().zoomAbout(about.x(), about.y(), factor);
+    update();
 }
 
 void MapView::mousePressEvent(QMouseEvent* event) {
@@ -53,6 +88,7 @@ void MapView::mousePressEvent(QMouseEvent* event) {
     }
     if (event->button() == Qt::LeftButton) {
         dragging_ = true;
+        pressedAt_ = event->position();
         const auto [lon, lat] = mapPoint(event->position());
         session_.scene().dragStart(lon, lat);
     }
@@ -66,6 +102,12 @@ void MapView::mouseMoveEvent(QMouseEvent* event) {
         update();
     }
     showTurnpointHint(event->position());
+    Q_EMIT pointerAt(picturePoint(event->position()));
+}
+
+void MapView::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    Q_EMIT pointerLeft();
 }
 
 void MapView::showTurnpointHint(const QPointF& position) {
@@ -90,6 +132,10 @@ void MapView::mouseReleaseEvent(QMouseEvent* event) {
         dragging_ = false;
         session_.scene().dragEnd(session_.view().circlesShown);
         update();
+        // A press and release on (nearly) one spot is a click, not a drag.
+        if ((event->position() - pressedAt_).manhattanLength() < 3) {
+            Q_EMIT clicked(picturePoint(event->position()));
+        }
     }
 }
 

@@ -19,9 +19,16 @@ class MapView : public QWidget {
 
     // Tells the session the size of the area the picture is placed in.
     void reportGeometry();
+    // Zooms by `factor` about the pointer when it is over the map, else about the middle.
+    void zoomAboutPointer(double factor);
 
   Q_SIGNALS:
     void menuRequested(const QPoint& globalPosition);
+    // The pointer moved to a point of the picture (pixels), or left the map.
+    void pointerAt(QPointF picturePoint);
+    void pointerLeft();
+    // The left button was pressed and released without dragging.
+    void clicked(QPointF picturePoint);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,10 +36,14 @@ class MapView : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     // The map coordinates (longitude, latitude) under a point of the widget.
     std::pair<double, double> mapPoint(const QPointF& position) const;
+    // The picture pixel under a point of the widget.
+    QPointF picturePoint(const QPointF& position) const;
 
     // The turnpoint hint beside the pointer (`Curs`).
     void showTurnpointHint(const QPointF& position);
@@ -41,6 +52,7 @@ class MapView : public QWidget {
     QImageCanvas& canvas_;
     QLabel* curs_;
     bool dragging_ = false;
+    QPointF pressedAt_;
 };
 
 }  // namespace glidara

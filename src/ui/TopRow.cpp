@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/Session.h"
+#include "ui/HourSlider.h"
 #include "ui/QtText.h"
 
 namespace glidara {
@@ -80,6 +81,8 @@ void TopRow::createChoices(QHBoxLayout* row) {
            "the same hours in Zulu time (UTC)"));
     nextTime_ = addTimeStep(QStringLiteral(">"), "NextTime", row);
     nextTime_->setToolTip(tr("The hour after (Right arrow key)"));
+    hourSlider_ = new HourSlider(session_, this);
+    row->addWidget(hourSlider_);
     connect(prevTime_, &QPushButton::clicked, this, [this] { session_.selection().PrevTime(); });
     connect(nextTime_, &QPushButton::clicked, this, [this] { session_.selection().NextTime(); });
 }
@@ -213,6 +216,7 @@ void TopRow::render() {
         renderChoice(choice, bar);
     }
     renderButtons(bar);
+    hourSlider_->render();
 }
 
 void TopRow::renderChoice(const Choice& choice, const SelectionBar& bar) {

@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace glidara {
 
+class HourSlider;
 class Session;
 
 // The row above the map: the map, date, parameter and time choices with their lists, the time
@@ -57,6 +58,7 @@ class TopRow : public QWidget {
     std::vector<Choice> choices_;
     QPushButton* prevTime_ = nullptr;
     QPushButton* nextTime_ = nullptr;
+    HourSlider* hourSlider_ = nullptr;
     QLabel* fcst_ = nullptr;
     QLabel* wait_ = nullptr;
     QPushButton* optionsButton_ = nullptr;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 
+#include <map>
+
 #include "FixtureDay.h"
 #include "FixtureFolder.h"
 #include "TempFolder.h"
@@ -203,6 +205,81 @@ TEST_F(SessionFixture, KeysAndClosing) {
     ASSERT_EQ(LoadSettings(dir.path(), reread, none, clock), LoadSettingsResult::Loaded);
     EXPECT_EQ(reread.currentMap, "Mifflin");
     EXPECT_EQ(reread.password, "p");
+}
+
+// Every file of the program folder with its size and modification time.
+std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> filesOf(const fs::path& dir) {
+    std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        if (entry.is_regular_file()) {
+            files[entry.path().string()] = {entry.file_size(), entry.last_write_time()};
+        }
+    }
+    return files;
+}
+
+TEST_F(SessionFixture, PlayingStepsThroughTheHeldHoursLoopingAndWritesNothing) {
+    ASSERT_EQ(session.load(), Session::Outcome::Running);
+    ASSERT_TRUE(test::writeFixtureDay(dir.path()));
+    dialogs.answerYesNo(false);
+    ASSERT_EQ(session.activate(), Session::Outcome::Running);
+    SelectionFlow& selection = session.selection();
+    HourPlayer& player = session.player();
+    ASSERT_EQ(selection.heldHourCount(), 3u);
+    ASSERT_EQ(selection.slot(), test::kFixtureSlot);
+    const auto before = filesOf(dir.path());
+    const int restores = canvas.restores();
+
+    player.tick();  // not playing: nothing moves
+    EXPECT_EQ(selection.slot(), test::kFixtureSlot);
+    session.keyDown(Key::Space);
+    EXPECT_TRUE(player.playing());
+    EXPECT_EQ(player.caption(), "Pause");
+    std::vector<int> slots;
+    for (int step = 0; step < 4; ++step) {
+        session.animationTick();
+        slots.push_back(selection.slot());
+        EXPECT_EQ(selection.bar().timeLabel, selection.bar().times[*selection.shownHourIndex()]);
+    }
+    EXPECT_EQ(slots, (std::vector<int>{8, 6, 7, 8}));
+    EXPECT_EQ(canvas.restores(), restores + 4);  // one replot a step
+    EXPECT_EQ(selection.optionsShown(), true);   // the panels stay as they are
+    session.keyDown(Key::Space);
+    EXPECT_FALSE(player.playing());
+    session.animationTick();
+    EXPECT_EQ(selection.slot(), 8);
+    EXPECT_TRUE(filesOf(dir.path()) == before);
+
+    // The pace is kept within half a second and three seconds an hour.
+    player.setSecondsPerHour(0.1);
+    EXPECT_EQ(player.intervalMs(), 500);
+    player.setSecondsPerHour(9);
+    EXPECT_EQ(player.intervalMs(), 3000);
+    player.setSecondsPerHour(1.5);
+    EXPECT_EQ(player.intervalMs(), 1500);
+
+    // With fewer than two hours to show there is nothing to play.
+    selection.chooseParameter("Wind Speed");
+    ASSERT_EQ(selection.heldHourCount(), 1u);
+    player.play();
+    EXPECT_FALSE(player.playing());
+}
+
+TEST_F(SessionFixture, TheOverlayOpacityIsKeptPerMapBesideIt) {
+    ASSERT_EQ(session.load(), Session::Outcome::Running);
+    ASSERT_TRUE(test::writeFixtureDay(dir.path()));
+    dialogs.answerYesNo(false);
+    ASSERT_EQ(session.activate(), Session::Outcome::Running);
+    const std::string definition = dir.read("Mifflin.ini");
+    EXPECT_EQ(session.scene().opacity(), 100);
+    session.scene().setOpacity(10);
+    EXPECT_EQ(session.scene().opacity(), 20);
+    session.scene().setOpacity(60);
+    EXPECT_EQ(canvas.itemsOf(RecordingCanvas::Kind::BeginLayer).back().x1, 0.6);
+    EXPECT_EQ(dir.read("Mifflin.ini"), definition);  // the map's own files keep their format
+    dialogs.answerYesNo(false);
+    session.selection().chooseMap("Mifflin");
+    EXPECT_EQ(session.scene().opacity(), 60);
 }
 
 TEST_F(SessionFixture, TheColourPanelsEditsAreOfferedForSavingAtTheClose) {

@@ -110,6 +110,39 @@ TEST_F(DataPlotTest, DrawsACircleAndValuePerPointThenTheMask) {
     EXPECT_EQ(canvas.items().back().kind, Kind::FilledRect);
 }
 
+TEST_F(DataPlotTest, BelowFullOpacityTheCirclesFormALayerAndTheValuesContrastOverIt) {
+    set(1, {0, 50, 100, 25, 75, 355});
+    request.opacity = 0.5;
+    canvas.setPixel(100, 200, Rgb{0, 0, 0});  // the map is black under the first circle
+    plot.replot(request);
+    const auto& items = canvas.items();
+    // The layer holds the six circles and nothing else; the values come after it.
+    ASSERT_GE(items.size(), 8u);
+    EXPECT_EQ(items[0].kind, Kind::BeginLayer);
+    EXPECT_EQ(items[0].x1, 0.5);
+    for (std::size_t n = 1; n <= 6; ++n) {
+        EXPECT_EQ(items[n].kind, Kind::Circle) << n;
+    }
+    EXPECT_EQ(items[7].kind, Kind::EndLayer);
+    const auto texts = canvas.itemsOf(Kind::Text);
+    ASSERT_EQ(texts.size(), 6u);
+    // Blue half over black is dark: white text. Blue half over the white map is light enough
+    // for black, as is green.
+    EXPECT_EQ(texts[0].text, "0");
+    EXPECT_EQ(texts[0].fill, (Rgb{255, 255, 255}));
+    EXPECT_EQ(texts[1].fill, (Rgb{0, 0, 0}));
+    EXPECT_EQ(texts[3].fill, (Rgb{0, 0, 0}));
+
+    // At full opacity the plot is drawn as always: circle and value point by point, in black.
+    request.opacity = 1;
+    canvas.restorePicture();
+    plot.replot(request);
+    EXPECT_TRUE(canvas.itemsOf(Kind::BeginLayer).empty());
+    for (const auto& text : canvas.itemsOf(Kind::Text)) {
+        EXPECT_EQ(text.fill, (Rgb{0, 0, 0}));
+    }
+}
+
 TEST_F(DataPlotTest, OnlyPointsOnThePictureAreDrawnAndOnlyThoseInTheWindowCount) {
     set(1, {10, 20, 30, 40, 50, 60});
     t.rightLon = -77.5 * kDeg;      // the eastern column is off the picture

@@ -80,5 +80,27 @@ TEST(PlotRules, ACircleReachingOntoThePictureIsDrawn) {
     }
 }
 
+TEST(PlotRules, TranslucentCirclesAndTheTextColourThatStandsOut) {
+    EXPECT_EQ(blend(Rgb{0, 0, 255}, Rgb{255, 255, 255}, 0.5), (Rgb{128, 128, 255}));
+    EXPECT_EQ(blend(Rgb{200, 100, 0}, Rgb{0, 0, 0}, 1), (Rgb{200, 100, 0}));
+    EXPECT_EQ(blend(Rgb{200, 100, 0}, Rgb{10, 20, 30}, 0.2), (Rgb{48, 36, 24}));
+    const struct {
+        Rgb background;
+        Rgb text;
+    } cases[] = {
+        {{0, 0, 128}, {255, 255, 255}},  // dark blue
+        {{0, 0, 255}, {255, 255, 255}},  // blue
+        {{255, 0, 0}, {255, 255, 255}},  // red
+        {{0, 255, 0}, {0, 0, 0}},        // green
+        {{255, 255, 0}, {0, 0, 0}},      // yellow
+        {{128, 128, 128}, {0, 0, 0}},    // middle grey
+        {{127, 127, 127}, {255, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(contrastingTextColor(c.background), c.text)
+            << c.background.red << "," << c.background.green << "," << c.background.blue;
+    }
+}
+
 }  // namespace
 }  // namespace glidara

@@ -1,5 +1,6 @@
 #include "display/qt/QImageCanvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace glidara {
@@ -51,6 +52,7 @@ void QImageCanvas::setPicture(const QImage& picture) {
     picture_.setDotsPerMeterX(kDotsPerMeter);
     picture_.setDotsPerMeterY(kDotsPerMeter);
     image_ = picture_;
+    under_ = QImage();
 }
 
 QPainter& QImageCanvas::painter() {
@@ -73,6 +75,7 @@ void QImageCanvas::endPainting() {
 
 void QImageCanvas::restorePicture() {
     endPainting();
+    under_ = QImage();
     image_ = picture_;
 }
 
@@ -159,6 +162,30 @@ void QImageCanvas::drawText(double left, double top, std::string_view text, Rgb 
     QPainter& p = painter();
     p.setPen(toQColor(color));
     p.drawStaticText(QPointF(left, top), laid);
+}
+
+// The layer's circles are drawn opaque over the drawing, and what lay under them is then laid
+// back over it at the remaining opacity. Where no circle was drawn that gives the drawing
+// unchanged; where one was, the mix of both. One blend of two opaque images is the raster
+// engine's fastest, much faster than blending a translucent layer.
+void QImageCanvas::beginLayer(double opacity) {
+    endPainting();
+    // A shared copy: painting detaches the drawing from it, so it keeps what lay under.
+    under_ = image_;
+    layerOpacity_ = std::clamp(opacity, 0.0, 1.0);
+}
+
+void QImageCanvas::endLayer() {
+    if (under_.isNull()) {
+        return;
+    }
+    endPainting();
+    {
+        QPainter p(&image_);
+        p.setOpacity(1 - layerOpacity_);
+        p.drawImage(0, 0, under_);
+    }
+    under_ = QImage();
 }
 
 Rgb QImageCanvas::pixel(int x, int y) {

@@ -36,6 +36,8 @@ class QImageCanvas : public Canvas {
     void setFont(const FontSpec& font) override;
     TextExtent measureText(std::string_view text) override;
     void drawText(double left, double top, std::string_view text, Rgb color) override;
+    void beginLayer(double opacity) override;
+    void endLayer() override;
     Rgb pixel(int x, int y) override;
     Status saveBmp(const std::filesystem::path& file) override;
     void clearOverlay() override { overlay_.clear(); }
@@ -65,6 +67,9 @@ class QImageCanvas : public Canvas {
 
     QImage picture_;
     QImage image_;
+    // While a layer is drawn: the drawing as it was before it, and the layer's opacity.
+    QImage under_;
+    double layerOpacity_ = 1;
     std::unique_ptr<QPainter> painter_;
     FontSpec fontSpec_;
     QFont font_;

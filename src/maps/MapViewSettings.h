@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "common/Status.h"
+
+namespace glidara {
+
+// How a map is looked at, kept in a small file of our own beside the map, "<map>.view", so that
+// the map's definition files keep their format. Lines of a key, "=" and a value; "'" starts a
+// comment; unknown keys are ignored:
+//
+//   Opacity = 60      the data circles' opacity in percent, 20..100 (100 when absent)
+struct MapViewSettings {
+    static constexpr int kMinOpacity = 20;
+    static constexpr int kMaxOpacity = 100;
+    int opacityPercent = kMaxOpacity;
+};
+
+// The file name of a map's view settings.
+std::string mapViewFileName(const std::string& mapName);
+
+// Reads a map's view settings; a missing file, or a line that cannot be read, gives the
+// defaults, and a value out of range is brought into it. Reading never writes.
+MapViewSettings readMapViewSettings(const std::filesystem::path& folder,
+                                    const std::string& mapName);
+
+// Writes the settings, replacing the file atomically.
+Status writeMapViewSettings(const std::filesystem::path& folder, const std::string& mapName,
+                            const MapViewSettings& settings);
+
+}  // namespace glidara

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -177,7 +178,12 @@ void expectSameRun(const Pilot& one, const Pilot& other) {
     const StatusGridView& viewA = one.session->statusGrid().view();
     const StatusGridView& viewB = other.session->statusGrid().view();
     EXPECT_EQ(viewA.numBMs, viewB.numBMs);
-    EXPECT_EQ(viewA.statusLine, viewB.statusLine);
+    // The status line gives the time the store was written, which may differ by a second.
+    auto withoutFileTime = [](const std::string& line) {
+        static const std::regex fileTime(R"(\d+/\d+/\d+ \d+:\d\d:\d\d [AP]M)");
+        return std::regex_replace(line, fileTime, "TIME");
+    };
+    EXPECT_EQ(withoutFileTime(viewA.statusLine), withoutFileTime(viewB.statusLine));
     EXPECT_EQ(one.session->scene().day().grid, other.session->scene().day().grid);
     for (int r = 1; r <= kParameterCount; ++r) {
         for (int c = 1; c <= kTimeSlots; ++c) {

@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "FixtureDay.h"
-#include "FixtureFolder.h"
+#include "FixtureWindow.h"
 #include "TempFolder.h"
 #include "app/Session.h"
 #include "common/Clock.h"
@@ -46,7 +46,7 @@ std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>
 
 // Reading the day at a glance on the sample map with the fixture day: the value under the
 // pointer, the hour slider and its animation, zoom and the overlay opacity.
-class GlanceWindowTest : public QObject {
+class GlanceWindowTest : public test::FixtureWindowTest {
     Q_OBJECT
 
   private Q_SLOTS:
@@ -92,38 +92,16 @@ class GlanceWindowTest : public QObject {
                           Qt::NoModifier);
         QApplication::sendEvent(map(), &event);
     }
-
-    std::unique_ptr<test::TempFolder> dir_;
-    std::unique_ptr<ScriptedDialogs> dialogs_;
-    std::unique_ptr<FixedClock> clock_;
-    std::unique_ptr<QImageCanvas> canvas_;
-    std::unique_ptr<Session> session_;
-    std::unique_ptr<MainWindow> window_;
 };
 
 void GlanceWindowTest::init() {
-    dir_ = std::make_unique<test::TempFolder>();
-    dialogs_ = std::make_unique<ScriptedDialogs>();
-    clock_ = std::make_unique<FixedClock>(DateTime{2026, 7, 4, 12, 0, 0});
-    canvas_ = std::make_unique<QImageCanvas>();
-    QVERIFY(test::prepareFixtureFolder(dir_->path()));
-    session_ = std::make_unique<Session>(dir_->path(), *dialogs_, *clock_, *canvas_);
-    dialogs_->answerYesNo(false);  // no fetch now
-    QCOMPARE(session_->load(), Session::Outcome::Running);
-    window_ = std::make_unique<MainWindow>(*session_, *canvas_, [] {});
-    window_->show();
-    QCOMPARE(session_->activate(), Session::Outcome::Running);
+    QVERIFY(openFixtureWindow());
     QCOMPARE(session_->selection().bar().parameterLabel, std::string("Thermal Strength"));
     QCOMPARE(session_->selection().slot(), test::kFixtureSlot);
 }
 
 void GlanceWindowTest::cleanup() {
-    window_.reset();
-    session_.reset();
-    canvas_.reset();
-    clock_.reset();
-    dialogs_.reset();
-    dir_.reset();
+    closeFixtureWindow();
 }
 
 void GlanceWindowTest::hoverOverACircleShowsItsValueAndUnit() {

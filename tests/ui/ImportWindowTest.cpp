@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "FixtureDay.h"
+#include "FixtureFolder.h"
 #include "TempFolder.h"
 #include "app/ImportForm.h"
 #include "app/Session.h"
@@ -43,13 +44,7 @@ struct ImportMainWindow {
 };
 
 ImportMainWindow::ImportMainWindow() {
-    Settings settings;
-    settings.currentMap = "Mifflin";
-    settings.currentDate = "260704";
-    settings.userid = "u";
-    settings.password = "p";
-    if (!prepareProgramFolder(dir.path(), GLIDARA_DATA_DIR).ok() ||
-        !test::writeFixtureDay(dir.path()) || !SaveSettings(dir.path(), settings).ok()) {
+    if (!test::prepareFixtureFolder(dir.path())) {
         throw std::runtime_error("cannot prepare the program folder");
     }
     session = std::make_unique<Session>(dir.path(), dialogs, clock, canvas);

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "FixtureFolder.h"
+#include "FixtureWindow.h"
 #include "TempFolder.h"
 #include "app/Session.h"
 #include "common/Clock.h"
@@ -35,7 +35,7 @@ class PaintCounter : public QObject {
 
 // The map menu's size commands, the save command and the Tools submenu, on the sample map with
 // the fixture day plotted.
-class MapMenuWindowTest : public QObject {
+class MapMenuWindowTest : public test::FixtureWindowTest {
     Q_OBJECT
 
   private Q_SLOTS:
@@ -55,38 +55,15 @@ class MapMenuWindowTest : public QObject {
         return nullptr;
     }
     QMenu* mapMenu() { return window_->findChild<QMenu*>("Rightclick"); }
-
-    std::unique_ptr<test::TempFolder> dir_;
-    std::unique_ptr<ScriptedDialogs> dialogs_;
-    std::unique_ptr<FixedClock> clock_;
-    std::unique_ptr<QImageCanvas> canvas_;
-    std::unique_ptr<Session> session_;
-    std::unique_ptr<MainWindow> window_;
 };
 
 void MapMenuWindowTest::init() {
-    dir_ = std::make_unique<test::TempFolder>();
-    dialogs_ = std::make_unique<ScriptedDialogs>();
-    clock_ = std::make_unique<FixedClock>(DateTime{2026, 7, 4, 12, 0, 0});
-    canvas_ = std::make_unique<QImageCanvas>();
-    QVERIFY(test::prepareFixtureFolder(dir_->path()));
-    session_ = std::make_unique<Session>(dir_->path(), *dialogs_, *clock_, *canvas_);
-    dialogs_->answerYesNo(false);  // no fetch now
-    QCOMPARE(session_->load(), Session::Outcome::Running);
-    window_ = std::make_unique<MainWindow>(*session_, *canvas_, [] {});
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    QCOMPARE(session_->activate(), Session::Outcome::Running);
+    QVERIFY(openFixtureWindow());
     dialogs_->clear();
 }
 
 void MapMenuWindowTest::cleanup() {
-    window_.reset();
-    session_.reset();
-    canvas_.reset();
-    clock_.reset();
-    dialogs_.reset();
-    dir_.reset();
+    closeFixtureWindow();
 }
 
 void MapMenuWindowTest::theSizeCommandsRedrawTheMapAtOnce() {

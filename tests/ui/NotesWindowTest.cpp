@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "FixtureDay.h"
+#include "FixtureFolder.h"
 #include "TempFolder.h"
 #include "app/Session.h"
 #include "app/SettingsFile.h"
@@ -45,13 +46,7 @@ struct NotesMainWindow {
 };
 
 NotesMainWindow::NotesMainWindow() {
-    Settings settings;
-    settings.currentMap = "Mifflin";
-    settings.currentDate = "260704";
-    settings.userid = "u";
-    settings.password = "p";
-    if (!prepareProgramFolder(dir.path(), GLIDARA_DATA_DIR).ok() ||
-        !test::writeFixtureDay(dir.path()) || !SaveSettings(dir.path(), settings).ok()) {
+    if (!test::prepareFixtureFolder(dir.path())) {
         throw std::runtime_error("cannot prepare the program folder");
     }
     session = std::make_unique<Session>(dir.path(), dialogs, clock, canvas);

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "FixtureDay.h"
-#include "FixtureFolder.h"
+#include "FixtureWindow.h"
 #include "TempFolder.h"
 #include "app/Session.h"
 #include "app/SettingsFile.h"
@@ -24,7 +24,7 @@ using namespace glidara;
 
 // The turnpoint and task commands of the map menu, the pointer hint and the resolution label,
 // on the sample map with the fixture day.
-class TurnpointsWindowTest : public QObject {
+class TurnpointsWindowTest : public test::FixtureWindowTest {
     Q_OBJECT
 
   private Q_SLOTS:
@@ -44,37 +44,15 @@ class TurnpointsWindowTest : public QObject {
         }
         return nullptr;
     }
-
-    std::unique_ptr<test::TempFolder> dir_;
-    std::unique_ptr<ScriptedDialogs> dialogs_;
-    std::unique_ptr<FixedClock> clock_;
-    std::unique_ptr<QImageCanvas> canvas_;
-    std::unique_ptr<Session> session_;
-    std::unique_ptr<MainWindow> window_;
 };
 
 void TurnpointsWindowTest::init() {
-    dir_ = std::make_unique<test::TempFolder>();
-    dialogs_ = std::make_unique<ScriptedDialogs>();
-    clock_ = std::make_unique<FixedClock>(DateTime{2026, 7, 4, 12, 0, 0});
-    canvas_ = std::make_unique<QImageCanvas>();
-    QVERIFY(test::prepareFixtureFolder(dir_->path()));
-    session_ = std::make_unique<Session>(dir_->path(), *dialogs_, *clock_, *canvas_);
-    dialogs_->answerYesNo(false);  // no fetch now
-    QCOMPARE(session_->load(), Session::Outcome::Running);
-    window_ = std::make_unique<MainWindow>(*session_, *canvas_, [] {});
-    window_->show();
-    QCOMPARE(session_->activate(), Session::Outcome::Running);
+    QVERIFY(openFixtureWindow());
     QCOMPARE(session_->scene().turnpoints().points.size(), std::size_t{14});
 }
 
 void TurnpointsWindowTest::cleanup() {
-    window_.reset();
-    session_.reset();
-    canvas_.reset();
-    clock_.reset();
-    dialogs_.reset();
-    dir_.reset();
+    closeFixtureWindow();
 }
 
 void TurnpointsWindowTest::theMapMenuOffersTheTurnpointCommands() {

@@ -53,7 +53,8 @@ echo "saved $out"
 mkdir "$home/task"
 cp -r data/. "$home/task"/
 build/test/tests/write_fixture_day "$home/task"
-build/test/src/cli/glidara-cli render --home "$home/task" --map Mifflin \
+# render only reads, so the delivered map keeps its delivered name here.
+build/test/src/cli/glidara-cli render --home "$home/task" --map "Sample Mifflin" \
   --date "$(date +%y%m%d)" --param 1 --time 18 --task "1-5,3-3,7-3,1-1" --out "$task_out" \
   > /dev/null
 echo "saved $task_out"

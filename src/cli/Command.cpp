@@ -33,7 +33,7 @@ const std::vector<Command>& commands() {
         {"unzip", "unzip ARCHIVE DIR extract a zip archive as a download is", &runUnzip},
         {"render",
          "render --home DIR --map NAME --date yymmdd --param N --time HH --out FILE "
-         "[--task TASK]",
+         "[--task TASK] [--legend]",
          &runRender, &reads},
         {"turnpoints", "turnpoints --home DIR --map NAME  the turnpoints of a map's .dat file",
          &runTurnpoints, &reads},

@@ -1,4 +1,3 @@
-#include <QImage>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -88,11 +87,12 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (legend) {
         // The picture grows by the legend's band; the bar's place lets a script read values.
         LegendBar bar;
-        const QImage withLegend = pictureWithLegend(
-            canvas, scene.schemes().scale(), scene.dataPlot().dataMin(), scene.dataPlot().dataMax(),
-            unitOfTitle(ParmData[static_cast<std::size_t>(parameter)].title), bar);
-        if (!withLegend.save(QString::fromStdString(*file))) {
-            err << "Could not save the picture as \"" << *file << "\"\n";
+        if (const Status saved = saveWithLegend(
+                canvas, scene.schemes().scale(), scene.dataPlot().dataMin(),
+                scene.dataPlot().dataMax(),
+                unitOfTitle(ParmData[static_cast<std::size_t>(parameter)].title), *file, bar);
+            !saved.ok()) {
+            err << saved.message() << '\n';
             return 1;
         }
         result["legend"] = {{"x", bar.x},           {"y", bar.y},     {"width", bar.width},

@@ -21,4 +21,13 @@ QImage pictureWithLegend(QImageCanvas& map, const ColorScale& scale, double data
     return canvas.image();
 }
 
+Status saveWithLegend(QImageCanvas& map, const ColorScale& scale, double dataMin, double dataMax,
+                      const std::string& unit, const std::filesystem::path& file, LegendBar& bar) {
+    if (!pictureWithLegend(map, scale, dataMin, dataMax, unit, bar)
+             .save(QString::fromStdString(file.string()))) {
+        return Status::ioError("Could not save the picture as \"" + file.string() + "\"");
+    }
+    return Status::success();
+}
+
 }  // namespace glidara

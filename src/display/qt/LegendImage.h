@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <filesystem>
 #include <string>
 
+#include "common/Status.h"
 #include "display/ScaleLegend.h"
 
 namespace glidara {
@@ -14,5 +16,9 @@ class QImageCanvas;
 // the legend's colour bar lies in the returned picture.
 QImage pictureWithLegend(QImageCanvas& map, const ColorScale& scale, double dataMin, double dataMax,
                          const std::string& unit, LegendBar& bar);
+
+// The same picture saved as `file` (its format from the extension).
+Status saveWithLegend(QImageCanvas& map, const ColorScale& scale, double dataMin, double dataMax,
+                      const std::string& unit, const std::filesystem::path& file, LegendBar& bar);
 
 }  // namespace glidara

@@ -143,15 +143,10 @@ Session::Outcome Session::load() {
     return Outcome::Running;
 }
 
-Session::Outcome Session::activate() {
-    if (endAtNextActivation_) {
-        endAtNextActivation_ = false;
-        return Outcome::End;
-    }
+void Session::activate() {
     if (selection_.bar().mapLabel != settings_.currentMap) {
         selection_.showMap(settings_.currentMap);
     }
-    return Outcome::Running;
 }
 
 void Session::keyDown(Key key) {

@@ -54,8 +54,8 @@ class Session {
 
     // The main window's load sequence. End: the program cannot run (the user has been told).
     Outcome load();
-    // The main window became the active window. End: the program is to end now.
-    Outcome activate();
+    // The main window became the active window: shows the chosen map if it changed meanwhile.
+    void activate();
     // A key pressed in the main window.
     void keyDown(Key key);
     // The one-minute housekeeping tick.
@@ -97,8 +97,6 @@ class Session {
     SoundingOptionsForm& soundingOptions() { return soundingOptions_; }
     // Where sounding pages open; without one nothing opens. It must outlive the session.
     void setBrowser(Browser* browser) { browser_ = browser; }
-    // Closing the import window ends the program at the next activation.
-    void endAtNextActivation() { endAtNextActivation_ = true; }
 
     const MainView& view() const { return view_; }
     SelectionFlow& selection() { return selection_; }
@@ -155,7 +153,6 @@ class Session {
     RichDocument help_;
     Browser* browser_ = nullptr;
     std::string mainTitle_;
-    bool endAtNextActivation_ = false;
     bool quiet_ = false;
     bool retrieving_ = false;  // a run is under way (the window keeps answering during it)
     std::optional<long long> lastAutoStart_;

@@ -270,9 +270,7 @@ void MainWindow::fitOptions() {
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (session_.activate() == Session::Outcome::End) {
-            endProgram_();
-        }
+        session_.activate();
     }
 }
 

@@ -69,7 +69,7 @@ struct CaptureFixture : ::testing::Test {
         dir.write("SoundingURL.txt", "https://soundings.example/{latdec},{londec}\r\n");
         EXPECT_EQ(session.load(), Session::Outcome::Running);
         dialogs.answerYesNo(false);  // no fetch of what became due
-        EXPECT_EQ(session.activate(), Session::Outcome::Running);
+        session.activate();
         EXPECT_TRUE(dialogs.allAnswersUsed());
         dialogs.clear();
         capture().setScreen(&screen);

@@ -66,7 +66,7 @@ TEST_F(SessionFixture, LoadPreparesTheWindowState) {
     // forecasts due since it was stored.
     ASSERT_TRUE(test::writeFixtureDay(dir.path()));
     dialogs.answerYesNo(false);
-    EXPECT_EQ(session.activate(), Session::Outcome::Running);
+    session.activate();
     EXPECT_TRUE(dialogs.allAnswersUsed());
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Would you like me to connect and see if "
                                                         "I can update Today's yellow data?"});
@@ -152,18 +152,10 @@ TEST_F(SessionFixture, MidnightGuardWarnsFrom235640UntilMidnight) {
     EXPECT_EQ(dialogs.messages().size(), 2u);
 }
 
-TEST_F(SessionFixture, ActivationAfterTheImportWindowClosedEndsTheProgram) {
-    ASSERT_EQ(session.load(), Session::Outcome::Running);
-    session.endAtNextActivation();
-    EXPECT_EQ(session.activate(), Session::Outcome::End);
-    dialogs.answerYesNo(false);  // no day stored: the offer to fetch it
-    EXPECT_EQ(session.activate(), Session::Outcome::Running);
-}
-
 TEST_F(SessionFixture, ClosingTheImportWindowShowsTheImportedDayAndTheProgramGoesOn) {
     ASSERT_EQ(session.load(), Session::Outcome::Running);
     dialogs.answerYesNo(false);  // no day stored: the offer to fetch it
-    ASSERT_EQ(session.activate(), Session::Outcome::Running);
+    session.activate();
     TempFolder kept;
     for (const auto& entry : std::filesystem::directory_iterator(GLIDARA_OLDER_FIXTURES)) {
         std::filesystem::copy_file(entry.path(), kept.path() / entry.path().filename());
@@ -190,7 +182,7 @@ TEST_F(SessionFixture, ClosingTheImportWindowShowsTheImportedDayAndTheProgramGoe
     EXPECT_EQ(session.selection().bar().dateLabel, "Tue_Mar_30_2004");
     EXPECT_TRUE(session.scene().day().status.at(1, 7).held());
     dialogs.answerYesNo(false);
-    EXPECT_EQ(session.activate(), Session::Outcome::Running);
+    session.activate();
 }
 
 TEST_F(SessionFixture, KeysAndClosing) {
@@ -222,7 +214,7 @@ TEST_F(SessionFixture, PlayingStepsThroughTheHeldHoursLoopingAndWritesNothing) {
     ASSERT_EQ(session.load(), Session::Outcome::Running);
     ASSERT_TRUE(test::writeFixtureDay(dir.path()));
     dialogs.answerYesNo(false);
-    ASSERT_EQ(session.activate(), Session::Outcome::Running);
+    session.activate();
     SelectionFlow& selection = session.selection();
     HourPlayer& player = session.player();
     ASSERT_EQ(selection.heldHourCount(), 3u);
@@ -269,7 +261,7 @@ TEST_F(SessionFixture, TheOverlayOpacityIsKeptPerMapBesideIt) {
     ASSERT_EQ(session.load(), Session::Outcome::Running);
     ASSERT_TRUE(test::writeFixtureDay(dir.path()));
     dialogs.answerYesNo(false);
-    ASSERT_EQ(session.activate(), Session::Outcome::Running);
+    session.activate();
     const std::string definition = dir.read("Mifflin.ini");
     EXPECT_EQ(session.scene().opacity(), 100);
     session.scene().setOpacity(10);
@@ -286,7 +278,7 @@ TEST_F(SessionFixture, TheColourPanelsEditsAreOfferedForSavingAtTheClose) {
     ASSERT_EQ(session.load(), Session::Outcome::Running);
     ASSERT_TRUE(test::writeFixtureDay(dir.path()));
     dialogs.answerYesNo(false);
-    ASSERT_EQ(session.activate(), Session::Outcome::Running);
+    session.activate();
     const ScaleEditor& editor = session.scene().editor();
     EXPECT_FALSE(editor.view().visible);
     session.slideron();

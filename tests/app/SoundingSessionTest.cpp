@@ -39,7 +39,7 @@ struct SoundingSession : ::testing::Test {
     // Shows the map with the fixture day, declining the offer to fetch what became due.
     void show() {
         dialogs.answerYesNo(false);
-        ASSERT_EQ(session.activate(), Session::Outcome::Running);
+        session.activate();
         dialogs.clear();
     }
 

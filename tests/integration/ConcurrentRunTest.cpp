@@ -117,7 +117,7 @@ struct Pilot {
         for (const bool yes : later) {
             dialogs.answerYesNo(yes);
         }
-        ASSERT_EQ(session->activate(), Session::Outcome::Running);
+        session->activate();
     }
     const DownloadRecord& record(int row, int column) const {
         return session->scene().day().status.at(row, column);

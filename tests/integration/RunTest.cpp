@@ -65,7 +65,7 @@ class RunTest : public ::testing::Test {
     // The first activation shows today, which has no store yet: the offer to fetch it.
     void showToday(bool fetch) {
         dialogs.answerYesNo(fetch);
-        ASSERT_EQ(session.activate(), Session::Outcome::Running);
+        session.activate();
     }
     const DownloadRecord& record(int row, int column) {
         return session.scene().day().status.at(row, column);

@@ -39,7 +39,7 @@ void NewMapWindowTest::twoClicksOnAPictureMakeAMapThatPlotsTheDay() {
     MainWindow window(session, canvas, [] {});
     window.show();
     dialogs.answerYesNo(false);  // no fetch of what became due
-    QCOMPARE(session.activate(), Session::Outcome::Running);
+    session.activate();
 
     QStringList menu;
     for (const QAction* action : window.findChild<QMenu*>("Rightclick")->actions()) {

@@ -25,11 +25,7 @@ constexpr std::size_t kLengthDigits = 10;
 constexpr std::size_t kCurrentHeaderSize = 16;
 
 std::string twoDigits(int value) {
-    std::string digits = std::to_string(value);
-    if (value >= 0 && value < 10) {
-        digits.insert(digits.begin(), '0');
-    }
-    return digits;
+    return (value >= 0 && value < 10 ? "0" : "") + std::to_string(value);
 }
 
 std::size_t contentSize(int parameters, int slots, int recordWords, int nx, int ny) {

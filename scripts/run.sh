@@ -17,12 +17,11 @@ home=build/demo-home
 if [ "${1:-}" = "--home" ] && [ -n "${2:-}" ]; then
   home=$2
 elif [ ! -e "$home" ]; then
-  # A new demo folder: the delivered files and the simulator's demo account (demo / demo), so
-  # the first start goes straight to offering today's forecast.
-  mkdir -p "$home"
-  cp -r data/. "$home"/
-  printf 'Current Map = Mifflin\r\nUserid = demo\r\nPassword = demo\r\n' > "$home/program.ini"
-  chmod 600 "$home/program.ini"
+  # A new demo folder gets nothing but the simulator's demo account (demo / demo), given as a
+  # script would give it; everything else is Glidara's own first start, as an installed
+  # program has it.
+  printf 'demo\n' | build/release/src/cli/glidara-cli account --home "$home" --user demo \
+    --password-file - > /dev/null
 fi
 
 sim_url=http://127.0.0.1:8642

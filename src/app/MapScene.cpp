@@ -48,7 +48,7 @@ std::optional<SliderBounds> MapScene::sliderBounds() const {
 
 void MapScene::storeSliderPosition(double left, double top) {
     // A definition the program could not read is never replaced, not even for the panel's place.
-    if (mapName_.empty() || definitionUnreadable_) {
+    if (!mapFilesRead_ || definitionUnreadable_) {
         return;
     }
     definition_.SliderLeft = static_cast<float>(left);
@@ -63,6 +63,7 @@ Status MapScene::loadGrid() {
 bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
                        std::optional<PicturePlacement> placement) {
     mapName_ = name;
+    mapFilesRead_ = false;
     pin_.reset();
     window_ = window;
     const Result<Warnings> read = readmapini(folder_, name, definition_, sliderBounds());
@@ -84,6 +85,7 @@ bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
         dialogs_.message(loaded.message());
         return false;
     }
+    mapFilesRead_ = defined;
     schemes_.loadScaleTable(folder_, name);
     reloadTurnpoints();
     // A task drawn over another map's picture does not belong on this one.
@@ -230,6 +232,10 @@ void MapScene::LesznoThermals() {
 }
 
 bool MapScene::writeDefinition() {
+    // A map whose files could not be read (the user has been told) gets none written for it.
+    if (!mapFilesRead_) {
+        return false;
+    }
     if (definitionUnreadable_) {
         dialogs_.message("The map definition \"" + mapName_ +
                          ".ini\" could not be read, so it is left as it is and the change is "
@@ -536,7 +542,7 @@ void MapScene::actualSize() {
 }
 
 void MapScene::centreMap(bool circlesShown) {
-    if (mapName_.empty()) {
+    if (!mapFilesRead_) {
         return;
     }
     placement_ = centredPlacement(picture_, zoom_, window_);
@@ -546,7 +552,7 @@ void MapScene::centreMap(bool circlesShown) {
 void MapScene::setOpacity(int percent) {
     viewSettings_.opacityPercent =
         std::clamp(percent, MapViewSettings::kMinOpacity, MapViewSettings::kMaxOpacity);
-    if (mapName_.empty()) {
+    if (!mapFilesRead_) {
         return;
     }
     report(dialogs_, writeMapViewSettings(folder_, mapName_, viewSettings_));

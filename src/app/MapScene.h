@@ -52,6 +52,8 @@ class MapScene {
     // Adopts the local-time offset learned from the data and stores it in the definition.
     void setZuluOffset(int hours);
     const std::string& mapName() const { return mapName_; }
+    // The map's definition and picture were read: only then are the map's own files written.
+    bool mapFilesRead() const { return mapFilesRead_; }
     // Loads the store of a date for the map's region. False when there is none, or when it
     // cannot be read (the user has been told).
     bool loadStoredDay(int year, int month, int day);
@@ -201,6 +203,7 @@ class MapScene {
     MapDefinition definition_;
     // The map's definition file exists but could not be read: it is left exactly as it is.
     bool definitionUnreadable_ = false;
+    bool mapFilesRead_ = false;
     PictureSize picture_;
     GeoTransform transform_;
     ModelGrid grid_;

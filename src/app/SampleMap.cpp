@@ -14,11 +14,16 @@ void installSampleMap(const fs::path& programFolder) {
     if (existsNoCase(programFolder, "Mifflin.bmp")) {
         return;
     }
-    constexpr std::array<const char*, 5> kExtensions = {".bmp", ".dat", ".sca", ".bin", ".ini"};
+    // The picture goes last: a map is listed by its picture, so once "Mifflin.bmp" is there
+    // the others are too, and a start interrupted before it renames the rest next time.
+    constexpr std::array<const char*, 5> kExtensions = {".dat", ".sca", ".bin", ".ini", ".bmp"};
     std::error_code ignored;
     for (const char* ext : kExtensions) {
-        const fs::path sample = findNoCase(programFolder, std::string("Sample Mifflin") + ext);
-        fs::rename(sample, programFolder / (std::string("Mifflin") + ext), ignored);
+        const std::string name = std::string("Mifflin") + ext;
+        if (!existsNoCase(programFolder, name)) {
+            const fs::path sample = findNoCase(programFolder, std::string("Sample Mifflin") + ext);
+            fs::rename(sample, programFolder / name, ignored);
+        }
     }
     for (const char* ext : kExtensions) {
         fs::remove(findNoCase(programFolder, std::string("Sample Mifflin") + ext), ignored);

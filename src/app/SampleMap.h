@@ -7,9 +7,22 @@
 namespace glidara {
 
 // On the first start the delivered sample map "Sample Mifflin" becomes the user's map
-// "Mifflin": its five files are renamed, then any left-over sample files are deleted. Nothing
-// happens when "Mifflin.bmp" exists already; failures are ignored (the sample is optional).
+// "Mifflin": its five files are renamed, the picture last and none over a file of that name,
+// then any left-over sample files are deleted. Nothing happens when "Mifflin.bmp" exists
+// already, so an interrupted rename is finished by the next call; failures are ignored (the
+// sample is optional).
 void installSampleMap(const std::filesystem::path& programFolder);
+
+// The sample day delivered with the sample map: a day store of the sample map's region in
+// "Blipmap Data" (made by tools/make_sample_day.sh), for a pilot who holds no forecast yet.
+inline constexpr int kSampleDayYear = 2026;
+inline constexpr int kSampleDayMonth = 6;
+inline constexpr int kSampleDayOfMonth = 20;
+
+// What the window says while it shows the sample day.
+inline constexpr const char* kSampleDayNotice =
+    "This is the sample day delivered with Glidara. To fetch today's forecast, choose \"Today\" "
+    "in the date list.";
 
 // A program folder as the window's first start leaves it before anything reads it: created and
 // filled with the files delivered in `dataFolder` when new or empty, and the sample map made

@@ -24,6 +24,7 @@ struct SelectionBar {
     List open = List::None;    // the one list shown, if any
     bool enabled = true;       // buttonsoff / buttonson
     bool waitVisible = false;  // Pwait
+    std::string dayNotice;     // a line on what the day shown is, when that needs saying
     // The local hour shown on each time column of the status grid ("2p"), columns 1..16.
     std::array<std::string, 17> hourLabels{};
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/MapScene.h"
+#include "app/SampleMap.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/FileLookup.h"
@@ -196,6 +197,13 @@ bool SelectionFlow::convertMds(const std::string& name) {
 void SelectionFlow::selectDate(SelectedDate date) {
     selected_ = std::move(date);
     bar_.dateLabel = selected_.label();
+    bar_.dayNotice = showsSampleDay() ? kSampleDayNotice : "";
+}
+
+bool SelectionFlow::showsSampleDay() const {
+    return selected_.kind == SelectedDate::Kind::Stored &&
+           selected_.stored.year == kSampleDayYear && selected_.stored.month == kSampleDayMonth &&
+           selected_.stored.day == kSampleDayOfMonth;
 }
 
 void SelectionFlow::selectParameter(std::optional<int> parameter) {
@@ -333,9 +341,33 @@ bool SelectionFlow::offerClockDay(bool found, DateChange change) {
                  "before you click 'Yes')");
 }
 
+bool SelectionFlow::showSampleDay() {
+    // Today and yesterday, then the stored days: the sample day must be the only one.
+    if (bar_.dates.size() != 3) {
+        return false;
+    }
+    const SelectedDate before = selected_;
+    selectDate(SelectedDate::ofEntry(bar_.dates.back()));
+    if (!showsSampleDay()) {
+        selectDate(before);
+        return false;
+    }
+    if (loadSelectedDay()) {
+        return true;
+    }
+    // A sample day that cannot be read (the user has been told): the date asked about stays.
+    selectDate(before);
+    loadSelectedDay();
+    return false;
+}
+
 // Today or yesterday without a store and without a retrieval: the previous day comes back as
-// it was shown, or, when there is none on this map, nothing is selected.
+// it was shown, or, when there is none on this map, the sample day or nothing.
 void SelectionFlow::noStoredDay(DateChange change) {
+    const bool previousOnThisMap = previousDate_.chosen() && previousMap_ == settings_.currentMap;
+    if (!previousOnThisMap && showSampleDay()) {
+        return;
+    }
     if (change != DateChange::Quiet) {
         // The grid shows the date the message is about.
         changed();
@@ -386,7 +418,7 @@ void SelectionFlow::SeeDate_Change(DateChange change) {
             if (!found && selected_.kind == chosen.kind && scene_.day().nx == 0) {
                 if (previousDate_.chosen() && previousMap_ == settings_.currentMap) {
                     noStoredDay(DateChange::Quiet);
-                } else {
+                } else if (!showSampleDay()) {
                     clearShownDay();
                 }
             }
@@ -436,7 +468,7 @@ void SelectionFlow::hideOptions() {
         return;
     }
     optionsShown_ = false;
-    if (!scene_.mapName().empty()) {
+    if (scene_.mapFilesRead()) {
         keepCheckMarks();
         scene_.saveDefinition();
     }
@@ -444,7 +476,7 @@ void SelectionFlow::hideOptions() {
 }
 
 void SelectionFlow::keepCheckMarks() {
-    if (scene_.mapName().empty()) {
+    if (!scene_.mapFilesRead()) {
         return;
     }
     if (const Status kept = putmapbin(folder_, scene_.mapName(), grid_.checkStates()); !kept.ok()) {

@@ -74,6 +74,8 @@ class SelectionFlow : public DayLoadSteps {
     const ListDate& date() const { return date_; }
     const SelectedDate& selectedDate() const { return selected_; }
     bool dayNotStored() const { return dayNotStored_; }
+    // The delivered sample day is the day shown: nothing is ever fetched into it.
+    bool showsSampleDay() const;
 
     // The map list: every "*.bmp" of the program folder with a ".ini" beside it; a new map
     // described by a ".mds" is converted first.
@@ -135,6 +137,9 @@ class SelectionFlow : public DayLoadSteps {
     bool loadSelectedDay();
     void restorePreviousDate();
     bool offerClockDay(bool found, DateChange change);
+    // The delivered sample day, when it is the only day the map's region holds: shown in
+    // place of an empty today. False when there is no such day.
+    bool showSampleDay();
     void noStoredDay(DateChange change);
     void clearSelection();
     void clearShownDay();

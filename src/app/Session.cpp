@@ -1,5 +1,7 @@
 #include "app/Session.h"
 
+#include <algorithm>
+
 #include "app/ImportForm.h"
 #include "app/SampleMap.h"
 #include "app/SettingsFile.h"
@@ -125,6 +127,8 @@ Session::Outcome Session::load() {
     std::error_code ignored;  // an existing folder is fine; a missing one shows up when used
     fs::create_directory(unzipFolder_, ignored);
 
+    // The sample map gets its own name before the first start picks the first map it finds.
+    installSampleMap(programFolder_);
     if (LoadSettings(programFolder_, settings_, dialogs_, clock_) == LoadSettingsResult::NoMap) {
         return Outcome::End;
     }
@@ -132,7 +136,6 @@ Session::Outcome Session::load() {
     statusGrid_.setMinutesBefore(settings_.minutesBefore);
     setAutoRetrieveCaption();
 
-    installSampleMap(programFolder_);
     selection_.SetMapCombo();
     mainTitle_ = view_.title;
     if (const Status grid = scene_.loadGrid(); !grid.ok()) {
@@ -144,6 +147,20 @@ Session::Outcome Session::load() {
 }
 
 void Session::activate() {
+    const std::vector<std::string>& maps = selection_.bar().maps;
+    const bool listed = std::any_of(maps.begin(), maps.end(), [&](const std::string& map) {
+        return equalsNoCase(map, settings_.currentMap);
+    });
+    if (!maps.empty() && !listed) {
+        // The map of the settings is gone (renamed, deleted, or never made): the first map the
+        // folder holds is shown instead.
+        if (!settings_.currentMap.empty()) {
+            dialogs_.message("The map \"" + settings_.currentMap +
+                             "\" is not in the program folder any more; \"" + maps.front() +
+                             "\" is shown instead.");
+        }
+        settings_.currentMap = maps.front();
+    }
     if (selection_.bar().mapLabel != settings_.currentMap) {
         selection_.showMap(settings_.currentMap);
     }
@@ -259,7 +276,8 @@ void Session::UgreenTimer() {
 }
 
 void Session::GetForecast() {
-    if (!selection_.selectedDate().chosen()) {
+    // The sample day is never fetched into: the retrieval is for today.
+    if (!selection_.selectedDate().chosen() || selection_.showsSampleDay()) {
         selection_.chooseDate("Today", quiet_ ? DateChange::Quiet : DateChange::Offer);
         statusGrid_.RefreshGrid();
         changed();
@@ -271,7 +289,7 @@ void Session::GetForecast() {
 void Session::GetDataForDate() {
     // A transfer lets the window handle events, so a click or the minute tick can arrive here
     // while a run is under way: one run at a time.
-    if (retrieving_) {
+    if (retrieving_ || selection_.showsSampleDay()) {
         return;
     }
     const Result<std::string> server = readProviderAddress(programFolder_);
@@ -320,6 +338,26 @@ void Session::showMessage(const std::string& text) {
 
 void Session::DrTarvel() {
     glidara::DrTarvel(programFolder_, settings_, dialogs_);
+    askProviderAddress();
+}
+
+// The last question of the account button: the provider's address, offered as it stands. An
+// empty, cancelled or unchanged answer keeps it; an address that cannot be used is asked again.
+void Session::askProviderAddress() {
+    const Result<std::string> current = readProviderAddress(programFolder_);
+    const std::string shown = current.ok() ? *current : std::string();
+    for (;;) {
+        const std::optional<std::string> typed = dialogs_.ask(
+            "The forecast provider's server address (http or https)", shown, "Provider");
+        if (!typed || trim(*typed).empty() || trim(*typed) == shown) {
+            return;
+        }
+        const Status written = writeProviderAddress(programFolder_, *typed);
+        if (written.ok()) {
+            return;
+        }
+        dialogs_.message(written.message());
+    }
 }
 
 void Session::mnuHideCircles() {

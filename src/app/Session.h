@@ -65,7 +65,7 @@ class Session {
     // The main window's place, kept in the settings for the next start.
     void keepWindowPlace(const WindowPlace& place) { settings_.window = place; }
 
-    // The account button.
+    // The account button: the provider account, then the provider's server address.
     void DrTarvel();
     // The circles command: hides or shows the data circles, leaving the turnpoints.
     void mnuHideCircles();
@@ -137,6 +137,7 @@ class Session {
     void GetDataForDate();
     void retrieveFromDateChange();
     void setAutoRetrieveCaption();
+    void askProviderAddress();
     class RunWindow;
 
     std::filesystem::path programFolder_;

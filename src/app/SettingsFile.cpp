@@ -220,4 +220,33 @@ void DrTarvel(const fs::path& programFolder, Settings& settings, Dialogs& dialog
     }
 }
 
+Status setAccount(const fs::path& programFolder, Settings& settings,
+                  const std::optional<std::string>& userid,
+                  const std::optional<std::string>& password) {
+    Settings changed = settings;
+    const struct {
+        const std::optional<std::string>& given;
+        std::string& field;
+        const char* what;
+    } values[] = {{userid, changed.userid, "user name"}, {password, changed.password, "password"}};
+    for (const auto& value : values) {
+        if (!value.given) {
+            continue;
+        }
+        const std::string text = trim(*value.given);
+        if (text.empty()) {
+            return Status::invalid(std::string("The ") + value.what + " cannot be empty.");
+        }
+        if (const auto problem = accountTextProblem(text, value.what)) {
+            return Status::invalid(*problem);
+        }
+        value.field = text;
+    }
+    if (const Status saved = SaveSettings(programFolder, changed); !saved.ok()) {
+        return saved;
+    }
+    settings = changed;
+    return Status::success();
+}
+
 }  // namespace glidara

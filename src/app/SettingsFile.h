@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,5 +38,12 @@ LoadSettingsResult LoadSettings(const std::filesystem::path& programFolder, Sett
 // The account button: asks for the provider user name and password (the password offered as a
 // mask of "*"), keeping the old value for an empty, cancelled or unchanged answer.
 void DrTarvel(const std::filesystem::path& programFolder, Settings& settings, Dialogs& dialogs);
+
+// The account as a script gives it: each value given replaces the one held (blanks removed at
+// both ends) and "program.ini" is written. Invalid, with nothing changed, when a value is empty
+// or cannot be kept in the file.
+Status setAccount(const std::filesystem::path& programFolder, Settings& settings,
+                  const std::optional<std::string>& userid,
+                  const std::optional<std::string>& password);
 
 }  // namespace glidara

@@ -10,11 +10,13 @@
 namespace glidara {
 
 // Provider field files kept on disk (an archive of past seasons, files fetched by other means)
-// are brought into the day stores. A file is listed for the pilot when it is of a field's size
-// and its third line names the 20 km grid; every file of importable size is read.
-inline constexpr std::uintmax_t kImportSmallest = 1001;  // bytes, listed and read
-inline constexpr std::uintmax_t kListedBelow = 15000;    // bytes, listed
-inline constexpr std::uintmax_t kImportedBelow = 20000;  // bytes, read
+// are brought into the day stores. A file is listed for the pilot when it is of an older field's
+// size and its third line names the 20 km grid; every file of importable size is read. The
+// provider's current files run to about 36 kB, so reading stops only at a cap far above any
+// real field.
+inline constexpr std::uintmax_t kImportSmallest = 1001;     // bytes, listed and read
+inline constexpr std::uintmax_t kListedBelow = 15000;       // bytes, listed
+inline constexpr std::uintmax_t kImportedBelow = 1u << 20;  // bytes, read
 inline constexpr std::string_view kGridWord = "20km";
 
 // An entry of the list of recognised files: a blank, the file's second and third lines, fifteen

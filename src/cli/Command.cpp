@@ -18,6 +18,16 @@ Home writes(const std::vector<std::string>&) {
     return Home::Writes;
 }
 
+// "account" writes only when it is given something to change.
+Home accountHome(const std::vector<std::string>& args) {
+    for (const char* option : {"--user", "--password-file", "--server"}) {
+        if (std::find(args.begin(), args.end(), option) != args.end()) {
+            return Home::Writes;
+        }
+    }
+    return Home::Reads;
+}
+
 // "snapshot list" only reads; "save" and "restore" write.
 Home snapshotHome(const std::vector<std::string>& args) {
     return !args.empty() && args.front() == "list" ? Home::Reads : Home::Writes;
@@ -65,6 +75,10 @@ const std::vector<Command>& commands() {
          "import --home DIR [--include-subs] [--year YYYY] [--month M --day D --weekday Ddd] "
          "[--zulu-offset H] FOLDER  forecast files kept on disk into the day stores",
          &runImport, &writes},
+        {"account",
+         "account --home DIR [--user NAME] [--password-file FILE|-] [--server URL]  the provider "
+         "account and server address (the password read from a file or standard input)",
+         &runAccount, &accountHome},
     };
     return table;
 }

@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#include "common/AtomicFile.h"
+#include "common/FileLookup.h"
+#include "common/TextFile.h"
+
 namespace glidara {
 
 namespace fs = std::filesystem;
@@ -38,7 +42,50 @@ fs::path deliveredDataFolder(const fs::path& executableFolder, const fs::path& i
     return sourceData;
 }
 
-Status prepareProgramFolder(const fs::path& folder, const fs::path& dataFolder) {
+namespace {
+
+Status cannotFill(const fs::path& folder, const fs::path& dataFolder, const std::string& why) {
+    return Status::ioError("Could not fill the program folder \"" + folder.string() + "\" from \"" +
+                           dataFolder.string() + "\": " + why);
+}
+
+// Copies every delivered file that `folder` does not hold yet, each one whole.
+Status copyMissingFiles(const fs::path& folder, const fs::path& dataFolder,
+                        const PreparationStep& afterEachFile) {
+    std::error_code error;
+    fs::recursive_directory_iterator it(dataFolder, error);
+    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        const fs::path target = folder / fs::relative(it->path(), dataFolder, error);
+        if (error) {
+            break;
+        }
+        if (it->is_directory(error)) {
+            fs::create_directories(target, error);
+            continue;
+        }
+        // A copy a killed start left half-written goes; a whole file stays as it is.
+        removeStaleTemporaries(target);
+        if (existsNoCase(target.parent_path(), target.filename().string())) {
+            continue;
+        }
+        const std::optional<std::string> bytes = readWholeFile(it->path());
+        if (!bytes) {
+            return cannotFill(folder, dataFolder, "\"" + it->path().string() + "\" cannot be read");
+        }
+        if (const Status copied = replaceFileAtomically(target, *bytes); !copied.ok()) {
+            return cannotFill(folder, dataFolder, copied.message());
+        }
+        if (afterEachFile) {
+            afterEachFile(target);
+        }
+    }
+    return error ? cannotFill(folder, dataFolder, error.message()) : Status::success();
+}
+
+}  // namespace
+
+Status prepareProgramFolder(const fs::path& folder, const fs::path& dataFolder,
+                            const PreparationStep& afterEachFile) {
     std::error_code error;
     const bool isNew = !fs::exists(folder, error);
     if (isNew && !fs::create_directories(folder, error) && error) {
@@ -48,14 +95,23 @@ Status prepareProgramFolder(const fs::path& folder, const fs::path& dataFolder) 
     if (!fs::is_directory(folder, error)) {
         return Status::invalid("The program folder \"" + folder.string() + "\" is not a folder");
     }
-    if (!isNew && !fs::is_empty(folder, error)) {
+    const fs::path mark = folder / kPreparingMark;
+    const bool unfinished = fs::exists(mark, error);
+    if (!unfinished && !fs::is_empty(folder, error)) {
         return Status::success();
     }
-    fs::copy(dataFolder, folder, fs::copy_options::recursive | fs::copy_options::skip_existing,
-             error);
-    if (error) {
-        return Status::ioError("Could not fill the program folder \"" + folder.string() +
-                               "\" from \"" + dataFolder.string() + "\": " + error.message());
+    if (!unfinished) {
+        if (const Status marked =
+                replaceFileAtomically(mark, "Glidara is filling this folder.\r\n");
+            !marked.ok()) {
+            return cannotFill(folder, dataFolder, marked.message());
+        }
+    }
+    if (const Status copied = copyMissingFiles(folder, dataFolder, afterEachFile); !copied.ok()) {
+        return copied;
+    }
+    if (!fs::remove(mark, error) && error) {
+        return cannotFill(folder, dataFolder, error.message());
     }
     return Status::success();
 }

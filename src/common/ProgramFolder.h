@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,10 +24,22 @@ std::filesystem::path deliveredDataFolder(const std::filesystem::path& executabl
                                           const std::filesystem::path& installedRelative,
                                           const std::filesystem::path& sourceData);
 
+// The mark a program folder holds while it is being filled: a folder that has it was left
+// half-filled (the program was killed, the disk filled up) and is completed at the next start.
+inline constexpr const char* kPreparingMark = ".glidara-preparing";
+
+// Called after each delivered file has been put in place while a folder is filled. Tests stop
+// the process there to show that the next start completes the folder.
+using PreparationStep = std::function<void(const std::filesystem::path& placed)>;
+
 // Prepares the program folder: creates it when missing and, on the first start (the folder is
-// new or empty), copies every file delivered in `dataFolder` into it. A folder already in use is
-// left exactly as it is, so files the user renamed or deleted do not come back.
+// new or empty), copies every file delivered in `dataFolder` into it. Each file arrives whole
+// (copied beside its name, then renamed), and the folder carries `kPreparingMark` until the
+// last one is in place, so a start after an interrupted one finds the mark and copies what is
+// missing, never replacing a file that is there. A folder already in use is left exactly as it
+// is, so files the user renamed or deleted do not come back.
 Status prepareProgramFolder(const std::filesystem::path& folder,
-                            const std::filesystem::path& dataFolder);
+                            const std::filesystem::path& dataFolder,
+                            const PreparationStep& afterEachFile = {});
 
 }  // namespace glidara

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/AtomicFile.h"
 #include "common/FileLookup.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
@@ -95,28 +96,68 @@ std::string maskedUrl(std::string_view url) {
     return out;
 }
 
-Result<std::string> readProviderAddress(const std::filesystem::path& programFolder) {
-    const std::filesystem::path file = findNoCase(programFolder, kProviderFile);
-    const auto lines = readTextLines(file);
-    std::string address = lines && !lines->empty() ? trim(lines->front()) : std::string();
+namespace {
+
+constexpr std::string_view kNotAnAddress =
+    "must be an http or https address, such as "
+    "\"https://forecasts.example.org\"";
+
+std::string withoutTrailingSlashes(std::string address) {
     while (!address.empty() && address.back() == '/') {
         address.pop_back();
     }
+    return address;
+}
+
+}  // namespace
+
+Result<std::string> checkProviderAddress(std::string_view typed) {
+    const std::string address = withoutTrailingSlashes(trim(typed));
     const std::string lower = toLower(address);
-    if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) {
-        return Status::invalid("The forecast provider's address could not be read from \"" +
-                               file.string() +
-                               "\": its first line must be an http or https address.");
+    const std::size_t scheme = lower.rfind("http://", 0) == 0    ? 7
+                               : lower.rfind("https://", 0) == 0 ? 8
+                                                                 : 0;
+    if (scheme == 0 || address.size() == scheme ||
+        address.find_first_of(" \t\r\n") != std::string::npos) {
+        return Status::invalid(std::string("The forecast provider's address ") +
+                               std::string(kNotAnAddress) + ".");
     }
     // The account would travel in every request and be written in every log line; it belongs
     // in the account settings. The address is not repeated here, since it holds the secret.
     if (userinfoSpan(address)) {
-        return Status::refused("The forecast provider's address in \"" + file.string() +
-                               "\" holds an account (\"name:password@\"), which is not used there: "
-                               "remove it from the address and enter the account with the account "
-                               "button.");
+        return Status::refused(
+            "The forecast provider's address holds an account "
+            "(\"name:password@\"), which is not used there: remove it from "
+            "the address and enter the account with the account button.");
     }
     return address;
+}
+
+Result<std::string> readProviderAddress(const std::filesystem::path& programFolder) {
+    const std::filesystem::path file = findNoCase(programFolder, kProviderFile);
+    const auto lines = readTextLines(file);
+    const std::string first = lines && !lines->empty() ? lines->front() : std::string();
+    Result<std::string> address = checkProviderAddress(first);
+    if (address.ok()) {
+        return address;
+    }
+    if (address.status().kind() == StatusKind::Refused) {
+        return Status::refused("The forecast provider's address in \"" + file.string() +
+                               "\" holds an account (\"name:password@\"), which is not used "
+                               "there: remove it from the address and enter the account with the "
+                               "account button.");
+    }
+    return Status::invalid("The forecast provider's address could not be read from \"" +
+                           file.string() + "\": its first line " + std::string(kNotAnAddress) +
+                           ".");
+}
+
+Status writeProviderAddress(const std::filesystem::path& programFolder, std::string_view typed) {
+    const Result<std::string> address = checkProviderAddress(typed);
+    if (!address.ok()) {
+        return address.status();
+    }
+    return replaceFileAtomically(findNoCase(programFolder, kProviderFile), *address + "\r\n");
 }
 
 }  // namespace glidara

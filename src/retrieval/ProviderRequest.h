@@ -40,4 +40,16 @@ std::string percentEncode(std::string_view text);
 inline constexpr std::string_view kProviderFile = "Provider.txt";
 Result<std::string> readProviderAddress(const std::filesystem::path& programFolder);
 
+// A typed server address as it is kept: blanks and trailing "/" removed. Invalid unless it is
+// an http or https address with a host; Refused when it holds an account.
+Result<std::string> checkProviderAddress(std::string_view typed);
+
+// Checks an address and writes it as the one line of "Provider.txt", replacing the file whole.
+Status writeProviderAddress(const std::filesystem::path& programFolder, std::string_view typed);
+
+// Where a pilot changes the provider's address, for messages about a provider not answering.
+inline constexpr std::string_view kProviderAddressHint =
+    "The provider's address is changed with the \"Dr Tarvel Account\" button (it is kept in "
+    "\"Provider.txt\" in the program folder).";
+
 }  // namespace glidara

@@ -228,7 +228,8 @@ void Retrieval::GetDataForDate() {
     if (!failure.empty()) {
         // Without any reply the pilot would otherwise see nothing happen at all.
         message("No forecast could be fetched from " + maskedUrl(target_.server) + ": " + failure +
-                ".");
+                ". Glidara goes on with the forecasts it holds. " +
+                std::string(kProviderAddressHint));
     }
     closeRunLog();
     if (lock.ok()) {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -105,6 +106,11 @@ QWidget* MainWindow::createCentral() {
     column->setContentsMargins(2, 2, 2, 2);
     topRow_ = new TopRow(session_, central);
     column->addWidget(topRow_);
+    dayNotice_ = new QLabel(central);
+    dayNotice_->setObjectName("DayNotice");
+    dayNotice_->setWordWrap(true);
+    dayNotice_->hide();
+    column->addWidget(dayNotice_);
     mapView_ = new MapView(session_, canvas_, central);
     column->addWidget(mapView_, 1);
     daySummary_ = new DaySummaryBar(
@@ -234,6 +240,9 @@ void MainWindow::restartMinuteTimer() {
 void MainWindow::render() {
     setWindowTitle(qs(session_.view().title));
     topRow_->render();
+    const std::string& notice = session_.selection().bar().dayNotice;
+    dayNotice_->setText(qs(notice));
+    dayNotice_->setVisible(!notice.empty());
     renderOptions();
     pages_->render();
     mapCommands_->render();

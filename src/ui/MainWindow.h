@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <functional>
 
+class QLabel;
 class QMenu;
 
 namespace glidara {
@@ -67,6 +68,7 @@ class MainWindow : public QMainWindow {
     MapOptionsPanel* options_ = nullptr;
     ColorScalePanel* colors_ = nullptr;
     DaySummaryBar* daySummary_ = nullptr;
+    QLabel* dayNotice_ = nullptr;
     QMenu* menu_ = nullptr;
     PageWindows* pages_ = nullptr;
     MapCommands* mapCommands_ = nullptr;

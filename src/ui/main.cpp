@@ -3,6 +3,7 @@
 #include <QStatusBar>
 #include <memory>
 
+#include "app/SampleMap.h"
 #include "app/Session.h"
 #include "common/Clock.h"
 #include "common/ProgramFolder.h"
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     const auto data =
         glidara::deliveredDataFolder(QCoreApplication::applicationDirPath().toStdString(),
                                      GLIDARA_DATA_FROM_BIN, GLIDARA_DATA_DIR);
-    const glidara::Status prepared = glidara::prepareProgramFolder(folder, data);
+    const glidara::Status prepared = glidara::prepareAsFirstStart(folder, data);
     if (!prepared.ok()) {
         QMessageBox::critical(nullptr, "Glidara", glidara::qs(prepared.message()));
         return 1;

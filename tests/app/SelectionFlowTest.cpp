@@ -81,7 +81,22 @@ TEST_F(SelectionFlowTest, ANewMapIsConvertedFromItsDescription) {
     EXPECT_FALSE(fs::exists(dir / "East.ini"));
 }
 
+TEST_F(SelectionFlowTest, AMapWhoseFilesCannotBeReadGetsNoneWritten) {
+    dialogs.answerYesNo(false);
+    flow.showMap("Gone");
+    flow.showOptions();
+    flow.hideOptions();
+    scene.saveDefinition();
+    scene.setOpacity(50);
+    scene.centreMap(true);
+    flow.showMap("Sample Mifflin");
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        EXPECT_NE(entry.path().stem(), "Gone") << entry.path();
+    }
+}
+
 TEST_F(SelectionFlowTest, TheDateListShowsTheNewestStoreFirst) {
+    fs::remove_all(dir / "Blipmap Data");  // the delivered sample day
     store("NE_040330_Tue_Mar_30_93C_77R.blp");
     store("NE_040401_Thu_Apr_01_93C_77R.blp");
     store("NE_040331_Wed_Mar_31_93C_77R.blp");

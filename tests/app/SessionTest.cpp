@@ -135,6 +135,51 @@ TEST_F(SessionFixture, TheSampleMapBecomesMifflinOnce) {
     EXPECT_EQ(dir.read("Sample Mifflin.bmp"), "again");
 }
 
+TEST_F(SessionFixture, ASampleRenameInterruptedHalfWayIsFinishedAndItsMapShown) {
+    // Killed after two of the five renames: the map has its definition, but no picture yet.
+    fs::rename(dir / "Sample Mifflin.dat", dir / "Mifflin.dat");
+    fs::rename(dir / "Sample Mifflin.ini", dir / "Mifflin.ini");
+    // The settings of the earlier start named the map by the first picture it found.
+    Settings settings = test::fixtureSettings();
+    settings.currentMap = "Sample Mifflin";
+    ASSERT_TRUE(SaveSettings(dir.path(), settings).ok());
+
+    ASSERT_EQ(session.load(), Session::Outcome::Running);
+    for (const char* ext : {".bmp", ".dat", ".sca", ".bin", ".ini"}) {
+        EXPECT_TRUE(fs::exists(dir / (std::string("Mifflin") + ext))) << ext;
+        EXPECT_FALSE(fs::exists(dir / (std::string("Sample Mifflin") + ext))) << ext;
+    }
+    dialogs.answerYesNo(false);
+    session.activate();
+    EXPECT_EQ(session.selection().bar().mapLabel, "Mifflin");
+    EXPECT_EQ(dialogs.messages().front(),
+              "The map \"Sample Mifflin\" is not in the program folder any more; \"Mifflin\" is "
+              "shown instead.");
+    session.close();
+    // Nothing is ever written for a map that is not there.
+    for (const char* ext : {".bmp", ".sca", ".bin", ".ini", ".view"}) {
+        EXPECT_FALSE(fs::exists(dir / (std::string("Sample Mifflin") + ext))) << ext;
+    }
+}
+
+TEST_F(SessionFixture, TheAccountButtonAlsoSetsTheProviderAddress) {
+    ASSERT_EQ(session.load(), Session::Outcome::Running);
+    dialogs.answer(std::nullopt);  // the user name stays
+    dialogs.answer(std::nullopt);  // the password stays
+    dialogs.answer("ftp://forecasts.example.org");
+    dialogs.answer(" https://forecasts.example.org/ ");
+    session.DrTarvel();
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+    const auto& shown = dialogs.shown();
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[2].text, "The forecast provider's server address (http or https)");
+    EXPECT_EQ(shown[2].defaultAnswer, "http://127.0.0.1:8642");
+    EXPECT_EQ(shown[3].kind, ScriptedDialogs::Kind::Message);
+    EXPECT_NE(shown[3].text.find("http or https"), std::string::npos) << shown[3].text;
+    EXPECT_EQ(dir.read("Provider.txt"), "https://forecasts.example.org\r\n");
+    EXPECT_EQ(session.settings().userid, "u");
+}
+
 TEST_F(SessionFixture, MidnightGuardWarnsFrom235640UntilMidnight) {
     ASSERT_EQ(session.load(), Session::Outcome::Running);
     clock.set(DateTime{2004, 3, 30, 23, 56, 40});

@@ -40,8 +40,8 @@ TEST(TextImport, SizeLimitsAndTheGridWordDecideWhatIsListedAndRead) {
         {"b_smallest.txt", 1001, "RUC 20km model", true, true},
         {"c_listed_last.txt", 14999, "RUC 20km model", true, true},
         {"d_read_only.txt", 15000, "RUC 20km model", false, true},
-        {"e_read_last.txt", 19999, "RUC 20km model", false, true},
-        {"f_large.txt", 25000, "RUC 20km model", false, false},
+        {"e_current_size.txt", 36000, "RUC 20km model", false, true},
+        {"f_beyond_the_cap.txt", 1u << 20, "RUC 20km model", false, false},
         {"g_other_grid.txt", 5000, "RUC 40km model", false, true},
     };
     for (const auto& row : rows) {

@@ -163,6 +163,61 @@ TEST(Cli, ANewProgramFolderIsPreparedAsTheFirstStartDoesIt) {
     EXPECT_FALSE(std::filesystem::exists(home / "Availability.txt"));
 }
 
+TEST(Cli, AccountSetsTheProviderAccountAndAddressAndNeverPrintsThePassword) {
+    test::TempFolder temp;
+    const auto home = (temp / "new").string();
+    temp.write("password", "s3cret\r\n");
+
+    const CliRun set =
+        run({"account", "--home", home, "--user", " pilot ", "--password-file",
+             (temp / "password").string(), "--server", "https://forecasts.example.org/"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    const auto json = nlohmann::ordered_json::parse(set.out);
+    EXPECT_EQ(keys(json), (std::vector<std::string>{"user", "passwordSet", "server"}));
+    EXPECT_EQ(json["user"], "pilot");
+    EXPECT_EQ(json["passwordSet"], true);
+    EXPECT_EQ(json["server"], "https://forecasts.example.org");
+    EXPECT_EQ(set.out.find("s3cret"), std::string::npos);
+    // The first start's settings, with the account given: the window asks nothing more.
+    const auto lines = readTextLines(temp / "new" / "program.ini");
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->at(0).rfind("Current Map = Mifflin ", 0), 0u);
+    EXPECT_EQ(lines->at(8), "Userid = pilot");
+    EXPECT_EQ(lines->at(9), "Password = s3cret");
+    EXPECT_EQ(temp.read("new/Provider.txt"), "https://forecasts.example.org\r\n");
+
+    // What cannot be used changes nothing; a mistyped or repeated option runs nothing.
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } refused[] = {
+        {{"--server", "ftp://forecasts.example.org"}, 1},
+        {{"--server", "https://name:pw@forecasts.example.org"}, 1},
+        {{"--user", "o'brien"}, 1},
+        {{"--user", "  "}, 1},
+        {{"--usr", "pilot"}, 2},
+        {{"--user", "a", "--user", "b"}, 2},
+        {{"--server"}, 2},
+    };
+    for (const auto& row : refused) {
+        std::vector<std::string> args = {"account", "--home", home};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        const CliRun r = run(args);
+        EXPECT_EQ(r.status, row.status) << row.args.front() << ": " << r.err;
+        EXPECT_FALSE(r.err.empty());
+    }
+    EXPECT_EQ(temp.read("new/Provider.txt"), "https://forecasts.example.org\r\n");
+    EXPECT_EQ(readTextLines(temp / "new" / "program.ini"), lines);
+
+    // Without anything to change it only reads.
+    const CliRun shown = run({"account", "--home", home});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(nlohmann::json::parse(shown.out)["user"], "pilot");
+    EXPECT_FALSE(std::filesystem::exists(temp / "unset"));
+    EXPECT_EQ(run({"account", "--home", (temp / "unset").string()}).status, 1);
+    EXPECT_FALSE(std::filesystem::exists(temp / "unset"));
+}
+
 TEST(Cli, UnzipRefusesWhatIsNotAnArchive) {
     test::TempFolder temp;
     temp.write("Data.zip", "not a zip");
@@ -565,7 +620,8 @@ TEST(Cli, ImportAsksForEveryNeededAnswerAndStoresTheFiles) {
         EXPECT_NE(refused.err.find(row.option), std::string::npos) << refused.err;
         EXPECT_TRUE(refused.out.empty());
     }
-    EXPECT_FALSE(std::filesystem::exists(home / "Blipmap Data"));
+    EXPECT_FALSE(
+        std::filesystem::exists(home / "Blipmap Data" / "NE_040330_Tue_Mar_30_21C_17R.blp"));
 
     const CliRun done =
         import({"--year", "2004", "--month", "3", "--day", "30", "--weekday", "Tue"});

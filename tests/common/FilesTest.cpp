@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "FileSizeLimit.h"
 #include "TempFolder.h"
@@ -156,6 +158,66 @@ TEST(ProgramFolder, IsFilledOnlyOnTheFirstStart) {
 
     root.write("file", "");
     EXPECT_FALSE(prepareProgramFolder(root / "file", data.path()).ok());
+}
+
+// The process id of a process that has ended.
+pid_t endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(ProgramFolder, AFillKilledAtAnyFileIsCompletedByTheNextStart) {
+    TempFolder data;
+    data.write("Availability.txt", "table");
+    data.write("RUC20.bin", std::string(5000, 'g'));
+    fs::create_directory(data / "Blipmap Data");
+    data.write("Blipmap Data/NE_260620_Sat_Jun_20_81C_67R.blp", "day");
+    const std::vector<std::string> files = {"Availability.txt", "RUC20.bin",
+                                            "Blipmap Data/NE_260620_Sat_Jun_20_81C_67R.blp"};
+
+    for (std::size_t killedAfter = 1; killedAfter <= files.size(); ++killedAfter) {
+        SCOPED_TRACE(killedAfter);
+        TempFolder root;
+        const fs::path home = root / "home";
+        std::size_t placed = 0;
+        const PreparationStep kill = [&](const fs::path&) {
+            if (++placed == killedAfter) {
+                ::_exit(9);
+            }
+        };
+        EXPECT_EXIT(static_cast<void>(prepareProgramFolder(home, data.path(), kill)),
+                    ::testing::ExitedWithCode(9), "");
+        ASSERT_TRUE(fs::exists(home / kPreparingMark));
+        // What a killed copy leaves, and a file the pilot put there meanwhile.
+        root.write("home/RUC20.bin.tmp-" + std::to_string(endedProcess()) + "-0", "gg");
+        const bool ownWritten = !fs::exists(home / "Availability.txt");
+        if (ownWritten) {
+            root.write("home/Availability.txt", "the pilot's own");
+        }
+
+        ASSERT_TRUE(prepareProgramFolder(home, data.path()).ok());
+        EXPECT_FALSE(fs::exists(home / kPreparingMark));
+        for (const std::string& file : files) {
+            if (file != "Availability.txt") {
+                EXPECT_EQ(root.read("home/" + file), data.read(file)) << file;
+            }
+        }
+        EXPECT_EQ(root.read("home/Availability.txt"), ownWritten ? "the pilot's own" : "table");
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& entry : fs::recursive_directory_iterator(home)) {
+            ++entries;
+        }
+        EXPECT_EQ(entries, files.size() + 1) << "only the delivered files and their folder";
+
+        // The folder is in use now: a later start leaves it alone.
+        fs::remove(home / "RUC20.bin");
+        ASSERT_TRUE(prepareProgramFolder(home, data.path()).ok());
+        EXPECT_FALSE(fs::exists(home / "RUC20.bin"));
+    }
 }
 
 }  // namespace

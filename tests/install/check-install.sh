@@ -41,7 +41,8 @@ need "$root/share/man/man1/glidara-cli.1"
 # The programs find the delivered data at the same place from the installed executables.
 data="$root/bin/$data_from_bin"
 for file in RUC20.bin Availability.txt "default scales.sca" "Sample Mifflin.bmp" "Sample Mifflin.ini" \
-            SoundingURL.txt Provider.txt "Dr Tarvels Help Detailed.rtf"; do
+            SoundingURL.txt Provider.txt "Dr Tarvels Help Detailed.rtf" \
+            "Blipmap Data/NE_260620_Sat_Jun_20_81C_67R.blp"; do
   need "$data/$file"
 done
 cmp -s "$data/RUC20.bin" "$(dirname "$0")/../../data/RUC20.bin" || { echo "RUC20.bin differs"; fail=1; }

@@ -151,8 +151,11 @@ TEST_F(RunTest, ARunWaitsForAnotherOnTheSameFolderAndThenReportsBusy) {
     EXPECT_NE(dialogs.messages()[0].find(dir.path().string()), std::string::npos);
     EXPECT_TRUE(session.selection().bar().enabled);
 
-    // Once the other run has ended the folder is free again.
+    // Once the other run has ended the folder is free again. The window shows the delivered
+    // sample day meanwhile, so the button offers today's forecast.
+    EXPECT_TRUE(session.selection().showsSampleDay());
     other->release();
+    dialogs.answerYesNo(true);
     session.GetForecast();
     EXPECT_EQ(session.retrieval().outcome(), RunOutcome::Ran);
     EXPECT_TRUE(fs::exists(dir / kStore));

@@ -69,6 +69,8 @@ RetrievalWindow::RetrievalWindow(std::optional<int> mapZuluOffset) {
         throw std::runtime_error("cannot prepare the program folder");
     }
     dir.write("Provider.txt", sim.address() + "\r\n");
+    // Without the delivered sample day a declined offer leaves today shown, for the button.
+    std::filesystem::remove_all(dir / "Blipmap Data");
     if (mapZuluOffset) {
         std::string ini = dir.read("Sample Mifflin.ini");
         const std::string delivered = "MapZuluOffset = -5";

@@ -10,6 +10,7 @@
 #include "FixtureDay.h"
 #include "FixtureFolder.h"
 #include "TempFolder.h"
+#include "app/SampleMap.h"
 #include "app/Session.h"
 #include "app/SettingsFile.h"
 #include "common/Clock.h"
@@ -37,6 +38,38 @@ struct PreparedSession {
     bool ready = false;  // the folder, the day and the settings were all written
 };
 
+// A program folder that does not exist yet, prepared as the program's start prepares it, and a
+// session over it on a day no forecast is held for. The pilot gives the account when asked.
+struct FirstStart {
+    FirstStart() {
+        ready = prepareAsFirstStart(home, GLIDARA_DATA_DIR).ok();
+        session = std::make_unique<Session>(home, dialogs, clock, canvas);
+        dialogs.answer("pilot");
+        dialogs.answer("secret");
+    }
+    // Every file of the folder whose name starts with `prefix`.
+    QStringList filesStartingWith(const QString& prefix) const {
+        QStringList found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
+            const QString name = QString::fromStdString(entry.path().filename().string());
+            if (name.startsWith(prefix)) {
+                found << name;
+            }
+        }
+        return found;
+    }
+
+    test::TempFolder dir;
+    std::filesystem::path home = dir / "glidara";
+    ScriptedDialogs dialogs;
+    FixedClock clock{DateTime{2026, 12, 13, 10, 0, 0}};
+    QImageCanvas canvas;
+    std::unique_ptr<Session> session;
+    bool ready = false;
+};
+
+const char* const kSampleDayEntry = "Sat_Jun_20_2026";
+
 }  // namespace
 
 class StartupTest : public QObject {
@@ -49,6 +82,8 @@ class StartupTest : public QObject {
     void everyControlOfTheTopRowAndTheStatusGridExplainsItself();
     void theDaySummaryGoesToTheBestHour();
     void aProgramFolderWithoutMapsNeverShowsTheMainWindow();
+    void aFirstStartInAnEmptyFolderShowsTheSampleMap();
+    void aStartWithoutAProviderSaysSoOnceAndShowsTheSampleDay();
 
   private:
     static QString text(QWidget& window, const char* name) {
@@ -238,6 +273,68 @@ void StartupTest::aProgramFolderWithoutMapsNeverShowsTheMainWindow() {
     QCOMPARE(dialogs.messages().size(), std::size_t{3});
     QCOMPARE(QString::fromStdString(dialogs.messages().back()),
              QString("No map files, please put a map in the Glidara directory"));
+}
+
+void StartupTest::aFirstStartInAnEmptyFolderShowsTheSampleMap() {
+    FirstStart start;
+    QVERIFY(start.ready);
+    QVERIFY(!std::filesystem::exists(start.home / "program.ini"));
+    QCOMPARE(start.session->load(), Session::Outcome::Running);
+    start.dialogs.answerYesNo(false);  // the offer to fetch today's forecast: not now
+    MainWindow window(*start.session, start.canvas, [] {});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    start.session->activate();
+
+    QCOMPARE(text(window, "SeeMap"), QString("Mifflin"));
+    QCOMPARE(start.session->settings().currentMap, std::string("Mifflin"));
+    QVERIFY(!start.canvas.composed().isNull());
+    // Nothing but the account questions and the offer was shown.
+    const std::vector<ScriptedDialogs::Shown>& shown = start.dialogs.shown();
+    QCOMPARE(shown.size(), std::size_t{3});
+    QVERIFY(shown[0].kind == ScriptedDialogs::Kind::Ask);
+    QVERIFY(shown[1].kind == ScriptedDialogs::Kind::AskSecret);
+    QVERIFY(shown[2].kind == ScriptedDialogs::Kind::YesNo);
+    QVERIFY(start.dialogs.allAnswersUsed());
+
+    // Without a day of its own the pilot sees the delivered sample day, and is told so.
+    QCOMPARE(text(window, "SeeDate"), QString(kSampleDayEntry));
+    QCOMPARE(text(window, "SeeParameter"), QString("Thermal Strength"));
+    auto* notice = window.findChild<QLabel*>("DayNotice");
+    QVERIFY(notice && notice->isVisible());
+    QCOMPARE(notice->text(), QString(kSampleDayNotice));
+
+    window.close();
+    QVERIFY2(start.filesStartingWith("Sample Mifflin").isEmpty(),
+             qPrintable(start.filesStartingWith("Sample Mifflin").join(", ")));
+    QVERIFY(std::filesystem::exists(start.home / "program.ini"));
+}
+
+void StartupTest::aStartWithoutAProviderSaysSoOnceAndShowsTheSampleDay() {
+    FirstStart start;
+    QVERIFY(start.ready);
+    // Nothing listens on this port.
+    QVERIFY(writeTextLines(start.home / "Provider.txt", {"http://127.0.0.1:1"}).ok());
+    QCOMPARE(start.session->load(), Session::Outcome::Running);
+    start.dialogs.answerYesNo(true);  // fetch today's forecast
+    MainWindow window(*start.session, start.canvas, [] {});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    start.session->activate();
+
+    const std::vector<std::string> messages = start.dialogs.messages();
+    QCOMPARE(messages.size(), std::size_t{1});
+    QVERIFY2(messages[0].find("http://127.0.0.1:1") != std::string::npos, messages[0].c_str());
+    QVERIFY2(messages[0].find("\"Dr Tarvel Account\"") != std::string::npos, messages[0].c_str());
+    QCOMPARE(text(window, "SeeDate"), QString(kSampleDayEntry));
+    QCOMPARE(text(window, "SeeParameter"), QString("Thermal Strength"));
+    QVERIFY(window.findChild<QLabel*>("DayNotice")->isVisible());
+    // The sample day is never fetched into: its store is the one delivered.
+    const QStringList stores = start.filesStartingWith("NE_");
+    QCOMPARE(stores.size(), 1);
+    const std::string name = stores.front().toStdString();
+    QCOMPARE(readWholeFile(start.home / "Blipmap Data" / name),
+             readWholeFile(std::filesystem::path(GLIDARA_DATA_DIR) / "Blipmap Data" / name));
 }
 
 QTEST_MAIN(StartupTest)

@@ -67,6 +67,10 @@ bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
     window_ = window;
     const Result<Warnings> read = readmapini(folder_, name, definition_, sliderBounds());
     definitionUnreadable_ = !read.ok() && !read.status().isNotFound();
+    if (!read.ok()) {
+        // Nothing of the map before belongs to this one, nor may a later write store it here.
+        definition_ = MapDefinition();
+    }
     const bool defined = report(dialogs_, read);
     editor_.setPanelPosition(definition_.SliderLeft, definition_.SliderTop);
     const Status pictureSize = loadmap(folder_, name, picture_);

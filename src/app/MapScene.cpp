@@ -88,6 +88,7 @@ bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
         dialogs_.message(loaded.message());
         return false;
     }
+    plot_.clearDrawing();
     schemes_.loadScaleTable(folder_, name);
     reloadTurnpoints();
     // A task drawn over another map's picture does not belong on this one.
@@ -109,6 +110,21 @@ Status MapScene::showPicture(const std::string& name, PictureSize picture,
     canvas_.clearOverlay();
     placement_ = placePicture(MapDefinition{}, picture, window);
     return Status::success();
+}
+
+Status MapScene::showPicture(const RgbPicture& picture, const MapDefinition& corners) {
+    canvas_.showPicture(picture);
+    canvas_.clearOverlay();
+    picture_ = PictureSize{picture.width, picture.height};
+    zoom_ = 1;
+    placement_ = placePicture(MapDefinition{}, picture_, window_);
+    return setcoords(corners, picture_, placement_, window_, transform_);
+}
+
+void MapScene::reloadMap() {
+    if (!mapName_.empty() && loadMap(mapName_, window_)) {
+        replot();
+    }
 }
 
 void MapScene::reloadTurnpoints() {
@@ -149,7 +165,7 @@ std::string MapScene::replot() {
 
 void MapScene::clearPlot() {
     parameter_ = 0;
-    canvas_.restorePicture();
+    plot_.clearDrawing();
     plot_.mask(transform_);
     drawTurnpoints();
     editor_.refresh();
@@ -262,7 +278,7 @@ bool MapScene::rewriteDefinition() {
         return false;
     }
     // The map is shown afresh with the turnpoints; a plot goes over them.
-    canvas_.restorePicture();
+    plot_.clearDrawing();
     drawTurnpoints();
     return true;
 }
@@ -333,7 +349,7 @@ void MapScene::tptSize() {
 }
 
 void MapScene::mnuHideCircles() {
-    canvas_.restorePicture();
+    plot_.clearDrawing();
     drawTurnpoints();
     if (circlesShown_) {
         circlesShown_ = false;
@@ -363,7 +379,7 @@ void MapScene::mnuEditTask() {
 
 void MapScene::showTask(const Task& task) {
     task_ = task;
-    canvas_.restorePicture();
+    plot_.clearDrawing();
     plot_.mask(transform_);
     drawTurnpoints();
     drawTaskOverlay(canvas_, transform_, task_);

@@ -346,7 +346,7 @@ void MapCapture::finish(RgbPicture picture) {
     end();
     selection_.SetMapCombo();
     selection_.showOptions();
-    selection_.chooseMap(*name);
+    selection_.selectMap(*name);
 }
 
 std::optional<std::string> MapCapture::askName(bool& replace) {

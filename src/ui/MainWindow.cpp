@@ -233,6 +233,14 @@ void MainWindow::restartMinuteTimer() {
 
 void MainWindow::render() {
     setWindowTitle(qs(session_.view().title));
+    if (session_.selection().takeMaximiseRequest()) {
+        // Before the window is first shown, it opens maximised.
+        if (isVisible()) {
+            showMaximized();
+        } else {
+            setWindowState(windowState() | Qt::WindowMaximized);
+        }
+    }
     topRow_->render();
     renderOptions();
     pages_->render();

@@ -56,7 +56,7 @@ void ImportForm::close() {
     const std::optional<int> region = session_.scene().definition().regionIndex;
     for (auto it = outcome_.stores.rbegin(); it != outcome_.stores.rend(); ++it) {
         if (region && it->region == *region) {
-            selection.chooseDate(dateEntryOfStore(it->file), DateChange::NoOffer);
+            selection.showDate(dateEntryOfStore(it->file), DateChange::NoOffer);
             break;
         }
     }

@@ -310,6 +310,7 @@ void MapCapture::finish(RgbPicture picture) {
             return;
         }
     }
+    showCapturedPicture(picture);
     bool replace = false;
     const auto name = askName(replace);
     if (!name) {
@@ -345,7 +346,7 @@ void MapCapture::finish(RgbPicture picture) {
     end();
     selection_.SetMapCombo();
     selection_.showOptions();
-    selection_.chooseMap(*name);
+    selection_.selectMap(*name);
 }
 
 std::optional<std::string> MapCapture::askName(bool& replace) {
@@ -406,8 +407,22 @@ std::optional<std::string> MapCapture::askRegion() {
     }
 }
 
+void MapCapture::showCapturedPicture(const RgbPicture& picture) {
+    NewMapAnswers corners;
+    corners.topLeft = topLeft_;
+    corners.bottomRight = bottomRight_;
+    const MapDefinition base = scene_.mapName().empty() ? newMapBase() : scene_.definition();
+    report(dialogs_, scene_.showPicture(picture, newMapDefinition(base, corners)));
+    pictureOnMap_ = true;
+    changed();
+}
+
 void MapCapture::abandon() {
     restoreWindow();
+    if (pictureOnMap_) {
+        // The map shown before comes back in place of the picture.
+        scene_.reloadMap();
+    }
     end();
 }
 
@@ -419,6 +434,7 @@ void MapCapture::restoreWindow() {
 }
 
 void MapCapture::end() {
+    pictureOnMap_ = false;
     view_.captureMode = false;
     view_.step = 0;
     view_.positionTimer = false;

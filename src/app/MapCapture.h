@@ -87,6 +87,9 @@ class MapCapture {
     std::optional<MapCorner> askCorner(ScreenPoint at, const std::string& latDefault,
                                        const std::string& lonDefault);
     void finish(RgbPicture picture);
+    // The picture centred in the map area with the corners' transform, while the questions
+    // about it are asked.
+    void showCapturedPicture(const RgbPicture& picture);
     std::optional<std::string> askName(bool& replace);
     std::optional<double> askCircle();
     std::optional<std::string> askRegion();
@@ -117,6 +120,7 @@ class MapCapture {
     MapCorner topLeft_;
     MapCorner bottomRight_;
     RgbPicture picture_;
+    bool pictureOnMap_ = false;  // the captured picture is shown in place of the map
 };
 
 }  // namespace glidara

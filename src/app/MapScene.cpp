@@ -68,6 +68,10 @@ bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
     window_ = window;
     const Result<Warnings> read = readmapini(folder_, name, definition_, sliderBounds());
     definitionUnreadable_ = !read.ok() && !read.status().isNotFound();
+    if (!read.ok()) {
+        // Nothing of the map before belongs to this one, nor may a later write store it here.
+        definition_ = MapDefinition();
+    }
     const bool defined = report(dialogs_, read);
     editor_.setPanelPosition(definition_.SliderLeft, definition_.SliderTop);
     const Status pictureSize = loadmap(folder_, name, picture_);
@@ -86,6 +90,7 @@ bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
         return false;
     }
     mapFilesRead_ = defined;
+    plot_.clearDrawing();
     schemes_.loadScaleTable(folder_, name);
     reloadTurnpoints();
     // A task drawn over another map's picture does not belong on this one.
@@ -107,6 +112,21 @@ Status MapScene::showPicture(const std::string& name, PictureSize picture,
     canvas_.clearOverlay();
     placement_ = placePicture(MapDefinition{}, picture, window);
     return Status::success();
+}
+
+Status MapScene::showPicture(const RgbPicture& picture, const MapDefinition& corners) {
+    canvas_.showPicture(picture);
+    canvas_.clearOverlay();
+    picture_ = PictureSize{picture.width, picture.height};
+    zoom_ = 1;
+    placement_ = placePicture(MapDefinition{}, picture_, window_);
+    return setcoords(corners, picture_, placement_, window_, transform_);
+}
+
+void MapScene::reloadMap() {
+    if (!mapName_.empty() && loadMap(mapName_, window_)) {
+        replot();
+    }
 }
 
 void MapScene::reloadTurnpoints() {
@@ -147,7 +167,7 @@ std::string MapScene::replot() {
 
 void MapScene::clearPlot() {
     parameter_ = 0;
-    canvas_.restorePicture();
+    plot_.clearDrawing();
     plot_.mask(transform_);
     drawTurnpoints();
     editor_.refresh();
@@ -264,7 +284,7 @@ bool MapScene::rewriteDefinition() {
         return false;
     }
     // The map is shown afresh with the turnpoints; a plot goes over them.
-    canvas_.restorePicture();
+    plot_.clearDrawing();
     drawTurnpoints();
     return true;
 }
@@ -335,7 +355,7 @@ void MapScene::tptSize() {
 }
 
 void MapScene::mnuHideCircles() {
-    canvas_.restorePicture();
+    plot_.clearDrawing();
     drawTurnpoints();
     if (circlesShown_) {
         circlesShown_ = false;
@@ -365,7 +385,7 @@ void MapScene::mnuEditTask() {
 
 void MapScene::showTask(const Task& task) {
     task_ = task;
-    canvas_.restorePicture();
+    plot_.clearDrawing();
     plot_.mask(transform_);
     drawTurnpoints();
     drawTaskOverlay(canvas_, transform_, task_);

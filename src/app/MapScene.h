@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/TaskForm.h"
+#include "common/RgbPicture.h"
 #include "common/Status.h"
 #include "display/DataPlot.h"
 #include "display/PointReadout.h"
@@ -49,6 +50,12 @@ class MapScene {
     // Shows a picture alone, centred in the window: a new map's picture while it is made into a
     // map. The next map loaded replaces it.
     Status showPicture(const std::string& name, PictureSize picture, const WindowGeometry& window);
+    // Shows a picture held in memory alone, centred in the map area, with the transform of
+    // `corners`: a captured screen while the new map's questions are asked. The next map loaded
+    // replaces it; reloadMap brings back the map shown before.
+    Status showPicture(const RgbPicture& picture, const MapDefinition& corners);
+    // Shows the current map again from its files, with the last plot.
+    void reloadMap();
     // Adopts the local-time offset learned from the data and stores it in the definition.
     void setZuluOffset(int hours);
     const std::string& mapName() const { return mapName_; }

@@ -1,6 +1,7 @@
 #include "app/SelectionFlow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/MapScene.h"
 #include "app/SampleMap.h"
@@ -147,7 +148,8 @@ bool SelectionFlow::convertMds(const std::string& name) {
         dialogs_.message(size.message());
         return false;
     }
-    // The pilot sees the picture the questions below are about.
+    // The pilot sees the picture the questions below are about, in the maximised window.
+    maximiseRequested_ = true;
     if (report(dialogs_, scene_.showPicture(name, picture, window_))) {
         changed();
     }
@@ -191,7 +193,13 @@ bool SelectionFlow::convertMds(const std::string& name) {
     ScaleSchemes& schemes = scene_.schemes();
     schemes.loadScaleTable(folder_, name);
     schemes.createMapScaleFile();
+    // The new map is the current one: it is shown when the window shows its map.
+    settings_.currentMap = name;
     return true;
+}
+
+bool SelectionFlow::takeMaximiseRequest() {
+    return std::exchange(maximiseRequested_, false);
 }
 
 void SelectionFlow::selectDate(SelectedDate date) {
@@ -224,6 +232,16 @@ void SelectionFlow::showMap(const std::string& name) {
 }
 
 void SelectionFlow::chooseMap(const std::string& name) {
+    if (name == bar_.mapLabel) {
+        // The label does not change, so nothing is loaded again.
+        previousMap_ = settings_.currentMap;
+        CombosOff();
+        return;
+    }
+    selectMap(name);
+}
+
+void SelectionFlow::selectMap(const std::string& name) {
     previousMap_ = settings_.currentMap;
     settings_.currentMap = name;
     bar_.open = SelectionBar::List::None;
@@ -234,6 +252,9 @@ void SelectionFlow::mapLabelChanged(bool busy) {
     scene_.schemes().oktoclear();
     keepCheckMarks();
     scene_.loadMap(map_, window_);
+    if (scene_.mapFilesRead()) {
+        scene_.schemes().ensureMapScaleFile();
+    }
     // The status grid shows the map's first look and its check marks.
     grid_.setMap(&scene_.editableDefinition());
     grid_.ApplyLook(0);
@@ -282,6 +303,15 @@ void SelectionFlow::DateFromDateCombo() {
 }
 
 void SelectionFlow::chooseDate(const std::string& entry, DateChange change) {
+    if (entry == bar_.dateLabel) {
+        // The label does not change: the day stays as it is shown, and nothing is offered.
+        CombosOff();
+        return;
+    }
+    showDate(entry, change);
+}
+
+void SelectionFlow::showDate(const std::string& entry, DateChange change) {
     bar_.open = SelectionBar::List::None;
     selectDate(SelectedDate::ofEntry(entry));
     SeeDate_Change(change);
@@ -450,11 +480,32 @@ void SelectionFlow::SeeDate_Change(DateChange change) {
     changed();
 }
 
+void SelectionFlow::waitOn() {
+    loadStarted_ = std::chrono::steady_clock::now();
+}
+
+void SelectionFlow::noteLoading() {
+    if (loadStarted_ && !bar_.waitVisible &&
+        std::chrono::steady_clock::now() - *loadStarted_ >= waitNoticeDelay_) {
+        loadWaitShown_ = true;
+        showWait(true);
+    }
+}
+
+void SelectionFlow::waitOff() {
+    loadStarted_.reset();
+    if (std::exchange(loadWaitShown_, false)) {
+        showWait(false);
+    }
+}
+
 void SelectionFlow::refreshStatusGrid() {
+    noteLoading();
     grid_.RefreshGrid();
 }
 
 void SelectionFlow::showLastDownload(const std::string& storeName) {
+    noteLoading();
     grid_.ShowLastDownload(folder_, storeName, std::nullopt);
 }
 
@@ -662,6 +713,7 @@ void SelectionFlow::NextTime() {
 }
 
 void SelectionFlow::replot() {
+    noteLoading();
     if (!parameter_) {
         return;
     }

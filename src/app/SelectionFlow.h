@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -78,12 +79,22 @@ class SelectionFlow : public DayLoadSteps {
     bool showsSampleDay() const;
 
     // The map list: every "*.bmp" of the program folder with a ".ini" beside it; a new map
-    // described by a ".mds" is converted first.
+    // described by a ".mds" is converted first and becomes the current map.
     void SetMapCombo();
+    // True once after a conversion asked for the window to be maximised while it shows the new
+    // map's picture and asks its questions.
+    bool takeMaximiseRequest();
     // Shows a map in the map label, which loads it with today's data.
     void showMap(const std::string& name);
+    // A map or date chosen from its list: it is loaded when the label changes; choosing what
+    // the label already shows only closes the list.
     void chooseMap(const std::string& name);
     void chooseDate(const std::string& entry, DateChange change = DateChange::Offer);
+    // Makes a map the current one and loads it, even when it is the one shown: a map just
+    // made under the shown map's name.
+    void selectMap(const std::string& name);
+    // Loads a date's day, even when it is the one shown: a day whose store was just extended.
+    void showDate(const std::string& entry, DateChange change = DateChange::Offer);
     void chooseParameter(const std::string& name);
     void chooseTime(const std::string& label);
     void PrevTime();
@@ -115,8 +126,13 @@ class SelectionFlow : public DayLoadSteps {
     // Draws the current parameter and time.
     void replot() override;
 
-    // Loading a day's store: the steps around it.
+    // Loading a day's store: the steps around it. The wait notice shows once loading has run
+    // longer than a moment, so that a quick load does not flash it.
+    void waitOn() override;
+    void waitOff() override;
+    void setWaitNoticeDelay(std::chrono::milliseconds delay) { waitNoticeDelay_ = delay; }
     void setParmTimeCombos(const std::string& name, const std::string& timeText) override {
+        noteLoading();
         SetParmTimeCombos(name, timeText);
     }
     void learnZuluOffset(int hours) override;
@@ -149,6 +165,8 @@ class SelectionFlow : public DayLoadSteps {
     void chooseTimeAt(std::size_t index);
     void showTimeAt(std::size_t index, bool showPanel);
     void mapLabelChanged(bool busy);
+    // While a day's store loads: shows the wait notice once the load has run for the delay.
+    void noteLoading();
     // Writes the current map's status-grid check marks to its ".bin".
     void keepCheckMarks();
     bool convertMds(const std::string& name);
@@ -184,6 +202,10 @@ class SelectionFlow : public DayLoadSteps {
     int previousNy_ = 0;
     bool dayNotStored_ = false;
     bool optionsShown_ = false;
+    bool maximiseRequested_ = false;
+    std::chrono::milliseconds waitNoticeDelay_{150};
+    std::optional<std::chrono::steady_clock::time_point> loadStarted_;
+    bool loadWaitShown_ = false;
     std::function<void()> changed_;
     std::function<void()> retrieve_;
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/RgbPicture.h"
 #include "common/Status.h"
 #include "display/Rgb.h"
 
@@ -31,6 +32,8 @@ class Canvas {
 
     // Loads the map's picture; a picture that cannot be read leaves the canvas as it was.
     virtual Status loadPicture(const std::filesystem::path& file) = 0;
+    // Takes a picture held in memory as the picture (a new map's, before it is saved).
+    virtual void showPicture(const RgbPicture& picture) = 0;
     // Clears every drawing back to the loaded picture.
     virtual void restorePicture() = 0;
 
@@ -44,6 +47,8 @@ class Canvas {
                                 Rgb color, int lineWidth) = 0;
 
     virtual void setFont(const FontSpec& font) = 0;
+    // The font last set.
+    virtual const FontSpec& font() const = 0;
     virtual TextExtent measureText(std::string_view text) = 0;
     // Prints text whose top-left corner is at (left, top).
     virtual void drawText(double left, double top, std::string_view text, Rgb color) = 0;

@@ -86,8 +86,24 @@ std::string DataPlot::replot(const PlotRequest& request) {
     }
     schemes_.prepareScale(dataMin_, dataMax_);
     canvas_.restorePicture();
+    drawKept();
     plotdata(request);
     return std::to_string(period) + "hr";
+}
+
+void DataPlot::clearDrawing() {
+    canvas_.restorePicture();
+    keptDots_.reset();
+    keptThermals_.reset();
+}
+
+void DataPlot::drawKept() {
+    if (keptDots_) {
+        draw(*keptDots_, Mode::Dots);
+    }
+    if (keptThermals_) {
+        draw(*keptThermals_, Mode::Thermals);
+    }
 }
 
 void DataPlot::plotdata(const PlotRequest& request) {
@@ -95,8 +111,11 @@ void DataPlot::plotdata(const PlotRequest& request) {
 }
 
 void DataPlot::plotDots(const PlotRequest& request) {
-    canvas_.restorePicture();
+    clearDrawing();
     draw(request, Mode::Dots);
+    if (request.parameterShown) {
+        keptDots_ = request;
+    }
 }
 
 Status DataPlot::plotThermals(const PlotRequest& request, const std::filesystem::path& file) {
@@ -120,6 +139,7 @@ Status DataPlot::plotThermals(const PlotRequest& request, const std::filesystem:
         thermals_.push_back(row);
     }
     draw(request, Mode::Thermals);
+    keptThermals_ = request;
     return Status::success();
 }
 
@@ -136,7 +156,9 @@ void DataPlot::draw(const PlotRequest& request, Mode mode) {
         return;
     }
     const GeoTransform& t = *request.transform;
-    canvas_.setFont(FontSpec{"arial", mode == Mode::Dots ? 5.5 : request.dataFontSize, false});
+    // The dots rendering leaves the type bold or regular as it was.
+    canvas_.setFont(mode == Mode::Dots ? FontSpec{"arial", 5.5, canvas_.font().bold}
+                                       : FontSpec{"arial", request.dataFontSize, false});
     if (mode == Mode::Thermals) {
         drawThermals(t);
         mask(t);

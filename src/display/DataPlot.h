@@ -56,15 +56,20 @@ class DataPlot {
   public:
     DataPlot(Canvas& canvas, ScaleSchemes& schemes) : canvas_(canvas), schemes_(schemes) {}
 
-    // Fits the colour scale to the values inside the window, then plots. Returns the
-    // forecast-period label ("12hr"), empty when no parameter is shown.
+    // Fits the colour scale to the values inside the window, then plots over the picture with
+    // the dots rendering and the thermal list drawn since it was last cleared under the plot.
+    // Returns the forecast-period label ("12hr"), empty when no parameter is shown.
     std::string replot(const PlotRequest& request);
     // Plots with the colour scale as it is.
     void plotdata(const PlotRequest& request);
-    // The diagnostic rendering: grid coordinates and raw values at every point.
+    // The diagnostic rendering, alone on the picture: grid coordinates and raw values at every
+    // point, in the bold or regular type last used.
     void plotDots(const PlotRequest& request);
     // Reads "thermals.txt" (at most 4000 rows after its heading) and draws it over the map.
     Status plotThermals(const PlotRequest& request, const std::filesystem::path& file);
+    // Clears the drawing back to the picture: the dots rendering and the thermal list go too,
+    // where a replot keeps them.
+    void clearDrawing();
     // The white frame over the picture outside the rectangle the map was captured from.
     void mask(const GeoTransform& transform);
 
@@ -85,6 +90,8 @@ class DataPlot {
     void drawDots(const PlotRequest& request, int x, int y, int j, int i, double lat, double lon);
     void drawTerrain(const PlotRequest& request, int x, int y, double lat, double lon);
     void drawThermals(const GeoTransform& transform);
+    // Draws again what stays under the plot until the drawing is cleared.
+    void drawKept();
     void centredText(const GeoTransform& transform, double lat, double lon, const std::string& text,
                      double linesAbove, Rgb color = Rgb{0, 0, 0});
 
@@ -93,6 +100,10 @@ class DataPlot {
     double dataMin_ = 1000000;
     double dataMax_ = -100000;
     std::vector<ThermalRow> thermals_;
+    // Drawn since the drawing was last cleared, with what they were drawn for: the dots
+    // rendering (which clears what was drawn before it) and the thermal list over it.
+    std::optional<PlotRequest> keptDots_;
+    std::optional<PlotRequest> keptThermals_;
 };
 
 }  // namespace glidara

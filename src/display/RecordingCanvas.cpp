@@ -7,8 +7,15 @@ namespace glidara {
 
 Status RecordingCanvas::loadPicture(const std::filesystem::path& file) {
     picture_ = file;
+    memoryPicture_.reset();
     restorePicture();
     return Status::success();
+}
+
+void RecordingCanvas::showPicture(const RgbPicture& picture) {
+    picture_.clear();
+    memoryPicture_ = std::make_pair(picture.width, picture.height);
+    restorePicture();
 }
 
 void RecordingCanvas::restorePicture() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,8 @@ class RecordingCanvas : public Canvas {
     int height() const override { return height_; }
     // Records the file; the canvas keeps its size.
     Status loadPicture(const std::filesystem::path& file) override;
+    // Records the picture's size, with no file.
+    void showPicture(const RgbPicture& picture) override;
     void restorePicture() override;
     void fillCircle(double centerX, double centerY, double radius, Rgb fill, Rgb outline) override;
     void fillRect(double x1, double y1, double x2, double y2, Rgb color) override;
@@ -65,7 +68,9 @@ class RecordingCanvas : public Canvas {
     std::vector<Item> itemsOf(Kind kind) const;
     int restores() const { return restores_; }
     const std::filesystem::path& picture() const { return picture_; }
-    const FontSpec& font() const { return font_; }
+    // The size of the picture held in memory that is shown, if one is.
+    std::optional<std::pair<int, int>> memoryPicture() const { return memoryPicture_; }
+    const FontSpec& font() const override { return font_; }
 
   private:
     int width_;
@@ -75,6 +80,7 @@ class RecordingCanvas : public Canvas {
     std::map<std::pair<int, int>, Rgb> pixels_;
     int restores_ = 0;
     std::filesystem::path picture_;
+    std::optional<std::pair<int, int>> memoryPicture_;
 };
 
 }  // namespace glidara

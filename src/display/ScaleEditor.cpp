@@ -338,10 +338,6 @@ void ScaleEditor::typeValue(int pointer) {
                 value = values[2] - 0.05 * r;
             }
             value = std::clamp(value, values[0], std::max(values[0], values[2]));
-        } else if (pointer == 1) {
-            value = std::min(value, values[1]);
-        } else {
-            value = std::max(value, values[1]);
         }
         label = formatNumber(value);
     }

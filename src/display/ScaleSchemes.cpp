@@ -113,6 +113,14 @@ void ScaleSchemes::createMapScaleFile() {
     }
 }
 
+void ScaleSchemes::ensureMapScaleFile() {
+    if (mapName_.empty() || existsNoCase(folder_, mapName_ + ".sca")) {
+        return;
+    }
+    createMapScaleFile();
+    loadScaleTable(folder_, mapName_);
+}
+
 void ScaleSchemes::setParameter(int parameter) {
     if (parameter >= 1 && parameter <= kParameterCount) {
         parameter_ = parameter;

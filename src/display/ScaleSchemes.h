@@ -44,6 +44,10 @@ class ScaleSchemes {
     void loadScaleTable(const std::filesystem::path& programFolder, const std::string& mapName);
     // A new map starts from the delivered defaults.
     void createMapScaleFile();
+    // A map chosen without a scale file of its own gets one from the delivered defaults, told
+    // as a new map's is, and reads it. An existing file, even one that cannot be read, is left
+    // as it is.
+    void ensureMapScaleFile();
     // Makes p (1..15) the current parameter; the scheme is chosen again at the next replot.
     void setParameter(int parameter);
     void clearScheme() { current_.clear(); }

@@ -41,12 +41,15 @@ Rgb unpackColor(std::int32_t packed) {
 }
 
 Rgb turnpointColor(const Turnpoint& point, Rgb startColor) {
+    const bool start = point.attributes.find('S') != std::string::npos;
+    const bool turn = point.attributes.find('T') != std::string::npos;
+    if (start && !turn) {
+        return startColor;
+    }
     if (!point.name.empty() && point.name.front() == 'Z') {
         return kGreyTurnpointColor;
     }
-    const bool start = point.attributes.find('S') != std::string::npos;
-    const bool turn = point.attributes.find('T') != std::string::npos;
-    return start && !turn ? startColor : kTurnpointColor;
+    return kTurnpointColor;
 }
 
 std::string turnpointNumberText(double number) {

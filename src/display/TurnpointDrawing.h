@@ -36,8 +36,8 @@ constexpr int kRingCount = 10;
 constexpr int kTaskLineWidth = 2;
 constexpr const char* kTurnpointFont = "ocr-b mt";
 
-// A turnpoint's colour: grey when its name begins with "Z", the start colour for a start that
-// is no turnpoint ("S" without "T"), otherwise near-white.
+// A turnpoint's colour: the start colour for a start that is no turnpoint ("S" without "T"),
+// else grey when its name begins with "Z", otherwise near-white.
 Rgb turnpointColor(const Turnpoint& point, Rgb startColor);
 
 // The turnpoint number as printed: "12", "14.5".

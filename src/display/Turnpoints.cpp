@@ -12,11 +12,10 @@ namespace glidara {
 namespace {
 
 // Field 2 and 3 of a turnpoint line: degrees, one separator, minutes and the hemisphere letter.
-// A field that does not reach past the separator into the minutes cannot hold that layout and
-// gives no position rather than a guess.
-std::optional<double> coordinate(const std::optional<std::string>& field, std::size_t degreeDigits,
-                                 bool latitude) {
-    if (!field || field->size() < degreeDigits + 3) {
+// A field shorter than that layout reads as far as it goes ("46N" is 46 degrees north); an
+// empty field gives no position.
+std::optional<double> coordinate(const std::optional<std::string>& field, bool latitude) {
+    if (!field) {
         return std::nullopt;
     }
     return latitude ? ParseLatitudeText(*field) : ParseLongitudeText(*field);
@@ -69,8 +68,8 @@ std::optional<Turnpoint> readTurnpointLine(std::string_view line) {
     if (point.attributes.find_first_of("TSF") == std::string::npos) {
         return std::nullopt;
     }
-    point.lat = coordinate(commaField(line, 2), 2, true);
-    point.lon = coordinate(commaField(line, 3), 3, false);
+    point.lat = coordinate(commaField(line, 2), true);
+    point.lon = coordinate(commaField(line, 3), false);
     point.elevation = readNumber(commaField(line, 4).value_or(std::string()));
     point.name = toUpper(commaField(line, 6).value_or(std::string()));
     return point;

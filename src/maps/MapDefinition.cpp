@@ -178,9 +178,8 @@ std::filesystem::path iniPath(const std::filesystem::path& folder, const std::st
     return findNoCase(folder, mapName + ".ini");
 }
 
-// Reads every "key = value" line over `def`, the text before any "'" being the value.
+// Reads every "key = value" line into `def`, the text before any "'" being the value.
 void readKeys(MapDefinition& def, const std::vector<std::string>& lines, Warnings& warnings) {
-    def.HSCols[1].clear();
     for (const std::string& line : lines) {
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos) {
@@ -332,17 +331,21 @@ Result<Warnings> readMapDefinitionLines(const std::vector<std::string>& lines,
                                "\" holds none of the map's settings; it is left as it is and the "
                                "map is shown without data.");
     }
+    // Every map starts from a fresh record: a value carried over from the map read before would
+    // hide what the file lacks, and the repairs below would not run.
+    MapDefinition read;
     Warnings warnings;
-    readKeys(def, lines, warnings);
+    readKeys(read, lines, warnings);
     // The repairs stay in memory: reading never writes, and the next change of the map writes
     // them with it.
-    repairTurnpointsAndSlider(def, slider);
-    if (def.DataFontsize == 0) {
-        def.DataFontsize = 7;
+    repairTurnpointsAndSlider(read, slider);
+    if (read.DataFontsize == 0) {
+        read.DataFontsize = 7;
     }
-    fillStatusGridLooks(def);
-    def.HSCols[3] = std::string(kParameterCount, '1');
-    def.HSRows[3] = std::string(16, '1');
+    fillStatusGridLooks(read);
+    read.HSCols[3] = std::string(kParameterCount, '1');
+    read.HSRows[3] = std::string(16, '1');
+    def = std::move(read);
     return warnings;
 }
 

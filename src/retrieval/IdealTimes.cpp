@@ -46,47 +46,18 @@ std::vector<std::string> timeFields(std::string_view line) {
     return fields;
 }
 
-// A line of text: no control character but TAB.
-bool isText(std::string_view line) {
-    for (const char c : line) {
-        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f) {
-            return false;
+// A field as a message quotes it: text of a few characters as it is, anything else described.
+std::string quotedField(std::string_view field) {
+    constexpr std::size_t kLongest = 24;
+    for (const char c : field) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            return "a field that is no text";
         }
     }
-    return true;
-}
-
-// The heading's first field is "Fcst".
-bool isHeading(std::string_view line) {
-    return isText(line) && toUpper(trim(line.substr(0, line.find('\t')))) == "FCST";
-}
-
-// Why the line of period k is not one, if it is not. An empty line holds no times.
-std::optional<std::string> periodLineProblem(std::string_view line, int k) {
-    if (trim(line).empty()) {
-        return std::nullopt;
+    if (field.size() > kLongest) {
+        return "\"" + std::string(field.substr(0, kLongest)) + "...\"";
     }
-    if (!isText(line)) {
-        return "is not text";
-    }
-    std::string label;
-    for (const char c : line.substr(0, line.find('\t'))) {
-        if (c != ' ') {
-            label += c;
-        }
-    }
-    if (toUpper(label) != std::to_string(periodHours(k)) + "HR") {
-        return "should be the " + std::to_string(periodHours(k)) + " hr forecast";
-    }
-    std::size_t tabs = 0;
-    for (const char c : line) {
-        tabs += c == '\t' ? 1 : 0;
-    }
-    // A TAB after the last time is allowed, as an editor may leave one.
-    if (tabs > kTimeSlots + 1 || (tabs == kTimeSlots + 1 && line.back() != '\t')) {
-        return "holds more than " + std::to_string(kTimeSlots) + " times";
-    }
-    return std::nullopt;
+    return "\"" + std::string(field) + "\"";
 }
 
 }  // namespace
@@ -135,35 +106,20 @@ IdealTimes readIdealTimes(const std::filesystem::path& folder, Warnings& problem
     return parseIdealTimes(*lines, problems);
 }
 
-IdealTimes parseIdealTimes(const std::vector<std::string>& lineList, Warnings& problems) {
+IdealTimes parseIdealTimes(const std::vector<std::string>& lines, Warnings& problems) {
     IdealTimes times;
-    const std::vector<std::string>* lines = &lineList;
-    const auto badLine = [&](std::size_t index, const std::string& why) {
-        return Status::corrupt(std::string(kFileName) + " line " + std::to_string(index + 1) + " " +
-                               why + "; no forecast period is taken as available there.");
-    };
-    if (lines->empty() || !isHeading(lines->front())) {
-        problems.push_back(
-            Status::corrupt(std::string(kFileName) +
-                            " line 1 is not the table's heading (\"Fcst\" and the hours); no "
-                            "forecast period is taken as available."));
-        return times;
-    }
-    std::optional<Status> firstBadLine;
-    std::optional<std::string> badField;
+    std::optional<Status> firstUnreadable;
+    // Line 1 is the heading and line k + 1 the period k, each starting with its label; neither
+    // says anything the table's order does not, so neither is read. Later lines are no periods.
     for (int k = 1; k <= kPeriodCount; ++k) {
-        const std::size_t index = static_cast<std::size_t>(k);
-        const std::string line = index < lines->size() ? (*lines)[index] : std::string();
-        if (const std::optional<std::string> why = periodLineProblem(line, k)) {
-            if (!firstBadLine) {
-                firstBadLine = badLine(index, *why);
-            }
-            continue;
+        const auto index = static_cast<std::size_t>(k);
+        if (index >= lines.size()) {
+            break;
         }
-        std::string_view rest = line;
-        const std::size_t tab = rest.find('\t');
-        rest = tab == std::string_view::npos ? std::string_view() : rest.substr(tab + 1);
-        const auto fields = timeFields(rest);
+        const std::string_view line = lines[index];
+        const std::size_t tab = line.find('\t');
+        const auto fields =
+            timeFields(tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1));
         for (int t = 1; t <= kTimeSlots; ++t) {
             const std::string& field = fields[static_cast<std::size_t>(t - 1)];
             if (field.empty()) {
@@ -171,25 +127,16 @@ IdealTimes parseIdealTimes(const std::vector<std::string>& lineList, Warnings& p
             }
             if (const auto minutes = parseTimeOfDay(field)) {
                 times.minutes[index][static_cast<std::size_t>(t)] = *minutes;
-            } else if (!badField) {
-                badField = field;
+            } else if (!firstUnreadable) {
+                firstUnreadable = Status::invalid(
+                    std::string(kFileName) + " line " + std::to_string(index + 1) + " holds " +
+                    quotedField(field) +
+                    ", which is not a time of day; such entries are taken as 00:00.");
             }
         }
     }
-    for (std::size_t index = kPeriodCount + 1; index < lines->size() && !firstBadLine; ++index) {
-        if (!trim((*lines)[index]).empty()) {
-            firstBadLine =
-                Status::corrupt(std::string(kFileName) + " line " + std::to_string(index + 1) +
-                                " is beyond the table; it was not read.");
-        }
-    }
-    if (firstBadLine) {
-        problems.push_back(*firstBadLine);
-    }
-    if (badField) {
-        problems.push_back(Status::invalid(std::string(kFileName) + " holds \"" + *badField +
-                                           "\", which is not a time of day; such entries are "
-                                           "taken as 00:00."));
+    if (firstUnreadable) {
+        problems.push_back(*firstUnreadable);
     }
     return times;
 }

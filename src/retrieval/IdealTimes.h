@@ -39,14 +39,13 @@ std::optional<int> parseTimeOfDay(std::string_view text);
 // The largest "Availability.txt" read: the real table is under 1 KiB.
 inline constexpr std::uintmax_t kIdealTimesMaxBytes = 64 * 1024;
 
-// Reads "Availability.txt" in `folder`, adding what was wrong to `problems`, each naming the
-// file: a missing or unreadable file (NotFound, IoError), one larger than kIdealTimesMaxBytes
-// (Refused) or without the heading "Fcst" on its first line (Corrupt) gives no times at all; a
-// period line whose label is not its period ("6 hr" .. "24 hr"), that holds more than 16 times
-// or characters no text has, is no time at all (Corrupt, naming the first such line), as are
-// lines beyond the table; a field that is not a time of day is taken as 00:00 (Invalid, naming
-// the first such field). Times not read are midnight (not published), so the grid never claims
-// data is due.
+// Reads "Availability.txt" in `folder`: line 1 is the heading, lines 2 to 8 the periods 1 to 7,
+// each a label and then up to 16 times, one per time column; neither the heading nor the labels
+// are read, nor anything after the 16th time or beyond line 8. A missing or unreadable file
+// (NotFound, IoError) or one larger than kIdealTimesMaxBytes (Refused) gives no times at all; a
+// field that is not a time of day is taken as 00:00, and the first such is added to `problems`
+// (Invalid, naming the file and its line). Times not read are midnight (not published), so the
+// grid never claims data is due.
 IdealTimes readIdealTimes(const std::filesystem::path& folder, Warnings& problems);
 // What readIdealTimes does with the lines of a file it could read.
 IdealTimes parseIdealTimes(const std::vector<std::string>& lines, Warnings& problems);

@@ -239,6 +239,14 @@ void MainWindow::restartMinuteTimer() {
 
 void MainWindow::render() {
     setWindowTitle(qs(session_.view().title));
+    if (session_.selection().takeMaximiseRequest()) {
+        // Before the window is first shown, it opens maximised.
+        if (isVisible()) {
+            showMaximized();
+        } else {
+            setWindowState(windowState() | Qt::WindowMaximized);
+        }
+    }
     topRow_->render();
     const std::string& notice = session_.selection().bar().dayNotice;
     dayNotice_->setText(qs(notice));

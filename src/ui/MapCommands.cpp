@@ -1,5 +1,6 @@
 #include "ui/MapCommands.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
@@ -29,9 +30,10 @@ void MapCommands::addTaskItems(QMenu& menu) {
         }
     });
     task->setObjectName("mnuEditTask");
-    QAction* circles =
-        menu.addAction(tr("Hide/Show Circles"), this, [this] { session_.mnuHideCircles(); });
-    circles->setObjectName("mnuHideCircles");
+    // Its caption names what choosing it does; render keeps it so.
+    circles_ = menu.addAction(qs(std::string(circlesToggleCaption(session_.view().circlesShown))),
+                              this, [this] { session_.mnuHideCircles(); });
+    circles_->setObjectName("mnuHideCircles");
 }
 
 void MapCommands::addTurnpointItems(QMenu& menu) {
@@ -49,6 +51,9 @@ void MapCommands::render() {
     const MapScene& scene = session_.scene();
     resolution_->setText(qs(scene.definition().resolutionText));
     taskWindow_->render(scene.taskForm());
+    if (circles_ != nullptr) {
+        circles_->setText(qs(std::string(circlesToggleCaption(session_.view().circlesShown))));
+    }
 }
 
 }  // namespace glidara

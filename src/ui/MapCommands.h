@@ -3,6 +3,7 @@
 #include <QObject>
 #include <functional>
 
+class QAction;
 class QLabel;
 class QMenu;
 class QStatusBar;
@@ -13,8 +14,9 @@ namespace glidara {
 class Session;
 class TaskSettingsWindow;
 
-// The map menu's turnpoint and task commands ("Edit Task", "Hide/Show Circles", the turnpoint
-// sizes, "Leszno"), the "Task Settings" window they open and the map-resolution label `Res`.
+// The map menu's turnpoint and task commands ("Edit Task", "Hide Circles" or "Show Circles", the
+// turnpoint sizes, "Leszno"), the "Task Settings" window they open and the map-resolution label
+// `Res`.
 class MapCommands : public QObject {
     Q_OBJECT
   public:
@@ -22,7 +24,7 @@ class MapCommands : public QObject {
     MapCommands(Session& session, QStatusBar& statusBar, QWidget* window,
                 std::function<void()> rendered);
 
-    // "Edit Task" and "Hide/Show Circles", which follow the picture's save.
+    // "Edit Task" and the circles command, which follow the picture's save.
     void addTaskItems(QMenu& menu);
     // The turnpoint sizes and "Leszno", among the map's other commands.
     void addTurnpointItems(QMenu& menu);
@@ -35,6 +37,7 @@ class MapCommands : public QObject {
     std::function<void()> rendered_;
     TaskSettingsWindow* taskWindow_;
     QLabel* resolution_;
+    QAction* circles_ = nullptr;
 };
 
 }  // namespace glidara

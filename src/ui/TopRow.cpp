@@ -247,6 +247,12 @@ void TopRow::renderButtons(const SelectionBar& bar) {
     nextTime_->setEnabled(bar.enabled);
     fcst_->setText(qs(bar.fcst));
     fcst_->setVisible(bar.fcstVisible);
+    if (bar.waitVisible && !wait_->isVisible()) {
+        // Long work runs without returning to the event loop: the notice is painted now.
+        wait_->show();
+        layout()->activate();
+        wait_->repaint();
+    }
     wait_->setVisible(bar.waitVisible);
     accountButton_->setEnabled(bar.enabled);
     getForecast_->setToolTip(qs(view.getForecastTooltip));

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <numbers>
+#include <optional>
+
 #include "FixtureDay.h"
 #include "FixtureFolder.h"
 #include "TempFolder.h"
@@ -61,6 +66,20 @@ class FixedScreen : public Screen {
     RgbPicture picture{1000, 700};
 };
 
+// Scripted dialogs that let a test look at the program when a question is asked.
+class WatchedDialogs : public ScriptedDialogs {
+  public:
+    std::function<void(const std::string&)> onAsk;
+
+    std::optional<std::string> ask(const std::string& prompt, const std::string& defaultAnswer,
+                                   const std::string& title) override {
+        if (onAsk) {
+            onAsk(prompt);
+        }
+        return ScriptedDialogs::ask(prompt, defaultAnswer, title);
+    }
+};
+
 // The session of a first start showing "Mifflin" with today's stored day (the fixture day,
 // region NE, which covers the map).
 struct CaptureFixture : ::testing::Test {
@@ -94,7 +113,7 @@ struct CaptureFixture : ::testing::Test {
     }
 
     TempFolder dir;
-    ScriptedDialogs dialogs;
+    WatchedDialogs dialogs;
     FixedClock clock{DateTime{2026, 7, 4, 12, 0, 0}};
     RecordingCanvas canvas{1000, 700};
     Session session{dir.path(), dialogs, clock, canvas};
@@ -204,6 +223,39 @@ TEST_F(CaptureFixture, CaptureFromTheScreenMakesAndShowsTheNewMap) {
     EXPECT_FALSE(view.titleStrip);
     EXPECT_EQ(capture().takeWindowRequest(), WindowState::Maximised);
     EXPECT_EQ(session.view().title, title);
+}
+
+TEST_F(CaptureFixture, TheCapturedPictureIsShownWithItsCornersWhileTheMapIsNamed) {
+    markTopLeft();
+    std::optional<std::pair<int, int>> shown;
+    std::array<double, 4> cornerPixels{};  // column and row of each corner, as placed
+    dialogs.onAsk = [&](const std::string& prompt) {
+        if (prompt != kName) {
+            return;
+        }
+        shown = canvas.memoryPicture();
+        const GeoTransform& t = session.scene().transform();
+        constexpr double kDegree = std::numbers::pi / 180;
+        cornerPixels = {t.column(-78.1697 * kDegree), t.row(40.8997 * kDegree),
+                        t.column(-77.1277 * kDegree), t.row(40.3983 * kDegree)};
+    };
+    screen.at = {900, 600};
+    dialogs.answer("40.3983");
+    dialogs.answer("-77.1277");
+    dialogs.answer("");  // no name: the new map is abandoned
+    capture().keyPressed('2', WindowState::Normal);
+    dialogs.onAsk = nullptr;
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+    EXPECT_EQ(shown, std::make_pair(1000, 700));
+    const std::array<double, 4> expected{100, 100, 900, 600};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(cornerPixels[i], expected[i], 1e-6) << i;
+    }
+    // The map shown before comes back with its data.
+    EXPECT_EQ(canvas.picture().filename(), fs::path("Mifflin.bmp"));
+    EXPECT_FALSE(canvas.memoryPicture());
+    EXPECT_FALSE(canvas.itemsOf(RecordingCanvas::Kind::Circle).empty());
+    EXPECT_EQ(session.scene().mapName(), "Mifflin");
 }
 
 TEST_F(CaptureFixture, NothingAnsweredOrZeroAbandonsAndWritesNothing) {

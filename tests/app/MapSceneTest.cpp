@@ -75,6 +75,36 @@ TEST_F(MapSceneTest, CircleDiameterIsAskedUntilPositive) {
     EXPECT_TRUE(dialogs.allAnswersUsed());
 }
 
+TEST_F(MapSceneTest, AnOlderMapKeepsItsConvertedTurnpointDiameterAcrossMapChanges) {
+    // An older definition: no turnpoint settings, the turnpoint diameter in kilometres.
+    std::filesystem::copy_file(home / (kMap + ".bmp"), home / "Older.bmp");
+    std::string older;
+    const std::vector<std::string> sample = readTextLines(home / (kMap + ".ini")).value();
+    for (const std::string& line : sample) {
+        if (!line.starts_with("TP")) {
+            older += line + "\r\n";
+        }
+    }
+    older += "TPdiam = 8\r\n";
+    dir.write("home/Older.ini", older);
+    const float converted = static_cast<float>(8 * 3280.0 / 5280.0);
+
+    ASSERT_TRUE(scene.loadMap("Older", window));
+    EXPECT_FLOAT_EQ(scene.definition().TPdiam, converted);
+    ASSERT_TRUE(scene.loadMap(kMap, window));
+    ASSERT_TRUE(scene.loadMap("Older", window));
+    EXPECT_FLOAT_EQ(scene.definition().TPdiam, converted);
+    EXPECT_EQ(scene.definition().TPfsize, 6.5f);
+
+    scene.saveDefinition();
+    MapDefinition written;
+    ASSERT_TRUE(readmapini(home, "Older", written, std::nullopt).ok());
+    EXPECT_FLOAT_EQ(written.TPdiam, converted);
+    EXPECT_EQ(written.TPfsize, 6.5f);
+    EXPECT_EQ(written.TPinc, 20);
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
 TEST_F(MapSceneTest, FontSizeAndSecondLineAreStoredAndShown) {
     dialogs.answer("9");
     scene.DFontsize();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "FixtureDay.h"
 #include "TempFolder.h"
@@ -63,12 +64,20 @@ TEST_F(SelectionFlowTest, ANewMapIsConvertedFromItsDescription) {
     dialogs.answer(std::nullopt);
     dialogs.answer("xx");
     dialogs.answer("ne");
-    // The window is redrawn with the new map's picture before its region is asked.
+    // The window is redrawn, maximised, with the new map's picture before its region is asked.
     std::vector<fs::path> shown;
-    flow.setChanged([&] { shown.push_back(canvas.picture().filename()); });
+    bool maximised = false;
+    flow.setChanged([&] {
+        shown.push_back(canvas.picture().filename());
+        maximised = flow.takeMaximiseRequest() || maximised;
+    });
     flow.SetMapCombo();
     EXPECT_NE(std::find(shown.begin(), shown.end(), fs::path("Ridge.bmp")), shown.end());
+    EXPECT_TRUE(maximised);
+    EXPECT_FALSE(flow.takeMaximiseRequest());
     EXPECT_EQ(flow.bar().maps, (std::vector<std::string>{"Ridge", "Sample Mifflin"}));
+    // The converted map is the current one.
+    EXPECT_EQ(settings.currentMap, "Ridge");
     EXPECT_EQ(
         dialogs.messages(),
         (std::vector<std::string>{"Bad mds file", "Can not cancel now.", "XX is not a valid region",
@@ -92,6 +101,35 @@ TEST_F(SelectionFlowTest, AMapWhoseFilesCannotBeReadGetsNoneWritten) {
     flow.showMap("Sample Mifflin");
     for (const auto& entry : fs::directory_iterator(dir.path())) {
         EXPECT_NE(entry.path().stem(), "Gone") << entry.path();
+    }
+}
+
+TEST_F(SelectionFlowTest, AMapChosenWithoutScalesGetsTheDefaultsAndADamagedFileIsKept) {
+    const struct {
+        const char* what;
+        std::optional<std::string> scales;  // the map's ".sca", if there is one
+        bool created;
+    } cases[] = {
+        {"no scale file", std::nullopt, true},
+        {"a damaged scale file", std::string("not\tscales\r\n"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::copy_file(dir / "Sample Mifflin.bmp", dir / "Ridge.bmp",
+                      fs::copy_options::overwrite_existing);
+        fs::copy_file(dir / "Sample Mifflin.ini", dir / "Ridge.ini",
+                      fs::copy_options::overwrite_existing);
+        fs::remove(dir / "Ridge.sca");
+        if (c.scales) {
+            dir.write("Ridge.sca", *c.scales);
+        }
+        dialogs.clear();
+        flow.showMap("Ridge");
+        const auto& told = dialogs.messages();
+        EXPECT_EQ(std::count(told.begin(), told.end(), ScaleSchemes::kNewMapScalesMessage),
+                  c.created ? 1 : 0);
+        EXPECT_EQ(dir.read("Ridge.sca"), c.created ? dir.read("default scales.sca") : *c.scales);
+        flow.showMap("Sample Mifflin");
     }
 }
 

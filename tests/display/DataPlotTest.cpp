@@ -267,6 +267,44 @@ TEST_F(DataPlotTest, ThermalListIsDrawnFromTheLastRowUp) {
     EXPECT_FALSE(plot.plotThermals(request, dir / "missing.txt").ok());
 }
 
+TEST_F(DataPlotTest, TheDotsAndTheThermalListStayUnderEveryReplotUntilTheDrawingIsCleared) {
+    dir.write("thermals.txt", "heading\r\n5\t0\t0\t39\t-76\r\n");
+    const auto dotLines = [&] {
+        std::size_t n = 0;
+        for (const auto& text : canvas.itemsOf(Kind::Text)) {
+            n += text.text.find(" local") != std::string::npos ? 1 : 0;
+        }
+        return n;
+    };
+    const auto thermalCircles = [&] {
+        std::size_t n = 0;
+        for (const auto& circle : canvas.itemsOf(Kind::Circle)) {
+            n += std::abs(circle.x1 - 400) < 1e-6 && std::abs(circle.y1 - 300) < 1e-6 ? 1 : 0;
+        }
+        return n;
+    };
+    // The dots leave bold type bold.
+    canvas.setFont(FontSpec{"arial", 10, true});
+    plot.plotDots(request);
+    ASSERT_EQ(dotLines(), 6u);
+    for (const auto& text : canvas.itemsOf(Kind::Text)) {
+        EXPECT_TRUE(text.font.bold) << text.text;
+    }
+    ASSERT_TRUE(plot.plotThermals(request, dir / "thermals.txt").ok());
+    ASSERT_EQ(thermalCircles(), 1u);
+
+    plot.replot(request);
+    EXPECT_EQ(dotLines(), 6u);
+    EXPECT_EQ(thermalCircles(), 1u);
+    // The plot lies over them: its circles come last.
+    EXPECT_EQ(canvas.itemsOf(Kind::Circle).back().fill, *schemes.colorOf(0));
+
+    plot.clearDrawing();
+    plot.replot(request);
+    EXPECT_EQ(dotLines(), 0u);
+    EXPECT_EQ(thermalCircles(), 0u);
+}
+
 TEST_F(DataPlotTest, TheMaskCoversWhatLiesOutsideTheCapture) {
     t.captureTopLat = 41.5 * kDeg;
     t.captureBottomLat = 39 * kDeg;

@@ -140,6 +140,29 @@ TEST_F(ScaleEditorTest, TypedKeywordsAndTheMiddlePointersMargin) {
     EXPECT_TRUE(dialogs.allAnswersUsed());
 }
 
+TEST_F(ScaleEditorTest, TypedValuesOfTheOuterPointersAreTakenAsTyped) {
+    // The middle pointer is at 50 of data from 0 to 100.
+    const struct {
+        int pointer;
+        const char* typed;
+        double value;
+    } cases[] = {
+        {1, "70", 70},
+        {1, "-20", -20},
+        {3, "30", 30},
+        {3, "140", 140},
+    };
+    for (const auto& c : cases) {
+        dialogs.answer(c.typed);
+        editor.typeValue(c.pointer);
+        const auto& values = schemes.scale().values();
+        EXPECT_EQ(values[static_cast<std::size_t>(c.pointer - 1)], c.value) << c.typed;
+        EXPECT_EQ(view().valueLabels[static_cast<std::size_t>(c.pointer - 1)], c.typed);
+        EXPECT_EQ(values[1], 50) << c.typed;
+    }
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
 TEST_F(ScaleEditorTest, UnchangedAnswersLeaveTheSchemeAsItWas) {
     dialogs.answer("Min");
     editor.typeValue(1);

@@ -63,7 +63,8 @@ TEST(TurnpointDrawing, ColoursByNameAndAttributes) {
         {"SF", "BASE", start},
         {"F", "BASE", kTurnpointColor},
         {"T", "ZION", kGreyTurnpointColor},
-        {"S", "ZION", kGreyTurnpointColor},
+        {"S", "ZION", start},  // a start shows as one whatever its name
+        {"TS", "ZION", kGreyTurnpointColor},
         {"T", "AZ", kTurnpointColor},
     };
     for (const auto& c : cases) {

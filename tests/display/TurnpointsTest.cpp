@@ -64,8 +64,11 @@ TEST(Turnpoints, WhichLinesAreTurnpointsAndWhereTheyLie) {
         {"x,40:30.000N,077:30.000W,0,T,I", false, none, none},
         {"8,40:30.000N,077:30.000W", false, none, none},  // no attributes at all
         {"9,,,0,T,J", true, none, none},                  // empty coordinates: no position
-        {"10,4N,07W,0,T,K", true, none, none},            // too short for the fixed layout
-        {"11,40:N,077:W,0,T,L", true, none, none},
+        // Shorter than the fixed layout: read as far as they go.
+        {"10,4N,07W,0,T,K", true, 4, -7},
+        {"11,40:N,077:W,0,T,L", true, 40, -77},
+        {"15,46N,7W,0,T,P", true, 46, -7},
+        {"16,46,077:30,0,T,Q", true, 46, 77.5},
         {"12,40:5N,077:3W,0,T,M", true, 40 + 5.0 / 60, -(77 + 3.0 / 60)},
         {"13,40:30.5N,077:30.25W,0,T,N", true, 40 + 30.5 / 60, -(77 + 30.25 / 60)},
         {"14.5,40:30.000N,077:30.000W,0,T,O", true, 40.5, -77.5},

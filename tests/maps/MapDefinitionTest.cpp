@@ -102,7 +102,8 @@ TEST(MapDefinition, ReadingIsLenient) {
                  "  GetRegion =  NE   ' region\r\nTPdw = 2.5\r\nUnknown = 3\r\nTPstcol = 255.5\r\n"
                  "HSCols1 = 101 ' kept\r\nTPfsize = 6.5\r\nTPinc = 20\r\n");
     MapDefinition def;
-    def.MapX = 33;  // absent from the file: kept from the map before
+    def.MapX = 33;  // absent from the file: nothing is carried over from the map before
+    def.TPdiam = 5;
     ASSERT_TRUE(readmapini(folder.path(), "M", def, std::nullopt).ok());
     EXPECT_EQ(def.CircleRad, 4);
     EXPECT_EQ(def.MapZuluOffset, -4);
@@ -110,7 +111,8 @@ TEST(MapDefinition, ReadingIsLenient) {
     EXPECT_EQ(def.TPdw, 2);
     EXPECT_EQ(def.TPstcol, 256);
     EXPECT_EQ(def.HSCols[1], "101");
-    EXPECT_EQ(def.MapX, 33);
+    EXPECT_EQ(def.MapX, 0);
+    EXPECT_EQ(def.TPdiam, 0);
     EXPECT_EQ(def.DataFontsize, 7);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 #include "ScheduleFixture.h"
 #include "TempFolder.h"
@@ -290,7 +291,8 @@ TEST(IdealTimesTest, MissingFileAndBadFieldsReadAsMidnight) {
     dialogs.clear();
     const IdealTimes times = LoadIdealTimes(dir.path(), dialogs);
     ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_NE(dialogs.messages()[0].find("\"soon\""), std::string::npos);
+    EXPECT_EQ(dialogs.messages()[0].rfind("Availability.txt line 2 holds \"soon\"", 0), 0u)
+        << dialogs.messages()[0];
     EXPECT_EQ(times.minutes[1][1], 7 * 60 + 30);
     EXPECT_EQ(times.minutes[1][2], 0);
     EXPECT_EQ(times.minutes[1][3], 0);
@@ -301,7 +303,7 @@ TEST(IdealTimesTest, MissingFileAndBadFieldsReadAsMidnight) {
     EXPECT_EQ(times.minutes[7][1], 0);
 }
 
-TEST(IdealTimesTest, ABadTableIsReportedByFileAndLineAndNothingIsDue) {
+TEST(IdealTimesTest, TheTimesAreReadWhateverTheHeadingAndLabelsAndOnlyBadFieldsAreTold) {
     const std::string good =
         readWholeFile(std::filesystem::path(GLIDARA_DATA_DIR) / "Availability.txt").value();
     const std::vector<std::string> rows = splitLines(good);
@@ -310,29 +312,32 @@ TEST(IdealTimesTest, ABadTableIsReportedByFileAndLineAndNothingIsDue) {
         changed[replaced] = line;
         return joinCrlf(changed);
     };
+    const std::string times6 = rows[1].substr(rows[1].find('\t'));
+    std::vector<std::string> twoBad = rows;
+    twoBad[3] = "12 hr\tnoon";
+    twoBad[5] = "15 hr\tlater";
     const struct {
         const char* what;
         std::string bytes;
-        StatusKind kind;
+        std::optional<StatusKind> kind;  // the one problem told, if any
         const char* said;
-        bool periodOneRead;  // the 6 hr line still gives its times
+        int sixHourAt18Z;  // minutes after midnight
     } cases[] = {
         {"a megabyte of digits", std::string(1 << 20, '7'), StatusKind::Refused,
-         "Availability.txt is larger than", false},
+         "Availability.txt is larger than", 0},
         {"just over the cap", good + std::string(kIdealTimesMaxBytes, '\n'), StatusKind::Refused,
-         "Availability.txt is larger than", false},
-        {"digits only", std::string(1000, '7'), StatusKind::Corrupt, "Availability.txt line 1 ",
-         false},
-        {"no heading", joinCrlf({rows.begin() + 1, rows.end()}), StatusKind::Corrupt,
-         "Availability.txt line 1 ", false},
-        {"a period out of place", table(3, rows[4]), StatusKind::Corrupt,
-         "Availability.txt line 4 should be the 12 hr", true},
-        {"too many times", table(2, rows[2] + "\t1:00\t2:00"), StatusKind::Corrupt,
-         "Availability.txt line 3 holds more than 16", true},
-        {"binary", table(5, std::string("15 hr\t\x01\x02", 8)), StatusKind::Corrupt,
-         "Availability.txt line 6 is not text", true},
-        {"beyond the table", good + "6 hr\t7:30\r\n", StatusKind::Corrupt,
-         "Availability.txt line 9 is beyond", true},
+         "Availability.txt is larger than", 0},
+        {"another heading", table(0, "Forecast\tanything"), std::nullopt, "", 13 * 60 + 30},
+        {"another label", table(1, "six hours" + times6), std::nullopt, "", 13 * 60 + 30},
+        {"seventeen fields", table(1, rows[1] + "\t1:00\tlater"), std::nullopt, "", 13 * 60 + 30},
+        {"beyond the table", good + "6 hr\t7:30\r\n", std::nullopt, "", 13 * 60 + 30},
+        {"digits only", std::string(1000, '7'), std::nullopt, "", 0},
+        {"binary", table(5, std::string("15 hr\t\x01\x02", 8)), StatusKind::Invalid,
+         "Availability.txt line 6 holds a field that is no text", 13 * 60 + 30},
+        {"two bad fields, the first told", joinCrlf(twoBad), StatusKind::Invalid,
+         "Availability.txt line 4 holds \"noon\"", 13 * 60 + 30},
+        {"a bad time at 18Z", table(1, "6 hr\t7:30\t\t\t\t\t\t13:61"), StatusKind::Invalid,
+         "Availability.txt line 2 holds \"13:61\"", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -340,16 +345,22 @@ TEST(IdealTimesTest, ABadTableIsReportedByFileAndLineAndNothingIsDue) {
         dir.write("Availability.txt", c.bytes);
         Warnings problems;
         const IdealTimes times = readIdealTimes(dir.path(), problems);
-        ASSERT_EQ(problems.size(), 1u);
-        EXPECT_EQ(problems[0].kind(), c.kind);
-        EXPECT_EQ(problems[0].message().rfind(c.said, 0), 0u) << problems[0].message();
-        EXPECT_EQ(times.minutes[1][7], c.periodOneRead ? 13 * 60 + 30 : 0);
+        ASSERT_EQ(problems.size(), c.kind ? 1u : 0u);
+        if (c.kind) {
+            EXPECT_EQ(problems[0].kind(), *c.kind);
+            EXPECT_EQ(problems[0].message().rfind(c.said, 0), 0u) << problems[0].message();
+        }
+        EXPECT_EQ(times.minutes[1][7], c.sixHourAt18Z);
     }
-    // The bad line's period is taken as never published; the others are read.
+    // A line's fields past the 16th are not read; a bad field is 00:00 and the rest are read.
     TempFolder dir;
-    dir.write("Availability.txt", table(3, rows[4]));
+    dir.write("Availability.txt", table(3, "x\t1:00\tsoon\t3:00"));
     Warnings problems;
     const IdealTimes times = readIdealTimes(dir.path(), problems);
-    EXPECT_EQ(times.minutes[3], IdealTimes{}.minutes[3]);
+    EXPECT_EQ(times.minutes[3][1], 60);
+    EXPECT_EQ(times.minutes[3][2], 0);
+    EXPECT_EQ(times.minutes[3][3], 180);
     EXPECT_EQ(times.minutes[4][7], 4 * 60 + 30);
+    dir.write("Availability.txt", table(1, rows[1] + "\t1:00"));
+    EXPECT_EQ(readIdealTimes(dir.path(), problems).minutes[1][16], 22 * 60 + 30);
 }

@@ -5,7 +5,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <chrono>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -54,7 +56,9 @@ class WatchedDialogs : public ScriptedDialogs {
 // The main window over a program folder holding the fixture day (a Saturday), at noon of that
 // day, shown and activated: today's thermal strength is plotted. Offers to fetch are declined.
 struct ShownWindow {
-    explicit ShownWindow(QSize size = QSize());
+    // `prepare` adds to the program folder before the session loads it.
+    explicit ShownWindow(QSize size = QSize(),
+                         const std::function<void(ShownWindow&)>& prepare = {});
 
     QPushButton* button(const QString& name) const { return window->findChild<QPushButton*>(name); }
     QString text(const char* name) const { return button(name)->text(); }
@@ -72,9 +76,12 @@ struct ShownWindow {
     std::unique_ptr<MainWindow> window;
 };
 
-ShownWindow::ShownWindow(QSize size) {
+ShownWindow::ShownWindow(QSize size, const std::function<void(ShownWindow&)>& prepare) {
     if (!test::prepareFixtureFolder(dir.path())) {
         throw std::runtime_error("cannot prepare the program folder");
+    }
+    if (prepare) {
+        prepare(*this);
     }
     session = std::make_unique<Session>(dir.path(), dialogs, clock, canvas);
     if (session->load() != Session::Outcome::Running) {
@@ -103,6 +110,20 @@ void ShownWindow::choose(const char* label, const char* list, const QString& ent
                       items->visualItemRect(found.front()).center());
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+  public:
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 QColor qColour(std::uint32_t rgb) {
     return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
                   static_cast<int>((rgb >> 16) & 0xFF));
@@ -126,6 +147,9 @@ class MainWindowTest : public QObject {
     void theStatusGridFitsTheWindow();
     void theWindowKeepsItsSizeAndRemembersIt();
     void movingOverALabelClosesTheOtherLists();
+    void choosingTheMapOrDateShownChangesNothing();
+    void aConvertedMapIsShownInTheMaximisedWindow();
+    void theWaitNoticeIsPaintedWhileASlowDayLoads();
 };
 
 void MainWindowTest::arrowKeysStepTheTimeWhateverHasTheFocus() {
@@ -290,6 +314,52 @@ void MainWindowTest::movingOverALabelClosesTheOtherLists() {
     QVERIFY(dates->isVisible());
     QTest::mouseMove(w.button("SeeParameter"));
     QTRY_VERIFY(!dates->isVisible());
+}
+
+void MainWindowTest::choosingTheMapOrDateShownChangesNothing() {
+    ShownWindow w;
+    // A parameter other than the one a freshly loaded day shows.
+    w.choose("SeeParameter", "ParameterCombo", "Wind Speed");
+    w.dialogs.clear();
+    const QImage shown = w.canvas.composed();
+    w.choose("SeeDate", "DateCombo", "Today");
+    QVERIFY(!w.window->findChild<QListWidget*>("DateCombo")->isVisible());
+    w.choose("SeeMap", "MapCombo", "Mifflin");
+    QVERIFY(!w.window->findChild<QListWidget*>("MapCombo")->isVisible());
+    QVERIFY(w.dialogs.shown().empty());
+    QCOMPARE(w.text("SeeParameter"), QString("Wind Speed"));
+    QCOMPARE(w.canvas.composed(), shown);
+}
+
+void MainWindowTest::aConvertedMapIsShownInTheMaximisedWindow() {
+    ShownWindow w(QSize(), [](ShownWindow& s) {
+        std::filesystem::copy_file(s.dir / "Sample Mifflin.bmp", s.dir / "Ridge.bmp");
+        s.dir.write("Ridge.mds", "Ridge,-78.3,41.0,-77.0,40.3,\r\n");
+        s.dialogs.answer("NE");
+    });
+    QVERIFY(w.dialogs.allAnswersUsed());
+    QVERIFY(w.window->windowState().testFlag(Qt::WindowMaximized));
+    QCOMPARE(w.text("SeeMap"), QString("Ridge"));
+    QCOMPARE(w.session->scene().mapName(), std::string("Ridge"));
+    QCOMPARE(w.session->settings().currentMap, std::string("Ridge"));
+}
+
+void MainWindowTest::theWaitNoticeIsPaintedWhileASlowDayLoads() {
+    ShownWindow w;
+    auto* wait = w.window->findChild<QLabel*>("Pwait");
+    QVERIFY(wait != nullptr);
+    QVERIFY(!wait->isVisible());
+    PaintCounter counter;
+    wait->installEventFilter(&counter);
+    // Every load counts as slow.
+    w.session->selection().setWaitNoticeDelay(std::chrono::milliseconds(0));
+    const std::vector<std::string>& dates = w.session->selection().bar().dates;
+    QVERIFY(dates.size() > 2);
+    w.choose("SeeDate", "DateCombo", QString::fromStdString(dates[2]));
+    QCOMPARE(w.text("SeeDate"), QString::fromStdString(dates[2]));
+    QVERIFY(counter.paints > 0);
+    QVERIFY(!wait->isVisible());
+    QVERIFY(!w.session->selection().bar().waitVisible);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -120,7 +120,7 @@ void PagesWindowTest::aRightClickOpensTheSoundingOfThePoint() {
                                        "Sounding Options",
                                        "Save Current display to a BMP file",
                                        "Edit Task",
-                                       "Hide/Show Circles",
+                                       "Hide Circles",
                                        "Help"};
     QCOMPARE(captions(*menu).mid(0, expectedOrder.size()), expectedOrder);
     QVERIFY(w.item("mnuSounding")->isEnabled());

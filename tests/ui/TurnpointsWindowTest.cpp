@@ -56,15 +56,20 @@ void TurnpointsWindowTest::cleanup() {
 }
 
 void TurnpointsWindowTest::theMapMenuOffersTheTurnpointCommands() {
-    for (const char* text : {"Edit Task", "Hide/Show Circles", "Turnpoint Size...", "Leszno"}) {
+    for (const char* text : {"Edit Task", "Hide Circles", "Turnpoint Size...", "Leszno"}) {
         QVERIFY2(action(text) != nullptr, text);
     }
-    action("Hide/Show Circles")->trigger();
+    // The circles command's caption says what choosing it does next.
+    auto* circles = window_->findChild<QMenu*>("Rightclick")->findChild<QAction*>("mnuHideCircles");
+    QVERIFY(circles != nullptr);
+    circles->trigger();
     QVERIFY(!session_->scene().circlesShown());
     QVERIFY(!session_->view().circlesShown);
-    action("Hide/Show Circles")->trigger();
+    QCOMPARE(circles->text(), QString("Show Circles"));
+    circles->trigger();
     QVERIFY(session_->scene().circlesShown());
     QVERIFY(session_->view().circlesShown);
+    QCOMPARE(circles->text(), QString("Hide Circles"));
 
     dialogs_->answer("2");
     dialogs_->answer("");

@@ -46,6 +46,16 @@ Status QImageCanvas::loadPicture(const std::filesystem::path& file) {
     return Status::success();
 }
 
+void QImageCanvas::showPicture(const RgbPicture& picture) {
+    if (picture.empty()) {
+        return;
+    }
+    // The bytes are the picture's rows without padding; the copy owns its own.
+    setPicture(QImage(picture.bytes.data(), picture.width, picture.height, picture.width * 3,
+                      QImage::Format_RGB888)
+                   .copy());
+}
+
 void QImageCanvas::setPicture(const QImage& picture) {
     endPainting();
     picture_ = picture.convertToFormat(QImage::Format_RGB32);

@@ -23,6 +23,7 @@ class QImageCanvas : public Canvas {
     ~QImageCanvas() override;
 
     Status loadPicture(const std::filesystem::path& file) override;
+    void showPicture(const RgbPicture& picture) override;
     void setPicture(const QImage& picture);
 
     int width() const override { return picture_.width(); }
@@ -34,6 +35,7 @@ class QImageCanvas : public Canvas {
     void outlineEllipse(double centerX, double centerY, double radiusX, double radiusY, Rgb color,
                         int lineWidth) override;
     void setFont(const FontSpec& font) override;
+    const FontSpec& font() const override { return fontSpec_; }
     TextExtent measureText(std::string_view text) override;
     void drawText(double left, double top, std::string_view text, Rgb color) override;
     void beginLayer(double opacity) override;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "app/SampleMap.h"
 #include "common/ProgramFolder.h"
@@ -96,6 +98,73 @@ bool asksForHelp(const std::string& arg) {
     return arg == "--help" || arg == "-h";
 }
 
+// The options a usage line names: "--map NAME" takes a value, "[--legend]" is a switch. The
+// description after the two blanks that end the synopsis is not read.
+struct Options {
+    std::vector<std::string> valued;
+    std::vector<std::string> switches;
+};
+
+Options optionsOf(std::string_view usage) {
+    usage = usage.substr(0, usage.find("  "));
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start < usage.size()) {
+        const std::size_t end = std::min(usage.find(' ', start), usage.size());
+        if (end > start) {
+            words.emplace_back(usage.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    Options options;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::string word = words[i];
+        const bool closed = word.back() == ']';
+        word.erase(0, word.find_first_not_of('['));
+        word.erase(word.find_last_not_of(']') + 1);
+        if (word.rfind("--", 0) != 0) {
+            continue;
+        }
+        const bool takesValue = !closed && i + 1 < words.size() && words[i + 1][0] != '-' &&
+                                words[i + 1][0] != '[';
+        (takesValue ? options.valued : options.switches).push_back(word);
+    }
+    return options;
+}
+
+// A mistyped, repeated or unfinished option: what is wrong with the arguments, if anything.
+// Nothing runs with a default in place of what was meant.
+std::optional<std::string> optionMistake(const Command& command,
+                                         const std::vector<std::string>& args) {
+    const Options options = optionsOf(command.usage);
+    auto among = [](const std::vector<std::string>& list, const std::string& word) {
+        return std::find(list.begin(), list.end(), word) != list.end();
+    };
+    std::vector<std::string> seen;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string option = args[i];
+        if (option.rfind("--", 0) != 0) {
+            continue;
+        }
+        const bool inlineValue = option.rfind("--home=", 0) == 0;
+        if (inlineValue) {
+            option = "--home";
+        }
+        if (among(seen, option)) {
+            return "the option " + option + " is given twice";
+        }
+        seen.push_back(option);
+        if (among(options.valued, option)) {
+            if (!inlineValue && ++i == args.size()) {
+                return "the option " + option + " needs a value";
+            }
+        } else if (!among(options.switches, option)) {
+            return "unknown option " + option;
+        }
+    }
+    return std::nullopt;
+}
+
 std::filesystem::path executableFolder() {
     std::error_code error;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -140,6 +209,11 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                 return 0;
             }
             const std::vector<std::string> rest(args.begin() + 1, args.end());
+            if (const auto mistake = optionMistake(command, rest)) {
+                err << "glidara-cli " << command.name << ": " << *mistake << "\n"
+                    << "usage: glidara-cli " << command.usage << "\n";
+                return 2;
+            }
             if (command.home != nullptr) {
                 if (const Status ready = readyHome(command.home(rest), args); !ready.ok()) {
                     err << ready.message() << '\n';

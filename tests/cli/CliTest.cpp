@@ -135,6 +135,39 @@ TEST(Cli, HelpIsAnAnswerAndAMistakeIsNot) {
     }
 }
 
+TEST(Cli, AMistypedRepeatedOrUnfinishedOptionRunsNothing) {
+    test::TempFolder temp;
+    const std::string home = (temp / "home").string();
+    const struct {
+        std::vector<std::string> args;
+        const char* said;
+    } wrong[] = {
+        {{"render", "--home", home, "--map", "Mifflin", "--date", "260704", "--param", "1",
+          "--time", "18", "--out", "x.png", "--units", "metric"},
+         "unknown option --units"},
+        {{"render", "--home", home, "--legend", "--legend"}, "--legend is given twice"},
+        {{"new-map", "--home", home, "--circle", "10", "--circle", "12"}, "--circle is given twice"},
+        {{"turnpoints", "--home=" + home, "--home", home, "--map", "Mifflin"},
+         "--home is given twice"},
+        {{"fetch", "--home", home, "--map"}, "--map needs a value"},
+        {{"import", "--home", home, "--year", "2004", "--year", "2005", home}, "--year is given"},
+        {{"parse", "--verbose", "field.txt"}, "unknown option --verbose"},
+        {{"snapshot", "list", "--home", home, "--map", "Mifflin", "--date", "260704", "--fil",
+          "x"},
+         "unknown option --fil"},
+    };
+    for (const auto& row : wrong) {
+        const CliRun r = run(row.args);
+        EXPECT_EQ(r.status, 2) << row.said;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(row.said), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("usage: glidara-cli " + row.args.front() + " "), std::string::npos)
+            << r.err;
+    }
+    // Nothing ran: not even a program folder was made.
+    EXPECT_FALSE(std::filesystem::exists(home));
+}
+
 TEST(Cli, ANewProgramFolderIsPreparedAsTheFirstStartDoesIt) {
     test::TempFolder temp;
     const auto home = temp / "new";

@@ -5,6 +5,7 @@
 
 #include "app/SettingsFile.h"
 #include "cli/Command.h"
+#include "cli/JsonText.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/FileLookup.h"
@@ -113,7 +114,7 @@ int runAccount(const std::vector<std::string>& args, std::ostream& out, std::ost
     result["user"] = settings.userid;
     result["passwordSet"] = !settings.password.empty();
     result["server"] = server.ok() ? nlohmann::ordered_json(*server) : nullptr;
-    out << result.dump(2) << '\n';
+    out << jsonText(result) << '\n';
     return 0;
 }
 

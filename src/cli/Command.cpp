@@ -125,8 +125,8 @@ Options optionsOf(std::string_view usage) {
         if (word.rfind("--", 0) != 0) {
             continue;
         }
-        const bool takesValue = !closed && i + 1 < words.size() && words[i + 1][0] != '-' &&
-                                words[i + 1][0] != '[';
+        const bool takesValue =
+            !closed && i + 1 < words.size() && words[i + 1][0] != '-' && words[i + 1][0] != '[';
         (takesValue ? options.valued : options.switches).push_back(word);
     }
     return options;

@@ -3,6 +3,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/Command.h"
+#include "cli/JsonText.h"
 #include "common/FileLookup.h"
 #include "maps/GridBuilder.h"
 #include "maps/ModelGrid.h"
@@ -38,7 +39,7 @@ int runElev(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << status.message() << "\n";
         return 1;
     }
-    out << nlohmann::json{{"folder", folder.string()}, {"files", written}}.dump(2) << "\n";
+    out << jsonText(nlohmann::json{{"folder", folder.string()}, {"files", written}}) << "\n";
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "cli/Arguments.h"
 #include "cli/Command.h"
 #include "cli/ConsoleDialogs.h"
+#include "cli/JsonText.h"
 #include "common/Clock.h"
 #include "retrieval/CurlMultiDownloader.h"
 
@@ -92,7 +93,7 @@ int runFetch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     result["received"] = fetched.received;
     result["rejected"] = fetched.rejected;
     result["store"] = fetched.store ? nlohmann::json(*fetched.store) : nlohmann::json(nullptr);
-    out << result.dump(2) << '\n';
+    out << jsonText(result) << '\n';
     if (fetched.outcome == RunOutcome::Busy) {
         err << "fetch: busy: " << fetched.reason << '\n';
         return kBusyStatus;

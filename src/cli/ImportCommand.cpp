@@ -9,6 +9,7 @@
 #include "app/TextImportFlow.h"
 #include "cli/Arguments.h"
 #include "cli/Command.h"
+#include "cli/JsonText.h"
 #include "common/Dialogs.h"
 #include "common/Numbers.h"
 #include "forecast/CalendarNames.h"
@@ -134,7 +135,7 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     for (const ImportedStore& store : outcome.stores) {
         result["stores"].push_back(store.file);
     }
-    out << result.dump() << "\n";
+    out << jsonText(result, -1) << "\n";
     for (const std::string& problem : outcome.problems) {
         err << problem << "\n";
     }

@@ -2,6 +2,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/Command.h"
+#include "cli/JsonText.h"
 #include "common/FileLookup.h"
 #include "common/ProgramFolder.h"
 #include "common/Progress.h"
@@ -33,7 +34,7 @@ int runMakeGrid(const std::vector<std::string>& args, std::ostream& out, std::os
         err << status.message() << "\n";
         return 1;
     }
-    out << nlohmann::json{{"table", table.string()}, {"bytes", kGridByteCount}}.dump(2) << "\n";
+    out << jsonText(nlohmann::json{{"table", table.string()}, {"bytes", kGridByteCount}}) << "\n";
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/Command.h"
+#include "cli/JsonText.h"
 #include "common/Text.h"
 #include "display/qt/HeadlessGui.h"
 #include "display/qt/PictureFile.h"
@@ -160,7 +161,7 @@ int runNewMap(const std::vector<std::string>& args, std::ostream& out, std::ostr
     for (const auto& file : made.files) {
         result["files"].push_back(file.string());
     }
-    out << result.dump(2) << '\n';
+    out << jsonText(result) << '\n';
     return 0;
 }
 

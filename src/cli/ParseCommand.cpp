@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/Command.h"
+#include "cli/JsonText.h"
 #include "common/TextFile.h"
 #include "forecast/DataGrid.h"
 #include "forecast/ProviderText.h"
@@ -87,7 +88,7 @@ int runParse(const std::vector<std::string>& args, std::ostream& out, std::ostre
     result["error"] = header.error;
     result["header"] = header.header;
     result["values"] = values;
-    out << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    out << jsonText(result, -1) << "\n";
     return header.parsed() && !values.is_null() ? 0 : 1;
 }
 

@@ -5,6 +5,7 @@
 #include "cli/Arguments.h"
 #include "cli/Command.h"
 #include "cli/ConsoleDialogs.h"
+#include "cli/JsonText.h"
 #include "common/Numbers.h"
 #include "display/ScaleEditor.h"
 #include "display/Task.h"
@@ -109,7 +110,7 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const bool drawn = low <= high;
     result["dataMin"] = drawn ? nlohmann::json(low) : nlohmann::json(nullptr);
     result["dataMax"] = drawn ? nlohmann::json(high) : nlohmann::json(nullptr);
-    out << result.dump(2) << '\n';
+    out << jsonText(result) << '\n';
     if (!drawn) {
         err << "render: nothing was drawn: "
             << (scene.day().status.at(parameter, *slot).held()

@@ -7,6 +7,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/Command.h"
+#include "cli/JsonText.h"
 #include "common/FileLookup.h"
 #include "common/Text.h"
 #include "common/TextFile.h"
@@ -114,7 +115,7 @@ int runSnapshot(const std::vector<std::string>& args, std::ostream& out, std::os
         result["store"] = *restored;
         result["restored"] = *chosen;
     }
-    out << result.dump() << "\n";
+    out << jsonText(result, -1) << "\n";
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "app/SoundingSettings.h"
 #include "cli/Arguments.h"
 #include "cli/Command.h"
+#include "cli/JsonText.h"
 #include "common/Clock.h"
 #include "common/FileLookup.h"
 #include "common/Numbers.h"
@@ -108,7 +109,7 @@ int runSoundingUrl(const std::vector<std::string>& args, std::ostream& out, std:
 
     nlohmann::json result;
     result["url"] = fillSoundingTemplate(address.line, request);
-    out << result.dump(2) << '\n';
+    out << jsonText(result) << '\n';
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/Command.h"
+#include "cli/JsonText.h"
 #include "forecast/DayStore.h"
 
 namespace glidara::cli {
@@ -50,7 +51,7 @@ int runStore(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     result["records"] = std::move(records);
     result["values"] = std::move(values);
-    out << result.dump() << "\n";
+    out << jsonText(result, -1) << "\n";
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/Command.h"
+#include "cli/JsonText.h"
 #include "display/Task.h"
 #include "display/Turnpoints.h"
 
@@ -43,7 +44,7 @@ int runTask(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         result["centerDistance"] = nullptr;
         result["centerDistanceText"] = nullptr;
     }
-    out << result.dump(2) << '\n';
+    out << jsonText(result) << '\n';
     if (!task.valid) {
         err << task.text << " is not a valid task\n";
         return 1;

@@ -4,6 +4,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/Command.h"
+#include "cli/JsonText.h"
 #include "display/Turnpoints.h"
 
 namespace glidara::cli {
@@ -45,7 +46,7 @@ int runTurnpoints(const std::vector<std::string>& args, std::ostream& out, std::
         item["name"] = point.name;
         result["turnpoints"].push_back(item);
     }
-    out << result.dump(2) << '\n';
+    out << jsonText(result) << '\n';
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "archive/cUnzip.h"
 #include "cli/Command.h"
+#include "cli/JsonText.h"
 
 namespace glidara::cli {
 
@@ -22,7 +23,7 @@ int runUnzip(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     nlohmann::ordered_json result;
     result["files"] = unzip.extractedFiles();
-    out << result.dump() << "\n";
+    out << jsonText(result, -1) << "\n";
     return 0;
 }
 

@@ -13,4 +13,11 @@ std::string toUpper(std::string_view text);
 std::string toLower(std::string_view text);
 bool equalsNoCase(std::string_view a, std::string_view b);
 
+// Whether a text is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool isUtf8(std::string_view text);
+
+// A text as UTF-8: one that is UTF-8 already is kept; any other is read as Latin-1, the older
+// files' encoding, with its C1 control bytes (0x80 to 0x9F) as U+FFFD.
+std::string asUtf8(std::string_view text);
+
 }  // namespace glidara

@@ -18,6 +18,7 @@
 #include "common/FolderLock.h"
 #include "common/ProgramFolder.h"
 #include "common/ScriptedDialogs.h"
+#include "common/Text.h"
 #include "common/TextFile.h"
 #include "forecast/DayStore.h"
 
@@ -146,14 +147,14 @@ TEST(Cli, AMistypedRepeatedOrUnfinishedOptionRunsNothing) {
           "--time", "18", "--out", "x.png", "--units", "metric"},
          "unknown option --units"},
         {{"render", "--home", home, "--legend", "--legend"}, "--legend is given twice"},
-        {{"new-map", "--home", home, "--circle", "10", "--circle", "12"}, "--circle is given twice"},
+        {{"new-map", "--home", home, "--circle", "10", "--circle", "12"},
+         "--circle is given twice"},
         {{"turnpoints", "--home=" + home, "--home", home, "--map", "Mifflin"},
          "--home is given twice"},
         {{"fetch", "--home", home, "--map"}, "--map needs a value"},
         {{"import", "--home", home, "--year", "2004", "--year", "2005", home}, "--year is given"},
         {{"parse", "--verbose", "field.txt"}, "unknown option --verbose"},
-        {{"snapshot", "list", "--home", home, "--map", "Mifflin", "--date", "260704", "--fil",
-          "x"},
+        {{"snapshot", "list", "--home", home, "--map", "Mifflin", "--date", "260704", "--fil", "x"},
          "unknown option --fil"},
     };
     for (const auto& row : wrong) {
@@ -620,6 +621,32 @@ TEST(Cli, SnapshotSavesListsAndRestoresAMapsDay) {
         run({"snapshot", "list", "--home", home.string(), "--map", "Mifflin", "--date", "260705"})
             .status,
         1);
+}
+
+TEST(Cli, NamesInAnOlderEncodingArePrintedAsUtf8) {
+    test::TempFolder temp;
+    const auto home = temp / "home";
+    ASSERT_TRUE(prepareAsFirstStart(home, GLIDARA_DATA_DIR).ok());
+    ASSERT_TRUE(test::writeFixtureDay(home));
+    // Latin-1: "ü" and "é" are one byte each, which is no UTF-8.
+    temp.write("home/Alps.dat", "1,46:00.000N,008:00.000E,1500F,T,Z\xfcrich\r\n");
+    temp.write("home/Blipmap Data/NE_260704_Sat_Jul_04_81C_67R.snap\xe9t\xe9", "");
+
+    const CliRun points = run({"turnpoints", "--home", home.string(), "--map", "Alps"});
+    ASSERT_EQ(points.status, 0) << points.err;
+    EXPECT_EQ(nlohmann::json::parse(points.out)["turnpoints"][0]["name"], "Z\u00fcRICH");
+    const CliRun listed =
+        run({"snapshot", "list", "--home", home.string(), "--map", "Mifflin", "--date", "260704"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(nlohmann::json::parse(listed.out)["snapshots"][0],
+              "NE_260704_Sat_Jul_04_81C_67R.snap\u00e9t\u00e9");
+
+    EXPECT_EQ(asUtf8("plain"), "plain");
+    EXPECT_EQ(asUtf8("d\xc3\xa9j\xc3\xa0"), "d\xc3\xa9j\xc3\xa0");  // UTF-8 stays as it is
+    EXPECT_EQ(asUtf8("\xe9\x80"), "\xc3\xa9\xef\xbf\xbd");          // a C1 byte is no character
+    EXPECT_FALSE(isUtf8("\xc0\xaf"));                               // an overlong "/"
+    EXPECT_FALSE(isUtf8("\xed\xa0\x80"));                           // a surrogate
+    EXPECT_FALSE(isUtf8("\xe2\x82"));                               // cut short
 }
 
 TEST(Cli, ImportAsksForEveryNeededAnswerAndStoresTheFiles) {

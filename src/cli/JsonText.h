@@ -1,0 +1,45 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "common/Text.h"
+
+namespace glidara::cli {
+
+namespace detail {
+
+template <class Json>
+Json withUtf8Texts(const Json& value) {
+    if (value.is_string()) {
+        return asUtf8(value.template get_ref<const std::string&>());
+    }
+    if (value.is_array()) {
+        Json converted = Json::array();
+        for (const auto& item : value) {
+            converted.push_back(withUtf8Texts(item));
+        }
+        return converted;
+    }
+    if (value.is_object()) {
+        Json converted = Json::object();
+        for (const auto& item : value.items()) {
+            converted[asUtf8(item.key())] = withUtf8Texts(item.value());
+        }
+        return converted;
+    }
+    return value;
+}
+
+}  // namespace detail
+
+// The printed text of a command's result. Names and texts that come from files (turnpoint and
+// map names, file names, field headers) may be in an older encoding: they are printed as UTF-8,
+// read as Latin-1 when they are not UTF-8 already, so a command never fails on its output after
+// it has done its work. `indent` -1 prints one line.
+template <class Json>
+std::string jsonText(const Json& result, int indent = 2) {
+    return detail::withUtf8Texts(result).dump(indent);
+}
+
+}  // namespace glidara::cli

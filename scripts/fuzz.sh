@@ -31,8 +31,10 @@ targets=("$@")
 for target in "${targets[@]}"; do
   [ -d "fuzz/corpus/$target" ] || { echo "no fuzz target named $target (targets: ${all[*]})" >&2; exit 2; }
 done
+scripts/install-deps.sh
 jobs=$(nproc)
 fuzz=build/fuzz
+mkdir -p build
 
 cmake -S . -B "$fuzz" -G Ninja -DGLIDARA_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DGLIDARA_FUZZ=ON -DGLIDARA_BUILD_TESTS=OFF \

@@ -11,14 +11,44 @@ namespace glidara {
 namespace {
 
 constexpr std::size_t kZone = 14;
+constexpr std::string_view kMask = "***";
 
-void replaceAll(std::string& text, std::string_view what, std::string_view with) {
-    if (what.empty()) {
+// Characters that end a word the password could stand as: blanks, quotes, brackets and the
+// separators of lists and queries. Dots, colons, slashes and dashes do not, so the digits of a
+// date, a time or an address are never taken for a short password.
+bool endsWord(char c) {
+    return std::string_view(" \t\r\n\"'<>()[]{},;=&?").find(c) != std::string_view::npos;
+}
+
+// Replaces every occurrence of `word` that stands as a word of its own.
+void maskWord(std::string& text, std::string_view word) {
+    if (word.empty()) {
         return;
     }
-    for (auto at = text.find(what); at != std::string::npos;
-         at = text.find(what, at + with.size())) {
-        text.replace(at, what.size(), with);
+    for (auto at = text.find(word); at != std::string::npos;) {
+        const std::size_t end = at + word.size();
+        const bool alone =
+            (at == 0 || endsWord(text[at - 1])) && (end == text.size() || endsWord(text[end]));
+        if (alone) {
+            text.replace(at, word.size(), kMask);
+            at = text.find(word, at + kMask.size());
+        } else {
+            at = text.find(word, at + 1);
+        }
+    }
+}
+
+// The value of every "pw=" of an address, whatever it holds.
+void maskQueryPasswords(std::string& text) {
+    constexpr std::string_view kKey = "pw=";
+    for (auto at = text.find(kKey); at != std::string::npos; at = text.find(kKey, at)) {
+        at += kKey.size();
+        std::size_t end = at;
+        while (end < text.size() && !endsWord(text[end])) {
+            ++end;
+        }
+        text.replace(at, end - at, kMask);
+        at += kMask.size();
     }
 }
 
@@ -58,8 +88,9 @@ Status RunLog::open() {
 
 std::string RunLog::filtered(std::string_view line) const {
     std::string out(line);
-    replaceAll(out, percentEncode(password_), "***");
-    replaceAll(out, password_, "***");
+    maskQueryPasswords(out);
+    maskWord(out, percentEncode(password_));
+    maskWord(out, password_);
     return out;
 }
 

@@ -16,9 +16,10 @@ namespace glidara {
 std::string printZones(std::initializer_list<std::string_view> items);
 
 // The retrieval log "Downloads.txt" of the program folder: opened for appending by the first
-// reply of a run and held open until the run ends. Every line passes a filter that replaces the
-// account's password, as typed and as sent in an address, with "***", so no log line can carry
-// it whatever wrote it.
+// reply of a run and held open until the run ends. Every line passes a filter that replaces with
+// "***" the value of every "pw=" of an address and the account's password, as typed and as sent
+// in an address, wherever it stands as a word of its own, so no log line can carry it whatever
+// wrote it, and a short password never eats the digits of a date, a time or an address.
 class RunLog {
   public:
     static constexpr std::string_view kFileName = "Downloads.txt";

@@ -35,5 +35,27 @@ TEST(RunLog, AppendsCrlfLinesAndNeverWritesThePassword) {
               "&pw=***<= End\r\ntyped *** by mistake\r\n");
 }
 
+TEST(RunLog, ThePasswordIsMaskedInAddressesAndAsAWordButNoOtherText) {
+    const struct {
+        const char* password;
+        const char* line;
+        const char* written;
+    } rows[] = {
+        {"1", "12/13/2026    13:05:01      Asked for http://127.0.0.1:8642/x?id=u&pw=1",
+         "12/13/2026    13:05:01      Asked for http://127.0.0.1:8642/x?id=u&pw=***"},
+        {"1", "Got66 =>1 try<= End", "Got66 =>*** try<= End"},
+        {"05", "13:05:01 on 2026-05-05", "13:05:01 on 2026-05-05"},
+        {"s3cret", "<input value=\"s3cret\">", "<input value=\"***\">"},
+        {"s3cret", "pw=anything&id=u", "pw=***&id=u"},
+        {"a b", "?id=u&pw=a%20b and a%20b, a b", "?id=u&pw=*** and ***, ***"},
+        {"dem", "demo account", "demo account"},
+    };
+    for (const auto& row : rows) {
+        RunLog log{std::filesystem::path()};
+        log.setPassword(row.password);
+        EXPECT_EQ(log.filtered(row.line), row.written) << row.password << ": " << row.line;
+    }
+}
+
 }  // namespace
 }  // namespace glidara

@@ -315,15 +315,27 @@ ImportOutcome ImportRun::run() {
             continue;  // no field in it
         }
         const bool placed = header.region && header.year && header.month && header.day;
-        if (!placed || !holdDay(header)) {
+        const bool realDate =
+            placed && isCalendarDate(*header.year, static_cast<int>(std::lround(*header.month)),
+                                     static_cast<int>(std::lround(*header.day)));
+        if (realDate && (header.weekday.value_or(0) < 1 || header.weekday.value_or(0) > 7)) {
+            header.weekday = DateTime{*header.year, static_cast<int>(std::lround(*header.month)),
+                                      static_cast<int>(std::lround(*header.day))}
+                                 .weekday();
+        }
+        if (!realDate || !holdDay(header)) {
             // Without a store to go to, the field is counted as wrong and stored nowhere.
             header.header.clear();
             if (header.error.empty()) {
-                header.error = "No region or date for a store";
+                header.error = !placed    ? "No region or date for a store"
+                               : realDate ? "The store of its day cannot be used"
+                                          : "Its date is no day of the calendar";
             }
         }
         const int before = flags_.FilesReceived;
-        retrieval_.takeField(header, path.string());
+        if (auto reason = retrieval_.takeField(header, path.string())) {
+            outcome_.rejectedFiles.push_back({path.string(), std::move(*reason)});
+        }
         receivedInDay_ += flags_.FilesReceived - before;
         showCounters();
     }

@@ -37,10 +37,17 @@ struct ImportedStore {
     DateTime date;
 };
 
+// A file that was read but not taken, and why.
+struct RejectedFile {
+    std::string file;
+    std::string reason;
+};
+
 struct ImportOutcome {
     int received = 0;
     int rejected = 0;
-    std::vector<ImportedStore> stores;  // in the order written
+    std::vector<RejectedFile> rejectedFiles;  // in the order read
+    std::vector<ImportedStore> stores;        // in the order written
     // A question was cancelled: the files after it were not read; what came before is stored.
     bool cancelled = false;
     // Why some files could not be stored (a store that cannot be read or written, the program

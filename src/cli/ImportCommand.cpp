@@ -135,11 +135,17 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     for (const ImportedStore& store : outcome.stores) {
         result["stores"].push_back(store.file);
     }
+    result["rejectedFiles"] = nlohmann::json::array();
+    for (const RejectedFile& file : outcome.rejectedFiles) {
+        result["rejectedFiles"].push_back({{"file", file.file}, {"reason", file.reason}});
+    }
     out << jsonText(result, -1) << "\n";
     for (const std::string& problem : outcome.problems) {
         err << problem << "\n";
     }
-    return outcome.problems.empty() && !outcome.cancelled ? 0 : 1;
+    // Files that were all refused are a failure, even though nothing went wrong on the way.
+    const bool nothingTaken = outcome.received == 0 && outcome.rejected > 0;
+    return outcome.problems.empty() && !outcome.cancelled && !nothingTaken ? 0 : 1;
 }
 
 }  // namespace glidara::cli

@@ -72,4 +72,13 @@ DateTime FixedClock::utc() const {
     return DateTime::fromSerialSeconds(local_.serialSeconds() - offset_);
 }
 
+bool isCalendarDate(int year, int month, int day) {
+    if (year < 1999 || year > 2100 || month < 1 || month > 12 || day < 1 || day > 31) {
+        return false;
+    }
+    // A day past the month's end comes back as a day of the next month.
+    const DateTime back = DateTime::fromSerialSeconds(DateTime{year, month, day}.serialSeconds());
+    return back.month == month && back.day == day;
+}
+
 }  // namespace glidara

@@ -22,6 +22,10 @@ struct DateTime {
     static DateTime fromSerialSeconds(long long seconds);
 };
 
+// Whether year, month and day name a day of the calendar, in the years the program's store
+// names can hold (1999 to 2100).
+bool isCalendarDate(int year, int month, int day);
+
 // The wall clock, local and Zulu. Everything that depends on the time of day reads it, so tests
 // can pin it.
 class Clock {

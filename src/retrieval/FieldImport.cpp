@@ -10,7 +10,30 @@
 
 namespace glidara {
 
-void Retrieval::takeField(const BlipHeader& header, const std::string& source) {
+namespace {
+
+// Why a field that failed a check was refused, as a pilot reads it.
+std::string refusalReason(FetchResult result, const BlipHeader& header) {
+    switch (result) {
+        case FetchResult::Time:
+            return "its hour is not the one its header gives";
+        case FetchResult::Parameter:
+            return "its parameter is not the one its header gives";
+        case FetchResult::Month:
+        case FetchResult::Day:
+            return "its date is not the one of its store";
+        case FetchResult::Region:
+            return "its region is not the one of its store";
+        default:
+            return !header.error.empty() ? header.error
+                                         : "its grid does not fit the model grid of its region";
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> Retrieval::takeField(const BlipHeader& header,
+                                                const std::string& source) {
     if (flags_.FilesReceived == 0 && flags_.FilesRejected == 0) {
         logRunStart();
     }
@@ -24,6 +47,7 @@ void Retrieval::takeField(const BlipHeader& header, const std::string& source) {
     received_ = header_.header + header_.body;
     settled_ = true;
 
+    std::optional<std::string> refused;
     const bool hasCell = header_.parameter && *header_.parameter >= 1 &&
                          *header_.parameter <= kParameterCount && header_.slot &&
                          *header_.slot >= 1 && *header_.slot <= kTimeSlots;
@@ -33,18 +57,28 @@ void Retrieval::takeField(const BlipHeader& header, const std::string& source) {
                 received_.substr(0, 300));
         logLine(header_.error);
         ++flags_.FilesRejected;
+        refused = !header_.error.empty() ? header_.error
+                                         : std::string("no parameter and hour the day can hold");
     } else {
         row_ = *header_.parameter;
         column_ = *header_.slot;
         settled_ = false;
         if (const FetchResult result = checkReply(); result != FetchResult::Nothing) {
             refuse(result);
+            refused = refusalReason(result, header_);
         } else {
+            const int before = flags_.FilesReceived;
             accept();
+            if (flags_.FilesReceived == before) {
+                refused = "the day holds a forecast of " +
+                          std::to_string(target_.day->status.at(row_, column_).fcst()) +
+                          " hr for it already";
+            }
         }
         endOfRequest();
     }
     received_.clear();
+    return refused;
 }
 
 void Retrieval::endFields() {

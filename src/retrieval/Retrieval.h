@@ -105,8 +105,9 @@ class Retrieval {
     // stored as a reply is, against the request for its own parameter and hour of the target's
     // region and date, with `source` named in the log in place of an address. A field without
     // a parameter or an hour that has a time slot is counted as wrong and stored nowhere. The
-    // first field opens the run log; endFields writes the summary and closes it.
-    void takeField(const BlipHeader& header, const std::string& source);
+    // first field opens the run log; endFields writes the summary and closes it. Returns why
+    // the field was not taken, or nothing when it was.
+    std::optional<std::string> takeField(const BlipHeader& header, const std::string& source);
     void endFields();
 
     // The retrieval for the target's date: the probes, then the run of the set found.

@@ -649,6 +649,40 @@ TEST(Cli, NamesInAnOlderEncodingArePrintedAsUtf8) {
     EXPECT_FALSE(isUtf8("\xe2\x82"));                               // cut short
 }
 
+TEST(Cli, ImportRefusesAFieldWhoseDateIsNoDayOfTheCalendar) {
+    test::TempFolder temp;
+    const auto home = temp / "home";
+    const auto folder = temp / "kept";
+    std::filesystem::create_directories(folder);
+    const auto field = [&](const std::string& name, const std::string& day) {
+        temp.write("kept/" + name,
+                   "------ NE = Northeast, 20 km grid 301x225 ------\n"
+                   "Thermal Updraft Velocity W* [fpm]    Param= wfpm Fcst= 6 hr\n"
+                   "ValidZ= 1800 ValidLST= 1300 EST Day= " +
+                       day + "\nSubgrid= NE Indexs= 209 211 103 104 AnalZ= 12\n1 2 3\n4 5 6\n" +
+                       std::string(1000, ' ') + "\n");
+    };
+    field("a_huge_year.data", "65535 13 0 XXX");
+    field("b_month_zero.data", "2026 0 99 SAT");
+    field("c_negative_year.data", "-5 6 20 SAT");
+    field("d_february_30.data", "2026 2 30 MON");
+    field("e_real.data", "2026 7 11 XXX");  // a weekday that cannot be read comes from the date
+
+    const CliRun r = run({"import", "--home", home.string(), folder.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto json = nlohmann::ordered_json::parse(r.out);
+    EXPECT_EQ(json["received"], 1);
+    EXPECT_EQ(json["stores"], nlohmann::json::parse(R"(["NE_260711_Sat_Jul_11_3C_2R.blp"])"));
+    ASSERT_EQ(json["rejectedFiles"].size(), 4u);
+    for (const auto& file : json["rejectedFiles"]) {
+        EXPECT_EQ(file["reason"], "Its date is no day of the calendar") << file;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(home / "Blipmap Data")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name.rfind("NE_2607", 0) == 0 || name.rfind("NE_260620", 0) == 0) << name;
+    }
+}
+
 TEST(Cli, ImportAsksForEveryNeededAnswerAndStoresTheFiles) {
     test::TempFolder temp;
     const auto home = temp / "home";
@@ -688,15 +722,23 @@ TEST(Cli, ImportAsksForEveryNeededAnswerAndStoresTheFiles) {
     ASSERT_EQ(done.status, 0) << done.err;
     EXPECT_EQ(done.out,
               "{\"received\":4,\"rejected\":0,\"stores\":[\"NE_040330_Tue_Mar_30_21C_17R.blp\","
-              "\"SW_040401_Thu_Apr_01_21C_17R.blp\"]}\n");
+              "\"SW_040401_Thu_Apr_01_21C_17R.blp\"],\"rejectedFiles\":[]}\n");
     EXPECT_TRUE(
         std::filesystem::exists(home / "Blipmap Data" / "NE_040330_Tue_Mar_30_21C_17R.blp"));
 
     // The same files again bring nothing new; answers not needed are ignored.
     std::filesystem::remove(folder / "ne_nodate.txt");
+    // Every file refused is a failure, and the output says why each was.
     const CliRun again = import({"--year", "2004", "--month", "5", "--include-subs"});
-    ASSERT_EQ(again.status, 0) << again.err;
-    EXPECT_EQ(again.out, "{\"received\":0,\"rejected\":3,\"stores\":[]}\n");
+    EXPECT_EQ(again.status, 1) << again.err;
+    const auto json = nlohmann::ordered_json::parse(again.out);
+    EXPECT_EQ(json["received"], 0);
+    EXPECT_EQ(json["rejected"], 3);
+    ASSERT_EQ(json["rejectedFiles"].size(), 3u);
+    for (const auto& file : json["rejectedFiles"]) {
+        EXPECT_EQ(file["reason"].get<std::string>().rfind("the day holds a forecast of ", 0), 0u)
+            << file;
+    }
     EXPECT_NE(again.err.find("No new data received"), std::string::npos);
 }
 

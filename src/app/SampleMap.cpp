@@ -3,8 +3,10 @@
 #include <array>
 #include <string>
 
+#include "common/AtomicFile.h"
 #include "common/FileLookup.h"
 #include "common/ProgramFolder.h"
+#include "forecast/DayStore.h"
 
 namespace glidara {
 
@@ -35,6 +37,9 @@ Status prepareAsFirstStart(const fs::path& programFolder, const fs::path& dataFo
         return prepared;
     }
     installSampleMap(programFolder);
+    // Half-written files of killed programs are of no use to anyone.
+    removeStaleTemporariesIn(programFolder);
+    removeStaleTemporariesIn(findNoCase(programFolder, kStoreFolder));
     return Status::success();
 }
 

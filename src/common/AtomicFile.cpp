@@ -39,16 +39,43 @@ std::optional<pid_t> temporaryOwner(std::string_view name, std::string_view pref
     return pid > 0 ? std::optional<pid_t>(pid) : std::nullopt;
 }
 
+// Whether the process that owns a temporary file has ended: signal 0 only asks whether the
+// process exists.
+bool ownerEnded(std::optional<pid_t> owner) {
+    return owner && *owner != ::getpid() && ::kill(*owner, 0) != 0 && errno == ESRCH;
+}
+
 }  // namespace
+
+bool isTemporaryName(std::string_view name) {
+    const std::size_t at = name.rfind(".tmp-");
+    return at != std::string_view::npos && at > 0 &&
+           temporaryOwner(name.substr(at), ".tmp-").has_value();
+}
+
+int removeStaleTemporariesIn(const std::filesystem::path& folder) {
+    std::error_code error;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        const std::size_t at = name.rfind(".tmp-");
+        if (at == std::string::npos || at == 0) {
+            continue;
+        }
+        if (ownerEnded(temporaryOwner(std::string_view(name).substr(at), ".tmp-"))) {
+            std::error_code ignored;
+            removed += std::filesystem::remove(entry.path(), ignored) ? 1 : 0;
+        }
+    }
+    return removed;
+}
 
 int removeStaleTemporaries(const std::filesystem::path& target) {
     const std::string prefix = target.filename().string() + ".tmp-";
     std::error_code error;
     int removed = 0;
     for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
-        const std::optional<pid_t> owner = temporaryOwner(entry.path().filename().string(), prefix);
-        // Signal 0 only asks whether the process exists.
-        if (owner && *owner != ::getpid() && ::kill(*owner, 0) != 0 && errno == ESRCH) {
+        if (ownerEnded(temporaryOwner(entry.path().filename().string(), prefix))) {
             std::error_code ignored;
             removed += std::filesystem::remove(entry.path(), ignored) ? 1 : 0;
         }
@@ -61,6 +88,8 @@ Status replaceFileAtomically(const std::filesystem::path& target, std::string_vi
     static std::atomic<unsigned> counter{0};
     const std::filesystem::path temp =
         target.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    // What an earlier, killed replacement of this file left goes first.
+    removeStaleTemporaries(target);
     const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {

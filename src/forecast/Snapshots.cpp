@@ -160,25 +160,42 @@ Result<std::filesystem::path> currentSnapshot(const std::filesystem::path& store
 }
 
 Result<SnapshotSave> saveSnapshot(const std::filesystem::path& storeFolder, std::string_view stem) {
-    const Result<std::filesystem::path> snapshot = currentSnapshot(storeFolder, stem);
-    if (!snapshot.ok()) {
-        return snapshot.status();
-    }
-    std::error_code error;
-    if (std::filesystem::exists(*snapshot, error)) {
-        return SnapshotSave{*snapshot, true};
+    const Result<std::filesystem::path> first = currentSnapshot(storeFolder, stem);
+    if (!first.ok()) {
+        return first.status();
     }
     const std::filesystem::path store = findNoCase(storeFolder, std::string(stem) + "blp");
-    if (const Status copied = copyKeepingTime(store, *snapshot); !copied.ok()) {
-        return Status::ioError("The snapshot \"" + snapshot->string() +
+    const std::optional<std::string> bytes = readWholeFile(store);
+    if (!bytes) {
+        return Status::ioError("The day store \"" + store.string() + "\" could not be read.");
+    }
+    // A store written twice within one second has one time for both: the second state gets a
+    // name of its own, and only a snapshot of the same bytes counts as saved already.
+    std::filesystem::path snapshot = *first;
+    for (int again = 2;; ++again) {
+        std::error_code error;
+        if (!std::filesystem::exists(snapshot, error)) {
+            break;
+        }
+        if (readWholeFile(snapshot) == bytes) {
+            return SnapshotSave{snapshot, true};
+        }
+        snapshot = first->string() + "_" + std::to_string(again);
+    }
+    if (const Status copied = copyKeepingTime(store, snapshot); !copied.ok()) {
+        return Status::ioError("The snapshot \"" + snapshot.string() +
                                "\" was not saved: " + copied.message());
     }
-    return SnapshotSave{*snapshot, false};
+    return SnapshotSave{snapshot, false};
 }
 
 std::vector<std::string> listSnapshots(const std::filesystem::path& storeFolder,
                                        std::string_view stem) {
-    return listFiles(storeFolder, std::string(stem) + std::string(kSnapWord) + "*");
+    std::vector<std::string> names =
+        listFiles(storeFolder, std::string(stem) + std::string(kSnapWord) + "*");
+    // The half-written copy of a save under way, or of one that was killed, is no snapshot.
+    std::erase_if(names, [](const std::string& name) { return isTemporaryName(name); });
+    return names;
 }
 
 Result<std::string> restoreSnapshot(const std::filesystem::path& storeFolder,
@@ -186,6 +203,20 @@ Result<std::string> restoreSnapshot(const std::filesystem::path& storeFolder,
     const std::string storeName = storeNameOfSnapshot(snapshot);
     const std::filesystem::path from = findNoCase(storeFolder, snapshot);
     const std::filesystem::path store = findNoCase(storeFolder, storeName);
+    const auto notRestored = [&](const std::string& why) {
+        return Status::ioError("The snapshot \"" + from.string() +
+                               "\" was not made the day store; the store is as it was: " + why);
+    };
+    // Only a snapshot that reads whole as a store of its day can become that store.
+    const std::optional<std::pair<int, int>> grid = gridSizeFromStoreName(storeName);
+    const std::optional<std::string> bytes =
+        isTemporaryName(snapshot) ? std::nullopt : readWholeFile(from);
+    if (!grid || !bytes) {
+        return notRestored("it is no snapshot of a day store.");
+    }
+    if (const auto decoded = decodeDayStore(*bytes, grid->first, grid->second); !decoded.ok()) {
+        return notRestored("it cannot be read as a day store: " + decoded.status().message() + ".");
+    }
     if (const Status copied = copyKeepingTime(from, store); !copied.ok()) {
         return Status::ioError(
             "The snapshot \"" + from.string() +

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -191,10 +192,24 @@ TEST(Cli, ANewProgramFolderIsPreparedAsTheFirstStartDoesIt) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(nlohmann::json::parse(r.out)["turnpoints"].size(), 14u);
 
-    // A folder the window has used keeps what the user did to it.
+    // A folder the window has used keeps what the user did to it, but not the half-written
+    // files of killed programs (a process id past the largest there can be has ended).
     std::filesystem::remove(home / "Availability.txt");
+    const std::string running = ".tmp-" + std::to_string(::getpid()) + "-0";
+    for (const char* name : {"Mifflin.bmp.tmp-999999999-0", "Mifflin.ini.tmp-999999999-3",
+                             "Blipmap Data/NE_260704_Sat_Jul_04_81C_67R.blp.tmp-999999999-1"}) {
+        temp.write("new/" + std::string(name), "half");
+    }
+    temp.write("new/Mifflin.sca" + running, "being written");
     EXPECT_EQ(run({"import", "--home", home.string(), (temp / "nothing").string()}).status, 0);
     EXPECT_FALSE(std::filesystem::exists(home / "Availability.txt"));
+    std::vector<std::string> temporaries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos) {
+            temporaries.push_back(entry.path().filename().string());
+        }
+    }
+    EXPECT_EQ(temporaries, std::vector<std::string>{"Mifflin.sca" + running});
 }
 
 TEST(Cli, AccountSetsTheProviderAccountAndAddressAndNeverPrintsThePassword) {

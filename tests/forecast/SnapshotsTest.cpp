@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TempFolder.h"
 #include "common/FileTime.h"
 #include "forecast/DayNotes.h"
+#include "forecast/DayStore.h"
 
 namespace glidara {
 namespace {
@@ -45,15 +48,38 @@ TEST(MakeOK, MorningAndAfternoonOfOneClockReadingGiveTwoNames) {
     EXPECT_EQ(storeNameOfSnapshot(name), "NE_040330_Tue_Mar_30_93C_77R.blp");
 }
 
-struct SnapshotFiles : ::testing::Test {
-    SnapshotFiles() {
-        dir.write(std::string(kStem) + "blp", "the morning's store");
-        EXPECT_TRUE(setFileModifiedLocal(store(), morning).ok());
+TEST(MakeOK, StoreTimesAroundNoonAndMidnightGiveDistinctNames) {
+    std::vector<std::string> names;
+    for (const auto& [hour, minute] : {std::pair{0, 5}, {11, 59}, {12, 0}, {12, 5}, {23, 59}}) {
+        names.push_back(snapshotName(kStem, DateTime{2004, 3, 30, hour, minute, 0}));
     }
+    EXPECT_EQ(names.back(), std::string(kStem) + "snap03-30-2004_23~59~00");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+}
+
+// The bytes of a store of the stem's grid whose one record holds `fcst` as its period.
+std::string storeBytes(int fcst) {
+    DataGrid grid;
+    grid.resize(93, 77);
+    DownloadStatus status;
+    status.at(1, 7).setResult(FetchResult::Held);
+    status.at(1, 7).setFcst(static_cast<std::int16_t>(fcst));
+    return *encodeDayStore(grid, status, 93, 77);
+}
+
+struct SnapshotFiles : ::testing::Test {
+    SnapshotFiles() { writeStore(morningStore, morning); }
     fs::path store() const { return dir / (std::string(kStem) + "blp"); }
+    void writeStore(const std::string& bytes, const DateTime& time) const {
+        dir.write(std::string(kStem) + "blp", bytes);
+        EXPECT_TRUE(setFileModifiedLocal(store(), time).ok());
+    }
 
     test::TempFolder dir;
     DateTime morning{2004, 3, 30, 9, 5, 0};
+    const std::string morningStore = storeBytes(12);
+    const std::string afternoonStore = storeBytes(6);
 };
 
 TEST_F(SnapshotFiles, ASnapshotIsTheStoreUnderItsTimeAndIsMadeOnce) {
@@ -61,7 +87,7 @@ TEST_F(SnapshotFiles, ASnapshotIsTheStoreUnderItsTimeAndIsMadeOnce) {
     ASSERT_TRUE(first.ok()) << first.status().message();
     EXPECT_FALSE(first->alreadySaved);
     EXPECT_EQ(first->path, dir / (std::string(kStem) + "snap03-30-2004_09~05~00"));
-    EXPECT_EQ(dir.read(first->path.filename().string()), "the morning's store");
+    EXPECT_EQ(dir.read(first->path.filename().string()), morningStore);
     EXPECT_EQ(fileModifiedLocal(first->path)->secondsSinceMidnight(),
               morning.secondsSinceMidnight());
 
@@ -73,6 +99,20 @@ TEST_F(SnapshotFiles, ASnapshotIsTheStoreUnderItsTimeAndIsMadeOnce) {
               std::vector<std::string>{first->path.filename().string()});
 }
 
+TEST_F(SnapshotFiles, TwoStatesWithinOneSecondAreTwoSnapshots) {
+    const Result<SnapshotSave> first = saveSnapshot(dir.path(), kStem);
+    ASSERT_TRUE(first.ok());
+    writeStore(afternoonStore, morning);  // written again within the same second
+    const Result<SnapshotSave> second = saveSnapshot(dir.path(), kStem);
+    ASSERT_TRUE(second.ok());
+    EXPECT_FALSE(second->alreadySaved);
+    EXPECT_NE(second->path, first->path);
+    EXPECT_EQ(dir.read(second->path.filename().string()), afternoonStore);
+    EXPECT_EQ(dir.read(first->path.filename().string()), morningStore);
+    EXPECT_TRUE(saveSnapshot(dir.path(), kStem)->alreadySaved);
+    EXPECT_EQ(listSnapshots(dir.path(), kStem).size(), 2u);
+}
+
 TEST_F(SnapshotFiles, WithoutAStoreThereIsNothingToKeep) {
     const Result<SnapshotSave> saved = saveSnapshot(dir.path(), "NE_040331_Wed_Mar_31_93C_77R.");
     ASSERT_FALSE(saved.ok());
@@ -82,23 +122,32 @@ TEST_F(SnapshotFiles, WithoutAStoreThereIsNothingToKeep) {
 TEST_F(SnapshotFiles, RestoringReplacesTheStoreOnlyWithAWholeCopy) {
     const Result<SnapshotSave> kept = saveSnapshot(dir.path(), kStem);
     ASSERT_TRUE(kept.ok());
-    dir.write(std::string(kStem) + "blp", "the afternoon's store");
+    dir.write(std::string(kStem) + "blp", afternoonStore);
 
     const Result<std::string> restored =
         restoreSnapshot(dir.path(), kept->path.filename().string());
     ASSERT_TRUE(restored.ok()) << restored.status().message();
     EXPECT_EQ(*restored, std::string(kStem) + "blp");
-    EXPECT_EQ(dir.read(*restored), "the morning's store");
+    EXPECT_EQ(dir.read(*restored), morningStore);
     // The store carries the snapshot's time again, so saving it names the same snapshot.
     EXPECT_TRUE(saveSnapshot(dir.path(), kStem)->alreadySaved);
 
-    dir.write(std::string(kStem) + "blp", "the afternoon's store");
-    const Result<std::string> missing =
-        restoreSnapshot(dir.path(), std::string(kStem) + "snap03-30-2004_23~00~00");
-    ASSERT_FALSE(missing.ok());
-    EXPECT_EQ(missing.status().kind(), StatusKind::IoError);
-    EXPECT_NE(missing.status().message().find("the store is as it was"), std::string::npos);
-    EXPECT_EQ(dir.read(std::string(kStem) + "blp"), "the afternoon's store");
+    // What is no whole store never becomes the store: a missing snapshot, a cut one, and the
+    // temporary a killed save left (which is not even listed).
+    const std::string snap = std::string(kStem) + "snap03-30-2004_";
+    dir.write(snap + "10~00~00", morningStore.substr(0, morningStore.size() / 2));
+    dir.write(snap + "11~00~00.tmp-999999999-0", morningStore);
+    const std::vector<std::string> listed = {kept->path.filename().string(), snap + "10~00~00"};
+    EXPECT_EQ(listSnapshots(dir.path(), kStem), listed);
+    dir.write(std::string(kStem) + "blp", afternoonStore);
+    for (const std::string& name :
+         {snap + "23~00~00", snap + "10~00~00", snap + "11~00~00.tmp-999999999-0"}) {
+        const Result<std::string> refused = restoreSnapshot(dir.path(), name);
+        ASSERT_FALSE(refused.ok()) << name;
+        EXPECT_EQ(refused.status().kind(), StatusKind::IoError);
+        EXPECT_NE(refused.status().message().find("the store is as it was"), std::string::npos);
+        EXPECT_EQ(dir.read(std::string(kStem) + "blp"), afternoonStore) << name;
+    }
 }
 
 TEST(DayNotes, AreKeptWhileTheyHoldTextAndRemovedWhenEmpty) {

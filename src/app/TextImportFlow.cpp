@@ -33,12 +33,13 @@ struct FieldFile {
     bool keyed = false;
 };
 
-std::optional<FieldFile> fieldFileOf(const fs::path& path) {
-    const std::optional<std::string> bytes = readWholeFile(path);
-    if (!bytes) {
-        return std::nullopt;
-    }
-    const std::optional<std::string_view> field = fieldTextOf(*bytes);
+// A file is read only up to the import's cap, however large it has grown since it was listed.
+Result<std::string> importedBytes(const fs::path& path) {
+    return readFile(path, kImportedBelow - 1);
+}
+
+std::optional<FieldFile> fieldFileOf(const std::string& bytes) {
+    const std::optional<std::string_view> field = fieldTextOf(bytes);
     if (!field) {
         return std::nullopt;
     }
@@ -220,7 +221,13 @@ bool ImportRun::olderHeader(std::string_view fieldText, BlipHeader& header) {
 // Reads a file's header in either layout. False when a question was abandoned; a file that
 // is no field is left with an empty header.
 bool ImportRun::readHeader(const fs::path& path, BlipHeader& header) {
-    const std::optional<FieldFile> file = fieldFileOf(path);
+    const Result<std::string> bytes = importedBytes(path);
+    if (!bytes.ok()) {
+        // Counted as wrong, with the reason.
+        header.error = bytes.status().message();
+        return true;
+    }
+    const std::optional<FieldFile> file = fieldFileOf(*bytes);
     if (!file) {
         return true;
     }
@@ -357,7 +364,9 @@ ImportOutcome ImportRun::run() {
 ImportNeeds importNeeds(const fs::path& folder, bool includeSubs) {
     ImportNeeds needs;
     for (const fs::path& path : importableFiles(folder, includeSubs)) {
-        const std::optional<FieldFile> file = fieldFileOf(path);
+        const Result<std::string> bytes = importedBytes(path);
+        const std::optional<FieldFile> file =
+            bytes.ok() ? fieldFileOf(*bytes) : std::optional<FieldFile>();
         if (!file || file->keyed) {
             continue;
         }

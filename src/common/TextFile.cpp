@@ -1,7 +1,11 @@
 #include "common/TextFile.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace glidara {
 
@@ -87,29 +91,90 @@ std::string decodeText(std::string bytes) {
     return bytes;
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        return std::nullopt;
+Result<std::string> readFile(const std::filesystem::path& path, std::uintmax_t largest) {
+    const auto refused = [&](const std::string& why) {
+        return Status::refused("\"" + path.string() + "\" " + why);
+    };
+    // Not blocking: a pipe in place of a file must not hang the program when it is opened.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int error = errno;
+        return error == ENOENT ? Status::notFound("\"" + path.string() + "\" does not exist")
+                               : Status::ioError("\"" + path.string() +
+                                                 "\" cannot be opened: " + std::strerror(error));
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return Status::ioError("\"" + path.string() + "\" cannot be read: " + std::strerror(errno));
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
+    if (!S_ISREG(info.st_mode)) {
+        return refused("is not a file (a folder, a pipe or a device): it is not read");
     }
-    return std::move(buffer).str();
+    const std::string tooLarge = "is larger than " + std::to_string(largest / (1024 * 1024)) +
+                                 " MB, far more than such a file holds: it is not read";
+    if (static_cast<std::uintmax_t>(info.st_size) > largest) {
+        return refused(tooLarge);
+    }
+    // The file may grow while it is read: no more than the cap is ever taken.
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t filled = 0;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = filled < bytes.size()
+                              ? ::read(fd, bytes.data() + filled, bytes.size() - filled)
+                              : ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return Status::ioError("\"" + path.string() +
+                                   "\" cannot be read: " + std::strerror(errno));
+        }
+        if (n == 0) {
+            break;
+        }
+        if (filled >= bytes.size()) {
+            bytes.append(chunk, static_cast<std::size_t>(n));
+        }
+        filled += static_cast<std::size_t>(n);
+        if (filled > largest) {
+            return refused(tooLarge);
+        }
+    }
+    bytes.resize(filled);
+    return bytes;
 }
 
-std::optional<std::vector<std::string>> readTextLines(const std::filesystem::path& path) {
-    auto text = readWholeFile(path);
-    if (!text) {
+std::optional<std::string> readWholeFile(const std::filesystem::path& path,
+                                         std::uintmax_t largest) {
+    Result<std::string> bytes = readFile(path, largest);
+    if (!bytes.ok()) {
         return std::nullopt;
     }
-    return splitLines(decodeText(std::move(*text)));
+    return std::move(*bytes);
+}
+
+Result<std::vector<std::string>> readTextFile(const std::filesystem::path& path,
+                                              std::uintmax_t largest) {
+    Result<std::string> bytes = readFile(path, largest);
+    if (!bytes.ok()) {
+        return bytes.status();
+    }
+    return splitLines(decodeText(std::move(*bytes)));
+}
+
+std::optional<std::vector<std::string>> readTextLines(const std::filesystem::path& path,
+                                                      std::uintmax_t largest) {
+    Result<std::vector<std::string>> lines = readTextFile(path, largest);
+    if (!lines.ok()) {
+        return std::nullopt;
+    }
+    return std::move(*lines);
 }
 
 std::string joinCrlf(const std::vector<std::string>& lines) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/AtomicFile.h"
+#include "common/Result.h"
 #include "common/Status.h"
 
 namespace glidara {
@@ -20,12 +21,30 @@ std::vector<std::string> splitLines(std::string_view text);
 // is converted. Anything else is returned as it is.
 std::string decodeText(std::string bytes);
 
-// Reads a whole file; nullopt when it cannot be opened or read.
-std::optional<std::string> readWholeFile(const std::filesystem::path& path);
+// The largest file a reader takes unless it names a cap of its own: far above any file of the
+// program folder (a map picture of 16384 pixels a side is the largest, at 768 MB).
+inline constexpr std::uintmax_t kLargestFile = std::uintmax_t{1} << 30;
+// The largest text file a reader takes unless it names a cap of its own: far above any real
+// settings, definition, scale, turnpoint, task or notes file.
+inline constexpr std::uintmax_t kLargestTextFile = std::uintmax_t{16} << 20;
 
-// Reads a text file as lines (either line ending, decoded by decodeText); nullopt when it cannot
-// be read.
-std::optional<std::vector<std::string>> readTextLines(const std::filesystem::path& path);
+// Reads a whole file. Only a regular file is read (a folder, pipe or device is Refused without
+// waiting on it), and never more than `largest` bytes, even from a file that grows while it is
+// read (Refused). NotFound when there is no such file; every message names the file.
+Result<std::string> readFile(const std::filesystem::path& path,
+                             std::uintmax_t largest = kLargestFile);
+
+// readFile without its reason: nullopt when the file cannot be read.
+std::optional<std::string> readWholeFile(const std::filesystem::path& path,
+                                         std::uintmax_t largest = kLargestFile);
+
+// Reads a text file as lines (either line ending, decoded by decodeText), with readFile's rules.
+Result<std::vector<std::string>> readTextFile(const std::filesystem::path& path,
+                                              std::uintmax_t largest = kLargestTextFile);
+
+// readTextFile without its reason: nullopt when the file cannot be read.
+std::optional<std::vector<std::string>> readTextLines(const std::filesystem::path& path,
+                                                      std::uintmax_t largest = kLargestTextFile);
 
 // Joins lines, each followed by CRLF.
 std::string joinCrlf(const std::vector<std::string>& lines);

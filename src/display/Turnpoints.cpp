@@ -97,9 +97,10 @@ Status loadTurnpoints(const std::filesystem::path& folder, const std::string& ma
         return Status::success();
     }
     const std::filesystem::path file = findNoCase(folder, name);
-    const auto lines = readTextLines(file);
-    if (!lines) {
-        return Status::ioError("Could not read the turnpoints \"" + file.string() + "\"");
+    const Result<std::vector<std::string>> lines = readTextFile(file);
+    if (!lines.ok()) {
+        return lines.status().withMessage(
+            "Could not read the turnpoints: " + lines.status().message() + ".");
     }
     table = turnpointsFromLines(*lines);
     return Status::success();

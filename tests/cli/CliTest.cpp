@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <ctime>
@@ -441,6 +442,12 @@ TEST(Cli, TurnpointsPrintsTheMapsTurnpointFileInOrder) {
     EXPECT_EQ(nlohmann::json::parse(none.out),
               nlohmann::json::parse(R"({"home":0,"turnpoints":[]})"));
     EXPECT_EQ(run({"turnpoints", "--home", temp.path().string()}).status, 2);
+
+    // A pipe in place of the file is refused at once, named.
+    ASSERT_EQ(::mkfifo((temp / "Pipe.dat").c_str(), 0600), 0);
+    const CliRun pipe = run({"turnpoints", "--home", temp.path().string(), "--map", "Pipe"});
+    EXPECT_EQ(pipe.status, 1);
+    EXPECT_NE(pipe.err.find("Pipe.dat\" is not a file"), std::string::npos) << pipe.err;
 }
 
 TEST(Cli, TaskMeasuresATaskWithoutWritingIt) {

@@ -160,6 +160,33 @@ TEST(ProgramFolder, IsFilledOnlyOnTheFirstStart) {
     EXPECT_FALSE(prepareProgramFolder(root / "file", data.path()).ok());
 }
 
+TEST(TextFile, OnlyARegularFileIsReadAndNeverMoreThanTheCap) {
+    TempFolder dir;
+    dir.write("field.txt", "12345");
+    ASSERT_EQ(::mkfifo((dir / "pipe.dat").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.dat");
+    fs::create_directory(dir / "folder.dat");
+    const struct {
+        const char* name;
+        std::uintmax_t cap;
+        StatusKind kind;
+    } rows[] = {
+        {"pipe.dat", kLargestFile, StatusKind::Refused},  // a pipe nobody writes: no wait
+        {"zero.dat", kLargestFile, StatusKind::Refused},  // a device that never ends
+        {"folder.dat", kLargestFile, StatusKind::Refused},   {"field.txt", 4, StatusKind::Refused},
+        {"missing.txt", kLargestFile, StatusKind::NotFound},
+    };
+    for (const auto& row : rows) {
+        const Result<std::string> read = readFile(dir / row.name, row.cap);
+        ASSERT_FALSE(read.ok()) << row.name;
+        EXPECT_EQ(read.status().kind(), row.kind) << row.name;
+        EXPECT_NE(read.status().message().find(row.name), std::string::npos)
+            << read.status().message();
+    }
+    EXPECT_EQ(*readFile(dir / "field.txt", 5), "12345");
+    EXPECT_EQ(*readTextLines(dir / "field.txt"), std::vector<std::string>{"12345"});
+}
+
 // The process id of a process that has ended.
 pid_t endedProcess() {
     const pid_t child = ::fork();

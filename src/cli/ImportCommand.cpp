@@ -60,9 +60,13 @@ class OptionDialogs : public Dialogs {
     std::string lastPrompt_;
 };
 
+// A whole number written as one (a sign and digits), from low to high.
 bool wholeIn(const std::optional<std::string>& text, int low, int high) {
-    const double value = text ? readNumber(*text) : 0;
-    return text && value >= low && value <= high && value == static_cast<int>(value);
+    if (!text || text->empty() || text->find_first_not_of("+-0123456789") != std::string::npos) {
+        return false;
+    }
+    const double value = readNumber(*text);
+    return value >= low && value <= high && value == static_cast<int>(value);
 }
 
 }  // namespace
@@ -118,12 +122,17 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 2;
     }
 
+    const std::optional<std::string> offset = optionValue(args, "--zulu-offset");
+    if (offset && !wholeIn(offset, -12, 14)) {
+        err << "--zulu-offset must be a whole number of hours from -12 to 14\n";
+        return 2;
+    }
+
     ImportSetup setup;
     setup.programFolder = home;
     setup.folder = folder;
     setup.includeSubs = includeSubs;
-    setup.zuluOffset =
-        static_cast<int>(readNumber(optionValue(args, "--zulu-offset").value_or("0")));
+    setup.zuluOffset = static_cast<int>(readNumber(offset.value_or("0")));
     OptionDialogs dialogs(args, err);
     SystemClock clock;
     const ImportOutcome outcome = importTextFiles(setup, dialogs, clock);

@@ -46,7 +46,8 @@ int runTask(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     out << jsonText(result) << '\n';
     if (!task.valid) {
-        err << task.text << " is not a valid task\n";
+        err << task.text << " is not a valid task" << (task.problem.empty() ? "" : ": ")
+            << task.problem << "\n";
         return 1;
     }
     return 0;

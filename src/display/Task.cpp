@@ -44,6 +44,14 @@ Task evaluateTask(const std::string& text, const TurnpointTable& table) {
         task.items.size() < 2) {
         return task;
     }
+    for (const TaskItem& item : task.items) {
+        if (!std::isfinite(item.number) || !std::isfinite(item.radius) || item.radius < 0 ||
+            item.radius > kLargestTaskRadiusMiles) {
+            task.problem = "a cylinder radius must be a number of miles from 0 to " +
+                           std::to_string(static_cast<int>(kLargestTaskRadiusMiles));
+            return task;
+        }
+    }
     for (TaskItem& item : task.items) {
         const Turnpoint* point = table.find(item.number);
         // A turnpoint without a position cannot be flown to or measured.

@@ -31,11 +31,17 @@ struct Task {
     std::vector<double> legsKm;
     // The sum of the legs in miles less the first and the last item's radius.
     double centerDistance = 0;
+    // Why a task is not valid, when an item holds a number no task can have; empty otherwise.
+    std::string problem;
 };
+
+// The largest cylinder radius a task item may have, in miles.
+inline constexpr double kLargestTaskRadiusMiles = 100;
 
 // Task evaluation: the text is taken apart into its items and each is looked up in the table.
 // A task is not valid when its text holds ",," or ",TDT,", when it has fewer than two items,
-// or when an item names a turnpoint the table lacks or one without a position.
+// or when an item names a turnpoint the table lacks or one without a position, and when a
+// number is not finite or a radius lies outside 0 to kLargestTaskRadiusMiles (with `problem`).
 Task evaluateTask(const std::string& text, const TurnpointTable& table);
 
 // The centre distance as "###.#" shows it: one decimal, no leading zero, the point always

@@ -472,7 +472,8 @@ TEST(Cli, TaskMeasuresATaskWithoutWritingIt) {
     EXPECT_EQ(json["centerDistanceText"], "27.4");
     EXPECT_FALSE(std::filesystem::exists(temp / "Task.txt"));
 
-    for (const char* task : {"1-5,,2-1", "1-5,99-1", "1-5"}) {
+    for (const char* task :
+         {"1-5,,2-1", "1-5,99-1", "1-5", "1-1e400,2-5", "1-3e9,2-0", "1-101,2-1", "1--5,2-1"}) {
         const CliRun bad = run({"task", "--home", home, "--map", "Mifflin", task});
         EXPECT_EQ(bad.status, 1) << task;
         const auto failed = nlohmann::json::parse(bad.out);
@@ -482,6 +483,10 @@ TEST(Cli, TaskMeasuresATaskWithoutWritingIt) {
     }
     EXPECT_EQ(run({"task", "--home", home, "--map", "Mifflin"}).status, 2);
     EXPECT_FALSE(std::filesystem::exists(temp / "Task.txt"));
+    EXPECT_NE(run({"task", "--home", home, "--map", "Mifflin", "1-3e9,2-0"})
+                  .err.find("a cylinder radius must be a number of miles from 0 to 100"),
+              std::string::npos);
+    EXPECT_EQ(run({"task", "--home", home, "--map", "Mifflin", "1-100,2-0"}).status, 0);
 }
 
 TEST(Cli, RenderDrawsATaskOverThePlot) {
@@ -669,6 +674,16 @@ TEST(Cli, NamesInAnOlderEncodingArePrintedAsUtf8) {
     EXPECT_FALSE(isUtf8("\xc0\xaf"));                               // an overlong "/"
     EXPECT_FALSE(isUtf8("\xed\xa0\x80"));                           // a surrogate
     EXPECT_FALSE(isUtf8("\xe2\x82"));                               // cut short
+}
+
+TEST(Cli, ImportRefusesAnOffsetNoClockHas) {
+    test::TempFolder temp;
+    for (const char* offset : {"1e20", "15", "-13", "2.5", "x"}) {
+        const CliRun r = run({"import", "--home", (temp / "home").string(), "--zulu-offset", offset,
+                              temp.path().string()});
+        EXPECT_EQ(r.status, 2) << offset;
+        EXPECT_NE(r.err.find("--zulu-offset must be"), std::string::npos) << r.err;
+    }
 }
 
 TEST(Cli, ImportRefusesAFieldWhoseDateIsNoDayOfTheCalendar) {

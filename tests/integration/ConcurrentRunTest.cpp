@@ -17,9 +17,11 @@
 #include "app/Session.h"
 #include "app/SettingsFile.h"
 #include "common/Clock.h"
+#include "common/FileLookup.h"
 #include "common/ProgramFolder.h"
 #include "display/RecordingCanvas.h"
 #include "forecast/Catalogue.h"
+#include "forecast/DayStore.h"
 #include "retrieval/CurlDownloader.h"
 #include "retrieval/CurlMultiDownloader.h"
 
@@ -437,6 +439,47 @@ TEST_F(ConcurrentRunTest, EveryRequestIsAccountedForWithItsTrueReason) {
                   std::string::npos)
             << log;
     }
+}
+
+TEST_F(ConcurrentRunTest, ASnapshotRestoredDuringAFetchWaitsAndSaysBusy) {
+    simulator().control(R"({"force_period": 12})");
+    network(20, 0, 0);
+    Pilot pilot(concurrent());
+    pilot.fetchToday();
+    ASSERT_EQ(pilot.record(1, 7).fcst(), 12);
+    pilot.session->snapshots().SaveSnap();
+    const std::vector<std::string> snapshots =
+        listFiles(pilot.dir / "Blipmap Data", "NE_260704_*snap*");
+    ASSERT_EQ(snapshots.size(), 1u);
+
+    // Another window on the same folder brings the snapshot back while the 6 hr forecasts come.
+    simulator().control(R"({"force_period": null})");
+    ScriptedDialogs otherDialogs;
+    RecordingCanvas otherCanvas{1000, 700};
+    Session other(pilot.dir.path(), otherDialogs, pilot.clock, otherCanvas);
+    ASSERT_EQ(other.load(), Session::Outcome::Running);
+    otherDialogs.answerYesNo(false);  // no fetch of its own
+    other.activate();
+    other.snapshots().setLockWait(std::chrono::milliseconds(200));
+    const std::size_t toldBefore = otherDialogs.messages().size();
+    int shows = 0;
+    pilot.progress.onShow = [&](int) {
+        if (++shows == 8) {
+            other.snapshots().chooseSnapshot(snapshots.front());
+        }
+    };
+    pilot.dialogs.answerYesNo(true);
+    pilot.session->GetForecast();
+    ASSERT_GE(shows, 8);
+    ASSERT_EQ(otherDialogs.messages().size(), toldBefore + 1);
+    EXPECT_NE(otherDialogs.messages().back().find("try again"), std::string::npos);
+    // No field of the run was lost: the store holds the 6 hr forecasts.
+    ForecastDay stored;
+    ASSERT_TRUE(
+        ReadDayStore(stored, pilot.dir / "Blipmap Data", fs::path(kStore).filename().string())
+            .ok());
+    EXPECT_EQ(stored.status.at(1, 7).fcst(), 6);
+    EXPECT_EQ(stored.status.at(15, 13).fcst(), 6);
 }
 
 // The provider sees what a run fetching one file after another would send: a refused account

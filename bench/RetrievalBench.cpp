@@ -122,6 +122,8 @@ RunResult fullDayRun(const fs::path& home, Downloader& downloader) {
 int ourFiles = 0;
 int curlFiles = 0;
 int multiFiles = 0;
+// Requests our run sent (each attempt counts), beside what a run one file after another sends.
+int ourRequests = 0;
 
 void setCounters(benchmark::State& state, int files) {
     state.counters["files"] = files;
@@ -145,6 +147,7 @@ void BM_FullDayRun(benchmark::State& state) {
             return;
         }
         files = run.received;
+        ourRequests = downloader.transfersStarted();
     }
     ourFiles = files;
     setCounters(state, files);
@@ -330,6 +333,8 @@ int main(int argc, char** argv) {
             kLatencyMs, oursFar, loopFar, multiFar);
         std::printf("files: ours %d received, (a) %d and (b) %d replies\n", ourFiles, curlFiles,
                     multiFiles);
+        std::printf("requests sent: ours %d, a run one file after another %zu\n", ourRequests,
+                    s.urls.size());
         std::printf("(a) / ours: %.2f (goal >= 4)\n", loopFar / oursFar);
         std::printf("ours / (b): %.3f (goal <= 1.25)\n", oursFar / multiFar);
     }

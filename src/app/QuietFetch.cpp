@@ -123,6 +123,8 @@ QuietFetchResult fetchMapDay(const fs::path& home, const std::string& map, const
     result.asked = retrieval.requestCount();
     result.received = flags.FilesReceived;
     result.rejected = flags.FilesRejected;
+    result.failed = retrieval.failedCount();
+    result.failures = retrieval.failures();
     const auto stores = listFiles(
         findNoCase(home, kStoreFolder),
         storeFilePrefix(result.region, day.year, day.month, day.day, day.weekday) + "*.blp");

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/Clock.h"
 #include "retrieval/Retrieval.h"
@@ -24,7 +25,9 @@ struct QuietFetchResult {
     int asked = 0;
     int received = 0;
     int rejected = 0;
-    std::optional<std::string> store;  // the day's store file afterwards, if there is one
+    int failed = 0;                      // asked = received + rejected + failed
+    std::vector<FailureCount> failures;  // the failed ones by kind
+    std::optional<std::string> store;    // the day's store file afterwards, if there is one
 };
 
 // Fetches what is due for the map's day `date` as auto-retrieve does in the window, without a

@@ -21,8 +21,10 @@ struct SelectionBar {
     std::vector<std::string> dates;
     std::vector<std::string> parameters;
     std::vector<std::string> times;
-    List open = List::None;    // the one list shown, if any
-    bool enabled = true;       // buttonsoff / buttonson
+    List open = List::None;  // the one list shown, if any
+    bool enabled = true;     // buttonsoff / buttonson
+    // A retrieval run owns the day: every control named in kRunHeldControls is held.
+    bool heldByRun = false;
     bool waitVisible = false;  // Pwait
     std::string dayNotice;     // a line on what the day shown is, when that needs saying
     // The local hour shown on each time column of the status grid ("2p"), columns 1..16.

@@ -232,6 +232,9 @@ void SelectionFlow::showMap(const std::string& name) {
 }
 
 void SelectionFlow::chooseMap(const std::string& name) {
+    if (bar_.heldByRun) {
+        return;
+    }
     if (name == bar_.mapLabel) {
         // The label does not change, so nothing is loaded again.
         previousMap_ = settings_.currentMap;
@@ -303,6 +306,10 @@ void SelectionFlow::DateFromDateCombo() {
 }
 
 void SelectionFlow::chooseDate(const std::string& entry, DateChange change) {
+    // A run owns the day: a date picked meanwhile would receive the run's fields.
+    if (bar_.heldByRun) {
+        return;
+    }
     if (entry == bar_.dateLabel) {
         // The label does not change: the day stays as it is shown, and nothing is offered.
         CombosOff();
@@ -636,6 +643,9 @@ void SelectionFlow::showColorPanel() {
 }
 
 void SelectionFlow::chooseParameter(const std::string& name) {
+    if (bar_.heldByRun) {
+        return;
+    }
     scene_.schemes().oktoclear();
     scene_.schemes().clearScheme();
     bar_.open = SelectionBar::List::None;
@@ -648,6 +658,9 @@ void SelectionFlow::chooseParameter(const std::string& name) {
 }
 
 void SelectionFlow::chooseTime(const std::string& label) {
+    if (bar_.heldByRun) {
+        return;
+    }
     bar_.open = SelectionBar::List::None;
     const auto& times = bar_.times;
     const auto it = std::find(times.begin(), times.end(), label);
@@ -681,6 +694,9 @@ std::optional<std::size_t> SelectionFlow::shownHourIndex() const {
 }
 
 void SelectionFlow::chooseHeldHour(std::size_t index) {
+    if (bar_.heldByRun) {
+        return;
+    }
     if (index < slots_.size() && shownHourIndex() != index) {
         chooseTimeAt(index);
     }
@@ -695,6 +711,9 @@ void SelectionFlow::stepHour() {
 }
 
 void SelectionFlow::PrevTime() {
+    if (bar_.heldByRun) {
+        return;
+    }
     const auto it = std::find(slots_.begin(), slots_.end(), shownSlot_.value_or(0));
     if (it == slots_.end()) {
         if (!slots_.empty()) {
@@ -706,6 +725,9 @@ void SelectionFlow::PrevTime() {
 }
 
 void SelectionFlow::NextTime() {
+    if (bar_.heldByRun) {
+        return;
+    }
     const auto it = std::find(slots_.begin(), slots_.end(), shownSlot_.value_or(0));
     if (it != slots_.end() && it + 1 != slots_.end()) {
         chooseTimeAt(static_cast<std::size_t>(it - slots_.begin()) + 1);
@@ -733,6 +755,9 @@ void SelectionFlow::learnZuluOffset(int hours) {
 }
 
 void SelectionFlow::toggleList(SelectionBar::List list) {
+    if (bar_.heldByRun) {
+        return;
+    }
     bar_.open = bar_.open == list ? SelectionBar::List::None : list;
     changed();
 }
@@ -757,7 +782,16 @@ void SelectionFlow::buttonsoff() {
 }
 
 void SelectionFlow::buttonson() {
-    bar_.enabled = true;
+    bar_.enabled = !bar_.heldByRun;
+    changed();
+}
+
+void SelectionFlow::holdForRun(bool held) {
+    bar_.heldByRun = held;
+    bar_.enabled = !held;
+    if (held) {
+        bar_.open = SelectionBar::List::None;
+    }
     changed();
 }
 

@@ -113,7 +113,11 @@ class SelectionFlow : public DayLoadSteps {
     void labelEntered(SelectionBar::List list);
     void CombosOff();
     void buttonsoff();
+    // Enables the controls again, unless a retrieval run holds them.
     void buttonson();
+    // From a retrieval run's start to its end it owns the day: the lists close, the controls
+    // stay off, and no choice of the pilot's changes the map, date, parameter or time.
+    void holdForRun(bool held);
     void PwaitON();
     void PwaitOFF();
     // The progress box alone, leaving the controls as they are.

@@ -311,11 +311,18 @@ void Session::GetDataForDate() {
     target.dateName = selection_.selectedDate().label();
     retrieval_->setTarget(std::move(target));
     retrieval_->setQuiet(quiet_);
+    // The run owns the day from here to its end: the controls that could change it are held.
     struct Running {
-        bool& flag;
-        explicit Running(bool& f) : flag(f) { flag = true; }
-        ~Running() { flag = false; }
-    } running(retrieving_);
+        Session& session;
+        explicit Running(Session& s) : session(s) {
+            session.retrieving_ = true;
+            session.selection_.holdForRun(true);
+        }
+        ~Running() {
+            session.retrieving_ = false;
+            session.selection_.holdForRun(false);
+        }
+    } running(*this);
     retrieval_->GetDataForDate();
     changed();
 }

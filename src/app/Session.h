@@ -81,6 +81,8 @@ class Session {
     // Called when the one-minute timer is to start counting afresh.
     void setTimerRestart(std::function<void()> restart) { restartTimer_ = std::move(restart); }
     Retrieval& retrieval() { return *retrieval_; }
+    // A retrieval run is under way: it owns the day until it ends.
+    bool runUnderWay() const { return retrieving_; }
     // Shows a message from a window command.
     void showMessage(const std::string& text);
     // Shows the help window with the manual, or says why it cannot.

@@ -4,6 +4,7 @@
 #include "app/SelectionFlow.h"
 #include "common/Dialogs.h"
 #include "common/FileLookup.h"
+#include "common/FolderLock.h"
 #include "forecast/Catalogue.h"
 #include "forecast/DayNotes.h"
 #include "forecast/DayStore.h"
@@ -95,6 +96,11 @@ void SnapshotFlow::ReloadSnap() {
 
 void SnapshotFlow::chooseSnapshot(const std::string& name) {
     if (filling_) {
+        return;
+    }
+    const Result<FolderLock> lock = FolderLock::acquire(folder_, lockWait_);
+    if (!lock.ok()) {
+        report(dialogs_, lock.status());
         return;
     }
     const Result<std::string> restored = restoreSnapshot(storeFolder(), name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -39,8 +40,12 @@ class SnapshotFlow {
     void SaveSnap();
     // The reload button: shows the day's snapshots to choose from (or hides the list).
     void ReloadSnap();
-    // A snapshot chosen in the list becomes the day store, which is loaded and plotted.
+    // A snapshot chosen in the list becomes the day store, which is loaded and plotted. It
+    // holds the program folder's lock while it replaces the store, so that a retrieval saving
+    // meanwhile never overwrites it: another holder is waited for up to the lock wait, after
+    // which the pilot is told the folder is busy and nothing changes.
     void chooseSnapshot(const std::string& name);
+    void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
     const SnapshotList& list() const { return list_; }
     // True while the list is being filled, when its own selection changes mean nothing.
     bool filling() const { return filling_; }
@@ -68,6 +73,7 @@ class SnapshotFlow {
     NotesForm notes_;
     std::filesystem::path notesFolder_;
     bool filling_ = false;
+    std::chrono::milliseconds lockWait_{std::chrono::seconds(120)};
     std::function<void()> changed_;
 };
 

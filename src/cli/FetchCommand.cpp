@@ -33,6 +33,8 @@ const char* outcomeText(RunOutcome outcome) {
             return "not saved";
         case RunOutcome::Busy:
             return "busy";
+        case RunOutcome::Incomplete:
+            return "incomplete";
     }
     return "";
 }
@@ -92,6 +94,12 @@ int runFetch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     result["asked"] = fetched.asked;
     result["received"] = fetched.received;
     result["rejected"] = fetched.rejected;
+    result["failed"] = fetched.failed;
+    nlohmann::json failures = nlohmann::json::object();
+    for (const FailureCount& failure : fetched.failures) {
+        failures[failure.kind] = failure.count;
+    }
+    result["failures"] = failures;
     result["store"] = fetched.store ? nlohmann::json(*fetched.store) : nlohmann::json(nullptr);
     out << jsonText(result) << '\n';
     if (fetched.outcome == RunOutcome::Busy) {

@@ -6,12 +6,49 @@
 
 namespace glidara {
 
+// Why a request brought no reply to read, as a run counts its failed requests.
+enum class DownloadFailure {
+    None,
+    NoReply,      // the server never answered: no connection, or silence until a limit
+    Stalled,      // the server answered, then sent nothing for the stall limit
+    TimedOut,     // the reply was still coming at the total time limit
+    ErrorStatus,  // the server answered with an error status
+    TooLarge,     // the reply was over the size cap
+    Stopped,      // the pilot stopped the run (Esc)
+    Other,        // anything else the transfer reported (a write failure, a refused redirect)
+};
+
+// The word a run's summary gives a failure: "no reply", "stalled", "timed out", ...
+inline const char* failureWord(DownloadFailure failure) {
+    switch (failure) {
+        case DownloadFailure::None:
+            return "none";
+        case DownloadFailure::NoReply:
+            return "no reply";
+        case DownloadFailure::Stalled:
+            return "stalled";
+        case DownloadFailure::TimedOut:
+            return "timed out";
+        case DownloadFailure::ErrorStatus:
+            return "error status";
+        case DownloadFailure::TooLarge:
+            return "too large";
+        case DownloadFailure::Stopped:
+            return "stopped";
+        case DownloadFailure::Other:
+            break;
+    }
+    return "failed";
+}
+
 struct DownloadResult {
     bool ok = false;
     // On failure: the HTTP status of an error reply, else the transfer library's error code.
     int errorNumber = 0;
     // On failure: what went wrong, without the address (which may carry an account).
     std::string errorText;
+    // On failure: which kind of failure it was.
+    DownloadFailure failure = DownloadFailure::Other;
 };
 
 // Fetches a URL into a file: the only network access of the program. On success the file holds

@@ -248,6 +248,11 @@ Result<bool> SaveDayStore(ForecastDay& day, const std::filesystem::path& storeFo
     if (day.headerProbe && !importWindowVisible) {
         return false;
     }
+    // A day no field has sized holds nothing worth a store: a store of it would claim the day
+    // was fetched, and every later fetch would take it at its word.
+    if (day.nx < 1 || day.ny < 1) {
+        return false;
+    }
     day.dayNotStored = false;
     if (day.yearOverride != 0) {
         day.year = static_cast<std::int16_t>(day.yearOverride);

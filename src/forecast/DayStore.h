@@ -74,8 +74,9 @@ Result<DayStoreContent> readDayStoreFile(const std::filesystem::path& path);
 
 // Writes the day to its store in `storeFolder` when a record changed since the last save, unless
 // only a header was asked for outside an import: true when the store was written, false when
-// there was nothing to save. The file is replaced atomically: a failed write leaves the previous
-// store whole, keeps the day marked as changed and returns the sentence for the user.
+// there was nothing to save (nothing changed, or no field has given the day a grid). The file is
+// replaced atomically: a failed write leaves the previous store whole, keeps the day marked as
+// changed and returns the sentence for the user.
 Result<bool> SaveDayStore(ForecastDay& day, const std::filesystem::path& storeFolder,
                           std::string_view regionCode, bool importWindowVisible);
 

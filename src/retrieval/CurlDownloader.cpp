@@ -81,8 +81,10 @@ DownloadResult CurlDownloader::download(const std::string& url, const fs::path& 
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
     const bool closed = std::fclose(out.release()) == 0;
 
+    double seconds = 0;
+    curl_easy_getinfo(curl.get(), CURLINFO_TOTAL_TIME, &seconds);
     DownloadResult result = transferResult({code, status, transfer.cancelled, transfer.tooLarge,
-                                            transfer.writeFailed || !closed, errorBuffer},
+                                            transfer.writeFailed || !closed, errorBuffer, seconds},
                                            limits_, file.string());
     std::error_code ignored;
     if (result.ok) {

@@ -106,6 +106,11 @@ int CurlMultiDownloader::transfersStarted() const {
     return state_->started;
 }
 
+int CurlMultiDownloader::runningTransfers() const {
+    return static_cast<int>(std::count_if(state_->transfers.begin(), state_->transfers.end(),
+                                          [](const auto& transfer) { return transfer->running; }));
+}
+
 // A transfer that ends without being run: the server is known to be silent.
 void CurlMultiDownloader::endUnrun(Transfer& transfer, const DownloadResult& result) {
     transfer.done = true;
@@ -190,8 +195,11 @@ void CurlMultiDownloader::finish(Transfer& transfer, int result) {
     curl_multi_remove_handle(state_->multi.get(), transfer.curl->get());
     transfer.running = false;
     transfer.done = true;
+    double seconds = 0;
+    curl_easy_getinfo(transfer.curl->get(), CURLINFO_TOTAL_TIME, &seconds);
     transfer.result = transferResult(
-        {code, status, false, transfer.tooLarge, false, transfer.errorBuffer}, options_.limits, "");
+        {code, status, false, transfer.tooLarge, false, transfer.errorBuffer, seconds},
+        options_.limits, "");
     if (!transfer.result.ok) {
         transfer.body.clear();
     }
@@ -207,7 +215,11 @@ void CurlMultiDownloader::finish(Transfer& transfer, int result) {
     if (unanswered && !state_->silent) {
         // Everyone else still waiting on this server would wait as long for nothing.
         state_->silent = true;
-        state_->silence = transfer.result;
+        // The others are given up on because of this one: their failure says so.
+        state_->silence = {false, transfer.result.errorNumber,
+                           "not waited for: the server left an earlier request unanswered (" +
+                               transfer.result.errorText + ")",
+                           DownloadFailure::NoReply};
         for (auto& other : state_->transfers) {
             long answered = 0;
             if (other->running) {
@@ -266,10 +278,15 @@ DownloadResult CurlMultiDownloader::download(const std::string& url, const fs::p
         it = transfers.begin();
     }
     Transfer* asked = it->get();
-    // What is asked for now goes first, whatever the bounds on fetching ahead.
-    if (!asked->running && !asked->done) {
-        start(*asked);
-    }
+    // What is asked for now goes first, whatever the bounds on fetching ahead, but never beyond
+    // the connections: a transfer queued inside libcurl for a connection would spend its time
+    // limits waiting, and fail for a reason that is not the server's.
+    auto startAsked = [&] {
+        if (!asked->running && !asked->done && runningTransfers() < state_->connections) {
+            start(*asked);
+        }
+    };
+    startAsked();
     while (!asked->done) {
         if (pump_ && !pump_()) {
             if (asked->running) {
@@ -281,6 +298,7 @@ DownloadResult CurlMultiDownloader::download(const std::string& url, const fs::p
                                   options_.limits, file.string());
         }
         pumpTransfers();
+        startAsked();
         if (!asked->done) {
             curl_multi_poll(state_->multi.get(), nullptr, 0, kPollMilliseconds, nullptr);
         }

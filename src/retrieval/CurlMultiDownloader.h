@@ -55,6 +55,7 @@ class CurlMultiDownloader : public Downloader {
     struct Transfer;
     static void endUnrun(Transfer& transfer, const DownloadResult& result);
     void useConnections(int connections);
+    int runningTransfers() const;
     void start(Transfer& transfer);
     void startMore();
     void finish(Transfer& transfer, int code);

@@ -19,31 +19,62 @@ void configureTransfer(CurlEasy& curl, const std::string& url, const DownloadLim
     curl.set(CURLOPT_ERRORBUFFER, errorBuffer);
 }
 
+namespace {
+
+// What kind of failure a transfer error was. libcurl gives one code for a stall and for the
+// total time limit: a transfer that ended before the total limit stalled.
+DownloadFailure transferFailure(const TransferEnd& end, const DownloadLimits& limits) {
+    switch (end.code) {
+        case CURLE_OPERATION_TIMEDOUT:
+            if (end.status == 0) {
+                return DownloadFailure::NoReply;
+            }
+            return end.seconds + 0.5 < static_cast<double>(limits.totalTimeoutSeconds)
+                       ? DownloadFailure::Stalled
+                       : DownloadFailure::TimedOut;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+            return end.status == 0 ? DownloadFailure::NoReply : DownloadFailure::Other;
+        default:
+            return DownloadFailure::Other;
+    }
+}
+
+}  // namespace
+
 DownloadResult transferResult(const TransferEnd& end, const DownloadLimits& limits,
                               const std::string& fileName) {
-    auto failure = [](int number, std::string text) {
-        return DownloadResult{false, number, std::move(text)};
+    auto failure = [](int number, std::string text, DownloadFailure kind) {
+        return DownloadResult{false, number, std::move(text), kind};
     };
     if (end.cancelled) {
-        return failure(end.code, "the download was stopped");
+        return failure(end.code, "the download was stopped", DownloadFailure::Stopped);
     }
     if (end.tooLarge || end.code == CURLE_FILESIZE_EXCEEDED) {
         return failure(CURLE_FILESIZE_EXCEEDED,
-                       "the reply is larger than " + std::to_string(limits.maxBytes) + " bytes");
+                       "the reply is larger than " + std::to_string(limits.maxBytes) + " bytes",
+                       DownloadFailure::TooLarge);
     }
     if (end.writeFailed) {
-        return failure(CURLE_WRITE_ERROR, "could not write \"" + fileName + "\"");
+        return failure(CURLE_WRITE_ERROR, "could not write \"" + fileName + "\"",
+                       DownloadFailure::Other);
     }
     if (end.code != CURLE_OK) {
-        return failure(end.code, end.errorBuffer != nullptr && end.errorBuffer[0] != '\0'
-                                     ? end.errorBuffer
-                                     : curl_easy_strerror(end.code));
+        return failure(end.code,
+                       end.errorBuffer != nullptr && end.errorBuffer[0] != '\0'
+                           ? end.errorBuffer
+                           : curl_easy_strerror(end.code),
+                       transferFailure(end, limits));
     }
     if (end.status >= 400) {
         return failure(static_cast<int>(end.status),
-                       "the server answered HTTP " + std::to_string(end.status));
+                       "the server answered HTTP " + std::to_string(end.status),
+                       DownloadFailure::ErrorStatus);
     }
-    return {true, 0, {}};
+    return {true, 0, {}, DownloadFailure::None};
 }
 
 }  // namespace glidara

@@ -33,6 +33,7 @@ struct TransferEnd {
     bool tooLarge = false;
     bool writeFailed = false;
     const char* errorBuffer = "";
+    double seconds = 0;  // how long the transfer ran
 };
 DownloadResult transferResult(const TransferEnd& end, const DownloadLimits& limits,
                               const std::string& fileName);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/Clock.h"
+#include "common/Downloader.h"
 #include "common/Status.h"
 #include "forecast/BlipHeader.h"
 #include "forecast/DownloadStatus.h"
@@ -15,7 +16,6 @@
 namespace glidara {
 
 class Dialogs;
-class Downloader;
 class Progress;
 class StatusGrid;
 struct ForecastDay;
@@ -64,7 +64,16 @@ struct RunTarget {
 // before it: no usable reply to the probes, the account refused, neither set for the selected
 // date, or Esc; or a run whose fields could not be saved (they are held in memory only); or no
 // run at all because another retrieval held the program folder for the whole wait.
-enum class RunOutcome { Ran, NoReply, Refused, DateNotServed, Stopped, NotSaved, Busy };
+// A run in which some request brought no field to check (no reply, a stall, a time-out, a
+// refusal) is Incomplete: what did come is kept, and the reason counts the failures by kind.
+enum class RunOutcome { Ran, NoReply, Refused, DateNotServed, Stopped, NotSaved, Busy, Incomplete };
+
+// How many requests of a run failed one way ("stalled", "timed out", "refused", "no reply").
+struct FailureCount {
+    std::string kind;
+    int count = 0;
+    bool operator==(const FailureCount&) const = default;
+};
 
 // Fetching forecast files from the provider and the retrieval runs built on it.
 //
@@ -121,6 +130,14 @@ class Retrieval {
     const BlipHeader& header() const { return header_; }
     bool refused() const { return refused_; }
     int requestCount() const { return requestCount_; }
+    // The requests of the last run that brought no field to check, by kind in the order first
+    // met: with the received and rejected ones they add up to requestCount().
+    int failedCount() const { return failedCount_; }
+    int receivedCount() const;
+    int rejectedCount() const;
+    const std::vector<FailureCount>& failures() const { return failures_; }
+    // "3 timed out, 1 refused"; empty when nothing failed.
+    std::string failuresText() const;
     // "NoMsg" when the last pass went through every row, else the last answer or "".
     const std::string& marker() const { return marker_; }
     // The expected day and month of the run (0 until its first reply).
@@ -156,6 +173,7 @@ class Retrieval {
     void request(int row, int column, const std::string& prefix);
     bool requestPair(int row, int column, const std::string& prefix);
     void showRunProgress();
+    void noteFailure(const std::string& kind);
     void startRun();
     bool duePass(const std::string& prefix);
     bool endsAfterLeadRow();
@@ -191,6 +209,8 @@ class Retrieval {
     std::string received_;
     std::string lastError_;
     std::string failureReason_;  // why the last request brought no field, password masked
+    DownloadFailure lastFailure_ = DownloadFailure::None;
+    std::string failureKind_;  // its kind, as the run counts it
     BlipHeader header_;
     bool headerParsed_ = false;
     // The request's period label shows its outcome (it is no longer pink).
@@ -201,6 +221,8 @@ class Retrieval {
     int expectedMonth_ = 0;
     bool refused_ = false;
     int requestCount_ = 0;
+    int failedCount_ = 0;
+    std::vector<FailureCount> failures_;
     long long runStart_ = 0;
     std::string marker_;
     // Thermal strength of the current set, expected with the probes.

@@ -1,6 +1,7 @@
 // Retrieval runs: which set the server holds for the selected date, and the pass over the
 // due cells of the status grid the pilot sees.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -62,8 +63,40 @@ void Retrieval::request(int row, int column, const std::string& prefix) {
         return;
     }
     ++requestCount_;
+    const int answered = flags_.FilesReceived + std::abs(flags_.FilesRejected);
     GetWeb();
+    if (flags_.FilesReceived + std::abs(flags_.FilesRejected) == answered) {
+        // No field to check came: counted by its kind, so that the run adds up.
+        noteFailure(failureKind_.empty() ? std::string("no reply") : failureKind_);
+    }
     showRunProgress();
+}
+
+void Retrieval::noteFailure(const std::string& kind) {
+    ++failedCount_;
+    const auto it = std::find_if(failures_.begin(), failures_.end(),
+                                 [&](const FailureCount& f) { return f.kind == kind; });
+    if (it != failures_.end()) {
+        ++it->count;
+    } else {
+        failures_.push_back({kind, 1});
+    }
+}
+
+int Retrieval::receivedCount() const {
+    return flags_.FilesReceived;
+}
+
+int Retrieval::rejectedCount() const {
+    return std::abs(flags_.FilesRejected);
+}
+
+std::string Retrieval::failuresText() const {
+    std::string text;
+    for (const FailureCount& failure : failures_) {
+        text += (text.empty() ? "" : ", ") + std::to_string(failure.count) + " " + failure.kind;
+    }
+    return text;
 }
 
 std::string Retrieval::urlOf(int row, int column, const std::string& prefix) const {
@@ -185,19 +218,19 @@ void Retrieval::GetDataForDate() {
         rereadDay();
     }
     expectedLeadRow_.clear();
-    if (lock.ok()) {
-        // Both probes go out together, and with them thermal strength of the current set, which
-        // is the usual set asked for: what the probes' answers make unneeded is dropped unread.
-        const int hour = RegionLastForecastHour(target_.region);
-        expectedLeadRow_ =
-            rowUrls(Parameter::ThermalStrength, Parameter::ThermalStrength, std::string());
-        std::vector<std::string> urls = {urlOf(Parameter::ThermalStrength, hour - 11, ""),
-                                         urlOf(Parameter::ThermalStrength, hour - 11, kPrevious)};
-        urls.insert(urls.end(), expectedLeadRow_.begin(), expectedLeadRow_.end());
-        downloader_.expect(urls);
-    }
+    // Nothing is fetched ahead before the first probe's answer shows that the account is
+    // accepted: a refused account costs the provider one request.
     if (lock.ok() && probe("", column, failure)) {
         const SetDate current = setOf();
+        // The second probe is certain now, and so is thermal strength of the current set when
+        // that set is the selected date's: both go out while the second probe is answered.
+        std::vector<std::string> urls = {urlOf(Parameter::ThermalStrength, column, kPrevious)};
+        if (SetDate{target_.date.year, target_.date.month, target_.date.day} == current) {
+            expectedLeadRow_ =
+                rowUrls(Parameter::ThermalStrength, Parameter::ThermalStrength, std::string());
+            urls.insert(urls.end(), expectedLeadRow_.begin(), expectedLeadRow_.end());
+        }
+        downloader_.expect(urls);
         if (probe(kPrevious, column, failure)) {
             const SetDate previous = setOf();
             if (const auto reread = steps_->selectedDate()) {
@@ -289,6 +322,8 @@ void Retrieval::startRun() {
     expectedDay_ = 0;
     expectedMonth_ = 0;
     requestCount_ = 0;
+    failedCount_ = 0;
+    failures_.clear();
     marker_.clear();
     refused_ = false;
     grid_.RefreshGrid();
@@ -356,11 +391,16 @@ bool Retrieval::duePass(const std::string& prefix) {
     return true;
 }
 
+// Every request is counted as received, rejected or failed, so the summary always adds up to
+// what was asked for.
 void Retrieval::logRunSummary() {
-    if (requestCount_ > 0 && log_.isOpen() &&
-        flags_.FilesReceived + std::abs(flags_.FilesRejected) == requestCount_) {
+    if (requestCount_ > 0) {
         logLine("GOT " + std::to_string(flags_.FilesReceived) + " FILES BUT ALSO GOT " +
                 std::to_string(std::abs(flags_.FilesRejected)) + " FILES WITH ERRORS");
+        if (failedCount_ > 0) {
+            logLine("NO FILE FROM " + std::to_string(failedCount_) + " OF " +
+                    std::to_string(requestCount_) + " REQUESTS: " + failuresText());
+        }
         logLine("Finished at " + generalDateText(clock_.local()));
         logLine("");
         logLine("");
@@ -387,6 +427,14 @@ void Retrieval::GetYellowData(const std::string& prefix) {
         } else if (!stopped()) {
             retryPass(prefix);
         }
+    }
+    if (stopped()) {
+        outcome_ = RunOutcome::Stopped;
+        reason_ = "stopped with Esc";
+    } else if (failedCount_ > 0) {
+        outcome_ = RunOutcome::Incomplete;
+        reason_ = std::to_string(failedCount_) + " of the " + std::to_string(requestCount_) +
+                  " files asked for brought no file: " + failuresText();
     }
     endRun();
 }

@@ -109,12 +109,14 @@ void Retrieval::emptyUnzipFolder() {
 // reply came (the last error kept).
 std::optional<std::string> Retrieval::download(const fs::path& replyFile, int& errorNumber) {
     lastError_.clear();
+    lastFailure_ = DownloadFailure::None;
     std::optional<std::string> raw;
     for (int attempt = 0; attempt < kAttempts && !raw; ++attempt) {
         const DownloadResult result = downloader_.download(askedUrl_, replyFile);
         if (!result.ok) {
             errorNumber = result.errorNumber;
             lastError_ = result.errorText;
+            lastFailure_ = result.failure;
         }
         std::error_code missing;
         if (fs::exists(replyFile, missing)) {
@@ -183,9 +185,11 @@ void Retrieval::GetWeb() {
     const std::optional<std::string> raw = download(replyFile, errorNumber);
     const Status unpacked = raw ? unpack(replyFile) : Status::success();
     failureReason_.clear();
+    failureKind_.clear();
     if (raw && unpacked.ok()) {
         takeReply();
     } else {
+        failureKind_ = raw ? "no field archive" : failureWord(lastFailure_);
         // Why there is no field, in the transfer's words or the archive's, for the log and the
         // run.
         failureReason_ = log_.filtered(!lastError_.empty() ? lastError_
@@ -211,6 +215,7 @@ void Retrieval::notAnArchive(const std::string& raw, bool noReply, int errorNumb
         received_ =
             " ERROR => Sent to Dr. Tarvels Registration Page =>" + firstChars(received_, 200);
         refused_ = true;
+        failureKind_ = "refused";
     }
     const DateTime now = clock_.local();
     const std::string shownUrl = maskedUrl(askedUrl_);
@@ -295,6 +300,8 @@ void Retrieval::pageError() {
             firstChars(received_, 300));
     logLine(header_.error);
     if (day.status.at(row_, column_).held()) {
+        // The field held stays, but the reply is counted: every request is accounted for.
+        ++flags_.FilesRejected;
         return;
     }
     header_.header.clear();

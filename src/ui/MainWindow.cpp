@@ -28,6 +28,7 @@
 #include "ui/PointReadoutView.h"
 #include "ui/QtProgress.h"
 #include "ui/QtText.h"
+#include "ui/RunHold.h"
 #include "ui/SnapshotWindows.h"
 #include "ui/TopRow.h"
 #include "ui/ViewCommands.h"
@@ -177,8 +178,10 @@ void MainWindow::createMenu() {
     mapCommands_->addTurnpointItems(*menu_);
     menu_->addSeparator();
     auto* newMaps = new NewMapCommands(session_, *this);
-    menu_->addAction(tr("Capture New Background Map"), newMaps, &NewMapCommands::capture);
-    menu_->addAction(tr("New Map from Picture File…"), newMaps, &NewMapCommands::fromPictureFile);
+    menu_->addAction(tr("Capture New Background Map"), newMaps, &NewMapCommands::capture)
+        ->setObjectName("mnuCaptureMap");
+    menu_->addAction(tr("New Map from Picture File…"), newMaps, &NewMapCommands::fromPictureFile)
+        ->setObjectName("mnuNewMapFromPicture");
     addToolsMenu();
     menu_->addSeparator();
     snapshots_ = new SnapshotWindows(session_, mapView_, this);
@@ -247,6 +250,8 @@ void MainWindow::render() {
             setWindowState(windowState() | Qt::WindowMaximized);
         }
     }
+    const bool runUnderWay = session_.runUnderWay();
+    releaseRunHold(*this, runUnderWay);
     topRow_->render();
     const std::string& notice = session_.selection().bar().dayNotice;
     dayNotice_->setText(qs(notice));
@@ -259,6 +264,7 @@ void MainWindow::render() {
     daySummary_->render();
     readout_->render();
     viewCommands_->render();
+    applyRunHold(*this, runUnderWay);
     mapView_->update();
 }
 

@@ -223,6 +223,7 @@ void TopRow::renderChoice(const Choice& choice, const SelectionBar& bar) {
     const ChoiceView view = viewOf(choice.list, bar);
     choice.label->setText(qs(view.label));
     choice.label->setEnabled(bar.enabled);
+    choice.items->setEnabled(bar.enabled);
     fillList(choice.items, view.entries);
     const bool open = bar.open == choice.list;
     if (open) {

@@ -842,6 +842,8 @@ TEST(Cli, FetchRetrievesAMapsDayQuietlyAndNeverPrintsThePassword) {
     EXPECT_EQ(json["outcome"], "ran");
     EXPECT_EQ(json["region"], "NE");
     EXPECT_GT(json["received"].get<int>(), 0);
+    EXPECT_EQ(json["failed"], 0);
+    EXPECT_EQ(json["asked"].get<int>(), json["received"].get<int>() + json["rejected"].get<int>());
     ASSERT_TRUE(json["store"].is_string());
     EXPECT_TRUE(std::filesystem::exists(home / "Blipmap Data" / json["store"].get<std::string>()));
 
@@ -869,6 +871,19 @@ TEST(Cli, FetchRetrievesAMapsDayQuietlyAndNeverPrintsThePassword) {
     EXPECT_EQ(
         run({"fetch", "--home", home.path().string(), "--map", "Mifflin", "--wait", "soon"}).status,
         2);
+
+    // Requests that bring no file are counted by their reason, and the run is no success.
+    sim.control(R"({"fault": ["http-error"], "fault_match": "*hft.*"})");
+    r = run({"fetch", "--home", home.path().string(), "--map", "Mifflin", "--date", "yesterday"});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    const auto incomplete = nlohmann::json::parse(r.out);
+    EXPECT_EQ(incomplete["outcome"], "incomplete");
+    EXPECT_GT(incomplete["failed"].get<int>(), 0);
+    EXPECT_EQ(incomplete["failures"]["error status"], incomplete["failed"]);
+    EXPECT_EQ(incomplete["asked"].get<int>(), incomplete["received"].get<int>() +
+                                                  incomplete["rejected"].get<int>() +
+                                                  incomplete["failed"].get<int>());
+    sim.control(R"({"fault": [], "fault_match": "*"})");
 
     home.write("program.ini", "Userid = demo\r\nPassword = Not-The-One\r\n");
     r = run({"fetch", "--home", home.path().string(), "--map", "Mifflin"});

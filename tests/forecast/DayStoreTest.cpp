@@ -107,6 +107,24 @@ TEST(DayStore, RoundTripsBitForBit) {
     EXPECT_EQ(folder.read(name), bytes);
 }
 
+TEST(DayStore, ADayWithoutAGridIsNeverStored) {
+    test::TempFolder folder;
+    // Failure records of replies without a usable header, and no field that sized the grid.
+    for (const auto& [nx, ny] : {std::pair{0, 0}, std::pair{0, 67}, std::pair{81, 0}}) {
+        ForecastDay day = fullDay(1, 1);
+        day.nx = nx;
+        day.ny = ny;
+        day.grid.resize(nx, ny);
+        day.status.clear();
+        day.status.at(1, 7).setResult(FetchResult::HeaderOrPage);
+        day.dataChanged = true;
+        day.dayNotStored = true;
+        EXPECT_EQ(SaveDayStore(day, folder.path(), "NE", false).value(), kNothingToSave) << nx;
+        EXPECT_TRUE(day.dayNotStored) << nx;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
 TEST(DayStore, OneFieldAndYearOverride) {
     test::TempFolder folder;
     ForecastDay day;

@@ -17,9 +17,11 @@
 #include "app/Session.h"
 #include "app/SettingsFile.h"
 #include "common/Clock.h"
+#include "common/FileLookup.h"
 #include "common/ProgramFolder.h"
 #include "display/RecordingCanvas.h"
 #include "forecast/Catalogue.h"
+#include "forecast/DayStore.h"
 #include "retrieval/CurlDownloader.h"
 #include "retrieval/CurlMultiDownloader.h"
 
@@ -227,9 +229,10 @@ TEST_F(ConcurrentRunTest, AFullDayIsTheSameAsFetchedOneAfterAnother) {
     Pilot other(std::move(noting));
     other.fetchToday();
     expectSameRun(one, other);
-    // Every address was expected before it was asked for, in the order asked: nothing fetched
-    // ahead went unused.
-    EXPECT_EQ(run.expected, run.asked);
+    // Every address after the first probe was expected before it was asked for, in the order
+    // asked: nothing fetched ahead went unused, and nothing went ahead of the first answer.
+    ASSERT_FALSE(run.asked.empty());
+    EXPECT_EQ(run.expected, std::vector<std::string>(run.asked.begin() + 1, run.asked.end()));
     // The same files were asked for, each once, and all over the connections allowed.
     const std::string requests = simulator().requests();
     std::vector<std::string> files = filesIn(requests);
@@ -290,7 +293,8 @@ TEST_F(ConcurrentRunTest, ARefusalMidRunStopsThePassAndWhatCameAheadIsDropped) {
     Pilot other(concurrent());
     other.fetchToday();
     expectSameRun(one, other);
-    EXPECT_EQ(other.session->retrieval().outcome(), RunOutcome::Ran);
+    EXPECT_EQ(other.session->retrieval().outcome(), RunOutcome::Incomplete);
+    EXPECT_EQ(other.session->retrieval().failures(), (std::vector<FailureCount>{{"refused", 1}}));
     EXPECT_EQ(other.dialogs.messages().front(),
               "Your data request has been refused by Dr. Tarvel.  Please make sure your Dr. "
               "Tarvel Username and Password are correct.");
@@ -309,7 +313,6 @@ TEST_F(ConcurrentRunTest, BusyRepliesAreAskedOnceMoreAndNeverTakenAsFields) {
     Pilot pilot(concurrent());
     pilot.fetchToday({true});  // should thermal strength not come at all
     const Retrieval& run = pilot.session->retrieval();
-    EXPECT_EQ(run.outcome(), RunOutcome::Ran);
     int held = 0;
     for (int r = 1; r <= kParameterCount; ++r) {
         for (int c = 1; c <= kTimeSlots; ++c) {
@@ -332,6 +335,8 @@ TEST_F(ConcurrentRunTest, BusyRepliesAreAskedOnceMoreAndNeverTakenAsFields) {
     EXPECT_EQ(static_cast<std::size_t>(held) + failures,
               static_cast<std::size_t>(run.requestCount()));
     EXPECT_EQ(log.find("HTTP 503") == std::string::npos, failures == 0);
+    EXPECT_EQ(run.outcome(), failures == 0 ? RunOutcome::Ran : RunOutcome::Incomplete);
+    EXPECT_EQ(static_cast<std::size_t>(run.failedCount()), failures);
     EXPECT_EQ(simulator().state().find("\"busy_replies\": 0,"), std::string::npos);
     EXPECT_GT(held, 0);
 }
@@ -386,10 +391,128 @@ TEST_F(ConcurrentRunTest, AServerThatStopsAnsweringEndsTheRunWithinOneStallLimit
     EXPECT_LT(seconds,
               static_cast<double>(options.limits.totalTimeoutSeconds + options.limits.stallSeconds))
         << seconds << " s";
-    EXPECT_EQ(pilot.session->retrieval().outcome(), RunOutcome::Ran);
+    const Retrieval& run = pilot.session->retrieval();
+    EXPECT_EQ(run.outcome(), RunOutcome::Incomplete);
     EXPECT_EQ(pilot.record(1, 1).result(), FetchResult::Held);
     EXPECT_EQ(pilot.record(15, 13).result(), FetchResult::Nothing);
     EXPECT_TRUE(fs::exists(pilot.dir / kStore));
+    // Every request is accounted for, and those the silence cost are said to have had no reply.
+    EXPECT_EQ(run.receivedCount() + run.rejectedCount() + run.failedCount(), run.requestCount());
+    ASSERT_EQ(run.failures().size(), 1u) << run.failuresText();
+    EXPECT_EQ(run.failures()[0].kind, "no reply");
+}
+
+TEST_F(ConcurrentRunTest, EveryRequestIsAccountedForWithItsTrueReason) {
+    const struct {
+        const char* fault;  // on every BL top file (row 2)
+        int failed;
+        FailureCount failures;
+    } cases[] = {
+        // A few bytes a second: never a stall, always past the time limit.
+        {"drip", 5, {"timed out", 5}},
+        // The first refusal ends the pass.
+        {"refused", 1, {"refused", 1}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.fault);
+        test::resetSimulator();
+        simulator().control(std::string(R"({"fault": [")") + row.fault +
+                            R"("], "fault_match": "hft.*"})");
+        network(20, 0, 0);
+        CurlMultiDownloader::Options options;
+        options.limits.connectTimeoutSeconds = 2;
+        options.limits.totalTimeoutSeconds = 2;
+        options.limits.stallSeconds = 2;
+        Pilot pilot(std::make_unique<CurlMultiDownloader>(options));
+        pilot.fetchToday();
+        const Retrieval& run = pilot.session->retrieval();
+        EXPECT_EQ(run.outcome(), RunOutcome::Incomplete);
+        EXPECT_EQ(run.failedCount(), row.failed);
+        EXPECT_EQ(run.failures(), std::vector<FailureCount>{row.failures});
+        EXPECT_EQ(run.receivedCount() + run.rejectedCount() + run.failedCount(),
+                  run.requestCount());
+        EXPECT_GT(run.receivedCount(), 0);
+        const std::string log = pilot.dir.read("Downloads.txt");
+        EXPECT_EQ(log.find("resolve"), std::string::npos) << log;
+        EXPECT_NE(log.find("NO FILE FROM " + std::to_string(row.failed) + " OF " +
+                           std::to_string(run.requestCount()) + " REQUESTS: " + run.failuresText()),
+                  std::string::npos)
+            << log;
+    }
+}
+
+TEST_F(ConcurrentRunTest, ASnapshotRestoredDuringAFetchWaitsAndSaysBusy) {
+    simulator().control(R"({"force_period": 12})");
+    network(20, 0, 0);
+    Pilot pilot(concurrent());
+    pilot.fetchToday();
+    ASSERT_EQ(pilot.record(1, 7).fcst(), 12);
+    pilot.session->snapshots().SaveSnap();
+    const std::vector<std::string> snapshots =
+        listFiles(pilot.dir / "Blipmap Data", "NE_260704_*snap*");
+    ASSERT_EQ(snapshots.size(), 1u);
+
+    // Another window on the same folder brings the snapshot back while the 6 hr forecasts come.
+    simulator().control(R"({"force_period": null})");
+    ScriptedDialogs otherDialogs;
+    RecordingCanvas otherCanvas{1000, 700};
+    Session other(pilot.dir.path(), otherDialogs, pilot.clock, otherCanvas);
+    ASSERT_EQ(other.load(), Session::Outcome::Running);
+    otherDialogs.answerYesNo(false);  // no fetch of its own
+    other.activate();
+    other.snapshots().setLockWait(std::chrono::milliseconds(200));
+    const std::size_t toldBefore = otherDialogs.messages().size();
+    int shows = 0;
+    pilot.progress.onShow = [&](int) {
+        if (++shows == 8) {
+            other.snapshots().chooseSnapshot(snapshots.front());
+        }
+    };
+    pilot.dialogs.answerYesNo(true);
+    pilot.session->GetForecast();
+    ASSERT_GE(shows, 8);
+    ASSERT_EQ(otherDialogs.messages().size(), toldBefore + 1);
+    EXPECT_NE(otherDialogs.messages().back().find("try again"), std::string::npos);
+    // No field of the run was lost: the store holds the 6 hr forecasts.
+    ForecastDay stored;
+    ASSERT_TRUE(
+        ReadDayStore(stored, pilot.dir / "Blipmap Data", fs::path(kStore).filename().string())
+            .ok());
+    EXPECT_EQ(stored.status.at(1, 7).fcst(), 6);
+    EXPECT_EQ(stored.status.at(15, 13).fcst(), 6);
+}
+
+// The provider sees what a run fetching one file after another would send: a refused account
+// costs one request, and neither set brings a request the run does not make.
+TEST_F(ConcurrentRunTest, TheProviderSeesTheRequestsOfASequentialRun) {
+    const struct {
+        const char* name;
+        const char* simulatorNow;
+        DateTime localNow;
+        const char* password;
+        int requests;
+    } cases[] = {
+        {"current set", test::kSimulatorNow, DateTime{2026, 7, 4, 15, 0, 0}, test::kPassword,
+         2 + 70},
+        // 9 pm on the 4th in the eastern US is the 5th in Zulu time: the previous set.
+        {"previous set", "2026-07-05T02:00:00Z", DateTime{2026, 7, 4, 21, 0, 0}, test::kPassword,
+         2 + 70},
+        {"wrong password", test::kSimulatorNow, DateTime{2026, 7, 4, 15, 0, 0}, "not it", 1},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::vector<int> sent;
+        for (const bool ahead : {false, true}) {
+            test::resetSimulator(row.simulatorNow);
+            simulator().control(std::string(R"({"password": ")") + row.password + R"("})");
+            network(ahead ? 20 : 0, 0, 0);
+            Pilot pilot(ahead ? concurrent() : sequential());
+            pilot.clock.set(row.localNow);
+            pilot.fetchToday();
+            sent.push_back(test::simulatorRequests());
+        }
+        EXPECT_EQ(sent, (std::vector<int>{row.requests, row.requests}));
+    }
 }
 
 }  // namespace

@@ -188,6 +188,27 @@ TEST_F(RunTest, ARunReadsTheStoreAgainOnceItHoldsTheFolder) {
     }
 }
 
+TEST_F(RunTest, RepliesWithoutAUsableHeaderLeaveNoStoreAndTheNextFetchFetches) {
+    // Every field lacks a header key: each is a rejected field, never a grid.
+    simulator().control(R"({"fault": ["bad-header"]})");
+    ScriptedDialogs quiet;
+    CurlDownloader cronCurl;
+    const QuietFetchResult bad =
+        fetchMapDay(dir.path(), "Mifflin", DateTime{2026, 7, 4}, cronCurl, clock, quiet);
+    EXPECT_EQ(bad.asked, 5);
+    EXPECT_EQ(bad.received, 0);
+    EXPECT_EQ(bad.rejected, 5);
+    EXPECT_FALSE(bad.store);
+    EXPECT_FALSE(fs::exists(dir / kStore));
+
+    simulator().control(R"({"fault": []})");
+    const QuietFetchResult good =
+        fetchMapDay(dir.path(), "Mifflin", DateTime{2026, 7, 4}, cronCurl, clock, quiet);
+    EXPECT_EQ(good.outcome, RunOutcome::Ran);
+    EXPECT_EQ(good.received, 70);
+    EXPECT_TRUE(fs::exists(dir / kStore));
+}
+
 TEST_F(RunTest, WindDirectionIsAskedRightAfterWindSpeedAndCloudbaseNever) {
     showToday(true);
     // The files asked for, in order (the probes first).
@@ -259,15 +280,31 @@ TEST_F(RunTest, FailedRepliesNeverChangeAStoredDay) {
     const std::string store = dir.read(kStore);
     // The 6 hr forecasts are due now, but thermal strength brings the same 12 hr again and
     // every other reply fails one way or another.
-    for (const char* fault : {"damaged", "wrong-day", "not-zip", "http-error", "no-marker"}) {
+    // Replies that bring a file the checks turn down leave a run that ran; replies that bring
+    // no file at all leave it incomplete, each counted by why.
+    const struct {
+        const char* fault;
+        RunOutcome outcome;
+        const char* failure;
+    } cases[] = {{"damaged", RunOutcome::Incomplete, "no field archive"},
+                 {"wrong-day", RunOutcome::Ran, ""},
+                 {"not-zip", RunOutcome::Incomplete, "no field archive"},
+                 {"http-error", RunOutcome::Incomplete, "error status"},
+                 {"no-marker", RunOutcome::Ran, ""}};
+    for (const auto& [fault, outcome, failure] : cases) {
         SCOPED_TRACE(fault);
         simulator().control(std::string(R"({"fault": [")") + fault +
                             R"("], "fault_match": "[!wp]*"})");
         dialogs.answerYesNo(true);  // go on after thermal strength brought nothing
         session.GetForecast();
-        EXPECT_EQ(session.retrieval().outcome(), RunOutcome::Ran);
+        const Retrieval& run = session.retrieval();
+        EXPECT_EQ(run.outcome(), outcome);
         // Wind direction is asked for with wind speed and again in its own row.
-        EXPECT_EQ(session.retrieval().requestCount(), 75);
+        EXPECT_EQ(run.requestCount(), 75);
+        EXPECT_EQ(run.receivedCount() + run.rejectedCount() + run.failedCount(), 75);
+        EXPECT_EQ(run.failedCount() > 0, *failure != '\0');
+        EXPECT_EQ(run.failuresText(),
+                  *failure ? std::to_string(run.failedCount()) + " " + failure : "");
         EXPECT_EQ(dir.read(kStore), store);
         EXPECT_EQ(record(1, 7).fcst(), 12);
         // The pilot chose to go on, so the pass ended normally: nothing more is said.

@@ -1,14 +1,17 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <memory>
 
+#include "FixtureDay.h"
 #include "ProviderSimulator.h"
 #include "TempFolder.h"
+#include "app/RunHeldControls.h"
 #include "app/Session.h"
 #include "app/SettingsFile.h"
 #include "common/Clock.h"
@@ -123,6 +126,8 @@ class RetrievalWindowTest : public QObject {
 
   private Q_SLOTS:
     void theRetrieveButtonFetchesTheDay();
+    void aRunHoldsEveryControlThatChangesTheDay();
+    void aDatePickedDuringARunIsRefused();
     void escStopsARunOnASilentServer();
     void theOffsetBoxShowsTheMapsOffsetThenTheLearnedOne();
     void hidingAndShowingColumnsMovesTheRetrieveButtonAtOnce();
@@ -175,6 +180,82 @@ void RetrievalWindowTest::theRetrieveButtonFetchesTheDay() {
     QVERIFY(box->isChecked());
     QCOMPARE(box->text(), QString("Auto Retrieve Data every 7 minutes"));
     QVERIFY(w.dialogs.allAnswersUsed());
+}
+
+// The controls kRunHeldControls names, each found in the window, in its windows or its menus;
+// how many of them are enabled.
+int enabledHeldControls(QWidget& window, QStringList& missing) {
+    int enabled = 0;
+    for (const std::string_view name : kRunHeldControls) {
+        const QString objectName = QString::fromUtf8(name.data(), static_cast<int>(name.size()));
+        const QList<QWidget*> widgets = window.findChildren<QWidget*>(objectName);
+        const QList<QAction*> actions = window.findChildren<QAction*>(objectName);
+        if (widgets.size() + actions.size() != 1) {
+            missing << objectName;
+        }
+        for (const QWidget* widget : widgets) {
+            enabled += widget->isEnabled() ? 1 : 0;
+        }
+        for (const QAction* action : actions) {
+            enabled += action->isEnabled() ? 1 : 0;
+        }
+    }
+    return enabled;
+}
+
+void RetrievalWindowTest::aRunHoldsEveryControlThatChangesTheDay() {
+    RetrievalWindow w;
+    w.sim.control(R"({"latency_ms": 20})");
+    QStringList missing;
+    int enabledDuringRun = -1;
+    w.duringTransfer = [&] {
+        if (enabledDuringRun < 0 && w.session->retrieval().requestCount() > 3) {
+            enabledDuringRun = enabledHeldControls(*w.window, missing);
+        }
+    };
+    w.dialogs.answerYesNo(true);
+    QTest::mouseClick(w.button("GetForecast"), Qt::LeftButton);
+    w.duringTransfer = nullptr;
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+    QCOMPARE(enabledDuringRun, 0);
+    QVERIFY(w.session->retrieval().requestCount() > 3);
+    missing.clear();
+    QCOMPARE(enabledHeldControls(*w.window, missing), static_cast<int>(kRunHeldControls.size()));
+}
+
+void RetrievalWindowTest::aDatePickedDuringARunIsRefused() {
+    RetrievalWindow w;
+    // Another stored day is in the date list; the pilot opens the list before the run.
+    QVERIFY(test::writeFixtureDay(w.dir.path(), 2026, 7, 3));
+    w.session->selection().FillDateList();
+    const std::string otherStore = "Blipmap Data/NE_260703_Fri_Jul_03_81C_67R.blp";
+    const std::string otherBytes = w.dir.read(otherStore);
+    QVERIFY(!otherBytes.empty());
+    w.sim.control(R"({"latency_ms": 20})");
+    QTest::mouseClick(w.button("SeeDate"), Qt::LeftButton);
+    auto* dates = w.window->findChild<QListWidget*>("DateCombo");
+    QVERIFY(dates->isVisible());
+    const QList<QListWidgetItem*> other = dates->findItems("Fri_Jul_03_2026", Qt::MatchExactly);
+    QCOMPARE(other.size(), 1);
+    const QPoint at = dates->visualItemRect(other.front()).center();
+
+    bool picked = false;
+    w.duringTransfer = [&] {
+        if (!picked && w.session->retrieval().requestCount() > 3) {
+            picked = true;
+            QTest::mouseClick(dates->viewport(), Qt::LeftButton, {}, at);
+        }
+    };
+    w.dialogs.answerYesNo(true);
+    QTest::mouseClick(w.button("GetForecast"), Qt::LeftButton);
+    w.duringTransfer = nullptr;
+
+    QVERIFY(picked);
+    QVERIFY(!dates->isVisible());
+    QCOMPARE(w.button("SeeDate")->text(), QString("Today"));
+    QCOMPARE(w.dir.read(otherStore), otherBytes);
+    QVERIFY(std::filesystem::exists(w.dir / "Blipmap Data/NE_260704_Sat_Jul_04_81C_67R.blp"));
+    QCOMPARE(w.session->scene().day().day, 4);
 }
 
 void RetrievalWindowTest::escStopsARunOnASilentServer() {

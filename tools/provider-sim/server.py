@@ -19,7 +19,10 @@ import schedule
 import simgrid
 import weather
 
-TRANSPORT_FAULTS = ["slow", "timeout", "http-error", "not-zip", "empty", "redirect-file", "refused"]
+TRANSPORT_FAULTS = ["slow", "timeout", "drip", "http-error", "not-zip", "empty", "redirect-file",
+                    "refused"]
+# How fast a "drip" reply sends its body: a few bytes a second, never quite a stall.
+DRIP_BYTES_PER_SECOND = 3
 HEADER_FAULTS = ["wrong-day", "wrong-month", "wrong-region", "wrong-time", "wrong-param",
                  "unknown-param", "bad-header", "short-header", "no-marker"]
 ARCHIVE_FAULTS = ["damaged", "bad-crc", "zip-slip", "absolute-path", "symlink", "zip-bomb"]
@@ -487,7 +490,27 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         status, content_type, body, note = build_reply(self.sim, region, previous, code, hour, faults)
         self._record(status=status, note=note, fault=",".join(faults) or None)
+        if "drip" in faults:
+            self._drip(status, content_type, body)
+            return
         self._send(status, content_type, body)
+
+    def _drip(self, status, content_type, body):
+        """The status line and headers at once, then the body a byte at a time."""
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.close_connection = True
+        try:
+            self.wfile.flush()
+            for i in range(len(body)):
+                if self.sim.stop.wait(1.0 / DRIP_BYTES_PER_SECOND):
+                    return
+                self.wfile.write(body[i:i + 1])
+                self.wfile.flush()
+        except (ConnectionError, OSError):
+            return
 
 
 class SimServer(http.server.ThreadingHTTPServer):

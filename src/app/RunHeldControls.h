@@ -1,0 +1,22 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace glidara {
+
+// Every control of the main window and its menus that can change the map, the date, the day
+// held or the program folder's files, by the name the window gives it. A retrieval run holds
+// them all from its start to its end (`SelectionBar::heldByRun`), so that nothing but the run
+// writes the day it fetches for; Esc, scrolling, zooming and the readout stay with the pilot.
+inline constexpr std::array<std::string_view, 24> kRunHeldControls = {
+    // The four choices, their lists and the time steps.
+    "SeeMap", "MapCombo", "SeeDate", "DateCombo", "SeeParameter", "ParameterCombo", "SeeTime",
+    "TimeCombo", "PrevTime", "NextTime", "HourSlider",
+    // The top row's buttons.
+    "optionson", "slideron", "AutoRetrieve", "GetForecast", "DrTarvel",
+    // The map menu: new maps, snapshots, notes and the import, and the snapshot list.
+    "mnuCaptureMap", "mnuNewMapFromPicture", "SaveSnap", "ReloadSnap", "File1", "RTB",
+    "getTextdata", "GetThese"};
+
+}  // namespace glidara

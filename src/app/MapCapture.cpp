@@ -356,15 +356,13 @@ std::optional<std::string> MapCapture::askName(bool& replace) {
             return std::nullopt;
         }
         const std::string name = trim(*answer);
-        Status usable = checkMapName(name);
-        if (usable.ok()) {
-            usable = checkNameNotTaken(folder_, name);
-        }
-        if (!usable.ok()) {
+        if (const Status usable = checkMapName(name); !usable.ok()) {
             dialogs_.message(usable.message());
             continue;
         }
-        if (mapExists(folder_, name)) {
+        // A map of that name, or the files a stopped writing of one left, is replaced only when
+        // the pilot says so.
+        if (mapExists(folder_, name) || !checkNameNotTaken(folder_, name).ok()) {
             if (!dialogs_.askYesNo(kOverwrite, true)) {
                 continue;
             }

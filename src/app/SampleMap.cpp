@@ -7,6 +7,7 @@
 #include "common/FileLookup.h"
 #include "common/ProgramFolder.h"
 #include "forecast/DayStore.h"
+#include "maps/NewMap.h"
 
 namespace glidara {
 
@@ -37,6 +38,8 @@ Status prepareAsFirstStart(const fs::path& programFolder, const fs::path& dataFo
         return prepared;
     }
     installSampleMap(programFolder);
+    // A new map whose writing was stopped becomes the old map or the new one, whole.
+    finishNewMaps(programFolder);
     // Half-written files of killed programs are of no use to anyone.
     removeStaleTemporariesIn(programFolder);
     removeStaleTemporariesIn(findNoCase(programFolder, kStoreFolder));

@@ -27,7 +27,8 @@ inline constexpr const char* kSampleDayNotice =
 // A program folder as the window's first start leaves it before anything reads it: created and
 // filled with the files delivered in `dataFolder` when new or empty, and the sample map made
 // the user's map. A folder in use only gets the sample map's rename, if still due. In either,
-// the temporary files that killed programs left (in the folder and its day stores) are removed.
+// a new map whose writing was stopped is finished or dropped, and the temporary files that
+// killed programs left (in the folder and its day stores) are removed.
 Status prepareAsFirstStart(const std::filesystem::path& programFolder,
                            const std::filesystem::path& dataFolder);
 

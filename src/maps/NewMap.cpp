@@ -255,8 +255,73 @@ std::string encodeBmp(const RgbPicture& picture) {
     return out;
 }
 
+namespace {
+
+constexpr std::string_view kStagedEnding = ".staged";
+constexpr std::string_view kJournalEnding = ".new-map";
+
+fs::path stagedFile(const fs::path& folder, const std::string& file) {
+    return folder / (file + std::string(kStagedEnding));
+}
+
+// Puts each staged file of the map's journal in place, in the journal's order, and then removes
+// the journal; a file renamed before a kill is in place already. A rename that fails keeps the
+// journal for the next try and says which file.
+Status installStaged(const fs::path& folder, const std::string& name,
+                     const std::vector<std::string>& endings, const MapWriteStep& afterEachStep) {
+    for (const std::string& ending : endings) {
+        const fs::path staged = stagedFile(folder, name + ending);
+        std::error_code error;
+        if (!fs::exists(staged, error)) {
+            continue;
+        }
+        const fs::path target = findNoCase(folder, name + ending);
+        fs::rename(staged, target, error);
+        if (error) {
+            return Status::ioError("Could not write \"" + target.string() + "\": " +
+                                   error.message() +
+                                   " (the map is completed at the next start).");
+        }
+        if (afterEachStep) {
+            afterEachStep(target);
+        }
+    }
+    const fs::path journal = folder / (name + std::string(kJournalEnding));
+    std::error_code ignored;
+    fs::remove(journal, ignored);
+    if (afterEachStep) {
+        afterEachStep(journal);
+    }
+    return Status::success();
+}
+
+}  // namespace
+
+std::vector<std::string> finishNewMaps(const fs::path& folder) {
+    std::vector<std::string> finished;
+    for (const std::string& journal : listFiles(folder, "*" + std::string(kJournalEnding))) {
+        const std::string name = journal.substr(0, journal.size() - kJournalEnding.size());
+        const std::optional<std::vector<std::string>> endings = readTextLines(folder / journal);
+        if (!endings) {
+            continue;
+        }
+        if (installStaged(folder, name, *endings, {}).ok()) {
+            finished.push_back(name);
+        }
+    }
+    // Staged files without a journal belong to a map whose writing stopped before it was whole.
+    for (const std::string& staged : listFiles(folder, "*" + std::string(kStagedEnding))) {
+        std::error_code ignored;
+        fs::remove(folder / staged, ignored);
+    }
+    return finished;
+}
+
 NewMapResult makeNewMap(const fs::path& folder, RgbPicture picture, const NewMapAnswers& answers,
-                        const MapDefinition& base, bool replaceExisting) {
+                        const MapDefinition& base, bool replaceExisting,
+                        const MapWriteStep& afterEachStep) {
+    // A map whose writing was stopped is made whole (or dropped) before its name is looked at.
+    finishNewMaps(folder);
     const std::string name = trim(answers.name);
     const MapCorner& tl = answers.topLeft;
     const MapCorner& br = answers.bottomRight;
@@ -288,7 +353,8 @@ NewMapResult makeNewMap(const fs::path& folder, RgbPicture picture, const NewMap
         return refusal(NewMapItem::Existing,
                        Status::refused("A map already exists by the name \"" + name + "\"."));
     }
-    if (const Status free = checkNameNotTaken(folder, name); !free.ok()) {
+    // Replacing, the files of the name are the map's own, even those of a half-made one.
+    if (const Status free = checkNameNotTaken(folder, name); !replaceExisting && !free.ok()) {
         return refusal(NewMapItem::Name, free);
     }
 
@@ -301,25 +367,43 @@ NewMapResult makeNewMap(const fs::path& folder, RgbPicture picture, const NewMap
                                        defaults.string() + "\"."));
     }
     maskOutside(picture, tl, br);
-    const std::string bmp = encodeBmp(picture);
     const MapDefinition def = newMapDefinition(base, answers);
-
     // The picture goes last: a ".bmp" with a ".ini" beside it is what lists a map.
-    const std::pair<const char*, std::function<Status()>> steps[] = {
-        {".sca", [&] { return replaceFileAtomically(findNoCase(folder, name + ".sca"), *scales); }},
-        {".ini", [&] { return putmapini(folder, name, def); }},
-        {".bin", [&] { return putmapbin(folder, name, allCellsChecked()); }},
-        {".bmp", [&] { return replaceFileAtomically(findNoCase(folder, name + ".bmp"), bmp); }},
+    const std::pair<std::string, std::string> files[] = {
+        {".sca", *scales},
+        {".ini", joinCrlf(mapIniLines(def))},
+        {".bin", allCellsChecked().toBytes()},
+        {".bmp", encodeBmp(picture)},
     };
-    NewMapResult result;
-    for (const auto& [ending, write] : steps) {
-        const fs::path target = findNoCase(folder, name + ending);
-        if (const Status written = write(); !written.ok()) {
-            result.status = written;
-            result.refused = NewMapItem::Files;
-            return result;
+    const auto failed = [&](const Status& status) {
+        finishNewMaps(folder);  // no journal yet: the staged files go, the old map stays
+        return refusal(NewMapItem::Files, status);
+    };
+    std::vector<std::string> endings;
+    for (const auto& [ending, bytes] : files) {
+        const fs::path staged = stagedFile(folder, name + ending);
+        if (const Status written = replaceFileAtomically(staged, bytes); !written.ok()) {
+            return failed(written);
         }
-        result.files.push_back(target);
+        endings.push_back(ending);
+        if (afterEachStep) {
+            afterEachStep(staged);
+        }
+    }
+    const fs::path journal = folder / (name + std::string(kJournalEnding));
+    if (const Status written = replaceFileAtomically(journal, joinCrlf(endings)); !written.ok()) {
+        return failed(written);
+    }
+    if (afterEachStep) {
+        afterEachStep(journal);
+    }
+    if (const Status installed = installStaged(folder, name, endings, afterEachStep);
+        !installed.ok()) {
+        return refusal(NewMapItem::Files, installed);
+    }
+    NewMapResult result;
+    for (const std::string& ending : endings) {
+        result.files.push_back(findNoCase(folder, name + ending));
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,12 +96,26 @@ void maskOutside(RgbPicture& picture, const MapCorner& topLeft, const MapCorner&
 // The picture as an uncompressed 24-bit ".bmp" file.
 std::string encodeBmp(const RgbPicture& picture);
 
+// Called after each step of writing a new map's files (a file staged or put in place, the
+// journal written or removed). Tests stop the process there to show that the next start finds
+// the old map or the new one whole.
+using MapWriteStep = std::function<void(const std::filesystem::path& written)>;
+
 // Checks everything, then writes "<name>.sca" (a copy of "Default scales.sca"), "<name>.ini",
-// "<name>.bin" (every cell checked) and "<name>.bmp" (the picture masked outside the corners),
-// each replacing its file whole. An existing map is refused unless `replaceExisting`. Nothing
-// is written when a check fails.
+// "<name>.bin" (every cell checked) and "<name>.bmp" (the picture masked outside the corners).
+// An existing map, or the files a killed writing of one left, is refused unless
+// `replaceExisting`. Nothing is written when a check fails. The four files replace the old ones
+// together: each is first staged whole beside its name ("<name>.bmp.staged"), then a journal
+// ("<name>.new-map") names them, then each is renamed into place and the journal removed. After
+// a kill at any point finishNewMaps, run at the next start, makes that either the old map or
+// the new one, never a mix.
 NewMapResult makeNewMap(const std::filesystem::path& folder, RgbPicture picture,
                         const NewMapAnswers& answers, const MapDefinition& base,
-                        bool replaceExisting);
+                        bool replaceExisting, const MapWriteStep& afterEachStep = {});
+
+// Completes the new maps whose journal is in `folder` (their staged files are put in place) and
+// removes the staged files of those killed before their journal was written (the old map
+// stays). Returns the names of the maps completed.
+std::vector<std::string> finishNewMaps(const std::filesystem::path& folder);
 
 }  // namespace glidara

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 
 #include "TempFolder.h"
@@ -264,6 +266,74 @@ TEST_F(NewMapFolder, AnExistingMapIsReplacedOnlyWhenAsked) {
     EXPECT_EQ(ini("ridge").front(), "mapTLlat = 40.95");
     EXPECT_FALSE(fs::exists(dir / "Ridge.bmp"));
     EXPECT_FALSE(fs::exists(dir / "Ridge.ini"));
+}
+
+TEST(NewMapWrite, AWriteKilledAtAnyStepLeavesTheOldMapOrTheNewOneWhole) {
+    const std::vector<std::string> endings = {".sca", ".ini", ".bin", ".bmp"};
+    const auto oldMap = [&](const TempFolder& dir) {
+        dir.write("default scales.sca", "row 1\r\nrow 2\r\n");
+        for (const std::string& ending : endings) {
+            dir.write("Ridge" + ending, "old" + ending);
+        }
+    };
+    const auto files = [&](const TempFolder& dir) {
+        std::vector<std::string> bytes;
+        for (const std::string& ending : endings) {
+            bytes.push_back(dir.read("Ridge" + ending));
+        }
+        return bytes;
+    };
+    // The new map as a writing that is never stopped leaves it, and how many steps it takes.
+    TempFolder whole;
+    oldMap(whole);
+    int steps = 0;
+    ASSERT_TRUE(makeNewMap(whole.path(), patterned(60, 40), ridgeAnswers(), newMapBase(), true,
+                           [&](const fs::path&) { ++steps; })
+                    .status.ok());
+    const std::vector<std::string> newFiles = files(whole);
+    TempFolder untouched;
+    oldMap(untouched);
+    const std::vector<std::string> oldFiles = files(untouched);
+    ASSERT_EQ(steps, 10);  // four staged, the journal, four renames, the journal removed
+
+    for (int killedAfter = 1; killedAfter <= steps; ++killedAfter) {
+        SCOPED_TRACE(killedAfter);
+        TempFolder dir;
+        oldMap(dir);
+        int step = 0;
+        EXPECT_EXIT(static_cast<void>(makeNewMap(dir.path(), patterned(60, 40), ridgeAnswers(),
+                                                 newMapBase(), true,
+                                                 [&](const fs::path&) {
+                                                     if (++step == killedAfter) {
+                                                         ::_exit(9);
+                                                     }
+                                                 })),
+                    ::testing::ExitedWithCode(9), "");
+        finishNewMaps(dir.path());  // as the next start does
+        const std::vector<std::string> found = files(dir);
+        EXPECT_TRUE(found == oldFiles || found == newFiles);
+        // Once the journal is written the new map is what the pilot asked for.
+        EXPECT_EQ(found == newFiles, killedAfter >= 5);
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_EQ(name.find(".staged"), std::string::npos) << name;
+            EXPECT_EQ(name.find(".new-map"), std::string::npos) << name;
+        }
+    }
+}
+
+TEST_F(NewMapFolder, AHalfMadeMapIsReplacedWhenAsked) {
+    // What a writing killed before its picture left, as older versions could: a name taken by
+    // files without a picture.
+    dir.write("Ridge.sca", "scales");
+    dir.write("Ridge.ini", "definition");
+    EXPECT_EQ(makeNewMap(dir.path(), patterned(60, 40), ridgeAnswers(), newMapBase(), false).refused,
+              NewMapItem::Name);
+    const NewMapResult replaced =
+        makeNewMap(dir.path(), patterned(60, 40), ridgeAnswers(), newMapBase(), true);
+    ASSERT_TRUE(replaced.status.ok()) << replaced.status.message();
+    EXPECT_EQ(dir.read("Ridge.bmp").substr(0, 2), "BM");
+    EXPECT_EQ(ini("Ridge").front(), "mapTLlat = 40.95");
 }
 
 TEST_F(NewMapFolder, RefusalsWriteNothing) {

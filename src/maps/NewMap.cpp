@@ -59,6 +59,12 @@ Status checkPictureSize(int width, int height) {
                                " pixels, too large to hold: a map picture can be at most " +
                                std::to_string(kLargestPictureSide) + " pixels wide and high.");
     }
+    if (static_cast<long long>(width) * height > kLargestPicturePixels) {
+        return Status::refused("The picture is " + std::to_string(width) + " x " +
+                               std::to_string(height) +
+                               " pixels, too large to hold: a map picture can have at most "
+                               "8192 x 8192 pixels (67 million).");
+    }
     return Status::success();
 }
 
@@ -279,8 +285,7 @@ Status installStaged(const fs::path& folder, const std::string& name,
         fs::rename(staged, target, error);
         if (error) {
             return Status::ioError("Could not write \"" + target.string() + "\": " +
-                                   error.message() +
-                                   " (the map is completed at the next start).");
+                                   error.message() + " (the map is completed at the next start).");
         }
         if (afterEachStep) {
             afterEachStep(target);

@@ -19,6 +19,8 @@ namespace glidara {
 
 // The largest picture side accepted: larger pictures are refused before anything is held.
 inline constexpr int kLargestPictureSide = 16384;
+// The most pixels a map picture may have (8192 x 8192): 192 MB as the map's bitmap.
+inline constexpr long long kLargestPicturePixels = 8192LL * 8192;
 // The data circle diameter of a new map, km.
 inline constexpr double kSmallestCircleKm = 1;
 inline constexpr double kLargestCircleKm = 28;

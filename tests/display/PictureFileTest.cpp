@@ -51,5 +51,43 @@ TEST(PictureFile, RefusesAnOversizedPictureFromItsHeader) {
     EXPECT_NE(missing.message().find("\"none.png\""), std::string::npos);
 }
 
+TEST(PictureFile, RefusesADamagedPictureAndOneOfTooManyPixels) {
+    test::TempFolder dir;
+    QImage image(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixelColor(x, y, QColor(x % 256, y % 256, (x * y) % 256));
+        }
+    }
+    for (const char* name : {"cut.bmp", "cut.png", "cut.jpg"}) {
+        ASSERT_TRUE(image.save(QString::fromStdString((dir / name).string())));
+        const std::string bytes = dir.read(name);
+        dir.write(name, bytes.substr(0, bytes.size() / 2));
+    }
+    // Run-length data that is no run-length data.
+    std::string rle = encodeBmp(RgbPicture(16, 16)).substr(0, 54);
+    rle[28] = 8;                             // 8 bits a pixel
+    rle[30] = 1;                             // RLE8
+    rle[10] = static_cast<char>(54 + 1024);  // pixels after the palette
+    rle += std::string(1024, '\0') + std::string(40, '\x00') + "\x00\x02\xff\xff\x00\x02";
+    dir.write("garbage.bmp", rle);
+    // A small JPEG that declares 16384 x 16384 pixels.
+    ASSERT_TRUE(image.save(QString::fromStdString((dir / "huge.jpg").string())));
+    std::string jpeg = dir.read("huge.jpg");
+    const std::size_t frame = jpeg.find("\xff\xc0");
+    ASSERT_NE(frame, std::string::npos);
+    jpeg[frame + 5] = jpeg[frame + 7] = '\x40';
+    jpeg[frame + 6] = jpeg[frame + 8] = '\x00';
+    dir.write("huge.jpg", jpeg.substr(0, 600));
+
+    for (const char* name : {"cut.bmp", "cut.png", "cut.jpg", "garbage.bmp", "huge.jpg"}) {
+        RgbPicture picture;
+        const Status read = readPictureFile(dir / name, picture);
+        EXPECT_FALSE(read.ok()) << name;
+        EXPECT_NE(read.message().find(name), std::string::npos) << read.message();
+        EXPECT_TRUE(picture.empty()) << name;
+    }
+}
+
 }  // namespace
 }  // namespace glidara

@@ -124,8 +124,11 @@ TEST(NewMapChecks, CoordinatesAreCheckedAsTypedOnes) {
               "for this number.");
 }
 
-TEST(NewMapChecks, PicturesUpTo16384PixelsASide) {
-    EXPECT_TRUE(checkPictureSize(16384, 16384).ok());
+TEST(NewMapChecks, PicturesUpTo16384PixelsASideAnd8192Squared) {
+    EXPECT_TRUE(checkPictureSize(16384, 4096).ok());
+    EXPECT_TRUE(checkPictureSize(8192, 8192).ok());
+    EXPECT_FALSE(checkPictureSize(8192, 8193).ok());
+    EXPECT_NE(checkPictureSize(16384, 16384).message().find("8192 x 8192"), std::string::npos);
     EXPECT_TRUE(checkPictureSize(1, 1).ok());
     EXPECT_FALSE(checkPictureSize(16385, 10).ok());
     EXPECT_FALSE(checkPictureSize(10, 16385).ok());
@@ -327,8 +330,9 @@ TEST_F(NewMapFolder, AHalfMadeMapIsReplacedWhenAsked) {
     // files without a picture.
     dir.write("Ridge.sca", "scales");
     dir.write("Ridge.ini", "definition");
-    EXPECT_EQ(makeNewMap(dir.path(), patterned(60, 40), ridgeAnswers(), newMapBase(), false).refused,
-              NewMapItem::Name);
+    EXPECT_EQ(
+        makeNewMap(dir.path(), patterned(60, 40), ridgeAnswers(), newMapBase(), false).refused,
+        NewMapItem::Name);
     const NewMapResult replaced =
         makeNewMap(dir.path(), patterned(60, 40), ridgeAnswers(), newMapBase(), true);
     ASSERT_TRUE(replaced.status.ok()) << replaced.status.message();

@@ -1,7 +1,14 @@
 #include "display/qt/PictureFile.h"
 
 #include <QImageReader>
+#include <QtGlobal>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "common/TextFile.h"
 
 #include "maps/NewMap.h"
 
@@ -11,7 +18,110 @@ namespace {
 
 // Enough for the largest picture accepted, decoded with four bytes a pixel.
 constexpr int kAllocationLimitMegabytes =
-    static_cast<int>(4LL * kLargestPictureSide * kLargestPictureSide / (1024 * 1024));
+    static_cast<int>(4LL * kLargestPicturePixels / (1024 * 1024));
+
+std::uint32_t le32(const std::string& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+}
+
+// Whether run-length coded pixels (RLE8, or RLE4 with `nibbles`) stay inside the picture and
+// end with the end-of-bitmap mark before the data does.
+bool runLengthCodeIsWhole(std::string_view data, long long width, long long height, bool nibbles) {
+    long long x = 0;
+    long long y = 0;
+    std::size_t at = 0;
+    while (at + 1 < data.size()) {
+        const auto count = static_cast<unsigned char>(data[at]);
+        const auto code = static_cast<unsigned char>(data[at + 1]);
+        at += 2;
+        if (count > 0) {
+            x += count;
+        } else if (code == 0) {
+            x = 0;
+            ++y;
+        } else if (code == 1) {
+            return true;
+        } else if (code == 2) {
+            if (at + 1 >= data.size()) {
+                return false;
+            }
+            x += static_cast<unsigned char>(data[at]);
+            y += static_cast<unsigned char>(data[at + 1]);
+            at += 2;
+        } else {
+            const std::size_t bytes = nibbles ? (code + 1u) / 2 : code;
+            at += bytes + bytes % 2;
+            x += code;
+        }
+        if (x > width || y > height || (y == height && x > 0)) {
+            return false;
+        }
+    }
+    return false;
+}
+
+// A bitmap's own account of its pixels: uncompressed rows all present, or a run-length code
+// that is whole. Qt shows what it could read of a damaged bitmap without a word.
+bool bitmapIsWhole(const std::string& bytes) {
+    if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0 || le32(bytes, 14) < 40) {
+        return true;  // not a bitmap with an info header: the decoder judges it
+    }
+    const std::uint32_t offset = le32(bytes, 10);
+    const long long width = static_cast<std::int32_t>(le32(bytes, 18));
+    const long long height = std::llabs(static_cast<std::int32_t>(le32(bytes, 22)));
+    const unsigned bits = static_cast<unsigned char>(bytes[28]) |
+                          static_cast<unsigned>(static_cast<unsigned char>(bytes[29])) << 8;
+    const std::uint32_t compression = le32(bytes, 30);
+    if (offset > bytes.size()) {
+        return false;
+    }
+    const std::string_view pixels = std::string_view(bytes).substr(offset);
+    switch (compression) {
+        case 0:  // uncompressed
+        case 3:  // bit fields
+        {
+            const long long rowBytes = (width * bits + 31) / 32 * 4;
+            return rowBytes * height <= static_cast<long long>(pixels.size());
+        }
+        case 1:
+            return runLengthCodeIsWhole(pixels, width, height, false);
+        case 2:
+            return runLengthCodeIsWhole(pixels, width, height, true);
+        default:
+            return true;
+    }
+}
+
+// What an image decoder warns of while it reads (a JPEG cut short, a PNG chunk whose checksum
+// is wrong): the picture it returns is not the one in the file.
+class DecoderWarnings {
+  public:
+    DecoderWarnings() {
+        warnings().clear();
+        previous_ = qInstallMessageHandler(&DecoderWarnings::keep);
+    }
+    ~DecoderWarnings() { qInstallMessageHandler(previous_); }
+    DecoderWarnings(const DecoderWarnings&) = delete;
+    DecoderWarnings& operator=(const DecoderWarnings&) = delete;
+
+    static std::string first() { return warnings().empty() ? std::string() : warnings().front(); }
+
+  private:
+    static std::vector<std::string>& warnings() {
+        static std::vector<std::string> kept;
+        return kept;
+    }
+    static void keep(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg || type == QtCriticalMsg) {
+            warnings().push_back(text.trimmed().toStdString());
+        }
+    }
+
+    QtMessageHandler previous_ = nullptr;
+};
 
 }  // namespace
 
@@ -27,7 +137,21 @@ Status readPictureFile(const std::filesystem::path& file, RgbPicture& picture) {
     }
     QImageReader::setAllocationLimit(kAllocationLimitMegabytes);
     QImage image;
-    if (!reader.read(&image)) {
+    std::string warning;
+    bool read = false;
+    {
+        DecoderWarnings warnings;
+        read = reader.read(&image);
+        warning = DecoderWarnings::first();
+    }
+    const bool bitmap = QImageReader::imageFormat(name) == "bmp";
+    if (read &&
+        (!warning.empty() || (bitmap && !bitmapIsWhole(readWholeFile(file).value_or(""))))) {
+        return Status::corrupt(
+            "The picture " + shown + " is damaged" +
+            (warning.empty() ? std::string(": its pixels end too soon") : ": " + warning) + ".");
+    }
+    if (!read) {
         const std::string why =
             "The picture " + shown + " cannot be read: " + reader.errorString().toStdString() + ".";
         switch (reader.error()) {

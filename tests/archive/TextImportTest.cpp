@@ -102,6 +102,29 @@ TEST(TextImport, TheOlderHeaderGivesDateRegionAndGrid) {
     EXPECT_FALSE(fieldTextOf("no marker here"));
 }
 
+TEST(TextImport, HeaderDatesAtTheEdgesOfTheYear) {
+    const struct {
+        const char* date;
+        std::optional<int> month;
+        std::optional<int> day;
+    } rows[] = {
+        {"12/31", 12, 31},
+        {"01/01", 1, 1},
+        {"13/05", std::nullopt, std::nullopt},  // no such month: asked
+        {"12/32", std::nullopt, std::nullopt},  // no such day: asked
+    };
+    for (const auto& row : rows) {
+        const std::string line =
+            std::string("---BLIPMAP Tue ") + row.date + " 1800Z( grid: NE Indexs= 209 219 103 111";
+        const OlderHeader header = readOlderHeader(olderField(2000, line));
+        EXPECT_EQ(header.hasDate(), row.month.has_value()) << row.date;
+        if (row.month) {
+            EXPECT_EQ(header.month, row.month) << row.date;
+            EXPECT_EQ(header.day, row.day) << row.date;
+        }
+    }
+}
+
 TEST(TextImport, AHeaderWithoutTheHourWordLeavesTheDateToBeAsked) {
     const struct {
         const char* label;

@@ -704,11 +704,15 @@ TEST(Cli, ImportRefusesAFieldWhoseDateIsNoDayOfTheCalendar) {
     field("c_negative_year.data", "-5 6 20 SAT");
     field("d_february_30.data", "2026 2 30 MON");
     field("e_real.data", "2026 7 11 XXX");  // a weekday that cannot be read comes from the date
+    // The last time slot of the day, 03Z, is a field like any other.
+    std::string late = temp.read("kept/e_real.data");
+    late.replace(late.find("ValidZ= 1800"), 12, "ValidZ= 0300");
+    temp.write("kept/f_03z.data", late);
 
     const CliRun r = run({"import", "--home", home.string(), folder.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto json = nlohmann::ordered_json::parse(r.out);
-    EXPECT_EQ(json["received"], 1);
+    EXPECT_EQ(json["received"], 2);
     EXPECT_EQ(json["stores"], nlohmann::json::parse(R"(["NE_260711_Sat_Jul_11_3C_2R.blp"])"));
     ASSERT_EQ(json["rejectedFiles"].size(), 4u);
     for (const auto& file : json["rejectedFiles"]) {
@@ -718,6 +722,24 @@ TEST(Cli, ImportRefusesAFieldWhoseDateIsNoDayOfTheCalendar) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name.rfind("NE_2607", 0) == 0 || name.rfind("NE_260620", 0) == 0) << name;
     }
+}
+
+TEST(Cli, AnOlderFileWithoutItsLocalHourTakesTheOffsetGiven) {
+    test::TempFolder temp;
+    const auto home = temp / "home";
+    std::filesystem::create_directories(temp / "kept");
+    std::filesystem::copy_file(std::filesystem::path(GLIDARA_OLDER_FIXTURES) / "ne_nodate.txt",
+                               temp / "kept" / "ne_nodate.txt");
+    const CliRun r =
+        run({"import", "--home", home.string(), "--year", "2004", "--month", "3", "--day", "30",
+             "--weekday", "Tue", "--zulu-offset", "-4", (temp / "kept").string()});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    ForecastDay day;
+    ASSERT_TRUE(ReadDayStore(day, home / "Blipmap Data", "NE_040330_Tue_Mar_30_21C_17R.blp").ok());
+    const DownloadRecord& record = day.status.at(3, 7);  // Hcrit at 18Z
+    ASSERT_TRUE(record.held());
+    EXPECT_EQ(record.validZ(), 18);
+    EXPECT_EQ(record.validLST(), 14);
 }
 
 TEST(Cli, ImportAsksForEveryNeededAnswerAndStoresTheFiles) {

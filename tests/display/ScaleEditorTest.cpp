@@ -7,6 +7,8 @@
 #include "TempFolder.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TextFile.h"
+#include "display/RecordingCanvas.h"
+#include "display/ScaleLegend.h"
 #include "display/ScalePresets.h"
 #include "display/ScaleTable.h"
 #include "forecast/Catalogue.h"
@@ -140,6 +142,15 @@ TEST_F(ScaleEditorTest, TypedKeywordsAndTheMiddlePointersMargin) {
     EXPECT_TRUE(dialogs.allAnswersUsed());
 }
 
+TEST_F(ScaleEditorTest, ATypedMiddleValueKeepsItsMarginFromBothEnds) {
+    // The pointers at the data's ends, 0 and 100: a twentieth of the range is 5.
+    for (const auto& [typed, kept] : {std::pair{"98", 95.0}, {"2", 5.0}, {"96", 95.0}}) {
+        dialogs.answer(typed);
+        editor.typeValue(2);
+        EXPECT_EQ(schemes.scale().mid(), kept) << typed;
+    }
+}
+
 TEST_F(ScaleEditorTest, TypedValuesOfTheOuterPointersAreTakenAsTyped) {
     // The middle pointer is at 50 of data from 0 to 100.
     const struct {
@@ -161,6 +172,23 @@ TEST_F(ScaleEditorTest, TypedValuesOfTheOuterPointersAreTakenAsTyped) {
         EXPECT_EQ(values[1], 50) << c.typed;
     }
     EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+TEST_F(ScaleEditorTest, TheLegendNamesTheDataRangeAtItsEndsAndEachPointersValue) {
+    show(120, 480);
+    RecordingCanvas canvas(600, ScaleLegend::kHeight);
+    const LegendBar bar = ScaleLegend::draw(canvas, schemes.scale(), 120, 480, "fpm", 0);
+    std::vector<std::pair<std::string, double>> texts;  // each text and its left edge
+    for (const RecordingCanvas::Item& item : canvas.itemsOf(RecordingCanvas::Kind::Text)) {
+        texts.emplace_back(item.text, item.x1);
+    }
+    ASSERT_GE(texts.size(), 6u);
+    EXPECT_EQ(texts[0], std::pair(std::string("min 120"), double(bar.x)));
+    EXPECT_EQ(texts[1].first, "max 480");
+    EXPECT_GT(texts[1].second, bar.x + bar.width / 2.0);
+    EXPECT_EQ(texts[2].first, "fpm");
+    const std::vector<std::string> values = {texts[3].first, texts[4].first, texts[5].first};
+    EXPECT_EQ(values, (std::vector<std::string>{"120", "300", "480"}));
 }
 
 TEST_F(ScaleEditorTest, UnchangedAnswersLeaveTheSchemeAsItWas) {

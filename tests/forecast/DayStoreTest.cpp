@@ -52,9 +52,28 @@ TEST(DayStore, FileNames) {
     EXPECT_EQ(storeFilePrefix("NE", 2010, 1, 2, 7), "NE_100102_Sat_Jan_02");
     EXPECT_EQ(gridSizeFromStoreName("NE_040330_Tue_Mar_30_93C_77R.blp"), std::pair(93, 77));
     EXPECT_EQ(gridSizeFromStoreName("NE_040330.blp"), std::nullopt);
+    // The model grid itself is the largest store: read; a column more is refused.
+    EXPECT_EQ(gridSizeFromStoreName("a_301C_225R.blp"), std::pair(301, 225));
     EXPECT_EQ(gridSizeFromStoreName("a_302C_77R.blp"), std::nullopt);
     EXPECT_EQ(gridSizeFromStoreName("a_3C_226R.blp"), std::nullopt);
     EXPECT_EQ(gridSizeFromStoreName("a_1e30C_2.5R.blp"), std::nullopt);
+}
+
+TEST(DayStore, AStoreAsLargeAsTheModelGridIsRead) {
+    test::TempFolder dir;
+    DataGrid grid;
+    ASSERT_TRUE(grid.resize(301, 225));
+    DownloadStatus status;
+    status.at(1, 7).setResult(FetchResult::Held);
+    const Result<std::string> bytes = encodeDayStore(grid, status, 301, 225);
+    ASSERT_TRUE(bytes.ok());
+    dir.write("NE_260704_Sat_Jul_04_301C_225R.blp", *bytes);
+    const Result<DayStoreContent> read =
+        readDayStoreFile(dir / "NE_260704_Sat_Jul_04_301C_225R.blp");
+    ASSERT_TRUE(read.ok()) << read.status().message();
+    EXPECT_EQ(read->nx, 301);
+    EXPECT_EQ(read->ny, 225);
+    EXPECT_TRUE(read->status.at(1, 7).held());
 }
 
 TEST(DayStore, BufferCompression) {

@@ -25,7 +25,7 @@ case "${1:-}" in
   shift
   ;;
 esac
-all=(provider_text day_store unzip rich_text map_definition scale_file availability settings turnpoints import_header)
+all=(provider_text day_store unzip rich_text map_definition scale_file availability settings turnpoints import_header picture task_text json_text)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 for target in "${targets[@]}"; do

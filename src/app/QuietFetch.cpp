@@ -47,8 +47,14 @@ QuietFetchResult fetchMapDay(const fs::path& home, const std::string& map, const
                              std::chrono::milliseconds lockWait) {
     QuietFetchResult result;
     Settings settings;
-    for (const std::string& line :
-         readTextLines(findNoCase(home, kSettingsFileName)).value_or(std::vector<std::string>{})) {
+    const fs::path settingsFile = findNoCase(home, kSettingsFileName);
+    const Result<std::vector<std::string>> lines = readTextFile(settingsFile);
+    if (!lines.ok() && !lines.status().isNotFound()) {
+        // A settings file that is there but cannot be read is not a missing account.
+        result.problem = lines.status().message();
+        return result;
+    }
+    for (const std::string& line : lines.ok() ? *lines : std::vector<std::string>{}) {
         applySettingsLine(settings, line);
     }
     if (settings.userid.empty()) {

@@ -34,8 +34,13 @@ struct FieldFile {
 };
 
 // A file is read only up to the import's cap, however large it has grown since it was listed.
+// Read as other text files are: a file saved as UTF-16 is a field file too.
 Result<std::string> importedBytes(const fs::path& path) {
-    return readFile(path, kImportedBelow - 1);
+    Result<std::string> bytes = readFile(path, kImportedBelow - 1);
+    if (!bytes.ok()) {
+        return bytes;
+    }
+    return decodeText(std::move(*bytes));
 }
 
 std::optional<FieldFile> fieldFileOf(const std::string& bytes) {

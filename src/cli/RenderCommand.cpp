@@ -71,6 +71,12 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const int year = 2000 + std::stoi(date->substr(0, 2));
     const int month = std::stoi(date->substr(2, 2));
     const int day = std::stoi(date->substr(4, 2));
+    if (!scene.definition().regionIndex) {
+        err << "render: the map definition \"" << *map
+            << ".ini\" names no provider region (its GetRegion line), so no day can be shown "
+               "on it\n";
+        return 1;
+    }
     if (!scene.loadStoredDay(year, month, day)) {
         err << "render: no stored day " << *date << " for the region of " << *map << '\n';
         return 1;

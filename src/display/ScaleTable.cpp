@@ -68,8 +68,9 @@ Status readScaleLines(const std::vector<std::string>& lines, const std::string& 
                       ScaleTable& table) {
     std::size_t firstBad = 0;
     int bad = 0;
-    for (std::size_t p = 1; p <= kParameterCount && p <= lines.size(); ++p) {
-        const std::string& line = lines[p - 1];
+    // A file cut short is damaged from its first missing line on.
+    for (std::size_t p = 1; p <= kParameterCount; ++p) {
+        const std::string line = p <= lines.size() ? lines[p - 1] : std::string();
         if (isScaleRow(line)) {
             table.rows[p] = splitScaleLine(line);
         } else {

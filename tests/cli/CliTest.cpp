@@ -742,6 +742,50 @@ TEST(Cli, AnOlderFileWithoutItsLocalHourTakesTheOffsetGiven) {
     EXPECT_EQ(record.validLST(), 14);
 }
 
+TEST(Cli, MessagesSayWhatIsActuallyWrong) {
+    test::TempFolder temp;
+    const auto home = temp / "home";
+    ASSERT_TRUE(prepareAsFirstStart(home, GLIDARA_DATA_DIR).ok());
+    ASSERT_TRUE(test::writeFixtureDay(home));
+
+    // "program.ini" is there, but no file: that is what is said, not a missing account.
+    std::filesystem::create_directory(home / "program.ini");
+    const CliRun fetch = run({"fetch", "--home", home.string(), "--map", "Mifflin"});
+    EXPECT_EQ(fetch.status, 1);
+    EXPECT_NE(fetch.err.find("program.ini\" is not a file"), std::string::npos) << fetch.err;
+    std::filesystem::remove(home / "program.ini");
+
+    // A map without its region cannot show any day, whatever is stored.
+    std::string ini = temp.read("home/Mifflin.ini");
+    const std::size_t region = ini.find("GetRegion = NE");
+    ASSERT_NE(region, std::string::npos);
+    ini.replace(region, 14, "GetRegion = ");
+    temp.write("home/Mifflin.ini", ini);
+    const CliRun render =
+        run({"render", "--home", home.string(), "--map", "Mifflin", "--date", "260704", "--param",
+             "1", "--time", "18", "--out", (temp / "plot.png").string()});
+    EXPECT_EQ(render.status, 1);
+    EXPECT_NE(render.err.find("names no provider region"), std::string::npos) << render.err;
+
+    // A field file saved as UTF-16 is read as the text it is.
+    const std::string field =
+        "------ NE = Northeast, 20 km grid 301x225 ------\n"
+        "Thermal Updraft Velocity W* [fpm]    Param= wfpm Fcst= 6 hr\n"
+        "ValidZ= 1800 ValidLST= 1300 EST Day= 2026 7 12 SUN\n"
+        "Subgrid= NE Indexs= 209 211 103 104 AnalZ= 12\n1 2 3\n4 5 6\n" +
+        std::string(600, ' ') + "\n";
+    std::string utf16 = "\xff\xfe";
+    for (const char c : field) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    std::filesystem::create_directories(temp / "kept");
+    temp.write("kept/wfpm.18z.data", utf16);
+    const CliRun imported = run({"import", "--home", home.string(), (temp / "kept").string()});
+    ASSERT_EQ(imported.status, 0) << imported.err << imported.out;
+    EXPECT_EQ(nlohmann::json::parse(imported.out)["received"], 1);
+}
+
 TEST(Cli, ImportAsksForEveryNeededAnswerAndStoresTheFiles) {
     test::TempFolder temp;
     const auto home = temp / "home";
@@ -837,14 +881,25 @@ TEST(Cli, RenderNeverWritesTheMapsFiles) {
     write("Mifflin.ini", sample);
 
     // Short and damaged colour scales are drawn with the defaults and never rewritten.
-    const std::string shortScales = read("Mifflin.sca").substr(0, 40);
-    for (const std::string& scales : {shortScales, std::string("\x00\x01\x02\xff", 4)}) {
-        write("Mifflin.sca", scales);
+    const std::string sampleScales = read("Mifflin.sca");
+    const std::string shortScales = sampleScales.substr(0, 40);
+    const std::string oneLine = sampleScales.substr(0, sampleScales.find("\r\n") + 2);
+    const struct {
+        std::string scales;
+        const char* told;
+    } damaged[] = {
+        {shortScales, "\"Mifflin.sca\" are damaged at line 1"},
+        {std::string("\x00\x01\x02\xff", 4), "\"Mifflin.sca\" are damaged at line 1"},
+        {"", "\"Mifflin.sca\" are damaged at line 1 and 14 more"},
+        {oneLine, "\"Mifflin.sca\" are damaged at line 2 and 13 more"},
+    };
+    for (const auto& row : damaged) {
+        write("Mifflin.sca", row.scales);
         r = render();
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(read("Mifflin.sca"), scales);
+        EXPECT_EQ(read("Mifflin.sca"), row.scales);
+        EXPECT_NE(r.err.find(row.told), std::string::npos) << r.err;
     }
-    EXPECT_NE(r.err.find("\"Mifflin.sca\" are damaged at line 1"), std::string::npos) << r.err;
 }
 
 TEST(Cli, FetchRetrievesAMapsDayQuietlyAndNeverPrintsThePassword) {

@@ -1,13 +1,13 @@
 // Any bytes as a picture file offered for a new map (BMP, PNG, JPEG or anything else): it is
 // read whole and within the pixel cap, or refused; never a picture whose pixels do not match its
 // size.
+#include <unistd.h>
 #include <QCoreApplication>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "display/qt/PictureFile.h"
 #include "maps/NewMap.h"

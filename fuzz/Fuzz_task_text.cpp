@@ -11,11 +11,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace glidara;
-    static const TurnpointTable table = turnpointsFromLines(splitLines(
-        "1,40:40.632N,077:37.584W,819F,TSFAH,Home\r\n"
-        "2,40:50.964N,077:50.982W,1239F,TA,North\r\n"
-        "3,89:59.999N,179:59.999E,0F,T,Pole\r\n"
-        "4,40:00.000S,179:59.999W,0F,T,Far\r\n"));
+    static const TurnpointTable table =
+        turnpointsFromLines(splitLines("1,40:40.632N,077:37.584W,819F,TSFAH,Home\r\n"
+                                       "2,40:50.964N,077:50.982W,1239F,TA,North\r\n"
+                                       "3,89:59.999N,179:59.999E,0F,T,Pole\r\n"
+                                       "4,40:00.000S,179:59.999W,0F,T,Far\r\n"));
     const Task task = evaluateTask(std::string(reinterpret_cast<const char*>(data), size), table);
     if (!task.valid) {
         return 0;

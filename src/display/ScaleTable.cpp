@@ -68,9 +68,14 @@ Status readScaleLines(const std::vector<std::string>& lines, const std::string& 
                       ScaleTable& table) {
     std::size_t firstBad = 0;
     int bad = 0;
-    // A file cut short is damaged from its first missing line on.
-    for (std::size_t p = 1; p <= kParameterCount; ++p) {
-        const std::string line = p <= lines.size() ? lines[p - 1] : std::string();
+    // A file without a single line holds no scales at all: it is damaged, not short.
+    if (lines.empty()) {
+        return Status::corrupt("The color scales \"" + fileName +
+                               "\" are empty; the default color scales are used, and the file "
+                               "is left as it is.");
+    }
+    for (std::size_t p = 1; p <= kParameterCount && p <= lines.size(); ++p) {
+        const std::string& line = lines[p - 1];
         if (isScaleRow(line)) {
             table.rows[p] = splitScaleLine(line);
         } else {

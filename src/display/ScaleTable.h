@@ -57,7 +57,7 @@ std::string joinScaleLine(const ScaleTable::Row& row);
 // scale row (fewer than the 10 fields up to the default scheme's third pointer, or holding
 // control characters other than TAB, as a binary file does) leaves its row blank, so that the
 // delivered defaults are used in memory, and the file is reported as Corrupt naming the file and
-// its first bad line.
+// its first bad line. An empty file is Corrupt too.
 Status readScaleFile(const std::filesystem::path& file, ScaleTable& table);
 // What readScaleFile does once the file's lines are read; `fileName` is named in the message.
 Status readScaleLines(const std::vector<std::string>& lines, const std::string& fileName,

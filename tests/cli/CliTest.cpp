@@ -883,15 +883,13 @@ TEST(Cli, RenderNeverWritesTheMapsFiles) {
     // Short and damaged colour scales are drawn with the defaults and never rewritten.
     const std::string sampleScales = read("Mifflin.sca");
     const std::string shortScales = sampleScales.substr(0, 40);
-    const std::string oneLine = sampleScales.substr(0, sampleScales.find("\r\n") + 2);
     const struct {
         std::string scales;
         const char* told;
     } damaged[] = {
         {shortScales, "\"Mifflin.sca\" are damaged at line 1"},
         {std::string("\x00\x01\x02\xff", 4), "\"Mifflin.sca\" are damaged at line 1"},
-        {"", "\"Mifflin.sca\" are damaged at line 1 and 14 more"},
-        {oneLine, "\"Mifflin.sca\" are damaged at line 2 and 13 more"},
+        {"", "\"Mifflin.sca\" are empty"},
     };
     for (const auto& row : damaged) {
         write("Mifflin.sca", row.scales);

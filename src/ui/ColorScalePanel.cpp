@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "display/ScaleEditor.h"
+#include "ui/PanelPlace.h"
 #include "ui/QtText.h"
 
 namespace glidara {
@@ -271,7 +272,8 @@ void ColorScalePanel::mousePressEvent(QMouseEvent* event) {
         drag_ = Drag::Panel;
         panelAt_ = pos();
     }
-    QFrame::mousePressEvent(event);
+    // The press is the panel's: the map under it must not start a drag of its own.
+    event->accept();
 }
 
 void ColorScalePanel::mouseMoveEvent(QMouseEvent* event) {
@@ -280,11 +282,11 @@ void ColorScalePanel::mouseMoveEvent(QMouseEvent* event) {
         editor_.dragBy(moved.x());
         render();
     } else if (drag_ == Drag::Panel) {
-        const QPoint to = panelAt_ + moved;
+        const QPoint to = keptInParent(this, panelAt_ + moved);
         editor_.movePanel(to.x(), to.y());
         move(to);
     }
-    QFrame::mouseMoveEvent(event);
+    event->accept();
 }
 
 void ColorScalePanel::mouseReleaseEvent(QMouseEvent* event) {
@@ -296,7 +298,7 @@ void ColorScalePanel::mouseReleaseEvent(QMouseEvent* event) {
         drag_ = Drag::None;
         editor_.panelReleased();
     }
-    QFrame::mouseReleaseEvent(event);
+    event->accept();
 }
 
 }  // namespace glidara

@@ -1,0 +1,130 @@
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <filesystem>
+#include <string>
+
+#include "FixtureWindow.h"
+#include "app/SettingsFile.h"
+#include "common/FileLookup.h"
+#include "common/TextFile.h"
+#include "display/PointReadout.h"
+#include "display/ScaleEditor.h"
+#include "display/ScaleLegend.h"
+#include "display/Task.h"
+#include "forecast/DayStore.h"
+#include "ui/ColorScalePanel.h"
+#include "ui/MapOptionsPanel.h"
+#include "ui/TaskSettingsWindow.h"
+
+using namespace glidara;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A mouse move with the left button held, sent where a drag would send it.
+void dragTo(QWidget* widget, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+}  // namespace
+
+// The main window as a pilot uses it on the sample map with the fixture day: what is saved,
+// dragged, read, remembered and asked.
+class WindowUseTest : public test::FixtureWindowTest {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void init();
+    void cleanup();
+    void draggingAPanelMovesOnlyThePanel();
+
+  private:
+    QPushButton* button(const char* name) const { return window_->findChild<QPushButton*>(name); }
+    QAction* menuAction(const QString& text) const {
+        for (QAction* a : window_->findChild<QMenu*>("Rightclick")->actions()) {
+            if (a->text() == text) {
+                return a;
+            }
+        }
+        return nullptr;
+    }
+    // Picks an entry of a choice's list as the pilot does: the label, then the entry.
+    void choose(const char* label, const char* list, const QString& entry) {
+        QTest::mouseClick(button(label), Qt::LeftButton);
+        auto* items = window_->findChild<QListWidget*>(list);
+        const auto found = items->findItems(entry, Qt::MatchExactly);
+        QVERIFY2(!found.isEmpty(), qPrintable(entry));
+        QTest::mouseClick(items->viewport(), Qt::LeftButton, {},
+                          items->visualItemRect(found.front()).center());
+    }
+    // Brings up the colour-scale panel with the top row's button.
+    ColorScalePanel* colourPanel() {
+        auto* panel = window_->findChild<ColorScalePanel*>("slider");
+        if (!panel->isVisible()) {
+            QTest::mouseClick(button("slideron"), Qt::LeftButton);
+        }
+        return panel;
+    }
+    // Types a pointer's value as the pilot does: a click on its label, then the answer.
+    void typePointer(int pointer, const std::string& value) {
+        dialogs_->answer(value);
+        QTest::mouseClick(colourPanel()->findChild<QPushButton*>(QString("pval%1").arg(pointer)),
+                          Qt::LeftButton);
+    }
+};
+
+void WindowUseTest::init() {
+    QVERIFY(openFixtureWindow());
+    dialogs_->clear();
+}
+
+void WindowUseTest::cleanup() {
+    closeFixtureWindow();
+}
+
+void WindowUseTest::draggingAPanelMovesOnlyThePanel() {
+    const struct {
+        const char* panel;
+        QPoint grip;  // a bare point of the panel
+    } cases[] = {{"slider", QPoint(ScaleEditorLayout::kPanelWidth / 2, 3)},
+                 {"MapOptions", QPoint(3, 3)}};
+    for (const auto& c : cases) {
+        auto* panel = window_->findChild<QWidget*>(c.panel);
+        if (QString(c.panel) == "slider") {
+            colourPanel();
+        } else if (!panel->isVisible()) {
+            QTest::mouseClick(button("optionson"), Qt::LeftButton);
+        }
+        QVERIFY2(panel->isVisible(), c.panel);
+        panel->raise();
+        const MapDefinition before = session_->scene().definition();
+        const PicturePlacement placed = session_->scene().placement();
+        QWidget* grip = panel->childAt(c.grip) != nullptr ? panel->childAt(c.grip) : panel;
+        const QPoint at = grip->mapFrom(panel, c.grip);
+        QTest::mousePress(grip, Qt::LeftButton, {}, at);
+        dragTo(grip, at + QPoint(40, 30));
+        dragTo(grip, at + QPoint(5000, 5000));
+        QTest::mouseRelease(grip, Qt::LeftButton, {}, at + QPoint(5000, 5000));
+
+        QVERIFY2(session_->scene().definition().MapX == before.MapX, c.panel);
+        QVERIFY2(session_->scene().definition().MapY == before.MapY, c.panel);
+        QVERIFY2(session_->scene().placement().left == placed.left, c.panel);
+        QVERIFY2(session_->scene().placement().top == placed.top, c.panel);
+        QWidget* map = panel->parentWidget();
+        QVERIFY2(map->rect().contains(panel->geometry()), c.panel);
+    }
+}
+
+QTEST_MAIN(WindowUseTest)
+#include "WindowUseTest.moc"

@@ -48,6 +48,7 @@ class WindowUseTest : public test::FixtureWindowTest {
     void init();
     void cleanup();
     void draggingAPanelMovesOnlyThePanel();
+    void theUnitShownIsThatOfTheValuesHeld();
 
   private:
     QPushButton* button(const char* name) const { return window_->findChild<QPushButton*>(name); }
@@ -124,6 +125,16 @@ void WindowUseTest::draggingAPanelMovesOnlyThePanel() {
         QWidget* map = panel->parentWidget();
         QVERIFY2(map->rect().contains(panel->geometry()), c.panel);
     }
+}
+
+void WindowUseTest::theUnitShownIsThatOfTheValuesHeld() {
+    // Cloudbase is held in feet above sea level, as its values (5200 or so) say.
+    choose("SeeParameter", "ParameterCombo", "Cumulus Cloudbase");
+    QCOMPARE(colourPanel()->findChild<QLabel*>("unit")->text(), QString("ftMSL"));
+    QVERIFY(session_->scene().dataPlot().dataMin() > 1000);
+    const QString summary = window_->findChild<QPushButton*>("DaySummary")->text();
+    QVERIFY2(summary.endsWith(" ftMSL") || summary.contains(" ftMSL "), qPrintable(summary));
+    QVERIFY2(!summary.contains("x1000"), qPrintable(summary));
 }
 
 QTEST_MAIN(WindowUseTest)

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "app/Session.h"
+#include "common/Dialogs.h"
 #include "forecast/ForecastTime.h"
 #include "ui/ColorScalePanel.h"
 #include "ui/DaySummaryBar.h"
@@ -26,6 +27,7 @@
 #include "ui/NewMapCommands.h"
 #include "ui/PageWindows.h"
 #include "ui/PointReadoutView.h"
+#include "ui/PrintPicture.h"
 #include "ui/QtProgress.h"
 #include "ui/QtText.h"
 #include "ui/SnapshotWindows.h"
@@ -153,11 +155,7 @@ void MainWindow::createMenu() {
     menu_->setObjectName("Rightclick");
     pages_ = new PageWindows(session_, this);
     pages_->addSoundingItems(menu_);
-    menu_->addAction(tr("Save Current display to a BMP file"), this, [this] {
-        if (const auto saved = session_.scene().savePrint()) {
-            statusBar()->showMessage(tr("The map was saved as \"%1\"").arg(qs(saved->string())));
-        }
-    });
+    menu_->addAction(tr("Save Current display to a BMP file"), this, [this] { savePrint(); });
     mapCommands_ = new MapCommands(session_, *statusBar(), this, [this] { render(); });
     mapCommands_->addTaskItems(*menu_);
     pages_->addHelpItem(menu_);
@@ -186,6 +184,21 @@ void MainWindow::createMenu() {
     (new ImportWindow(session_, this))->addItem(menu_);
     connect(mapView_, &MapView::menuRequested, this,
             [this](const QPoint& at) { menu_->popup(at); });
+}
+
+void MainWindow::savePrint() {
+    const auto file = session_.scene().choosePrintFile();
+    if (!file) {
+        return;
+    }
+    const QString name = qs(file->string());
+    // A name without a known ending is written as the BMP the command is named after.
+    const char* format = file->extension() == ".png" || file->extension() == ".PNG" ? "PNG" : "BMP";
+    if (!printPicture(session_, canvas_).save(name, format)) {
+        session_.dialogs().message("Could not save the picture as \"" + file->string() + "\"");
+        return;
+    }
+    statusBar()->showMessage(tr("The map was saved as \"%1\"").arg(name));
 }
 
 // Commands for preparing the program's data and checking the grid, which pilots rarely need.

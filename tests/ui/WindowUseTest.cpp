@@ -47,6 +47,8 @@ class WindowUseTest : public test::FixtureWindowTest {
   private Q_SLOTS:
     void init();
     void cleanup();
+    void aSavedPictureNeverReplacesTheProgramsFiles();
+    void aSavedPictureSaysWhatItShows();
     void draggingAPanelMovesOnlyThePanel();
     void theUnitShownIsThatOfTheValuesHeld();
 
@@ -92,6 +94,40 @@ void WindowUseTest::init() {
 
 void WindowUseTest::cleanup() {
     closeFixtureWindow();
+}
+
+void WindowUseTest::aSavedPictureNeverReplacesTheProgramsFiles() {
+    QAction* save = menuAction("Save Current display to a BMP file");
+    QVERIFY(save != nullptr);
+    const std::string store = listFiles(findNoCase(dir_->path(), kStoreFolder), "*.blp").front();
+    const std::string owned[] = {
+        "Mifflin.bmp", "MIFFLIN.BMP", "Mifflin.ini", "Mifflin.sca",
+        "Mifflin.bin", "RUC20.bin",   "program.ini", std::string(kStoreFolder) + "/" + store};
+    for (const std::string& name : owned) {
+        const fs::path file = findNoCase(dir_->path(), name);
+        const std::string before = readWholeFile(file).value_or("");
+        dialogs_->clear();
+        dialogs_->answer(file.string());
+        save->trigger();
+        QVERIFY2(dialogs_->messages().size() == 1, name.c_str());
+        QVERIFY2(dialogs_->messages()[0].find("is not replaced") != std::string::npos,
+                 name.c_str());
+        QVERIFY2(readWholeFile(file).value_or("") == before, name.c_str());
+    }
+}
+
+void WindowUseTest::aSavedPictureSaysWhatItShows() {
+    const fs::path file = dir_->path() / "Print.png";
+    dialogs_->answer(file.string());
+    menuAction("Save Current display to a BMP file")->trigger();
+    QVERIFY(dialogs_->messages().empty());
+    const QImage saved(QString::fromStdString(file.string()), "PNG");
+    QVERIFY(!saved.isNull());
+    const QImage map = canvas_->composed();
+    QCOMPARE(saved.width(), map.width());
+    // A caption strip above the map and the legend below it.
+    QVERIFY(saved.height() > map.height() + ScaleLegend::kHeight);
+    QVERIFY(window_->statusBar()->currentMessage().contains("Print.png"));
 }
 
 void WindowUseTest::draggingAPanelMovesOnlyThePanel() {

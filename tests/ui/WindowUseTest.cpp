@@ -51,6 +51,7 @@ class WindowUseTest : public test::FixtureWindowTest {
     void aSavedPictureSaysWhatItShows();
     void draggingAPanelMovesOnlyThePanel();
     void theUnitShownIsThatOfTheValuesHeld();
+    void eachPointerLabelOpensItsOwnPointer();
 
   private:
     QPushButton* button(const char* name) const { return window_->findChild<QPushButton*>(name); }
@@ -171,6 +172,38 @@ void WindowUseTest::theUnitShownIsThatOfTheValuesHeld() {
     const QString summary = window_->findChild<QPushButton*>("DaySummary")->text();
     QVERIFY2(summary.endsWith(" ftMSL") || summary.contains(" ftMSL "), qPrintable(summary));
     QVERIFY2(!summary.contains("x1000"), qPrintable(summary));
+}
+
+void WindowUseTest::eachPointerLabelOpensItsOwnPointer() {
+    ColorScalePanel* panel = colourPanel();
+    const int high = static_cast<int>(session_->scene().schemes().dataMax());
+    typePointer(3, std::to_string(high));
+    typePointer(2, std::to_string(high - 8));
+    typePointer(1, std::to_string(high - 16));
+    QVERIFY(dialogs_->messages().empty());
+    const ScaleEditorView& view = session_->scene().editor().view();
+    for (const char* row : {"pval", "bog"}) {
+        QRect previous;
+        for (int pointer = 1; pointer <= 3; ++pointer) {
+            auto* label = panel->findChild<QPushButton*>(QString("%1%2").arg(row).arg(pointer));
+            QVERIFY(!label->geometry().intersects(previous));
+            QVERIFY(panel->rect().contains(label->geometry()));
+            previous = label->geometry();
+        }
+    }
+    for (int pointer = 1; pointer <= 3; ++pointer) {
+        auto* label = panel->findChild<QPushButton*>(QString("pval%1").arg(pointer));
+        dialogs_->clear();
+        dialogs_->answer(std::nullopt);
+        // Clicked where the pilot would: the middle of the panel's label at that place.
+        QWidget* under = panel->childAt(label->geometry().center());
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->rect().center());
+        QCOMPARE(dialogs_->shown().size(), std::size_t{1});
+        const std::string expected =
+            "New value for " + view.descriptions[static_cast<std::size_t>(pointer - 1)];
+        QVERIFY2(dialogs_->shown()[0].text.starts_with(expected),
+                 dialogs_->shown()[0].text.c_str());
+    }
 }
 
 QTEST_MAIN(WindowUseTest)

@@ -52,6 +52,7 @@ class WindowUseTest : public test::FixtureWindowTest {
     void draggingAPanelMovesOnlyThePanel();
     void theUnitShownIsThatOfTheValuesHeld();
     void eachPointerLabelOpensItsOwnPointer();
+    void theReadoutFollowsTheHourShown();
 
   private:
     QPushButton* button(const char* name) const { return window_->findChild<QPushButton*>(name); }
@@ -204,6 +205,34 @@ void WindowUseTest::eachPointerLabelOpensItsOwnPointer() {
         QVERIFY2(dialogs_->shown()[0].text.starts_with(expected),
                  dialogs_->shown()[0].text.c_str());
     }
+}
+
+void WindowUseTest::theReadoutFollowsTheHourShown() {
+    auto* map = window_->findChild<QWidget*>("MapArea");
+    auto* readout = window_->findChild<QLabel*>("Readout");
+    const PicturePlacement placed = session_->scene().placement();
+    const double zoom = session_->scene().zoom();
+    const QPoint at(static_cast<int>(placed.left + 500 * zoom),
+                    static_cast<int>(placed.top + 350 * zoom));
+    const QPointF picture((at.x() - placed.left) / zoom, (at.y() - placed.top) / zoom);
+    auto expected = [&] {
+        const auto read = session_->scene().readoutAt(picture.x(), picture.y());
+        return read ? QString::fromStdString(readoutLine(*read)) : QString();
+    };
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), map->mapToGlobal(QPointF(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(map, &move);
+    const QString first = readout->text();
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(first, expected());
+
+    // The next hour, a parameter, and back: the readout follows each change at once.
+    QTest::keyClick(window_.get(), Qt::Key_Right);
+    QCOMPARE(readout->text(), expected());
+    QVERIFY(readout->text() != first);
+    choose("SeeParameter", "ParameterCombo", "Wind Speed");
+    QCOMPARE(readout->text(), expected());
+    QVERIFY(readout->text().contains("kt"));
 }
 
 QTEST_MAIN(WindowUseTest)

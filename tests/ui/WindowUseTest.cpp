@@ -53,6 +53,7 @@ class WindowUseTest : public test::FixtureWindowTest {
     void theUnitShownIsThatOfTheValuesHeld();
     void eachPointerLabelOpensItsOwnPointer();
     void theReadoutFollowsTheHourShown();
+    void cancellingAnInvalidTaskKeepsTheTaskShown();
 
   private:
     QPushButton* button(const char* name) const { return window_->findChild<QPushButton*>(name); }
@@ -233,6 +234,22 @@ void WindowUseTest::theReadoutFollowsTheHourShown() {
     choose("SeeParameter", "ParameterCombo", "Wind Speed");
     QCOMPARE(readout->text(), expected());
     QVERIFY(readout->text().contains("kt"));
+}
+
+void WindowUseTest::cancellingAnInvalidTaskKeepsTheTaskShown() {
+    dialogs_->answer("1-5,2-2,1-1");
+    menuAction("Edit Task")->trigger();
+    auto* form = window_->findChild<TaskSettingsWindow*>("TaskForm");
+    QVERIFY(form != nullptr);
+
+    dialogs_->answer("1-5,99-1");
+    dialogs_->answer(std::nullopt);
+    menuAction("Edit Task")->trigger();
+    QVERIFY(dialogs_->allAnswersUsed());
+    QCOMPARE(dialogs_->messages().back(), std::string("1-5,99-1 is not a valid task"));
+    QCOMPARE(readTaskFile(dir_->path()), std::string("1-5,2-2,1-1"));
+    QCOMPARE(session_->scene().task().text, std::string("1-5,2-2,1-1"));
+    QCOMPARE(form->findChild<QLineEdit*>("TaskText")->text(), QString("1-5,2-2,1-1"));
 }
 
 QTEST_MAIN(WindowUseTest)

@@ -54,6 +54,7 @@ class WindowUseTest : public test::FixtureWindowTest {
     void eachPointerLabelOpensItsOwnPointer();
     void theReadoutFollowsTheHourShown();
     void cancellingAnInvalidTaskKeepsTheTaskShown();
+    void unsavedColourEditsAreOfferedBeforeTheyAreLost();
 
   private:
     QPushButton* button(const char* name) const { return window_->findChild<QPushButton*>(name); }
@@ -250,6 +251,37 @@ void WindowUseTest::cancellingAnInvalidTaskKeepsTheTaskShown() {
     QCOMPARE(readTaskFile(dir_->path()), std::string("1-5,2-2,1-1"));
     QCOMPARE(session_->scene().task().text, std::string("1-5,2-2,1-1"));
     QCOMPARE(form->findChild<QLineEdit*>("TaskText")->text(), QString("1-5,2-2,1-1"));
+}
+
+void WindowUseTest::unsavedColourEditsAreOfferedBeforeTheyAreLost() {
+    const std::string question = "Would you like to save this";
+    auto asked = [&] {
+        for (const auto& shown : dialogs_->shown()) {
+            if (shown.text.find(question) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // Another date.
+    const int high = static_cast<int>(session_->scene().schemes().dataMax());
+    typePointer(2, std::to_string(high - 50));
+    dialogs_->clear();
+    dialogs_->answerYesNo(false);
+    const std::vector<std::string>& dates = session_->selection().bar().dates;
+    QVERIFY(dates.size() > 2);
+    choose("SeeDate", "DateCombo", QString::fromStdString(dates[2]));
+    QVERIFY(asked());
+
+    // Back to the edits after the defaults, then the panel hidden.
+    typePointer(2, std::to_string(high - 60));
+    QTest::mouseClick(colourPanel()->findChild<QPushButton*>("reverttoDrTarvels"), Qt::LeftButton);
+    QTest::mouseClick(colourPanel()->findChild<QPushButton*>("Reverttounsaveduser"),
+                      Qt::LeftButton);
+    dialogs_->clear();
+    dialogs_->answerYesNo(false);
+    QTest::mouseClick(colourPanel()->findChild<QPushButton*>("hideslider"), Qt::LeftButton);
+    QVERIFY(asked());
 }
 
 QTEST_MAIN(WindowUseTest)

@@ -647,6 +647,19 @@ void SelectionFlow::chooseParameter(const std::string& name) {
     replot();
 }
 
+void SelectionFlow::showParameterIfHeld(int parameter, int zuluHour) {
+    if (parameter < 1 || parameter > kParameterCount ||
+        (parameter_ == parameter && settings_.currentTime == zuluHour)) {
+        return;
+    }
+    const std::string name(ParmData[static_cast<std::size_t>(parameter)].name);
+    if (std::find(bar_.parameters.begin(), bar_.parameters.end(), name) == bar_.parameters.end()) {
+        return;
+    }
+    SetParmTimeCombos(name, std::to_string(zuluHour));
+    replot();
+}
+
 void SelectionFlow::chooseTime(const std::string& label) {
     bar_.open = SelectionBar::List::None;
     const auto& times = bar_.times;

@@ -55,6 +55,7 @@ class WindowUseTest : public test::FixtureWindowTest {
     void theReadoutFollowsTheHourShown();
     void cancellingAnInvalidTaskKeepsTheTaskShown();
     void unsavedColourEditsAreOfferedBeforeTheyAreLost();
+    void theParameterLastShownIsShownAtTheNextStart();
 
   private:
     QPushButton* button(const char* name) const { return window_->findChild<QPushButton*>(name); }
@@ -282,6 +283,22 @@ void WindowUseTest::unsavedColourEditsAreOfferedBeforeTheyAreLost() {
     dialogs_->answerYesNo(false);
     QTest::mouseClick(colourPanel()->findChild<QPushButton*>("hideslider"), Qt::LeftButton);
     QVERIFY(asked());
+}
+
+void WindowUseTest::theParameterLastShownIsShownAtTheNextStart() {
+    closeFixtureWindow();
+    QVERIFY(openFixtureWindow([](const fs::path& folder) {
+        Settings settings = test::fixtureSettings();
+        settings.currentParameter = 6;  // Wind Speed
+        settings.currentTime = 18;
+        if (!SaveSettings(folder, settings).ok()) {
+            throw std::runtime_error("cannot write the settings");
+        }
+    }));
+    QCOMPARE(button("SeeParameter")->text(), QString("Wind Speed"));
+    QCOMPARE(button("SeeTime")->text(), QString("2:00p"));
+    QCOMPARE(session_->settings().currentParameter, 6);
+    QCOMPARE(session_->scene().schemes().parameter(), 6);
 }
 
 QTEST_MAIN(WindowUseTest)

@@ -739,6 +739,7 @@ void SelectionFlow::learnZuluOffset(int hours) {
         return;
     }
     scene_.setZuluOffset(hours);
+    grid_.refreshNextIdealTime();
     // The same parameter and time stay shown; their local hour labels follow the new offset.
     SetParmTimeCombos(parameter_ ? std::string(ParmData[static_cast<std::size_t>(*parameter_)].name)
                                  : std::string(),

@@ -34,6 +34,8 @@ void ImportForm::GetThese() {
     };
     outcome_ = importTextFiles(setup, session_.dialogs(), session_.clock());
     imported_ = true;
+    // The days imported are in the date list while the window is still open.
+    session_.selection().FillDateList();
     for (const std::string& problem : outcome_.problems) {
         session_.dialogs().message(problem);
     }

@@ -323,6 +323,8 @@ void Session::GetDataForDate() {
         ~Running() { flag = false; }
     } running(retrieving_);
     retrieval_->GetDataForDate();
+    // The run may have stored a day the list did not hold.
+    selection_.FillDateList();
     changed();
 }
 

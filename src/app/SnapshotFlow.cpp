@@ -104,6 +104,8 @@ void SnapshotFlow::chooseSnapshot(const std::string& name) {
     }
     const ForecastDay& day = scene_.day();
     scene_.loadStoredDay(day.year, day.month, day.day, selection_);
+    // A snapshot may bring back a day whose store had gone from the list.
+    selection_.FillDateList();
     list_.shown = false;
     changed();
 }

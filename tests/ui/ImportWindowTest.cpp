@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -107,6 +108,9 @@ void ImportWindowTest::theChosenFolderIsImportedAndItsDayShownAfterClosing() {
              QString("Get These Files (select one whose date you wish to use)"));
     QVERIFY(fs::exists(w.dir / "Blipmap Data" / "NE_040330_Tue_Mar_30_21C_17R.blp"));
     QVERIFY(w.dialogs.messages().empty());
+    // The date list holds the day at once, while the window is still open.
+    const std::vector<std::string>& dates = w.session->selection().bar().dates;
+    QVERIFY(std::find(dates.begin(), dates.end(), "Tue_Mar_30_2004") != dates.end());
 
     // Closing the window returns to the main window, on the day imported for the map's region.
     import->close();

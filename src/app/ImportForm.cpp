@@ -26,8 +26,12 @@ void ImportForm::GetThese() {
     setup.folder = folder_;
     setup.includeSubs = includeSubs_;
     setup.zuluOffset = session_.scene().definition().MapZuluOffset;
+    lastCounters_.clear();
     setup.showOnButton = [this](const std::string& text) {
         caption_ = text;
+        if (text.starts_with("Got ")) {
+            lastCounters_ = text;
+        }
         if (buttonShown_) {
             buttonShown_();
         }
@@ -43,6 +47,18 @@ void ImportForm::GetThese() {
     if (buttonShown_) {
         buttonShown_();
     }
+}
+
+std::vector<std::string> ImportForm::lastImportLines() const {
+    if (!imported_) {
+        return {};
+    }
+    std::vector<std::string> lines;
+    if (!lastCounters_.empty()) {
+        lines.push_back(lastCounters_);
+    }
+    lines.insert(lines.end(), outcome_.refused.begin(), outcome_.refused.end());
+    return lines;
 }
 
 void ImportForm::close() {

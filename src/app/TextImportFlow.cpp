@@ -127,6 +127,8 @@ class ImportRun {
     };
 
     bool readHeader(const fs::path& path, BlipHeader& header);
+    // Why a field that was not taken was refused, for the pilot.
+    std::string refusalOf(const BlipHeader& header, const DownloadRecord& before) const;
     bool olderHeader(std::string_view fieldText, BlipHeader& header);
     bool holdDay(const BlipHeader& header);
     void saveDay();
@@ -144,6 +146,10 @@ class ImportRun {
     Retrieval retrieval_;
     long long start_;
     ImportOutcome outcome_;
+
+    // The message of a header the program cannot read ("Can't determine what Blipmap file this
+    // is..." for a parameter it does not know), empty when the header was read.
+    std::string headerProblem_;
 
     // The answers, kept for the next question of the same kind.
     std::optional<int> year_;
@@ -226,11 +232,35 @@ bool ImportRun::readHeader(const fs::path& path, BlipHeader& header) {
     }
     // The field text as a reply hands it on: after the first hyphen of its marker.
     const std::string_view text = std::string_view(file->text).substr(1);
+    headerProblem_.clear();
     if (file->keyed) {
-        static_cast<void>(GetHeaderDataFromText(header, text));
+        if (const Status read = GetHeaderDataFromText(header, text); !read.ok()) {
+            headerProblem_ = read.message();
+        }
         return true;
     }
     return olderHeader(text, header);
+}
+
+std::string ImportRun::refusalOf(const BlipHeader& header, const DownloadRecord& before) const {
+    if (!headerProblem_.empty()) {
+        return headerProblem_;
+    }
+    if (!header.error.empty()) {
+        return header.error;
+    }
+    const int period = static_cast<int>(std::lround(header.fcst.value_or(0)));
+    if (before.held() && before.fcst() <= period) {
+        return "the day already holds this parameter and hour with a forecast period of " +
+               std::to_string(before.fcst()) + "hr";
+    }
+    if (header.nx && header.ny &&
+        (static_cast<int>(*header.nx) != day_.nx || *header.ny != day_.ny)) {
+        return "its grid of " + roundedNumber(*header.nx) + " x " + std::to_string(*header.ny) +
+               " differs from the day's " + std::to_string(day_.nx) + " x " +
+               std::to_string(day_.ny);
+    }
+    return "it does not match the day it is dated for";
 }
 
 void ImportRun::showCounters() {
@@ -323,8 +353,19 @@ ImportOutcome ImportRun::run() {
             }
         }
         const int before = flags_.FilesReceived;
+        const int rejectedBefore = flags_.FilesRejected;
+        const bool hasCell = header.parameter && *header.parameter >= 1 &&
+                             *header.parameter <= kParameterCount && header.slot &&
+                             *header.slot >= 1 && *header.slot <= kTimeSlots;
+        const DownloadRecord held =
+            hasCell ? day_.status.at(*header.parameter, *header.slot) : DownloadRecord{};
         retrieval_.takeField(header, path.string());
         receivedInDay_ += flags_.FilesReceived - before;
+        if (flags_.FilesRejected != rejectedBefore) {
+            const std::string reason = refusalOf(header, held);
+            retrieval_.logRefusal(path.string(), reason);
+            outcome_.refused.push_back(path.filename().string() + ": " + reason);
+        }
         showCounters();
     }
     retrieval_.endFields();

@@ -46,6 +46,9 @@ struct ImportOutcome {
     // Why some files could not be stored (a store that cannot be read or written, the program
     // folder held by a retrieval), for the user; empty when there was no such problem.
     std::vector<std::string> problems;
+    // Each file counted as wrong, by name, with the reason ("ne_x.txt: Can't determine what
+    // Blipmap file this is: ..."), in the order read.
+    std::vector<std::string> refused;
 };
 
 // Where an import reads and what it tells while it runs.

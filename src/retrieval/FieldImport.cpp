@@ -47,6 +47,11 @@ void Retrieval::takeField(const BlipHeader& header, const std::string& source) {
     received_.clear();
 }
 
+void Retrieval::logRefusal(const std::string& source, const std::string& reason) {
+    logLine("NOT TAKEN: " + source + ": " + reason);
+    logLine("");
+}
+
 void Retrieval::endFields() {
     if (log_.isOpen() && flags_.FilesReceived > 0) {
         logLine("GOT " + std::to_string(flags_.FilesReceived) + " FILES BUT ALSO GOT " +

@@ -107,6 +107,8 @@ class Retrieval {
     // a parameter or an hour that has a time slot is counted as wrong and stored nowhere. The
     // first field opens the run log; endFields writes the summary and closes it.
     void takeField(const BlipHeader& header, const std::string& source);
+    // Logs why the field of `source` was counted as wrong, so the log names every refused file.
+    void logRefusal(const std::string& source, const std::string& reason);
     void endFields();
 
     // The retrieval for the target's date: the probes, then the run of the set found.

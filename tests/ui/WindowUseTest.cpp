@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -8,7 +9,10 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextEdit>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "FixtureWindow.h"
@@ -21,8 +25,10 @@
 #include "display/Task.h"
 #include "forecast/DayStore.h"
 #include "ui/ColorScalePanel.h"
+#include "ui/HelpWindow.h"
 #include "ui/MapOptionsPanel.h"
 #include "ui/TaskSettingsWindow.h"
+#include "ui/TopRow.h"
 
 using namespace glidara;
 
@@ -56,6 +62,7 @@ class WindowUseTest : public test::FixtureWindowTest {
     void cancellingAnInvalidTaskKeepsTheTaskShown();
     void unsavedColourEditsAreOfferedBeforeTheyAreLost();
     void theParameterLastShownIsShownAtTheNextStart();
+    void theManualNamesEveryMenuCommandAndTopRowControl();
 
   private:
     QPushButton* button(const char* name) const { return window_->findChild<QPushButton*>(name); }
@@ -299,6 +306,58 @@ void WindowUseTest::theParameterLastShownIsShownAtTheNextStart() {
     QCOMPARE(button("SeeTime")->text(), QString("2:00p"));
     QCOMPARE(session_->settings().currentParameter, 6);
     QCOMPARE(session_->scene().schemes().parameter(), 6);
+}
+
+// The manual as the help window (F1) shows it names every command of the map's menu (and its
+// submenus) and every control of the top row by the caption the pilot sees.
+void WindowUseTest::theManualNamesEveryMenuCommandAndTopRowControl() {
+    QTest::keyClick(window_.get(), Qt::Key_F1);
+    auto* help = window_->findChild<HelpWindow*>("Help");
+    QVERIFY(help != nullptr);
+    const QString manual = help->view()->toPlainText().simplified();
+    QVERIFY(!manual.isEmpty());
+
+    QStringList names;
+    const std::function<void(const QMenu*)> addMenu = [&](const QMenu* menu) {
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator()) {
+                continue;
+            }
+            if (action->menu() != nullptr) {
+                addMenu(action->menu());
+            }
+            // The sounding item's caption ends in the hour chosen.
+            names << (action->objectName() == "mnuSounding" ? QString("Sounding here for")
+                                                            : action->text());
+        }
+    };
+    addMenu(window_->findChild<QMenu*>("Rightclick"));
+    // Both captions of the commands that say what they do next.
+    names << "Hide Circles"
+          << "Show Circles"
+          << "Show Data Grid"
+          << "Hide Data Grid"
+          << "Show Colors"
+          << "Hide Colors"
+          << "Play"
+          << "Pause";
+    const char* choices[] = {"SeeMap", "SeeDate", "SeeParameter", "SeeTime"};
+    for (const QAbstractButton* control :
+         window_->findChild<TopRow*>()->findChildren<QAbstractButton*>()) {
+        if (std::find(std::begin(choices), std::end(choices), control->objectName()) ==
+                std::end(choices) &&
+            !control->text().isEmpty()) {
+            names << control->text();
+        }
+    }
+    QStringList missing;
+    for (QString name : names) {
+        name.remove(QString::fromUtf8("…")).remove("...");
+        if (!manual.contains(name.simplified())) {
+            missing << name;
+        }
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
 }
 
 QTEST_MAIN(WindowUseTest)

@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/MapOptionsPanel.h"
 #include "ui/TaskSettingsWindow.h"
+#include "ui/ToolkitSettings.h"
 #include "ui/TopRow.h"
 
 using namespace glidara;
@@ -63,6 +65,7 @@ class WindowUseTest : public test::FixtureWindowTest {
     void unsavedColourEditsAreOfferedBeforeTheyAreLost();
     void theParameterLastShownIsShownAtTheNextStart();
     void theManualNamesEveryMenuCommandAndTopRowControl();
+    void theFileChoosersHistoryStaysInTheProgramFolder();
 
   private:
     QPushButton* button(const char* name) const { return window_->findChild<QPushButton*>(name); }
@@ -358,6 +361,16 @@ void WindowUseTest::theManualNamesEveryMenuCommandAndTopRowControl() {
         }
     }
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
+}
+
+void WindowUseTest::theFileChoosersHistoryStaysInTheProgramFolder() {
+    keepToolkitSettingsIn(dir_->path());
+    {
+        QFileDialog chooser(window_.get(), "New Map from Picture File",
+                            QString::fromStdString(dir_->path().string()));
+        chooser.show();
+    }
+    QVERIFY(existsNoCase(dir_->path(), "QtProject.conf"));
 }
 
 QTEST_MAIN(WindowUseTest)

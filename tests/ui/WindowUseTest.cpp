@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
@@ -25,6 +26,7 @@
 #include "display/ScaleLegend.h"
 #include "display/Task.h"
 #include "forecast/DayStore.h"
+#include "ui/ChildWindow.h"
 #include "ui/ColorScalePanel.h"
 #include "ui/HelpWindow.h"
 #include "ui/MapOptionsPanel.h"
@@ -66,6 +68,8 @@ class WindowUseTest : public test::FixtureWindowTest {
     void theParameterLastShownIsShownAtTheNextStart();
     void theManualNamesEveryMenuCommandAndTopRowControl();
     void theFileChoosersHistoryStaysInTheProgramFolder();
+    void aChildWindowOpensOverItsOwnerWholeOnTheScreen();
+    void childWindowsOpenOverTheMainWindow();
 
   private:
     QPushButton* button(const char* name) const { return window_->findChild<QPushButton*>(name); }
@@ -371,6 +375,38 @@ void WindowUseTest::theFileChoosersHistoryStaysInTheProgramFolder() {
         chooser.show();
     }
     QVERIFY(existsNoCase(dir_->path(), "QtProject.conf"));
+}
+
+void WindowUseTest::aChildWindowOpensOverItsOwnerWholeOnTheScreen() {
+    const QRect screen(0, 0, 1600, 1000);
+    const struct {
+        const char* label;
+        QRect owner;
+        QSize size;
+        QRect placed;
+    } rows[] = {
+        {"centred over the owner", {100, 100, 1200, 800}, {400, 200}, {500, 400, 400, 200}},
+        {"kept off the bottom", {0, 700, 600, 600}, {300, 400}, {150, 600, 300, 400}},
+        {"kept off the right", {1300, 100, 600, 400}, {400, 300}, {1200, 150, 400, 300}},
+        {"shrunk to the screen", {0, 0, 1600, 1000}, {2000, 1200}, {0, 0, 1600, 1000}},
+    };
+    for (const auto& row : rows) {
+        QCOMPARE(placedOver(row.owner, row.size, screen), row.placed);
+    }
+}
+
+void WindowUseTest::childWindowsOpenOverTheMainWindow() {
+    dialogs_->answer("1-5,2-2,1-1");
+    menuAction("Edit Task")->trigger();
+    menuAction("Sounding Options")->trigger();
+    for (const char* name : {"TaskForm", "SoundOptions"}) {
+        auto* child = window_->findChild<QWidget*>(name);
+        QVERIFY2(child != nullptr && child->isVisible(), name);
+        QVERIFY2(child->screen()->availableGeometry().contains(child->frameGeometry()), name);
+        const QRect over =
+            window_->frameGeometry().intersected(child->screen()->availableGeometry());
+        QVERIFY2(over.contains(child->frameGeometry().center()), name);
+    }
 }
 
 QTEST_MAIN(WindowUseTest)

@@ -8,6 +8,7 @@
 #include "forecast/DayNotes.h"
 #include "forecast/DayStore.h"
 #include "forecast/Snapshots.h"
+#include "retrieval/Availability.h"
 
 namespace glidara {
 
@@ -114,6 +115,8 @@ const NotesForm& SnapshotFlow::openNotes() {
     const ForecastDay& day = scene_.day();
     notesFolder_ = storeFolder();
     notes_.title = notesFileName(regionCode(), storeYear(), day.month, day.day, day.weekday);
+    notes_.caption = "Notes for " + longDateText(DateTime{storeYear(), day.month, day.day}) + " (" +
+                     notes_.title + ")";
     Result<RichDocument> read = readNotes(notesFolder_, notes_.title);
     if (!read.ok()) {
         report(dialogs_, read.status());

@@ -182,6 +182,7 @@ void MainWindow::createMenu() {
     snapshots_ = new SnapshotWindows(session_, mapView_, this);
     snapshots_->addItems(menu_);
     (new ImportWindow(session_, this))->addItem(menu_);
+    connect(mapView_, &MapView::zoomed, mapCommands_, &MapCommands::render);
     connect(mapView_, &MapView::menuRequested, this,
             [this](const QPoint& at) { menu_->popup(at); });
 }
@@ -319,6 +320,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (event->type() == QEvent::Resize && watched == mapView_ && options_ != nullptr) {
         fitOptions();
+    } else if (event->type() == QEvent::Enter && readout_ != nullptr) {
+        // Over a panel floating on the map, the readout of the map point under it would mislead.
+        auto* entered = qobject_cast<QWidget*>(watched);
+        if (entered != nullptr && entered != mapView_ && mapView_->isAncestorOf(entered)) {
+            readout_->pointerLeft();
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -34,7 +34,7 @@ void SnapshotWindows::addItems(QMenu* menu) {
     menu->addAction(tr("Notes"), this,
                     [this, &flow] {
                         const NotesForm& form = flow.openNotes();
-                        notes_->showNotes(form.title, form.notes);
+                        notes_->showNotes(form.caption, form.notes);
                     })
         ->setObjectName("RTB");
 }

@@ -80,7 +80,8 @@ void NotesWindowTest::typedNotesAreKeptAndAnEmptyBoxRemovesThem() {
     NotesWindow* notes = w.notes();
     QVERIFY(notes != nullptr);
     QTRY_VERIFY(notes->isVisible());
-    QCOMPARE(notes->windowTitle(), QString(kNotes));
+    QCOMPARE(notes->windowTitle(), QString("Notes for Saturday Jul 04 2026 (%1)").arg(kNotes));
+    QVERIFY(!notes->box()->placeholderText().isEmpty());
     QVERIFY(notes->box()->toPlainText().isEmpty());
     // The box fills a window the pilot can resize.
     notes->resize(640, 400);

@@ -250,6 +250,13 @@ void WindowUseTest::theReadoutFollowsTheHourShown() {
     choose("SeeParameter", "ParameterCombo", "Wind Speed");
     QCOMPARE(readout->text(), expected());
     QVERIFY(readout->text().contains("kt"));
+
+    // Over a panel floating on the map there is no map point to read.
+    auto* panel = window_->findChild<QWidget*>("slider");
+    QVERIFY(panel->isVisible());
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(panel, &enter);
+    QVERIFY(readout->text().isEmpty());
 }
 
 void WindowUseTest::cancellingAnInvalidTaskKeepsTheTaskShown() {

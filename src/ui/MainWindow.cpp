@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -26,6 +28,7 @@
 #include "ui/MapView.h"
 #include "ui/NewMapCommands.h"
 #include "ui/PageWindows.h"
+#include "ui/PanelPlace.h"
 #include "ui/PointReadoutView.h"
 #include "ui/PrintPicture.h"
 #include "ui/QtProgress.h"
@@ -286,16 +289,25 @@ void MainWindow::renderOptions() {
     options_->render();
     options_->setHourLabels(session_.selection().bar().hourLabels);
     const bool shown = session_.selection().optionsShown();
-    if (shown && !options_->isVisible()) {
+    options_->setVisible(shown);
+    if (shown) {
+        // What the grid shows (rows, columns, hour labels) changes its size.
         fitOptions();
     }
-    options_->setVisible(shown);
 }
 
 void MainWindow::fitOptions() {
-    const QSize room(std::max(0, mapView_->width() - options_->x()),
-                     std::max(0, mapView_->height() - options_->y()));
-    options_->resize(options_->sizeHint().boundedTo(room).expandedTo(options_->minimumSizeHint()));
+    // As large as the whole grid asks for, up to the map area; moved back in when it would
+    // reach past the area's edge.
+    options_->layout()->activate();
+    const QSize room(std::max(0, mapView_->width()), std::max(0, mapView_->height()));
+    QSize wanted = options_->sizeHint();
+    if (wanted.width() > room.width()) {
+        // The grid scrolls sideways: its scroll bar takes room of its own below the rows.
+        wanted.rheight() += options_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    }
+    options_->resize(wanted.boundedTo(room).expandedTo(options_->minimumSizeHint()));
+    options_->move(keptInParent(options_, options_->pos()));
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
@@ -70,6 +72,7 @@ class WindowUseTest : public test::FixtureWindowTest {
     void theFileChoosersHistoryStaysInTheProgramFolder();
     void aChildWindowOpensOverItsOwnerWholeOnTheScreen();
     void childWindowsOpenOverTheMainWindow();
+    void theStatusGridIsWholeInALargeWindow();
 
   private:
     QPushButton* button(const char* name) const { return window_->findChild<QPushButton*>(name); }
@@ -414,6 +417,20 @@ void WindowUseTest::childWindowsOpenOverTheMainWindow() {
             window_->frameGeometry().intersected(child->screen()->availableGeometry());
         QVERIFY2(over.contains(child->frameGeometry().center()), name);
     }
+}
+
+// Every row, the second-line column among them, is shown without scrolling up and down; what
+// is wider than the window scrolls sideways only.
+void WindowUseTest::theStatusGridIsWholeInALargeWindow() {
+    window_->resize(1600, 1000);
+    auto* panel = window_->findChild<MapOptionsPanel*>("MapOptions");
+    if (!panel->isVisible()) {
+        QTest::mouseClick(button("optionson"), Qt::LeftButton);
+    }
+    QVERIFY(panel->isVisible());
+    auto* scroll = panel->findChild<QScrollArea*>();
+    QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
+    QVERIFY(panel->parentWidget()->rect().contains(panel->geometry()));
 }
 
 QTEST_MAIN(WindowUseTest)

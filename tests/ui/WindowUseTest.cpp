@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QFileDialog>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
@@ -73,6 +75,7 @@ class WindowUseTest : public test::FixtureWindowTest {
     void aChildWindowOpensOverItsOwnerWholeOnTheScreen();
     void childWindowsOpenOverTheMainWindow();
     void theStatusGridIsWholeInALargeWindow();
+    void theTopRowNeitherOverlapsNorCutsInANarrowWindow();
 
   private:
     QPushButton* button(const char* name) const { return window_->findChild<QPushButton*>(name); }
@@ -431,6 +434,36 @@ void WindowUseTest::theStatusGridIsWholeInALargeWindow() {
     auto* scroll = panel->findChild<QScrollArea*>();
     QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
     QVERIFY(panel->parentWidget()->rect().contains(panel->geometry()));
+}
+
+void WindowUseTest::theTopRowNeitherOverlapsNorCutsInANarrowWindow() {
+    auto* row = window_->findChild<TopRow*>();
+    for (const int width : {1024, 1300, 1600}) {
+        window_->resize(width, 860);
+        QTRY_COMPARE(row->width(), window_->centralWidget()->width() - 4);
+        QList<QWidget*> controls;
+        for (QWidget* control : row->findChildren<QWidget*>()) {
+            if (control->isVisible() && (qobject_cast<QAbstractButton*>(control) != nullptr ||
+                                         qobject_cast<QAbstractSpinBox*>(control) != nullptr ||
+                                         qobject_cast<QSlider*>(control) != nullptr)) {
+                controls << control;
+            }
+        }
+        QVERIFY(controls.size() > 10);
+        for (QWidget* control : controls) {
+            const QRect at(control->mapTo(row, QPoint(0, 0)), control->size());
+            const QString name = QString("%1 at %2").arg(control->objectName()).arg(width);
+            QVERIFY2(row->rect().contains(at), qPrintable(name));
+            // Not squeezed below what its caption needs (a width fixed by design excepted).
+            const bool fixed = control->minimumWidth() == control->maximumWidth();
+            QVERIFY2(fixed || control->width() >= control->minimumSizeHint().width(),
+                     qPrintable(name));
+            for (QWidget* other : controls) {
+                const QRect otherAt(other->mapTo(row, QPoint(0, 0)), other->size());
+                QVERIFY2(other == control || !at.intersects(otherAt), qPrintable(name));
+            }
+        }
+    }
 }
 
 QTEST_MAIN(WindowUseTest)

@@ -26,14 +26,20 @@ void ImportForm::GetThese() {
     setup.folder = folder_;
     setup.includeSubs = includeSubs_;
     setup.zuluOffset = session_.scene().definition().MapZuluOffset;
+    lastCounters_.clear();
     setup.showOnButton = [this](const std::string& text) {
         caption_ = text;
+        if (text.starts_with("Got ")) {
+            lastCounters_ = text;
+        }
         if (buttonShown_) {
             buttonShown_();
         }
     };
     outcome_ = importTextFiles(setup, session_.dialogs(), session_.clock());
     imported_ = true;
+    // The days imported are in the date list while the window is still open.
+    session_.selection().FillDateList();
     for (const std::string& problem : outcome_.problems) {
         session_.dialogs().message(problem);
     }
@@ -41,6 +47,20 @@ void ImportForm::GetThese() {
     if (buttonShown_) {
         buttonShown_();
     }
+}
+
+std::vector<std::string> ImportForm::lastImportLines() const {
+    if (!imported_) {
+        return {};
+    }
+    std::vector<std::string> lines;
+    if (!lastCounters_.empty()) {
+        lines.push_back(lastCounters_);
+    }
+    for (const RejectedFile& file : outcome_.rejectedFiles) {
+        lines.push_back(std::filesystem::path(file.file).filename().string() + ": " + file.reason);
+    }
+    return lines;
 }
 
 void ImportForm::close() {

@@ -51,6 +51,10 @@ class ImportForm {
     const std::vector<RecognisedFile>& files() const { return files_; }
     const std::string& buttonCaption() const { return caption_; }
     const ImportOutcome& lastImport() const { return outcome_; }
+    // What the last import did, kept readable until the next one: its last counters ("Got 3 OK
+    // and got 1 wrong in 0 seconds.") and a line for each file counted as wrong, with the
+    // reason. Empty before the first import.
+    std::vector<std::string> lastImportLines() const;
 
   private:
     Session& session_;
@@ -61,6 +65,7 @@ class ImportForm {
     std::string caption_ = std::string(kImportButtonCaption);
     std::function<void()> buttonShown_;
     ImportOutcome outcome_;
+    std::string lastCounters_;
     bool imported_ = false;
 };
 

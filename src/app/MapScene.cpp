@@ -19,6 +19,37 @@ namespace glidara {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Whether `file` is one the program keeps its data in: anything in the program folder or below
+// it whose kind the program reads (a map's picture, definition, check marks, scales, turnpoints
+// and view, the grid table, settings, day stores and notes, the text files), not a picture the
+// save command wrote before.
+bool keptByProgram(const fs::path& folder, const fs::path& file) {
+    std::error_code error;
+    const fs::path base = fs::weakly_canonical(folder, error);
+    const fs::path target = fs::weakly_canonical(file, error);
+    const auto [end, at] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
+    if (end != base.end()) {
+        return false;  // outside the program folder
+    }
+    const std::string extension = toLower(target.extension().string());
+    if (extension == ".bmp") {
+        // A map's picture has its definition beside it.
+        return existsNoCase(target.parent_path(), target.stem().string() + ".ini") ||
+               existsNoCase(target.parent_path(), target.stem().string() + ".mds");
+    }
+    for (const char* kept :
+         {".ini", ".bin", ".sca", ".dat", ".view", ".mds", ".blp", ".rtf", ".txt", ".lock"}) {
+        if (extension == kept) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 MapScene::MapScene(fs::path programFolder, Canvas& canvas, Dialogs& dialogs)
     : folder_(std::move(programFolder)),
       canvas_(canvas),
@@ -478,9 +509,10 @@ std::optional<int> MapScene::askBlockBound(const std::string& prompt,
     }
 }
 
-std::optional<fs::path> MapScene::savePrint() {
-    const auto chosen = dialogs_.askSaveFile("Save Current display to a BMP file",
-                                             (folder_ / "Print.bmp").string(), "Bitmaps (*.bmp)");
+std::optional<fs::path> MapScene::choosePrintFile() {
+    const auto chosen =
+        dialogs_.askSaveFile("Save Current display to a BMP file", (folder_ / "Print.bmp").string(),
+                             "Bitmaps (*.bmp);;PNG pictures (*.png)");
     if (!chosen || trim(*chosen).empty()) {
         return std::nullopt;
     }
@@ -489,7 +521,10 @@ std::optional<fs::path> MapScene::savePrint() {
     if (file.is_relative()) {
         file = folder_ / file;
     }
-    if (!report(dialogs_, canvas_.saveBmp(file))) {
+    if (keptByProgram(folder_, file)) {
+        dialogs_.message("\"" + file.filename().string() +
+                         "\" holds the program's own data and is not replaced by a saved "
+                         "picture.  Please choose another name, such as Print.bmp.");
         return std::nullopt;
     }
     return file;

@@ -123,10 +123,11 @@ class MapScene {
     // nothing was built, else how the build went.
     std::optional<Status> makeGridTable(Progress& progress);
     void writeTerrainFiles();
-    // The save command: offers "Print.bmp" in the program folder through a file chooser and
-    // saves the drawn picture where the user chose, replacing a file there. Where it went, or
-    // nothing when the user cancelled or the save failed (the user has been told).
-    std::optional<std::filesystem::path> savePrint();
+    // The save command's file: offers "Print.bmp" in the program folder through a file chooser
+    // (a BMP or PNG picture) and gives where the user chose. A file the program keeps its own
+    // data in (a map's picture or definition, the grid table, a day store...) is refused with
+    // a message, as is a cancel: nothing then.
+    std::optional<std::filesystem::path> choosePrintFile();
 
     // Panning the picture by dragging it; positions are the pointer's map coordinates.
     void dragStart(double lon, double lat);

@@ -657,6 +657,19 @@ void SelectionFlow::chooseParameter(const std::string& name) {
     replot();
 }
 
+void SelectionFlow::showParameterIfHeld(int parameter, int zuluHour) {
+    if (parameter < 1 || parameter > kParameterCount ||
+        (parameter_ == parameter && settings_.currentTime == zuluHour)) {
+        return;
+    }
+    const std::string name(ParmData[static_cast<std::size_t>(parameter)].name);
+    if (std::find(bar_.parameters.begin(), bar_.parameters.end(), name) == bar_.parameters.end()) {
+        return;
+    }
+    SetParmTimeCombos(name, std::to_string(zuluHour));
+    replot();
+}
+
 void SelectionFlow::chooseTime(const std::string& label) {
     if (bar_.heldByRun) {
         return;
@@ -748,6 +761,7 @@ void SelectionFlow::learnZuluOffset(int hours) {
         return;
     }
     scene_.setZuluOffset(hours);
+    grid_.refreshNextIdealTime();
     // The same parameter and time stay shown; their local hour labels follow the new offset.
     SetParmTimeCombos(parameter_ ? std::string(ParmData[static_cast<std::size_t>(*parameter_)].name)
                                  : std::string(),

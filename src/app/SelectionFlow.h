@@ -96,6 +96,10 @@ class SelectionFlow : public DayLoadSteps {
     // Loads a date's day, even when it is the one shown: a day whose store was just extended.
     void showDate(const std::string& entry, DateChange change = DateChange::Offer);
     void chooseParameter(const std::string& name);
+    // Shows a parameter at a Zulu hour when the day shown holds the parameter (an hour it does
+    // not hold falls back as a time list rebuild does); otherwise nothing changes. The start
+    // shows what the pilot looked at last.
+    void showParameterIfHeld(int parameter, int zuluHour);
     void chooseTime(const std::string& label);
     void PrevTime();
     void NextTime();

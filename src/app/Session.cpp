@@ -162,7 +162,13 @@ void Session::activate() {
         settings_.currentMap = maps.front();
     }
     if (selection_.bar().mapLabel != settings_.currentMap) {
+        const bool starting = selection_.bar().mapLabel.empty();
+        const int parameter = settings_.currentParameter;
+        const int zulu = settings_.currentTime;
         selection_.showMap(settings_.currentMap);
+        if (starting) {
+            selection_.showParameterIfHeld(parameter, zulu);
+        }
     }
 }
 
@@ -324,6 +330,8 @@ void Session::GetDataForDate() {
         }
     } running(*this);
     retrieval_->GetDataForDate();
+    // The run may have stored a day the list did not hold.
+    selection_.FillDateList();
     changed();
 }
 

@@ -9,6 +9,7 @@
 #include "forecast/DayNotes.h"
 #include "forecast/DayStore.h"
 #include "forecast/Snapshots.h"
+#include "retrieval/Availability.h"
 
 namespace glidara {
 
@@ -110,6 +111,8 @@ void SnapshotFlow::chooseSnapshot(const std::string& name) {
     }
     const ForecastDay& day = scene_.day();
     scene_.loadStoredDay(day.year, day.month, day.day, selection_);
+    // A snapshot may bring back a day whose store had gone from the list.
+    selection_.FillDateList();
     list_.shown = false;
     changed();
 }
@@ -118,6 +121,8 @@ const NotesForm& SnapshotFlow::openNotes() {
     const ForecastDay& day = scene_.day();
     notesFolder_ = storeFolder();
     notes_.title = notesFileName(regionCode(), storeYear(), day.month, day.day, day.weekday);
+    notes_.caption = "Notes for " + longDateText(DateTime{storeYear(), day.month, day.day}) + " (" +
+                     notes_.title + ")";
     Result<RichDocument> read = readNotes(notesFolder_, notes_.title);
     if (!read.ok()) {
         report(dialogs_, read.status());

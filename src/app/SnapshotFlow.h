@@ -20,10 +20,12 @@ struct SnapshotList {
     std::vector<std::string> files;
 };
 
-// The notes window: titled with the notes file name, holding the day's notes.
+// The notes window: the notes file name, the window's title (the day's date and that name),
+// and the day's notes.
 struct NotesForm {
     bool open = false;
     std::string title;
+    std::string caption;
     RichDocument notes;
 };
 

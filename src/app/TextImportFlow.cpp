@@ -151,6 +151,10 @@ class ImportRun {
     long long start_;
     ImportOutcome outcome_;
 
+    // The message of a header the program cannot read ("Can't determine what Blipmap file this
+    // is..." for a parameter it does not know), empty when the header was read.
+    std::string headerProblem_;
+
     // The answers, kept for the next question of the same kind.
     std::optional<int> year_;
     std::string yearAnswer_ = "2002";
@@ -238,8 +242,11 @@ bool ImportRun::readHeader(const fs::path& path, BlipHeader& header) {
     }
     // The field text as a reply hands it on: after the first hyphen of its marker.
     const std::string_view text = std::string_view(file->text).substr(1);
+    headerProblem_.clear();
     if (file->keyed) {
-        static_cast<void>(GetHeaderDataFromText(header, text));
+        if (const Status read = GetHeaderDataFromText(header, text); !read.ok()) {
+            headerProblem_ = read.message();
+        }
         return true;
     }
     return olderHeader(text, header);
@@ -346,6 +353,11 @@ ImportOutcome ImportRun::run() {
         }
         const int before = flags_.FilesReceived;
         if (auto reason = retrieval_.takeField(header, path.string())) {
+            // A header the program cannot read is told in its own words.
+            if (!headerProblem_.empty()) {
+                *reason = headerProblem_;
+            }
+            retrieval_.logRefusal(path.string(), *reason);
             outcome_.rejectedFiles.push_back({path.string(), std::move(*reason)});
         }
         receivedInDay_ += flags_.FilesReceived - before;

@@ -8,6 +8,7 @@
 #include "common/TextFile.h"
 #include "forecast/CalendarNames.h"
 #include "forecast/Catalogue.h"
+#include "forecast/ProviderText.h"
 #include "forecast/TextFields.h"
 
 namespace glidara {
@@ -94,18 +95,42 @@ void readFirstLineWords(std::string_view head, OlderHeader& read) {
 
 }  // namespace
 
+bool holdsFieldHeader(std::string_view file) {
+    const std::optional<std::string_view> field = fieldTextOf(file);
+    if (!field) {
+        return false;
+    }
+    std::size_t end = 0;
+    for (int found = 0; found < 4 && end != std::string_view::npos; ++found) {
+        const std::size_t lineFeed = field->find('\n', end);
+        end = lineFeed == std::string_view::npos ? lineFeed : lineFeed + 1;
+    }
+    if (field->substr(0, end).find("Param=") != std::string_view::npos) {
+        // The field text as a reply hands it on: after the first hyphen of its marker.
+        BlipHeader header;
+        const Status read = GetHeaderDataFromText(header, field->substr(1));
+        return read.ok() || read.kind() == StatusKind::Refused;
+    }
+    const std::vector<std::string> lines = splitLines(std::string(file.substr(0, 1000)));
+    if (lines.size() >= 3 && lines[2].find(kGridWord) != std::string::npos) {
+        return true;
+    }
+    const OlderHeader older = readOlderHeader(*field);
+    return older.parameter && older.region && older.bounds;
+}
+
 std::vector<RecognisedFile> recognisedFiles(const fs::path& folder) {
     std::vector<RecognisedFile> listed;
     for (const auto& [path, size] : filesOf(folder)) {
-        if (size < kImportSmallest || size >= kListedBelow) {
+        if (size < kImportSmallest || size >= kImportedBelow) {
             continue;
         }
         const std::optional<std::string> bytes = readWholeFile(path);
-        if (!bytes) {
+        if (!bytes || !holdsFieldHeader(*bytes)) {
             continue;
         }
         const std::vector<std::string> lines = splitLines(*bytes);
-        if (lines.size() < 3 || lines[2].find(kGridWord) == std::string::npos) {
+        if (lines.size() < 3) {
             continue;
         }
         listed.push_back({" " + withoutLineEnd(lines[1]) + withoutLineEnd(lines[2]) +

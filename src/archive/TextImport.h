@@ -10,13 +10,13 @@
 namespace glidara {
 
 // Provider field files kept on disk (an archive of past seasons, files fetched by other means)
-// are brought into the day stores. A file is listed for the pilot when it is of an older field's
-// size and its third line names the 20 km grid; every file of importable size is read. The
-// provider's current files run to about 36 kB, so reading stops only at a cap far above any
-// real field.
+// are brought into the day stores. Every file of importable size is read, and listed for the
+// pilot when its text holds a field header: the keys of the current layout, or the older
+// layout's words (its third line naming the 20 km grid, or its first line naming the parameter
+// and the region). The provider's current files run to about 36 kB, so the size limit is only
+// a cap far above any real field.
 inline constexpr std::uintmax_t kImportSmallest = 1001;     // bytes, listed and read
-inline constexpr std::uintmax_t kListedBelow = 15000;       // bytes, listed
-inline constexpr std::uintmax_t kImportedBelow = 1u << 20;  // bytes, read
+inline constexpr std::uintmax_t kImportedBelow = 1u << 20;  // bytes, listed and read
 inline constexpr std::string_view kGridWord = "20km";
 
 // An entry of the list of recognised files: a blank, the file's second and third lines, fifteen
@@ -25,6 +25,11 @@ struct RecognisedFile {
     std::string entry;
     std::filesystem::path path;
 };
+
+// Whether a file's text holds a field header the program reads: the current layout's keys (a
+// parameter the program does not know still counts, so that an import can tell why it refuses
+// the file) or the older layout's words.
+bool holdsFieldHeader(std::string_view file);
 
 // The files of `folder` (not below it) that are listed, in name order.
 std::vector<RecognisedFile> recognisedFiles(const std::filesystem::path& folder);

@@ -94,10 +94,9 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (legend) {
         // The picture grows by the legend's band; the bar's place lets a script read values.
         LegendBar bar;
-        if (const Status saved = saveWithLegend(
-                canvas, scene.schemes().scale(), scene.dataPlot().dataMin(),
-                scene.dataPlot().dataMax(),
-                unitOfTitle(ParmData[static_cast<std::size_t>(parameter)].title), *file, bar);
+        if (const Status saved =
+                saveWithLegend(canvas, scene.schemes().scale(), scene.dataPlot().dataMin(),
+                               scene.dataPlot().dataMax(), heldValueUnit(parameter), *file, bar);
             !saved.ok()) {
             err << saved.message() << '\n';
             return 1;

@@ -219,9 +219,11 @@ void DataPlot::draw(const PlotRequest& request, Mode mode) {
                               contrastingTextColor(shown));
             });
         } else {
+            // Each value in the colour that stands out from its circle: white on a dark blue.
             eachPoint([&](int, int, int j, int i, double lat, double lon) {
                 drawCircle(request, j, i, lat, lon);
-                drawValueText(request, j, i, lat, lon, secondLine, directionSeen, kBlack);
+                drawValueText(request, j, i, lat, lon, secondLine, directionSeen,
+                              contrastingTextColor(circleColor(request, j, i)));
             });
         }
     }

@@ -87,11 +87,7 @@ std::string daySummaryText(int parameter, const DayBest& best, int mapZuluOffset
     }
     const ParmEntry& entry = ParmData[static_cast<std::size_t>(parameter)];
     const int zulu = ZuluTimeFromTimeindex(best.slot).value_or(0);
-    // The stored values are whole feet where the title counts thousands of feet.
-    std::string unit = unitOfTitle(entry.title);
-    if (unit.starts_with("x1000 ")) {
-        unit.erase(0, 6);
-    }
+    const std::string unit = heldValueUnit(parameter);
     std::string text = betterEnd(parameter) == BetterEnd::Lower ? "Lowest " : "Best ";
     text += std::string(entry.name) + " of the day on the map: " + valueText(parameter, best.value);
     if (!unit.empty()) {

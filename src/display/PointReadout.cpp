@@ -48,20 +48,8 @@ std::string nameOf(int parameter) {
 
 }  // namespace
 
-std::string readoutUnit(int parameter) {
-    if (parameter < 1 || parameter > kParameterCount) {
-        return {};
-    }
-    std::string unit = unitOfTitle(ParmData[static_cast<std::size_t>(parameter)].title);
-    const std::string thousands = "x1000 ";
-    if (unit.starts_with(thousands)) {
-        unit.erase(0, thousands.size());
-    }
-    return unit;
-}
-
 std::string readoutValueText(int parameter, int value) {
-    const std::string unit = readoutUnit(parameter);
+    const std::string unit = heldValueUnit(parameter);
     return unit.empty() ? std::to_string(value) : std::to_string(value) + " " + unit;
 }
 

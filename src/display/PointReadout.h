@@ -34,10 +34,6 @@ struct PointReadout {
     int period = 0;  // forecast period in hours
 };
 
-// The unit of a parameter's values as the program keeps them: the catalogue title's unit, with
-// the "x1000" dropped from heights, which are held in whole feet.
-std::string readoutUnit(int parameter);
-
 // The value with its unit: "483 fpm"; a unit-less value is the number alone.
 std::string readoutValueText(int parameter, int value);
 

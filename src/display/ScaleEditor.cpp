@@ -78,6 +78,18 @@ std::string unitOfTitle(std::string_view title) {
     return unit;
 }
 
+std::string heldValueUnit(int parameter) {
+    if (parameter < 1 || parameter > kParameterCount) {
+        return {};
+    }
+    std::string unit = unitOfTitle(ParmData[static_cast<std::size_t>(parameter)].title);
+    const std::string thousands = "x1000 ";
+    if (unit.starts_with(thousands)) {
+        unit.erase(0, thousands.size());
+    }
+    return unit;
+}
+
 std::vector<std::optional<Rgb>> barColumns(const ColorScale& scale, double low, double high,
                                            int width) {
     std::vector<std::optional<Rgb>> columns;
@@ -122,9 +134,7 @@ void ScaleEditor::setcellcolorlabels(int parameter, std::string_view displayedNa
     } else {
         view_.dataLabels[1].clear();
     }
-    view_.unit = parameter >= 1 && parameter <= kParameterCount
-                     ? unitOfTitle(ParmData[static_cast<std::size_t>(parameter)].title)
-                     : std::string();
+    view_.unit = heldValueUnit(parameter);
 }
 
 void ScaleEditor::refresh() {

@@ -20,6 +20,12 @@ class Dialogs;
 // "Thermal Updraft Velocity W* [fpm]" gives "fpm", "[w/m`S`2`N`]" gives "w/m²".
 std::string unitOfTitle(std::string_view title);
 
+// The unit of a parameter's values as the program keeps them, which the colour-scale panel,
+// the legend, the readout and the day summary all show: the catalogue title's unit with the
+// "x1000" dropped from heights, which are held in whole feet ("ftMSL" for BL Top). Empty for
+// no parameter.
+std::string heldValueUnit(int parameter);
+
 // The colours of a bar `width` columns wide over `low`..`high`: column x shows the value
 // low + (high - low) * x / width; no colour stays nullopt. A bar over an empty range shows
 // the colour of `low` throughout.

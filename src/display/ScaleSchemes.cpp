@@ -308,6 +308,11 @@ bool ScaleSchemes::oktoclear(bool keepChangedFlag) {
     return true;
 }
 
+void ScaleSchemes::clearScheme() {
+    oktoclear();
+    current_.clear();
+}
+
 void ScaleSchemes::revertToDefault() {
     schemeChanged_ = depicted_ != kDefault;
     schemeSaved_ = depicted_ == kDefault;
@@ -329,6 +334,9 @@ void ScaleSchemes::revertToDefault() {
 void ScaleSchemes::revertToUnsaved() {
     view_.caption = " Unsaved User Defined Color Scheme ";
     current_ = kUnsaved;
+    // The edits are in use again and still unsaved.
+    schemeChanged_ = true;
+    schemeSaved_ = false;
     resolvePointers();
     redraw();
 }

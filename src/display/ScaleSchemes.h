@@ -50,7 +50,9 @@ class ScaleSchemes {
     void ensureMapScaleFile();
     // Makes p (1..15) the current parameter; the scheme is chosen again at the next replot.
     void setParameter(int parameter);
-    void clearScheme() { current_.clear(); }
+    // The scheme is chosen again at the next replot; unsaved edits it would drop are offered
+    // for saving first (`oktoclear`), whatever drops them: a new map, date, parameter or day.
+    void clearScheme();
 
     // Before every replot: the data range shown, then the scheme (chosen when none is) and
     // the resolved pointers.

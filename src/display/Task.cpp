@@ -110,19 +110,19 @@ std::optional<Task> editTask(const std::filesystem::path& folder, const Turnpoin
             return std::nullopt;
         }
         current = *answer;
+        Task task = deleting ? Task() : evaluateTask(current, table);
+        if (!deleting && !task.valid) {
+            // The file keeps the task shown until a valid one replaces it, so a cancel leaves
+            // the map, the file and the next start agreeing.
+            dialogs.message(current + " is not a valid task");
+            continue;
+        }
         if (const Status written = writeTaskFile(folder, current); !written.ok()) {
             dialogs.message(written.message());
             return std::nullopt;
         }
-        if (deleting) {
-            // No task is not a faulty task: the map is shown without one.
-            return Task();
-        }
-        Task task = evaluateTask(current, table);
-        if (task.valid) {
-            return task;
-        }
-        dialogs.message(current + " is not a valid task");
+        // No task is not a faulty task: the map is shown without one.
+        return task;
     }
 }
 

@@ -53,9 +53,11 @@ std::string centerDistanceText(double miles);
 std::string readTaskFile(const std::filesystem::path& folder);
 Status writeTaskFile(const std::filesystem::path& folder, const std::string& text);
 
-// `mnuEditTask` without the drawing: asks for the task (the current one offered), writes every
-// answer to "Task.txt" and asks again while the task is not valid. Gives the valid task to show;
-// an empty task when the pilot deleted it; nothing when the pilot cancelled or kept the task.
+// `mnuEditTask` without the drawing: asks for the task (the current one offered) and asks again
+// while the answer is not a valid task; a valid task, or the deletion of the task, is written
+// to "Task.txt", so the file never holds a task that could not be shown. Gives the valid task
+// to show; an empty task when the pilot deleted it; nothing when the pilot cancelled or kept
+// the task.
 std::optional<Task> editTask(const std::filesystem::path& folder, const TurnpointTable& table,
                              Dialogs& dialogs);
 

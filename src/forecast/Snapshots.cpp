@@ -139,6 +139,22 @@ std::string snapshotName(std::string_view stem, const DateTime& storeTime) {
     return std::string(stem) + std::string(kSnapWord) + MakeOK(fileTimeText(storeTime));
 }
 
+std::string snapshotLabel(std::string_view snapshot) {
+    const std::size_t word = snapshot.rfind(kSnapWord);
+    const std::string_view when = word == std::string_view::npos
+                                      ? std::string_view()
+                                      : snapshot.substr(word + kSnapWord.size());
+    const std::size_t blank = when.find('_');
+    if (blank == std::string_view::npos || blank == 0 || blank + 1 == when.size()) {
+        return std::string(snapshot);
+    }
+    std::string date(when.substr(0, blank));
+    std::string time(when.substr(blank + 1));
+    std::replace(date.begin(), date.end(), '-', '/');
+    std::replace(time.begin(), time.end(), '~', ':');
+    return time + "  " + date;
+}
+
 std::string storeNameOfSnapshot(std::string_view snapshot) {
     const std::size_t dot = snapshot.find('.');
     return std::string(snapshot.substr(0, dot == std::string_view::npos ? snapshot.size() : dot)) +

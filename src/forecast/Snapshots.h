@@ -33,6 +33,11 @@ std::string MakeOK(std::string_view text);
 // The snapshot name for a store of stem `stem` last written at `storeTime`.
 std::string snapshotName(std::string_view stem, const DateTime& storeTime);
 
+// How the snapshot list shows a snapshot: the time it keeps first, as it tells the day's
+// snapshots apart, then its date ("...snap03-30-2004_14~15~00" gives "14:15:00  03/30/2004").
+// A name of another form is shown as it is.
+std::string snapshotLabel(std::string_view snapshot);
+
 // The store a snapshot belongs to: its name up to its first ".", and "blp".
 std::string storeNameOfSnapshot(std::string_view snapshot);
 

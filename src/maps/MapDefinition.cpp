@@ -66,6 +66,19 @@ std::string shortest(Real value, int maxDigits) {
     return plainDecimal(static_cast<double>(value), maxDigits);
 }
 
+}  // namespace
+
+std::optional<PixelScale> pixelScale(const MapDefinition& def) {
+    const double degrees = std::fabs(def.refBottomLat - def.refTopLat) / kRadians;
+    const double pixels = std::fabs(static_cast<double>(def.mapBRlatYpos) - def.mapTLlatYpos);
+    if (pixels == 0) {
+        return std::nullopt;
+    }
+    return PixelScale{degrees * 111.195 * 3280.8 / pixels, degrees / pixels};
+}
+
+namespace {
+
 // The feet-per-pixel and degrees-per-pixel label of the map's vertical resolution.
 std::string resolution(const MapDefinition& def) {
     const double degrees = std::fabs(def.refBottomLat - def.refTopLat) / kRadians;

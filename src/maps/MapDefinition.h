@@ -74,6 +74,14 @@ std::string formatCoordinateText(double value);
 // The 28 lines of "<map>.ini" for `def`, in file order.
 std::vector<std::string> mapIniLines(const MapDefinition& def);
 
+// The map picture's vertical scale, from its reference points: ground feet and degrees of
+// latitude per picture pixel. Nothing while the reference points are not apart.
+struct PixelScale {
+    double feet = 0;
+    double degrees = 0;
+};
+std::optional<PixelScale> pixelScale(const MapDefinition& def);
+
 // `putmapini`: writes "<map>.ini" in `folder`, replacing it whole.
 Status putmapini(const std::filesystem::path& folder, const std::string& mapName,
                  const MapDefinition& def);

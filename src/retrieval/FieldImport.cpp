@@ -70,15 +70,21 @@ std::optional<std::string> Retrieval::takeField(const BlipHeader& header,
             const int before = flags_.FilesReceived;
             accept();
             if (flags_.FilesReceived == before) {
-                refused = "the day holds a forecast of " +
-                          std::to_string(target_.day->status.at(row_, column_).fcst()) +
-                          " hr for it already";
+                refused =
+                    "the day already holds this parameter and hour with a forecast "
+                    "period of " +
+                    std::to_string(target_.day->status.at(row_, column_).fcst()) + "hr";
             }
         }
         endOfRequest();
     }
     received_.clear();
     return refused;
+}
+
+void Retrieval::logRefusal(const std::string& source, const std::string& reason) {
+    logLine("NOT TAKEN: " + source + ": " + reason);
+    logLine("");
 }
 
 void Retrieval::endFields() {

@@ -117,6 +117,8 @@ class Retrieval {
     // first field opens the run log; endFields writes the summary and closes it. Returns why
     // the field was not taken, or nothing when it was.
     std::optional<std::string> takeField(const BlipHeader& header, const std::string& source);
+    // Logs why the field of `source` was counted as wrong, so the log names every refused file.
+    void logRefusal(const std::string& source, const std::string& reason);
     void endFields();
 
     // The retrieval for the target's date: the probes, then the run of the set found.

@@ -437,11 +437,19 @@ void StatusGrid::ShowLastDownload(const std::filesystem::path& programFolder,
         line += (flags_.FilesReceived != 0 ? " Last data downloaded " : " Last download attempt ") +
                 generalDateText(*written);
     }
-    view_.statusLine = line + ".  " + availability().NextIdealTimeText();
+    downloadLine_ = line;
+    refreshNextIdealTime();
 }
 
 void StatusGrid::ShowNoDownloadYet() {
+    downloadLine_.clear();
     view_.statusLine = longDateText(date_) + " No download attempt yet";
+}
+
+void StatusGrid::refreshNextIdealTime() {
+    if (!downloadLine_.empty()) {
+        view_.statusLine = downloadLine_ + ".  " + availability().NextIdealTimeText();
+    }
 }
 
 bool StatusGrid::MinBef(Dialogs& dialogs) {

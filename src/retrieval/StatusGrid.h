@@ -135,6 +135,8 @@ class StatusGrid {
     bool MinBef(Dialogs& dialogs);
     // The status line of a date with no store: nothing was asked for yet.
     void ShowNoDownloadYet();
+    // The next ideal time on the status line follows a change of the map's Zulu offset.
+    void refreshNextIdealTime();
 
   private:
     const DownloadRecord& record(int r, int t) const;
@@ -160,6 +162,9 @@ class StatusGrid {
     bool runInProgress_ = false;
     bool saveLooks_ = true;
     StatusGridView view_;
+    // The status line's download part as `ShowLastDownload` last set it; empty when the line
+    // tells something else.
+    std::string downloadLine_;
     DueGrid due_;
 };
 

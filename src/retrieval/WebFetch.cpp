@@ -449,8 +449,14 @@ void Retrieval::accept() {
         if (period > held) {
             logLine("FORECAST ERROR, asked for " + maskedUrl(askedUrl_) +
                     " and got greater forecast period than already have.");
-            logLine("");
+        } else {
+            // Not wrong, but not taken either: the line says why this file counts against
+            // the run's summary.
+            logLine("NOT NEWER, asked for " + maskedUrl(askedUrl_) + " and got the same " +
+                    std::to_string(period) +
+                    "hr forecast period as already have; the newer one is not on the server yet.");
         }
+        logLine("");
         return;
     }
     grid_.fetched(row_, column_);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "display/ScaleEditor.h"
+#include "ui/PanelPlace.h"
 #include "ui/QtText.h"
 
 namespace glidara {
@@ -24,6 +25,32 @@ constexpr std::array<const char*, 6> kBoxNames = {"RedBox",  "YellowBox", "Green
 
 constexpr int kLabelWidth = 70;
 constexpr int kBoxSize = 18;
+
+// Lays out a row of the pointers' labels, each as wide as its text (at most kLabelWidth) and
+// centred under its marker where there is room: labels that would overlap are pushed apart,
+// and the row is kept inside the panel, so each stays readable and clickable.
+void layOutRow(const std::array<QPushButton*, 3>& labels, const std::array<double, 3>& centres,
+               int top) {
+    constexpr int kGap = 2;
+    std::array<int, 3> lefts{};
+    std::array<int, 3> widths{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const int text = labels[i]->fontMetrics().horizontalAdvance(labels[i]->text()) + 6;
+        widths[i] = std::clamp(text, 16, kLabelWidth);
+        lefts[i] = static_cast<int>(Layout::kBarLeft + centres[i]) - widths[i] / 2;
+    }
+    lefts[0] = std::max(lefts[0], 0);
+    for (std::size_t i = 1; i < 3; ++i) {
+        lefts[i] = std::max(lefts[i], lefts[i - 1] + widths[i - 1] + kGap);
+    }
+    lefts[2] = std::min(lefts[2], Layout::kPanelWidth - widths[2]);
+    for (std::size_t i = 2; i-- > 0;) {
+        lefts[i] = std::min(lefts[i], lefts[i + 1] - widths[i] - kGap);
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        labels[i]->setGeometry(lefts[i], top, widths[i], labels[i]->height());
+    }
+}
 
 }  // namespace
 
@@ -150,7 +177,7 @@ QPushButton* ColorScalePanel::flatButton(const QString& name) {
     auto* b = new QPushButton(this);
     b->setObjectName(name);
     b->setFlat(true);
-    b->setFixedSize(kLabelWidth, 16);
+    b->resize(kLabelWidth, 16);
     b->setStyleSheet(QStringLiteral("padding: 0px;"));
     return b;
 }
@@ -195,11 +222,11 @@ void ColorScalePanel::render() {
     centreAt(maxLabel_, view.positions[4] + kLabelWidth / 2.0, Layout::kRangeLabelTop);
     for (std::size_t i = 0; i < 3; ++i) {
         values_[i]->setText(qs(view.valueLabels[i]));
-        centreAt(values_[i], view.markerX[i], Layout::kValueLabelTop);
         descriptions_[i]->setText(qs(view.descriptions[i]));
         descriptions_[i]->setToolTip(qs(view.descriptions[i]));
-        centreAt(descriptions_[i], view.markerX[i], Layout::kDescriptionTop);
     }
+    layOutRow(values_, view.markerX, Layout::kValueLabelTop);
+    layOutRow(descriptions_, view.markerX, Layout::kDescriptionTop);
     for (std::size_t s = 0; s < 2; ++s) {
         gradients_[s]->setText(qs(view.gradients[s]));
         centreAt(gradients_[s], view.gradientX[s], Layout::kGradientLabelTop);
@@ -271,7 +298,8 @@ void ColorScalePanel::mousePressEvent(QMouseEvent* event) {
         drag_ = Drag::Panel;
         panelAt_ = pos();
     }
-    QFrame::mousePressEvent(event);
+    // The press is the panel's: the map under it must not start a drag of its own.
+    event->accept();
 }
 
 void ColorScalePanel::mouseMoveEvent(QMouseEvent* event) {
@@ -280,11 +308,11 @@ void ColorScalePanel::mouseMoveEvent(QMouseEvent* event) {
         editor_.dragBy(moved.x());
         render();
     } else if (drag_ == Drag::Panel) {
-        const QPoint to = panelAt_ + moved;
+        const QPoint to = keptInParent(this, panelAt_ + moved);
         editor_.movePanel(to.x(), to.y());
         move(to);
     }
-    QFrame::mouseMoveEvent(event);
+    event->accept();
 }
 
 void ColorScalePanel::mouseReleaseEvent(QMouseEvent* event) {
@@ -296,7 +324,7 @@ void ColorScalePanel::mouseReleaseEvent(QMouseEvent* event) {
         drag_ = Drag::None;
         editor_.panelReleased();
     }
-    QFrame::mouseReleaseEvent(event);
+    event->accept();
 }
 
 }  // namespace glidara

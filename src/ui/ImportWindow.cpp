@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -58,11 +59,18 @@ ImportWindow::ImportWindow(Session& session, QWidget* owner)
         button_->repaint();
     });
 
+    result_ = new QLabel(this);
+    result_->setObjectName("ImportResult");
+    result_->setWordWrap(true);
+    result_->setTextFormat(Qt::PlainText);
+    result_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tree_, 3);
     layout->addWidget(includeSubs_);
     layout->addWidget(files_, 2);
     layout->addWidget(button_);
+    layout->addWidget(result_);
 }
 
 ImportWindow::~ImportWindow() {
@@ -102,6 +110,12 @@ void ImportWindow::renderFiles() {
         files_->addItem(qs(file.entry));
     }
     button_->setText(qs(form_.buttonCaption()));
+    QStringList lines;
+    for (const std::string& line : form_.lastImportLines()) {
+        lines << qs(line);
+    }
+    result_->setText(lines.join(QLatin1Char('\n')));
+    result_->setVisible(!lines.isEmpty());
 }
 
 void ImportWindow::closeEvent(QCloseEvent* event) {

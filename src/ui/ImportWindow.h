@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QLabel;
 class QFileSystemModel;
 class QListWidget;
 class QMenu;
@@ -47,6 +48,7 @@ class ImportWindow : public QWidget {
     QCheckBox* includeSubs_;
     QListWidget* files_;
     QPushButton* button_;
+    QLabel* result_;  // what the last import did, until the next one
 };
 
 }  // namespace glidara

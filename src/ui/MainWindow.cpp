@@ -7,15 +7,18 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "app/Session.h"
+#include "common/Dialogs.h"
 #include "forecast/ForecastTime.h"
 #include "ui/ColorScalePanel.h"
 #include "ui/DaySummaryBar.h"
@@ -25,7 +28,9 @@
 #include "ui/MapView.h"
 #include "ui/NewMapCommands.h"
 #include "ui/PageWindows.h"
+#include "ui/PanelPlace.h"
 #include "ui/PointReadoutView.h"
+#include "ui/PrintPicture.h"
 #include "ui/QtProgress.h"
 #include "ui/QtText.h"
 #include "ui/RunHold.h"
@@ -154,11 +159,7 @@ void MainWindow::createMenu() {
     menu_->setObjectName("Rightclick");
     pages_ = new PageWindows(session_, this);
     pages_->addSoundingItems(menu_);
-    menu_->addAction(tr("Save Current display to a BMP file"), this, [this] {
-        if (const auto saved = session_.scene().savePrint()) {
-            statusBar()->showMessage(tr("The map was saved as \"%1\"").arg(qs(saved->string())));
-        }
-    });
+    menu_->addAction(tr("Save Current display to a BMP file"), this, [this] { savePrint(); });
     mapCommands_ = new MapCommands(session_, *statusBar(), this, [this] { render(); });
     mapCommands_->addTaskItems(*menu_);
     pages_->addHelpItem(menu_);
@@ -187,8 +188,24 @@ void MainWindow::createMenu() {
     snapshots_ = new SnapshotWindows(session_, mapView_, this);
     snapshots_->addItems(menu_);
     (new ImportWindow(session_, this))->addItem(menu_);
+    connect(mapView_, &MapView::zoomed, mapCommands_, &MapCommands::render);
     connect(mapView_, &MapView::menuRequested, this,
             [this](const QPoint& at) { menu_->popup(at); });
+}
+
+void MainWindow::savePrint() {
+    const auto file = session_.scene().choosePrintFile();
+    if (!file) {
+        return;
+    }
+    const QString name = qs(file->string());
+    // A name without a known ending is written as the BMP the command is named after.
+    const char* format = file->extension() == ".png" || file->extension() == ".PNG" ? "PNG" : "BMP";
+    if (!printPicture(session_, canvas_).save(name, format)) {
+        session_.dialogs().message("Could not save the picture as \"" + file->string() + "\"");
+        return;
+    }
+    statusBar()->showMessage(tr("The map was saved as \"%1\"").arg(name));
 }
 
 // Commands for preparing the program's data and checking the grid, which pilots rarely need.
@@ -278,16 +295,25 @@ void MainWindow::renderOptions() {
     options_->render();
     options_->setHourLabels(session_.selection().bar().hourLabels);
     const bool shown = session_.selection().optionsShown();
-    if (shown && !options_->isVisible()) {
+    options_->setVisible(shown);
+    if (shown) {
+        // What the grid shows (rows, columns, hour labels) changes its size.
         fitOptions();
     }
-    options_->setVisible(shown);
 }
 
 void MainWindow::fitOptions() {
-    const QSize room(std::max(0, mapView_->width() - options_->x()),
-                     std::max(0, mapView_->height() - options_->y()));
-    options_->resize(options_->sizeHint().boundedTo(room).expandedTo(options_->minimumSizeHint()));
+    // As large as the whole grid asks for, up to the map area; moved back in when it would
+    // reach past the area's edge.
+    options_->layout()->activate();
+    const QSize room(std::max(0, mapView_->width()), std::max(0, mapView_->height()));
+    QSize wanted = options_->sizeHint();
+    if (wanted.width() > room.width()) {
+        // The grid scrolls sideways: its scroll bar takes room of its own below the rows.
+        wanted.rheight() += options_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    }
+    options_->resize(wanted.boundedTo(room).expandedTo(options_->minimumSizeHint()));
+    options_->move(keptInParent(options_, options_->pos()));
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -312,6 +338,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (event->type() == QEvent::Resize && watched == mapView_ && options_ != nullptr) {
         fitOptions();
+    } else if (event->type() == QEvent::Enter && readout_ != nullptr) {
+        // Over a panel floating on the map, the readout of the map point under it would mislead.
+        auto* entered = qobject_cast<QWidget*>(watched);
+        if (entered != nullptr && entered != mapView_ && mapView_->isAncestorOf(entered)) {
+            readout_->pointerLeft();
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

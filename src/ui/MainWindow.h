@@ -56,6 +56,8 @@ class MainWindow : public QMainWindow {
     MapOptionsCallbacks optionsCallbacks();
     void createMenu();
     void addToolsMenu();
+    // The map menu's save command: the map as shown, with what it shows written on it.
+    void savePrint();
     void createReadout();
     void startMinuteTimer();
     void renderOptions();

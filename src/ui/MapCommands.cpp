@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
+#include <cmath>
 
 #include "app/Session.h"
 #include "ui/QtText.h"
@@ -17,7 +18,8 @@ MapCommands::MapCommands(Session& session, QStatusBar& statusBar, QWidget* windo
     taskWindow_ = new TaskSettingsWindow([this] { session_.scene().closeTaskForm(); }, window);
     resolution_ = new QLabel(&statusBar);
     resolution_->setObjectName("Res");
-    resolution_->setToolTip(tr("Feet per pixel and degrees per pixel, vertically"));
+    resolution_->setToolTip(
+        tr("The map's scale at the zoom shown: feet and degrees of latitude per screen pixel"));
     statusBar.addPermanentWidget(resolution_);
 }
 
@@ -49,7 +51,14 @@ void MapCommands::addTurnpointItems(QMenu& menu) {
 
 void MapCommands::render() {
     const MapScene& scene = session_.scene();
-    resolution_->setText(qs(scene.definition().resolutionText));
+    // What one pixel of the screen spans on the ground at the zoom shown.
+    if (const auto scale = pixelScale(scene.definition()); scale && scene.zoom() > 0) {
+        resolution_->setText(tr("%1 ft/pixel (%2\u00B0)")
+                                 .arg(std::lround(scale->feet / scene.zoom()))
+                                 .arg(scale->degrees / scene.zoom(), 0, 'g', 2));
+    } else {
+        resolution_->clear();
+    }
     taskWindow_->render(scene.taskForm());
     if (circles_ != nullptr) {
         circles_->setText(qs(std::string(circlesToggleCaption(session_.view().circlesShown))));

@@ -16,6 +16,7 @@
 
 #include "forecast/ParameterHelp.h"
 #include "retrieval/StatusGrid.h"
+#include "ui/PanelPlace.h"
 #include "ui/QtText.h"
 
 namespace glidara {
@@ -399,16 +400,22 @@ void MapOptionsPanel::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         dragStart_ = event->globalPosition().toPoint();
     }
-    QFrame::mousePressEvent(event);
+    // The press is the panel's: the map under it must not start a drag of its own.
+    event->accept();
 }
 
 void MapOptionsPanel::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton) {
         const QPoint now = event->globalPosition().toPoint();
-        move(pos() + (now - dragStart_));
-        dragStart_ = now;
+        const QPoint to = keptInParent(this, pos() + (now - dragStart_));
+        dragStart_ += to - pos();
+        move(to);
     }
-    QFrame::mouseMoveEvent(event);
+    event->accept();
+}
+
+void MapOptionsPanel::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
 }
 
 bool MapOptionsPanel::eventFilter(QObject* watched, QEvent* event) {

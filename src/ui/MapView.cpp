@@ -67,6 +67,7 @@ void MapView::wheelEvent(QWheelEvent* event) {
     session_.scene().zoomAbout(event->position().x(), event->position().y(),
                                std::pow(1.25, notches));
     update();
+    Q_EMIT zoomed();
     Q_EMIT pointerAt(picturePoint(event->position()));
     event->accept();
 }
@@ -77,6 +78,7 @@ void MapView::zoomAboutPointer(double factor) {
         rect().contains(pointer) ? QPointF(pointer) : QPointF(width() / 2.0, height() / 2.0);
     session_.scene().zoomAbout(about.x(), about.y(), factor);
     update();
+    Q_EMIT zoomed();
 }
 
 void MapView::mousePressEvent(QMouseEvent* event) {

@@ -27,6 +27,8 @@ class MapView : public QWidget {
     // The pointer moved to a point of the picture (pixels), or left the map.
     void pointerAt(QPointF picturePoint);
     void pointerLeft();
+    // The wheel or a zoom key zoomed the picture.
+    void zoomed();
     // The left button was pressed and released without dragging.
     void clicked(QPointF picturePoint);
 

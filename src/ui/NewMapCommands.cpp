@@ -7,6 +7,7 @@
 
 #include "app/Session.h"
 #include "display/qt/PictureFile.h"
+#include "ui/ChildWindow.h"
 #include "ui/PictureCornersWindow.h"
 
 namespace glidara {
@@ -102,8 +103,7 @@ void NewMapCommands::follow() {
 
     if (view.pictureShown && !picture_) {
         picture_ = new PictureCornersWindow(capture, &window_);
-        picture_->show();
-        picture_->activateWindow();
+        showOverOwner(picture_);
     } else if (!view.pictureShown && picture_) {
         // The window may be the one whose click ended the flow: it goes once that returns.
         PictureCornersWindow* done = picture_;

@@ -16,6 +16,9 @@ NotesWindow::NotesWindow(std::function<void(const RichDocument&)> closed, QWidge
     box_ = new QTextEdit(this);
     box_->setObjectName("CommentsRTB");
     box_->setAcceptRichText(true);
+    box_->setPlaceholderText(
+        tr("Your notes on this day: how it turned out, where you flew. They are kept when this "
+           "window closes, and the day is marked with * in the date list."));
     layout->addWidget(box_);
     resize(480, 320);
 }

@@ -40,12 +40,21 @@ PointReadoutView::PointReadoutView(Session& session, QStatusBar& statusBar, QWid
 }
 
 void PointReadoutView::pointerAt(QPointF picturePoint) {
-    const auto readout = session_.scene().readoutAt(picturePoint.x(), picturePoint.y());
-    line_->setText(readout ? qs(readoutLine(*readout)) : QString());
+    pointer_ = picturePoint;
+    showLine();
 }
 
 void PointReadoutView::pointerLeft() {
+    pointer_.reset();
     line_->clear();
+}
+
+void PointReadoutView::showLine() {
+    if (!pointer_) {
+        return;
+    }
+    const auto readout = session_.scene().readoutAt(pointer_->x(), pointer_->y());
+    line_->setText(readout ? qs(readoutLine(*readout)) : QString());
 }
 
 void PointReadoutView::clicked(QPointF picturePoint) {
@@ -54,6 +63,7 @@ void PointReadoutView::clicked(QPointF picturePoint) {
 }
 
 void PointReadoutView::render() {
+    showLine();
     const auto pinned = session_.scene().pinned();
     if (!pinned) {
         panel_->hide();

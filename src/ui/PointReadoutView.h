@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -24,11 +25,15 @@ class PointReadoutView : public QObject {
     void pointerLeft();
     // A click on the map pins the point under it.
     void clicked(QPointF picturePoint);
-    // Redraws the pinned panel for the hour shown now.
+    // Redraws the readout under the pointer and the pinned panel for what is shown now: the
+    // hour, parameter, day and map.
     void render();
 
   private:
+    void showLine();
+
     Session& session_;
+    std::optional<QPointF> pointer_;  // the picture point under the pointer, while over the map
     QLabel* line_;
     QFrame* panel_;
     QLabel* values_;

@@ -1,5 +1,6 @@
 #include "ui/QtDialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -15,8 +16,17 @@ const QString kCaption = QStringLiteral("Glidara");
 
 }  // namespace
 
+QWidget* QtDialogs::owner() const {
+    QWidget* active = QApplication::activeWindow();
+    if (active != nullptr && parent_ != nullptr &&
+        (active == parent_ || active->parentWidget() == parent_)) {
+        return active;
+    }
+    return parent_;
+}
+
 void QtDialogs::message(const std::string& text) {
-    QMessageBox::information(parent_, kCaption, qs(text));
+    QMessageBox::information(owner(), kCaption, qs(text));
 }
 
 std::optional<std::string> QtDialogs::prompt(const std::string& text,
@@ -24,7 +34,7 @@ std::optional<std::string> QtDialogs::prompt(const std::string& text,
                                              const std::string& title, bool secret) {
     bool ok = false;
     const QString answer = QInputDialog::getText(
-        parent_, title.empty() ? kCaption : qs(title), qs(text),
+        owner(), title.empty() ? kCaption : qs(title), qs(text),
         secret ? QLineEdit::Password : QLineEdit::Normal, qs(defaultAnswer), &ok);
     if (!ok) {
         return std::nullopt;
@@ -45,7 +55,7 @@ std::optional<std::string> QtDialogs::askSecret(const std::string& text,
 
 bool QtDialogs::askYesNo(const std::string& text, bool defaultNo) {
     const auto answer =
-        QMessageBox::question(parent_, kCaption, qs(text), QMessageBox::Yes | QMessageBox::No,
+        QMessageBox::question(owner(), kCaption, qs(text), QMessageBox::Yes | QMessageBox::No,
                               defaultNo ? QMessageBox::No : QMessageBox::Yes);
     return answer == QMessageBox::Yes;
 }
@@ -55,7 +65,7 @@ std::optional<std::string> QtDialogs::askSaveFile(const std::string& title,
                                                   const std::string& filter) {
     // The chooser asks before replacing a file that is there.
     const QString chosen =
-        QFileDialog::getSaveFileName(parent_, qs(title), qs(defaultPath), qs(filter));
+        QFileDialog::getSaveFileName(owner(), qs(title), qs(defaultPath), qs(filter));
     if (chosen.isEmpty()) {
         return std::nullopt;
     }

@@ -22,6 +22,9 @@ class QtDialogs : public Dialogs {
                                            const std::string& filter) override;
 
   private:
+    // The window a box is modal to: the program's window the pilot is working in (a child window
+    // waiting for the answer comes back to the front with it), else the main window.
+    QWidget* owner() const;
     std::optional<std::string> prompt(const std::string& text, const std::string& defaultAnswer,
                                       const std::string& title, bool secret);
 

@@ -5,7 +5,9 @@
 #include <QMenu>
 
 #include "app/Session.h"
+#include "forecast/Snapshots.h"
 #include "ui/NotesWindow.h"
+#include "ui/QtText.h"
 
 namespace glidara {
 
@@ -17,7 +19,7 @@ SnapshotWindows::SnapshotWindows(Session& session, QWidget* mapArea, QWidget* ow
     list_->resize(360, 160);
     list_->hide();
     connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        session_.snapshots().chooseSnapshot(item->text().toStdString());
+        session_.snapshots().chooseSnapshot(item->data(Qt::UserRole).toString().toStdString());
     });
     notes_ = new NotesWindow(
         [this](const RichDocument& notes) { session_.snapshots().closeNotes(notes); }, owner);
@@ -32,7 +34,7 @@ void SnapshotWindows::addItems(QMenu* menu) {
     menu->addAction(tr("Notes"), this,
                     [this, &flow] {
                         const NotesForm& form = flow.openNotes();
-                        notes_->showNotes(form.title, form.notes);
+                        notes_->showNotes(form.caption, form.notes);
                     })
         ->setObjectName("RTB");
 }
@@ -50,7 +52,10 @@ void SnapshotWindows::render() {
         const QSignalBlocker quiet(list_);
         list_->clear();
         for (const std::string& file : shown.files) {
-            list_->addItem(QString::fromStdString(file));
+            // The time tells the day's snapshots apart; the file name is at hand as a tip.
+            auto* item = new QListWidgetItem(qs(snapshotLabel(file)), list_);
+            item->setData(Qt::UserRole, qs(file));
+            item->setToolTip(qs(file));
         }
         list_->raise();
     }

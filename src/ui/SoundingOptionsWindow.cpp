@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "pages/SoundingOptionsForm.h"
+#include "ui/ChildWindow.h"
 #include "ui/QtText.h"
 
 namespace glidara {
@@ -86,8 +87,7 @@ void SoundingOptionsWindow::render() {
         userSource_->setText(user);
     }
     if (view.visible && !isVisible()) {
-        show();
-        raise();
+        showOverOwner(this);
     } else if (!view.visible && isVisible()) {
         hide();
     }

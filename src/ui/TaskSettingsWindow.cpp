@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "app/TaskForm.h"
+#include "ui/ChildWindow.h"
 #include "ui/QtText.h"
 
 namespace glidara {
@@ -35,9 +36,7 @@ void TaskSettingsWindow::render(const TaskForm& form) {
 }
 
 void TaskSettingsWindow::showInFront() {
-    show();
-    raise();
-    activateWindow();
+    showOverOwner(this);
 }
 
 void TaskSettingsWindow::closeEvent(QCloseEvent* event) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "app/Session.h"
@@ -56,11 +57,44 @@ void fillList(QListWidget* list, const std::vector<std::string>& entries) {
 TopRow::TopRow(Session& session, QWidget* parent) : QWidget(parent), session_(session) {
     // The row never asks the window to grow: longer captions share the width the pilot gave.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    createChoices(row);
-    createStatus(row);
-    createButtons(row);
+    auto* lines = new QVBoxLayout(this);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    choicesLine_ = new QHBoxLayout();
+    buttonsLine_ = new QHBoxLayout();
+    buttonsLine_->addStretch(1);
+    lines->addLayout(choicesLine_);
+    lines->addLayout(buttonsLine_);
+    createChoices(choicesLine_);
+    createStatus(choicesLine_);
+    buttons_ = new QWidget(this);
+    auto* buttons = new QHBoxLayout(buttons_);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    createButtons(buttons);
+    choicesLine_->addWidget(buttons_);
+}
+
+void TopRow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeButtons();
+}
+
+void TopRow::placeButtons() {
+    int choices = 0;
+    for (int i = 0; i < choicesLine_->count(); ++i) {
+        QLayoutItem* item = choicesLine_->itemAt(i);
+        if (item->widget() != buttons_) {
+            choices += item->sizeHint().width() + choicesLine_->spacing();
+        }
+    }
+    const bool together = width() >= choices + buttons_->sizeHint().width();
+    QHBoxLayout* wanted = together ? choicesLine_ : buttonsLine_;
+    if (wanted->indexOf(buttons_) >= 0) {
+        return;
+    }
+    (together ? buttonsLine_ : choicesLine_)->removeWidget(buttons_);
+    wanted->addWidget(buttons_);
+    updateGeometry();
 }
 
 void TopRow::createChoices(QHBoxLayout* row) {
@@ -93,6 +127,8 @@ void TopRow::createStatus(QHBoxLayout* row) {
     fcst_->setToolTip(
         tr("The forecast period of the field shown: how many hours ahead of its "
            "valid time the forecast was made. Shorter periods are better"));
+    // As wide as the widest period, so that nothing after it moves when the period changes.
+    fcst_->setFixedWidth(fcst_->fontMetrics().horizontalAdvance(QStringLiteral("88hr")) + 8);
     row->addWidget(fcst_);
     wait_ = new QLabel(tr("Please wait..."), this);
     wait_->setObjectName("Pwait");
@@ -120,6 +156,10 @@ void TopRow::createButtons(QHBoxLayout* row) {
     row->addWidget(autoRetrieve_);
     getForecast_ = new QPushButton(tr("Get Yellow Data"), this);
     getForecast_->setObjectName("GetForecast");
+    // Its place stays while it is hidden, so the buttons beside it never move under the pointer.
+    QSizePolicy keepsPlace = getForecast_->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    getForecast_->setSizePolicy(keepsPlace);
     row->addWidget(getForecast_);
     accountButton_ = new QPushButton(tr("Dr Tarvel Account"), this);
     accountButton_->setObjectName("DrTarvel");
@@ -267,6 +307,7 @@ void TopRow::renderButtons(const SelectionBar& bar) {
     optionsButton_->setEnabled(bar.enabled);
     colorsButton_->setText(qs(session_.scene().editor().view().toggleCaption));
     colorsButton_->setEnabled(bar.enabled);
+    placeButtons();
 }
 
 }  // namespace glidara

@@ -33,6 +33,7 @@ class TopRow : public QWidget {
   protected:
     // The pointer over a choice's label closes the other lists.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     struct Choice {
@@ -44,6 +45,9 @@ class TopRow : public QWidget {
     void createChoices(QHBoxLayout* row);
     void createStatus(QHBoxLayout* row);
     void createButtons(QHBoxLayout* row);
+    // The buttons go on the choices' line when the row is wide enough for both, else on a
+    // line of their own below it, so that nothing is squeezed over anything else.
+    void placeButtons();
     void addChoice(SelectionBar::List list, const char* name, const char* listName,
                    QHBoxLayout* row);
     QPushButton* addTimeStep(const QString& caption, const char* name, QHBoxLayout* row);
@@ -60,6 +64,9 @@ class TopRow : public QWidget {
     QPushButton* nextTime_ = nullptr;
     HourSlider* hourSlider_ = nullptr;
     QLabel* fcst_ = nullptr;
+    QHBoxLayout* choicesLine_ = nullptr;
+    QHBoxLayout* buttonsLine_ = nullptr;
+    QWidget* buttons_ = nullptr;
     QLabel* wait_ = nullptr;
     QPushButton* optionsButton_ = nullptr;
     QPushButton* colorsButton_ = nullptr;

@@ -42,11 +42,11 @@ void ViewCommands::addItems(QMenu& menu) {
         [this] { map_.zoomAboutPointer(1 / kZoomStep); });
     add(tr("Fit to Window"), "FitToWindow", {}, [this] {
         session_.scene().fitToWindow();
-        map_.update();
+        rendered_();
     });
     add(tr("Actual Size"), "ActualSize", {}, [this] {
         session_.scene().actualSize();
-        map_.update();
+        rendered_();
     });
     add(tr("Centre Map"), "CentreMap", {QKeySequence(Qt::Key_Home)}, [this] {
         session_.scene().centreMap(session_.view().circlesShown);

@@ -15,6 +15,7 @@
 #include "ui/QtProgress.h"
 #include "ui/QtText.h"
 #include "ui/SplashWindow.h"
+#include "ui/ToolkitSettings.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         QMessageBox::critical(nullptr, "Glidara", glidara::qs(prepared.message()));
         return 1;
     }
+    glidara::keepToolkitSettingsIn(folder);
 
     glidara::SystemClock clock;
     glidara::QtDialogs dialogs;

@@ -136,6 +136,39 @@ TEST_F(TextImportFlowTest, ACurrentLayoutFileIsReadFromItsKeysWithoutQuestions) 
     EXPECT_EQ(stored(kTuesdayStore).grid.at(1, 7, 2, 3), 321);
 }
 
+// The older layout's date words on the marker line do not make it an older file: its keys tell
+// the parameter, hour and date, and nothing is asked.
+TEST_F(TextImportFlowTest, OlderDateWordsBeforeTheKeysLeaveTheFileInTheCurrentLayout) {
+    std::string text = keyedField(222);
+    text.replace(0, 3, "---BLIPMAP Sat 12/12 1800Z( grid: NE hft 6hr");
+    source.write("keyed.txt", text + std::string(1000, ' '));
+    const ImportOutcome outcome = import();
+    EXPECT_TRUE(asked().empty());
+    EXPECT_EQ(outcome.received, 1);
+    EXPECT_EQ(stored(kTuesdayStore).grid.at(1, 7, 2, 3), 222);
+}
+
+TEST_F(TextImportFlowTest, EachRefusedFileIsNamedWithItsReason) {
+    std::string unknown = keyedField(100);
+    unknown.replace(unknown.find("wfpm"), 4, "newparm");
+    source.write("a_unknown.txt", unknown + std::string(1000, ' '));
+    source.write("b_good.txt", keyedField(321) + std::string(1000, ' '));
+    source.write("c_again.txt", keyedField(300) + std::string(1000, ' '));
+    const ImportOutcome outcome = import();
+    EXPECT_EQ(outcome.received, 1);
+    ASSERT_EQ(outcome.rejectedFiles.size(), 2u);
+    EXPECT_EQ(fs::path(outcome.rejectedFiles[0].file).filename(), "a_unknown.txt");
+    EXPECT_TRUE(
+        outcome.rejectedFiles[0].reason.starts_with("Can't determine what Blipmap file this is"))
+        << outcome.rejectedFiles[0].reason;
+    EXPECT_EQ(fs::path(outcome.rejectedFiles[1].file).filename(), "c_again.txt");
+    EXPECT_EQ(outcome.rejectedFiles[1].reason,
+              "the day already holds this parameter and hour with a forecast period of 12hr");
+    const std::string log = home.read("Downloads.txt");
+    EXPECT_NE(log.find("a_unknown.txt"), std::string::npos);
+    EXPECT_NE(log.find("c_again.txt"), std::string::npos);
+}
+
 // Good data held is kept: a wrong field or a longer forecast for the same cell never replaces it,
 // whether it comes in the same import or a later one; a shorter forecast does.
 TEST_F(TextImportFlowTest, GoodDataHeldIsReplacedOnlyByAShorterForecast) {

@@ -38,9 +38,9 @@ TEST(TextImport, SizeLimitsAndTheGridWordDecideWhatIsListedAndRead) {
     } rows[] = {
         {"a_small.txt", 900, "RUC 20km model", false, false},
         {"b_smallest.txt", 1001, "RUC 20km model", true, true},
-        {"c_listed_last.txt", 14999, "RUC 20km model", true, true},
-        {"d_read_only.txt", 15000, "RUC 20km model", false, true},
-        {"e_current_size.txt", 36000, "RUC 20km model", false, true},
+        {"c_older_size.txt", 14999, "RUC 20km model", true, true},
+        {"d_larger.txt", 15000, "RUC 20km model", true, true},
+        {"e_current_size.txt", 36000, "RUC 20km model", true, true},
         {"f_beyond_the_cap.txt", 1u << 20, "RUC 20km model", false, false},
         {"g_other_grid.txt", 5000, "RUC 40km model", false, true},
     };
@@ -67,6 +67,51 @@ TEST(TextImport, SizeLimitsAndTheGridWordDecideWhatIsListedAndRead) {
     ASSERT_FALSE(files.empty());
     EXPECT_EQ(files.front().entry, " Thermal Updraft Velocity [fpm]RUC 20km model" +
                                        std::string(15, ' ') + ">>>b_smallest.txt");
+}
+
+// A field in the current layout, the provider's files of today, padded to `size` bytes.
+std::string keyedField(std::size_t size, std::string_view code = "wfpm",
+                       std::string_view firstLine = "--------- NE = Northeast, 20 km grid 21x17") {
+    std::string text = std::string(firstLine) +
+                       "\nThermal Updraft Velocity    Param= " + std::string(code) +
+                       " Fcst= 12 hr\nValidZ= 1800 ValidLST= 1400 EDT Day= 2004 3 30 TUE\n"
+                       "Subgrid= NE Indexs= 209 229 103 119 AnalZ= 6\n";
+    for (int y = 0; y < 17; ++y) {
+        for (int x = 0; x < 21; ++x) {
+            text += "450" + std::string(x == 20 ? "\n" : " ");
+        }
+    }
+    text.resize(size, ' ');
+    return text;
+}
+
+TEST(TextImport, FilesInTheCurrentLayoutAreListedWhenTheirHeaderReads) {
+    test::TempFolder dir;
+    const struct {
+        const char* name;
+        std::string text;
+        bool listed;
+    } rows[] = {
+        {"a_19k.txt", keyedField(19000), true},
+        {"b_26k.txt", keyedField(26000), true},
+        {"c_older_date_words.txt",
+         keyedField(20000, "wfpm", "---BLIPMAP Sat 12/12 1800Z( grid: NE, 20 km grid"), true},
+        // Listed, so that the import can tell why it refuses it.
+        {"d_unknown_parameter.txt", keyedField(20000, "newparm"), true},
+        {"e_damaged_header.txt", "--- Param= wfpm\nno more\n" + std::string(2000, ' '), false},
+        {"f_no_field.txt", std::string(5000, 'x'), false},
+    };
+    for (const auto& row : rows) {
+        dir.write(row.name, row.text);
+    }
+    std::vector<std::string> listed;
+    for (const RecognisedFile& file : recognisedFiles(dir.path())) {
+        listed.push_back(file.path.filename().string());
+    }
+    for (const auto& row : rows) {
+        EXPECT_EQ(std::find(listed.begin(), listed.end(), row.name) != listed.end(), row.listed)
+            << row.name;
+    }
 }
 
 TEST(TextImport, OneFolderBelowIsReadAndTwoAreNot) {

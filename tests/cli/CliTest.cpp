@@ -839,7 +839,9 @@ TEST(Cli, ImportAsksForEveryNeededAnswerAndStoresTheFiles) {
     EXPECT_EQ(json["rejected"], 3);
     ASSERT_EQ(json["rejectedFiles"].size(), 3u);
     for (const auto& file : json["rejectedFiles"]) {
-        EXPECT_EQ(file["reason"].get<std::string>().rfind("the day holds a forecast of ", 0), 0u)
+        EXPECT_EQ(file["reason"].get<std::string>().rfind(
+                      "the day already holds this parameter and hour", 0),
+                  0u)
             << file;
     }
     EXPECT_NE(again.err.find("No new data received"), std::string::npos);

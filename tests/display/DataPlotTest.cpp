@@ -133,14 +133,17 @@ TEST_F(DataPlotTest, BelowFullOpacityTheCirclesFormALayerAndTheValuesContrastOve
     EXPECT_EQ(texts[1].fill, (Rgb{0, 0, 0}));
     EXPECT_EQ(texts[3].fill, (Rgb{0, 0, 0}));
 
-    // At full opacity the plot is drawn as always: circle and value point by point, in black.
+    // At full opacity circle and value are drawn point by point, each value in the colour that
+    // stands out from its circle: white on the pure blue of 0, black on the lighter colours.
     request.opacity = 1;
     canvas.restorePicture();
     plot.replot(request);
     EXPECT_TRUE(canvas.itemsOf(Kind::BeginLayer).empty());
-    for (const auto& text : canvas.itemsOf(Kind::Text)) {
-        EXPECT_EQ(text.fill, (Rgb{0, 0, 0}));
-    }
+    const auto full = canvas.itemsOf(Kind::Text);
+    ASSERT_EQ(full.size(), 6u);
+    EXPECT_EQ(full[0].text, "0");
+    EXPECT_EQ(full[0].fill, (Rgb{255, 255, 255}));
+    EXPECT_EQ(full[1].fill, (Rgb{0, 0, 0}));
 }
 
 TEST_F(DataPlotTest, OnlyPointsOnThePictureAreDrawnAndOnlyThoseInTheWindowCount) {

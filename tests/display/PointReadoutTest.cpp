@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "display/ScaleEditor.h"
 #include "forecast/ForecastDay.h"
 #include "maps/GeoTransform.h"
 #include "maps/ModelGrid.h"
@@ -126,13 +127,13 @@ TEST_F(PointReadoutTest, ThePinnedPanelListsAllParametersAtThePoint) {
     EXPECT_EQ(values[10].text, "");  // not held at this hour
 }
 
-TEST(ReadoutUnit, IsTheCatalogueUnitOfTheHeldValue) {
+TEST(HeldValueUnit, IsTheCatalogueUnitOfTheHeldValue) {
     const struct {
         int parameter;
         const char* unit;
     } cases[] = {{1, "fpm"}, {2, "ftMSL"}, {4, "ft"}, {6, "kt"}, {9, "%"}, {12, "J/kg"}, {0, ""}};
     for (const auto& c : cases) {
-        EXPECT_EQ(readoutUnit(c.parameter), c.unit) << c.parameter;
+        EXPECT_EQ(heldValueUnit(c.parameter), c.unit) << c.parameter;
     }
 }
 

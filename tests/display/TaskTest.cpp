@@ -97,7 +97,7 @@ struct TaskEditTest : ::testing::Test {
     TurnpointTable turnpoints = table();
 };
 
-TEST_F(TaskEditTest, AsksUntilTheTaskIsValidAndWritesEveryAnswer) {
+TEST_F(TaskEditTest, AsksUntilTheTaskIsValidAndWritesTheValidTask) {
     folder.write("Task.txt", "3-1,2-2\r\n");
     dialogs.answer("1-5,,3-1");
     dialogs.answer("1-5,2-1");
@@ -117,11 +117,12 @@ TEST_F(TaskEditTest, AsksUntilTheTaskIsValidAndWritesEveryAnswer) {
     EXPECT_TRUE(dialogs.allAnswersUsed());
 }
 
-TEST_F(TaskEditTest, CancellingLeavesTheTaskAsLastWritten) {
+TEST_F(TaskEditTest, CancellingAfterAnInvalidTaskKeepsThePreviousTask) {
+    folder.write("Task.txt", "1-5,2-1\r\n");
     dialogs.answer("1-5,99-1");
     dialogs.answer(std::nullopt);
     EXPECT_FALSE(editTask(folder.path(), turnpoints, dialogs));
-    EXPECT_EQ(taskFile(), "1-5,99-1\r\n");
+    EXPECT_EQ(taskFile(), "1-5,2-1\r\n");
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"1-5,99-1 is not a valid task"});
 }
 

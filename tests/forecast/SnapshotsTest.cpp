@@ -35,6 +35,20 @@ TEST(MakeOK, GivesTwoDigitFieldsAndA24HourClock) {
     }
 }
 
+TEST(SnapshotLabel, ShowsTheTimeFirst) {
+    const struct {
+        const char* name;
+        const char* label;
+    } rows[] = {
+        {"NE_040330_Tue_Mar_30_21C_17R.snap03-30-2004_14~15~00", "14:15:00  03/30/2004"},
+        {"NE_040330_Tue_Mar_30_21C_17R.snap03-30-2004_02~15~00", "02:15:00  03/30/2004"},
+        {"someone else's file", "someone else's file"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(snapshotLabel(row.name), row.label) << row.name;
+    }
+}
+
 TEST(MakeOK, MorningAndAfternoonOfOneClockReadingGiveTwoNames) {
     const DateTime morning{2004, 3, 30, 2, 15, 0};
     const DateTime afternoon{2004, 3, 30, 14, 15, 0};

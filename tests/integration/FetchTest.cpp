@@ -153,11 +153,17 @@ TEST_F(FetchTest, ShorterPeriodsReplaceLongerOnesAndNeverTheOtherWay) {
         EXPECT_EQ(label(1, kColumn18z).caption, std::to_string(step.period) + "hr");
         EXPECT_EQ(label(1, kColumn18z).labelColour, CellColour::Green);
     }
-    // Only the longer period is an error worth logging; the same one again is not.
+    // Only the longer period is an error; the same one again is logged as not newer, so that
+    // every file the summary counts against the run has its line.
     const std::vector<std::string> logged = log();
     EXPECT_EQ(std::count(logged.begin(), logged.end(),
                          "FORECAST ERROR, asked for " + url("wfpm.18z.data.zip") +
                              " and got greater forecast period than already have."),
+              1);
+    EXPECT_EQ(std::count(logged.begin(), logged.end(),
+                         "NOT NEWER, asked for " + url("wfpm.18z.data.zip") +
+                             " and got the same 12hr forecast period as already have; the newer "
+                             "one is not on the server yet."),
               1);
     EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
                             [](const std::string& l) { return l.find("error") != l.npos; }),

@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QTest>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "FixtureFolder.h"
@@ -19,14 +21,18 @@ namespace glidara::test {
 class FixtureWindowTest : public QObject {
   protected:
     // Loads the session (declining the offer to fetch) and shows and activates the main window
-    // over it. False when a step failed.
-    bool openFixtureWindow() {
+    // over it; `prepare` adds to the program folder before the session loads it. False when a
+    // step failed.
+    bool openFixtureWindow(const std::function<void(const std::filesystem::path&)>& prepare = {}) {
         dir_ = std::make_unique<TempFolder>();
         dialogs_ = std::make_unique<ScriptedDialogs>();
         clock_ = std::make_unique<FixedClock>(DateTime{2026, 7, 4, 12, 0, 0});
         canvas_ = std::make_unique<QImageCanvas>();
         if (!prepareFixtureFolder(dir_->path())) {
             return false;
+        }
+        if (prepare) {
+            prepare(dir_->path());
         }
         session_ = std::make_unique<Session>(dir_->path(), *dialogs_, *clock_, *canvas_);
         dialogs_->answerYesNo(false);  // no fetch now

@@ -1,10 +1,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -61,6 +63,21 @@ ImportMainWindow::ImportMainWindow() {
     }
 }
 
+// A field in the provider's current layout, as its files come today, padded to `size` bytes.
+std::string currentField(std::size_t size, const std::string& code) {
+    std::string text =
+        "--------- NE = Northeast, 20 km grid 21x17 ---------\nTitle    Param= " + code +
+        " Fcst= 12 hr\nValidZ= 1800 ValidLST= 1400 EDT Day= 2004 3 30 TUE\n"
+        "Subgrid= NE Indexs= 209 229 103 119 AnalZ= 6\n";
+    for (int y = 0; y < 17; ++y) {
+        for (int x = 0; x < 21; ++x) {
+            text += "450" + std::string(x == 20 ? "\n" : " ");
+        }
+    }
+    text.resize(size, ' ');
+    return text;
+}
+
 }  // namespace
 
 class ImportWindowTest : public QObject {
@@ -68,6 +85,7 @@ class ImportWindowTest : public QObject {
 
   private Q_SLOTS:
     void theChosenFolderIsImportedAndItsDayShownAfterClosing();
+    void currentFilesAreListedAndEachRefusalIsTold();
 };
 
 void ImportWindowTest::theChosenFolderIsImportedAndItsDayShownAfterClosing() {
@@ -107,6 +125,9 @@ void ImportWindowTest::theChosenFolderIsImportedAndItsDayShownAfterClosing() {
              QString("Get These Files (select one whose date you wish to use)"));
     QVERIFY(fs::exists(w.dir / "Blipmap Data" / "NE_040330_Tue_Mar_30_21C_17R.blp"));
     QVERIFY(w.dialogs.messages().empty());
+    // The date list holds the day at once, while the window is still open.
+    const std::vector<std::string>& dates = w.session->selection().bar().dates;
+    QVERIFY(std::find(dates.begin(), dates.end(), "Tue_Mar_30_2004") != dates.end());
 
     // Closing the window returns to the main window, on the day imported for the map's region.
     import->close();
@@ -115,6 +136,32 @@ void ImportWindowTest::theChosenFolderIsImportedAndItsDayShownAfterClosing() {
     QVERIFY(w.window->isVisible());
     QCOMPARE(QString::fromStdString(w.session->selection().bar().dateLabel),
              QString("Tue_Mar_30_2004"));
+}
+
+void ImportWindowTest::currentFilesAreListedAndEachRefusalIsTold() {
+    ImportMainWindow w;
+    test::TempFolder current;
+    current.write("ne_wfpm.txt", currentField(19000, "wfpm"));
+    current.write("ne_hft.txt", currentField(26000, "hft"));
+    current.write("ne_new.txt", currentField(20000, "newparm"));
+    w.window->findChild<QAction*>("getTextdata")->trigger();
+    ImportWindow* import = w.importWindow();
+    QTRY_VERIFY(import->isVisible());
+    import->folders()->setCurrentIndex(
+        import->folderModel()->index(QString::fromStdString(current.path())));
+    QCOMPARE(import->files()->count(), 3);
+
+    QTest::mouseClick(import->getThese(), Qt::LeftButton);
+    QCOMPARE(w.session->importForm().lastImport().received, 2);
+    QCOMPARE(import->getThese()->text(),
+             QString("Get These Files (select one whose date you wish to use)"));
+    // What the import did stays readable in the window, naming the file refused and why.
+    auto* result = import->findChild<QLabel*>("ImportResult");
+    QVERIFY(result != nullptr && result->isVisible());
+    QVERIFY2(result->text().startsWith("Got 2 OK and got 1 wrong in "), qPrintable(result->text()));
+    QVERIFY2(result->text().contains("ne_new.txt: Can't determine what Blipmap file this is"),
+             qPrintable(result->text()));
+    import->close();
 }
 
 QTEST_MAIN(ImportWindowTest)

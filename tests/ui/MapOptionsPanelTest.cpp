@@ -144,6 +144,7 @@ void MapOptionsPanelTest::draggingMovesThePanel() {
     QWidget window;
     window.resize(1600, 900);
     MapOptionsPanel panel(grid, {}, &window);
+    panel.resize(800, 500);
     panel.move(10, 20);
     window.show();
     auto* status = panel.findChild<QLabel*>("statusLine");

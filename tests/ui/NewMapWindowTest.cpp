@@ -1,4 +1,5 @@
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -41,6 +42,10 @@ void NewMapWindowTest::twoClicksOnAPictureMakeAMapThatPlotsTheDay() {
     dialogs.answerYesNo(false);  // no fetch of what became due
     session.activate();
 
+    // A map whose offset from Zulu differs from the day's: the new map made from it learns the
+    // day's offset while its day loads.
+    session.scene().setZuluOffset(-6);
+
     QStringList menu;
     for (const QAction* action : window.findChild<QMenu*>("Rightclick")->actions()) {
         menu << action->text();
@@ -80,6 +85,15 @@ void NewMapWindowTest::twoClicksOnAPictureMakeAMapThatPlotsTheDay() {
     QTRY_VERIFY(commands->pictureWindow() == nullptr);
 
     QCOMPARE(window.findChild<QPushButton*>("SeeMap")->text(), QString("Ridge"));
+    // The status line tells the next ideal time as choosing the map again does.
+    auto* statusLine = window.findChild<QLabel*>("statusLine");
+    const QString made = statusLine->text();
+    QVERIFY2(made.contains("ideal time"), qPrintable(made));
+    dialogs.answerYesNo(false);  // offers to fetch what is due, should they come
+    dialogs.answerYesNo(false);
+    session.selection().chooseMap("Mifflin");
+    session.selection().chooseMap("Ridge");
+    QCOMPARE(statusLine->text(), made);
     QCOMPARE(window.findChild<QPushButton*>("SeeParameter")->text(), QString("Thermal Strength"));
     QCOMPARE(session.settings().currentMap, std::string("Ridge"));
     QVERIFY(std::filesystem::exists(dir / "Ridge.ini"));

@@ -80,7 +80,8 @@ void NotesWindowTest::typedNotesAreKeptAndAnEmptyBoxRemovesThem() {
     NotesWindow* notes = w.notes();
     QVERIFY(notes != nullptr);
     QTRY_VERIFY(notes->isVisible());
-    QCOMPARE(notes->windowTitle(), QString(kNotes));
+    QCOMPARE(notes->windowTitle(), QString("Notes for Saturday Jul 04 2026 (%1)").arg(kNotes));
+    QVERIFY(!notes->box()->placeholderText().isEmpty());
     QVERIFY(notes->box()->toPlainText().isEmpty());
     // The box fills a window the pilot can resize.
     notes->resize(640, 400);
@@ -122,6 +123,10 @@ void NotesWindowTest::theSnapshotListBringsBackAChosenSnapshot() {
     w.item("ReloadSnap")->trigger();
     QTRY_VERIFY(list->isVisible());
     QCOMPARE(list->count(), 2);
+    // The time first, which tells the day's snapshots apart; the file name as a tip.
+    QCOMPARE(list->item(0)->text(), QString("08:15:00  07/04/2026"));
+    QCOMPARE(list->item(0)->toolTip(),
+             QString("NE_260704_Sat_Jul_04_81C_67R.snap07-04-2026_08~15~00"));
     w.dir.write("Blipmap Data/NE_260704_Sat_Jul_04_81C_67R.blp", "damaged");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(0)).center());

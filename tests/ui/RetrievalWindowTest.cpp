@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "FixtureDay.h"
@@ -164,6 +165,9 @@ void RetrievalWindowTest::theRetrieveButtonFetchesTheDay() {
     QVERIFY(waitShown);
     QVERIFY(!buttonReachable);
     QVERIFY(!listFiles(findNoCase(w.dir.path(), kStoreFolder), "*.blp").empty());
+    // The day fetched is in the date list at once.
+    const std::vector<std::string>& dates = w.session->selection().bar().dates;
+    QVERIFY(std::find(dates.begin(), dates.end(), "Sat_Jul_04_2026") != dates.end());
     QCOMPARE(w.button("SeeDate")->text(), QString("Today"));
     QCOMPARE(w.button("SeeParameter")->text(), QString("Thermal Strength"));
     for (int row = 1; row <= kParameterCount; ++row) {

@@ -117,8 +117,13 @@ void TurnpointsWindowTest::thePointerOverATurnpointShowsItsName() {
 void TurnpointsWindowTest::theResolutionLabelShowsTheMapsScale() {
     auto* res = window_->findChild<QLabel*>("Res");
     QVERIFY(res != nullptr);
-    QCOMPARE(res->text(), QString::fromStdString(session_->scene().definition().resolutionText));
-    QVERIFY(!res->text().isEmpty());
+    // Labelled, and following the zoom: zoomed in, a screen pixel spans less ground.
+    QVERIFY2(res->text().contains(" ft/pixel"), qPrintable(res->text()));
+    const int feet = res->text().section(' ', 0, 0).toInt();
+    QVERIFY(feet > 0);
+    action("Zoom In")->trigger();
+    const int zoomed = res->text().section(' ', 0, 0).toInt();
+    QVERIFY2(zoomed > 0 && zoomed < feet, qPrintable(res->text()));
 }
 
 QTEST_MAIN(TurnpointsWindowTest)

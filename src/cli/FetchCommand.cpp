@@ -35,6 +35,8 @@ const char* outcomeText(RunOutcome outcome) {
             return "busy";
         case RunOutcome::Incomplete:
             return "incomplete";
+        case RunOutcome::DamagedStoreKept:
+            return "damaged store kept";
     }
     return "";
 }
@@ -101,6 +103,7 @@ int runFetch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     result["failures"] = failures;
     result["store"] = fetched.store ? nlohmann::json(*fetched.store) : nlohmann::json(nullptr);
+    result["keptAside"] = fetched.keptAside;
     out << jsonText(result) << '\n';
     if (fetched.outcome == RunOutcome::Busy) {
         err << "fetch: busy: " << fetched.reason << '\n';

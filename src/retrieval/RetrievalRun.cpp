@@ -207,6 +207,7 @@ void Retrieval::GetDataForDate() {
     };
     outcome_ = RunOutcome::Ran;
     reason_.clear();
+    setAside_.clear();
     Result<FolderLock> lock =
         FolderLock::acquire(folder_, lockWait_, [this] { return progress_.cancelRequested(); });
     if (!lock.ok()) {
@@ -492,6 +493,9 @@ void Retrieval::endRun() {
     // The day is saved before it is shown again: a reload of a date without a store puts the
     // previous date back, and what this run wrote must not be saved under that date.
     auto save = [&] {
+        if (!setAsideUnreadableStore()) {
+            return;
+        }
         const Result<bool> saved =
             SaveDayStore(day, findNoCase(folder_, kStoreFolder), regionCode, false);
         if (!saved.ok()) {
@@ -525,12 +529,55 @@ void Retrieval::endRun() {
         steps_->beep();
     }
     save();
+    tellSetAsideStores();
     steps_->buttonsOn();
     grid_.setRunInProgress(false);
     if (!quiet_) {
         steps_->showOptions();
     }
     steps_->showWait(false);
+}
+
+// A store of the day that cannot be read is renamed before the run writes a new one: what it
+// held may still be recovered, which a replaced file never could be. False when it could not be
+// renamed: the day is then not written over it.
+bool Retrieval::setAsideUnreadableStore() {
+    ForecastDay& day = *target_.day;
+    if (!dayStoreWouldBeWritten(day, false)) {
+        return true;
+    }
+    const std::string regionCode = RegionCode(target_.region).value_or("");
+    Result<std::vector<SetAsideStore>> setAside = setAsideUnreadableStores(
+        findNoCase(folder_, kStoreFolder),
+        storeFilePrefix(regionCode, day.year, day.month, day.day, day.weekday), clock_.local());
+    if (!setAside.ok()) {
+        outcome_ = RunOutcome::NotSaved;
+        reason_ = setAside.status().message();
+        dialogs_.message(reason_);
+        return false;
+    }
+    setAside_.insert(setAside_.end(), setAside->begin(), setAside->end());
+    return true;
+}
+
+// Told even in a quiet run, as a store that could not be written is: the pilot learns that the
+// day's file was damaged, and where it went.
+void Retrieval::tellSetAsideStores() {
+    std::string text;
+    for (const SetAsideStore& store : setAside_) {
+        text += (text.empty() ? "" : " ") + store.why + " It was kept as \"" + store.keptAs +
+                "\" before the day was stored anew.";
+    }
+    if (text.empty()) {
+        return;
+    }
+    if (outcome_ == RunOutcome::Ran) {
+        outcome_ = RunOutcome::DamagedStoreKept;
+        reason_ = text;
+    } else {
+        reason_ += (reason_.empty() ? "" : " ") + text;
+    }
+    dialogs_.message(text);
 }
 
 }  // namespace glidara

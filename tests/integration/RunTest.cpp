@@ -14,6 +14,7 @@
 #include "common/ProgramFolder.h"
 #include "display/RecordingCanvas.h"
 #include "forecast/Catalogue.h"
+#include "forecast/DayStore.h"
 #include "retrieval/CurlDownloader.h"
 
 namespace glidara {
@@ -137,6 +138,50 @@ TEST_F(RunTest, AStoreThatCannotBeWrittenIsItsOwnOutcomeAndIsTold) {
               std::string::npos);
     // The fields are still held: a later save may write them.
     EXPECT_EQ(record(1, 7).result(), FetchResult::Held);
+}
+
+TEST_F(RunTest, AStoreThatCannotBeReadIsKeptAsideBeforeTheDayIsStoredAnew) {
+    Result<std::string> readable = encodeDayStore(DataGrid{}, DownloadStatus{}, 81, 67);
+    ASSERT_TRUE(readable.ok());
+    std::string newerCounts = *readable;
+    newerCounts.replace(10, 2, "16");  // one parameter more than the program keeps
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"damaged", "1234      151622 not a zlib stream"}, {"newer counts", newerCounts}};
+    const std::string keptAs = std::string(kStore) + ".damaged-260704-150000";
+    simulator().control(R"({"force_period": 12})");
+    bool first = true;
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        dir.write(kStore, bytes);
+        fs::remove(dir / keptAs);
+        dialogs.clear();
+        // The window reads the day's store, cannot, and offers to fetch the day.
+        dialogs.answerYesNo(true);
+        if (first) {
+            session.activate();
+            first = false;
+        } else {
+            session.selection().showDate("Today");
+        }
+        const Retrieval& run = session.retrieval();
+        EXPECT_EQ(run.outcome(), RunOutcome::DamagedStoreKept);
+        EXPECT_EQ(dir.read(keptAs), bytes);
+        EXPECT_TRUE(readDayStoreFile(dir / kStore).ok());
+        EXPECT_EQ(record(1, 7).result(), FetchResult::Held);
+        EXPECT_NE(run.reason().find("NE_260704_Sat_Jul_04_81C_67R.blp.damaged-260704-150000"),
+                  std::string::npos)
+            << run.reason();
+        ASSERT_FALSE(dialogs.messages().empty());
+        EXPECT_EQ(dialogs.messages().back(), run.reason());
+    }
+    // A store that reads is never set aside: the 6 hr forecasts now due extend it.
+    simulator().control(R"({"force_period": null})");
+    session.GetForecast();
+    EXPECT_EQ(record(1, 7).fcst(), 6);
+    EXPECT_EQ(session.retrieval().outcome(), RunOutcome::Ran);
+    EXPECT_TRUE(session.retrieval().setAsideStores().empty());
 }
 
 TEST_F(RunTest, ARunWaitsForAnotherOnTheSameFolderAndThenReportsBusy) {

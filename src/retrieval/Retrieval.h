@@ -192,7 +192,7 @@ class Retrieval {
     void noteFailure(const std::string& kind);
     void startRun();
     bool duePass(const std::string& prefix);
-    bool endsAfterLeadRow();
+    bool endsAfterLeadRow(const std::string& prefix);
     void logRunSummary();
     void retryPass(const std::string& prefix);
     void endRun();

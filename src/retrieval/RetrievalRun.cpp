@@ -331,15 +331,20 @@ void Retrieval::startRun() {
     runStart_ = clock_.local().serialSeconds();
 }
 
-// After thermal strength: auto-retrieve goes on only when it brought something. The pilot is
-// asked only when it was asked for: with nothing of it due, the question's "did not find any"
-// would not be true. True when the pass ends here.
-bool Retrieval::endsAfterLeadRow() {
-    if (flags_.FilesReceived != 0 || (!quiet_ && requestCount_ == 0)) {
+// After thermal strength: auto-retrieve goes on only when it brought something, and the pilot
+// is asked whether to go on whenever nothing was received by then — also when none of its cells
+// was due or its row is hidden. Only a pass with nothing due at all asks nothing: there would be
+// nothing to go on with. True when the pass ends here.
+bool Retrieval::endsAfterLeadRow(const std::string& prefix) {
+    if (flags_.FilesReceived != 0) {
         return false;
     }
     if (quiet_) {
         return true;
+    }
+    if (requestCount_ == 0 &&
+        rowUrls(Parameter::ThermalStrength + 1, kParameterCount, prefix).empty()) {
+        return false;
     }
     const bool yes = dialogs_.askYesNo(
         "I have checked for new (yellow ones) Thermal Strength data and did not find "
@@ -383,7 +388,7 @@ bool Retrieval::duePass(const std::string& prefix) {
             }
         }
         if (r == Parameter::ThermalStrength) {
-            if (endsAfterLeadRow()) {
+            if (endsAfterLeadRow(prefix)) {
                 return false;
             }
             expectRest();

@@ -184,6 +184,42 @@ TEST_F(RunTest, AStoreThatCannotBeReadIsKeptAsideBeforeTheDayIsStoredAnew) {
     EXPECT_TRUE(session.retrieval().setAsideStores().empty());
 }
 
+TEST_F(RunTest, WithThermalStrengthHiddenThePilotIsStillAskedWhetherToGoOn) {
+    constexpr const char* kGoOn =
+        "I have checked for new (yellow ones) Thermal Strength data and did not find any.  There "
+        "is little chance of other data being available.  Do you want me to finish checking all "
+        "yellow data?";
+    showToday(false);
+    session.statusGrid().HSCol(Parameter::ThermalStrength);
+    // Nothing of thermal strength was received by the end of its row, hidden as it is.
+    const struct {
+        bool goOn;
+        int requests;  // the probes, then 13 rows of 5 hours when the pilot goes on
+        const char* marker;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {false,
+         2,
+         "No",
+         {kGetToday, kGoOn, "No new data received of the 0 files asked for.",
+          "There is no data on this computer for this map for Today"}},
+        {true, 2 + 65, "NoMsg", {kGetToday, kGoOn}},
+    };
+    for (const auto& [goOn, requests, marker, texts] : cases) {
+        SCOPED_TRACE(goOn);
+        dialogs.clear();
+        simulator().control(R"({"clear_requests": true})");
+        dialogs.answerYesNo(true);  // today's forecast, offered over the sample day
+        dialogs.answerYesNo(goOn);
+        session.GetForecast();
+        EXPECT_EQ(dialogs.texts(), texts);
+        EXPECT_EQ(session.retrieval().marker(), marker);
+        EXPECT_EQ(test::simulatorRequests(), requests);
+        EXPECT_EQ(fs::exists(dir / kStore), goOn);
+        EXPECT_TRUE(dialogs.allAnswersUsed());
+    }
+}
+
 TEST_F(RunTest, ARunWaitsForAnotherOnTheSameFolderAndThenReportsBusy) {
     Result<FolderLock> other = FolderLock::acquire(dir.path(), std::chrono::milliseconds(0));
     ASSERT_TRUE(other.ok());

@@ -41,19 +41,6 @@ const char* outcomeText(RunOutcome outcome) {
     return "";
 }
 
-// Another retrieval held the program folder: cron may simply try again later.
-constexpr int kBusyStatus = 3;
-
-// Whole seconds from 0 to a day.
-std::optional<long> parseSeconds(const std::string& text) {
-    if (text.empty() || text.size() > 5 ||
-        text.find_first_not_of("0123456789") != std::string::npos) {
-        return std::nullopt;
-    }
-    const long seconds = std::stol(text);
-    return seconds <= 86400 ? std::optional<long>(seconds) : std::nullopt;
-}
-
 }  // namespace
 
 int runFetch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -61,11 +48,8 @@ int runFetch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const auto home = programFolderFromArguments(args, rest);
     const auto map = optionValue(args, "--map");
     const std::string which = optionValue(args, "--date").value_or("today");
-    const std::optional<std::string> waitText = optionValue(args, "--wait");
-    std::optional<long> wait = std::chrono::seconds(Retrieval::kDefaultLockWait).count();
-    if (waitText) {
-        wait = parseSeconds(*waitText);
-    }
+    const std::optional<std::chrono::seconds> wait =
+        waitArgument(args, Retrieval::kDefaultLockWait);
     if (!map || (which != "today" && which != "yesterday") || !wait) {
         err << "usage: glidara-cli fetch --home DIR --map NAME [--date today|yesterday] "
                "[--wait SECONDS]\n";
@@ -79,7 +63,7 @@ int runFetch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     ConsoleDialogs dialogs(err);
     CurlMultiDownloader downloader;
     const QuietFetchResult fetched =
-        fetchMapDay(home, *map, date, downloader, clock, dialogs, std::chrono::seconds(*wait));
+        fetchMapDay(home, *map, date, downloader, clock, dialogs, *wait);
     if (!fetched.problem.empty()) {
         err << "fetch: " << fetched.problem << '\n';
         return 1;

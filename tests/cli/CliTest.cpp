@@ -629,6 +629,17 @@ TEST(Cli, SnapshotSavesListsAndRestoresAMapsDay) {
     const std::string morningBytes = *readWholeFile(store);
     ASSERT_TRUE(replaceFileAtomically(store, "the afternoon's store").ok());
     ASSERT_TRUE(setFileModifiedLocal(store, {2026, 7, 4, 14, 0, 0}).ok());
+    {
+        // A retrieval holds the folder for the whole wait: nothing changes, and the status says
+        // busy as fetch's does.
+        Result<FolderLock> other = FolderLock::acquire(home, std::chrono::milliseconds(0));
+        ASSERT_TRUE(other.ok());
+        const CliRun busy = snapshot({"restore", "--file", morning, "--wait", "0"});
+        EXPECT_EQ(busy.status, 3) << busy.err;
+        EXPECT_NE(busy.err.find(home.string()), std::string::npos) << busy.err;
+        EXPECT_EQ(*readWholeFile(store), "the afternoon's store");
+    }
+    EXPECT_EQ(snapshot({"restore", "--file", morning, "--wait", "soon"}).status, 2);
     const CliRun restored = snapshot({"restore", "--file", morning});
     ASSERT_EQ(restored.status, 0) << restored.err;
     EXPECT_EQ(restored.out, "{\"store\":\"NE_260704_Sat_Jul_04_81C_67R.blp\",\"restored\":\"" +

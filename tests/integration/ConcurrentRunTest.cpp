@@ -403,6 +403,25 @@ TEST_F(ConcurrentRunTest, AServerThatStopsAnsweringEndsTheRunWithinOneStallLimit
     EXPECT_EQ(run.failures()[0].kind, "no reply");
 }
 
+TEST_F(ConcurrentRunTest, ARequestLeftUnansweredCostsTheRunOnlyItself) {
+    // The server never answers BL top at 18Z, and answers everything else.
+    simulator().control(R"({"fault": "timeout", "fault_match": "hft.18z.*", "hang_seconds": 30})");
+    network(20, 0, 0);
+    CurlMultiDownloader::Options options;
+    options.limits.connectTimeoutSeconds = 2;
+    options.limits.totalTimeoutSeconds = 4;
+    options.limits.stallSeconds = 2;
+    Pilot pilot(std::make_unique<CurlMultiDownloader>(options));
+    pilot.fetchToday();
+    const Retrieval& run = pilot.session->retrieval();
+    EXPECT_EQ(run.outcome(), RunOutcome::Incomplete);
+    EXPECT_EQ(run.failures(), (std::vector<FailureCount>{{"no reply", 1}})) << run.failuresText();
+    EXPECT_EQ(run.receivedCount(), 69);
+    EXPECT_EQ(run.requestCount(), 70);
+    EXPECT_EQ(pilot.record(2, 7).result(), FetchResult::Nothing);
+    EXPECT_EQ(pilot.record(15, 13).result(), FetchResult::Held);
+}
+
 TEST_F(ConcurrentRunTest, EveryRequestIsAccountedForWithItsTrueReason) {
     const struct {
         const char* fault;  // on every BL top file (row 2)

@@ -131,6 +131,9 @@ QuietFetchResult fetchMapDay(const fs::path& home, const std::string& map, const
     result.rejected = flags.FilesRejected;
     result.failed = retrieval.failedCount();
     result.failures = retrieval.failures();
+    for (const SetAsideStore& setAside : retrieval.setAsideStores()) {
+        result.keptAside.push_back(setAside.keptAs);
+    }
     const auto stores = listFiles(
         findNoCase(home, kStoreFolder),
         storeFilePrefix(result.region, day.year, day.month, day.day, day.weekday) + "*.blp");

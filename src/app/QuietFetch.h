@@ -28,6 +28,8 @@ struct QuietFetchResult {
     int failed = 0;                      // asked = received + rejected + failed
     std::vector<FailureCount> failures;  // the failed ones by kind
     std::optional<std::string> store;    // the day's store file afterwards, if there is one
+    // The unreadable stores of the day the run renamed before it wrote the day ("….damaged-…").
+    std::vector<std::string> keptAside;
 };
 
 // Fetches what is due for the map's day `date` as auto-retrieve does in the window, without a

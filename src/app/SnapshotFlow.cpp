@@ -132,15 +132,22 @@ const NotesForm& SnapshotFlow::openNotes() {
     return notes_;
 }
 
-void SnapshotFlow::closeNotes(const RichDocument& notes) {
+bool SnapshotFlow::closeNotes(const RichDocument& notes) {
     if (!notes_.open) {
-        return;
+        return true;
+    }
+    notes_.notes = notes;
+    const Result<FolderLock> lock = FolderLock::acquire(folder_, notesLockWait_);
+    if (!lock.ok()) {
+        dialogs_.message("The notes \"" + notes_.title +
+                         "\" were not kept: " + lock.status().message());
+        return false;
     }
     notes_.open = false;
-    notes_.notes = notes;
     report(dialogs_, keepNotes(notesFolder_, notes_.title, notes));
     selection_.FillDateList();
     changed();
+    return true;
 }
 
 }  // namespace glidara

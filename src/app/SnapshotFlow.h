@@ -55,8 +55,14 @@ class SnapshotFlow {
     // The notes button: the day's notes, to be shown in the notes window.
     const NotesForm& openNotes();
     // The notes window closed holding `notes`: they are kept, or their file removed when empty,
-    // and the date list marks the day accordingly.
-    void closeNotes(const RichDocument& notes);
+    // and the date list marks the day accordingly. The file is written under the program
+    // folder's lock, waited for up to the notes' lock wait; when another holder (a retrieval,
+    // an import, a restore) keeps it longer, the pilot is told and false is returned: the notes
+    // stay open, so that nothing typed is lost.
+    bool closeNotes(const RichDocument& notes);
+    // Short: the window waits while the notes close, and a busy folder costs the pilot nothing.
+    static constexpr std::chrono::seconds kNotesLockWait{2};
+    void setNotesLockWait(std::chrono::milliseconds wait) { notesLockWait_ = wait; }
     const NotesForm& notes() const { return notes_; }
 
   private:
@@ -76,6 +82,7 @@ class SnapshotFlow {
     std::filesystem::path notesFolder_;
     bool filling_ = false;
     std::chrono::milliseconds lockWait_{std::chrono::seconds(120)};
+    std::chrono::milliseconds notesLockWait_ = kNotesLockWait;
     std::function<void()> changed_;
 };
 

@@ -33,6 +33,20 @@ bool hasSwitch(const std::vector<std::string>& args, std::string_view option) {
     return std::find(args.begin(), args.end(), option) != args.end();
 }
 
+std::optional<std::chrono::seconds> waitArgument(const std::vector<std::string>& args,
+                                                 std::chrono::seconds fallback) {
+    const std::optional<std::string> text = optionValue(args, "--wait");
+    if (!text) {
+        return fallback;
+    }
+    if (text->empty() || text->size() > 5 ||
+        text->find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const long seconds = std::stol(*text);
+    return seconds <= 86400 ? std::optional(std::chrono::seconds(seconds)) : std::nullopt;
+}
+
 std::optional<DateTime> dateArgument(const std::string& text) {
     if (text.size() != 6 || text.find_first_not_of("0123456789") != std::string::npos) {
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +22,12 @@ std::optional<std::string> optionValue(const std::vector<std::string>& args,
 
 // Whether a switch without a value ("--overwrite") is among `args`.
 bool hasSwitch(const std::vector<std::string>& args, std::string_view option);
+
+// How long a command that writes the day stores waits for another holder of the program
+// folder ("--wait SECONDS", whole seconds from 0 to a day; `fallback` when not given); nothing
+// when the value is no such number.
+std::optional<std::chrono::seconds> waitArgument(const std::vector<std::string>& args,
+                                                 std::chrono::seconds fallback);
 
 // A date given as yymmdd, when it is one (a day past the month's end is none).
 std::optional<DateTime> dateArgument(const std::string& text);

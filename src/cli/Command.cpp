@@ -70,7 +70,8 @@ const std::vector<Command>& commands() {
          "--bottom-right X,Y,LAT,LON --circle KM --region CODE [--overwrite]  a new map",
          &runNewMap, &writes},
         {"snapshot",
-         "snapshot save|list|restore --home DIR --map NAME --date yymmdd [--file NAME]  "
+         "snapshot save|list|restore --home DIR --map NAME --date yymmdd [--file NAME] "
+         "[--wait SECONDS]  "
          "snapshots of a day store",
          &runSnapshot, &snapshotHome},
         {"import",

@@ -22,6 +22,10 @@ struct Command {
     Home (*home)(const std::vector<std::string>& args) = nullptr;
 };
 
+// The exit status of a command that found the program folder held by another (a retrieval,
+// an import, a restore) for its whole wait: cron may simply try again later.
+inline constexpr int kBusyStatus = 3;
+
 // Every subcommand, in the order the usage text lists them.
 const std::vector<Command>& commands();
 

@@ -35,21 +35,10 @@ const char* outcomeText(RunOutcome outcome) {
             return "busy";
         case RunOutcome::Incomplete:
             return "incomplete";
+        case RunOutcome::DamagedStoreKept:
+            return "damaged store kept";
     }
     return "";
-}
-
-// Another retrieval held the program folder: cron may simply try again later.
-constexpr int kBusyStatus = 3;
-
-// Whole seconds from 0 to a day.
-std::optional<long> parseSeconds(const std::string& text) {
-    if (text.empty() || text.size() > 5 ||
-        text.find_first_not_of("0123456789") != std::string::npos) {
-        return std::nullopt;
-    }
-    const long seconds = std::stol(text);
-    return seconds <= 86400 ? std::optional<long>(seconds) : std::nullopt;
 }
 
 }  // namespace
@@ -59,11 +48,8 @@ int runFetch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const auto home = programFolderFromArguments(args, rest);
     const auto map = optionValue(args, "--map");
     const std::string which = optionValue(args, "--date").value_or("today");
-    const std::optional<std::string> waitText = optionValue(args, "--wait");
-    std::optional<long> wait = std::chrono::seconds(Retrieval::kDefaultLockWait).count();
-    if (waitText) {
-        wait = parseSeconds(*waitText);
-    }
+    const std::optional<std::chrono::seconds> wait =
+        waitArgument(args, Retrieval::kDefaultLockWait);
     if (!map || (which != "today" && which != "yesterday") || !wait) {
         err << "usage: glidara-cli fetch --home DIR --map NAME [--date today|yesterday] "
                "[--wait SECONDS]\n";
@@ -77,7 +63,7 @@ int runFetch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     ConsoleDialogs dialogs(err);
     CurlMultiDownloader downloader;
     const QuietFetchResult fetched =
-        fetchMapDay(home, *map, date, downloader, clock, dialogs, std::chrono::seconds(*wait));
+        fetchMapDay(home, *map, date, downloader, clock, dialogs, *wait);
     if (!fetched.problem.empty()) {
         err << "fetch: " << fetched.problem << '\n';
         return 1;
@@ -101,6 +87,7 @@ int runFetch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     result["failures"] = failures;
     result["store"] = fetched.store ? nlohmann::json(*fetched.store) : nlohmann::json(nullptr);
+    result["keptAside"] = fetched.keptAside;
     out << jsonText(result) << '\n';
     if (fetched.outcome == RunOutcome::Busy) {
         err << "fetch: busy: " << fetched.reason << '\n';

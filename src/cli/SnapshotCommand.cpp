@@ -1,6 +1,7 @@
 // glidara-cli snapshot: keeps, lists and brings back snapshots of a map's day store.
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
@@ -9,11 +10,13 @@
 #include "cli/Command.h"
 #include "cli/JsonText.h"
 #include "common/FileLookup.h"
+#include "common/FolderLock.h"
 #include "common/Text.h"
 #include "common/TextFile.h"
 #include "forecast/Catalogue.h"
 #include "forecast/DayStore.h"
 #include "forecast/Snapshots.h"
+#include "retrieval/Retrieval.h"
 
 namespace glidara::cli {
 
@@ -21,7 +24,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: glidara-cli snapshot save|list|restore --home DIR --map NAME --date yymmdd "
-    "[--file NAME]\n";
+    "[--file NAME] [--wait SECONDS]\n";
 
 // The region code a map's definition file names, read without writing anything back.
 std::optional<std::string> mapRegion(const std::filesystem::path& home, const std::string& map) {
@@ -51,7 +54,10 @@ int runSnapshot(const std::vector<std::string>& args, std::ostream& out, std::os
     const auto map = optionValue(args, "--map");
     const auto dateText = optionValue(args, "--date");
     const std::string action = rest.empty() ? std::string() : rest.front();
-    if (!map || !dateText || (action != "save" && action != "list" && action != "restore")) {
+    const std::optional<std::chrono::seconds> wait =
+        waitArgument(args, Retrieval::kDefaultLockWait);
+    if (!map || !dateText || !wait ||
+        (action != "save" && action != "list" && action != "restore")) {
         err << kUsage;
         return 2;
     }
@@ -101,6 +107,12 @@ int runSnapshot(const std::vector<std::string>& args, std::ostream& out, std::os
         if (file->find_first_of("*?") != std::string::npos || chosen == snapshots.end()) {
             err << "\"" << *file << "\" is not a snapshot of " << stores.front() << ".\n";
             return 1;
+        }
+        // A retrieval or import saving meanwhile would overwrite what is brought back.
+        const Result<FolderLock> lock = FolderLock::acquire(home, *wait);
+        if (!lock.ok()) {
+            err << lock.status().message() << "\n";
+            return lock.status().kind() == StatusKind::Refused ? kBusyStatus : 1;
         }
         // The present store is kept first, so that it can be brought back too.
         if (const Result<SnapshotSave> kept = saveSnapshot(folder, stem); !kept.ok()) {

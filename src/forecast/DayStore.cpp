@@ -239,6 +239,11 @@ Result<DayStoreContent> decodeDayStore(std::string_view bytes, int nx, int ny) {
     return content;
 }
 
+bool dayStoreWouldBeWritten(const ForecastDay& day, bool importWindowVisible) {
+    return day.dataChanged && (!day.headerProbe || importWindowVisible) && day.nx >= 1 &&
+           day.ny >= 1;
+}
+
 Result<bool> SaveDayStore(ForecastDay& day, const std::filesystem::path& storeFolder,
                           std::string_view regionCode, bool importWindowVisible) {
     if (!day.dataChanged) {
@@ -313,6 +318,34 @@ Result<DayStoreContent> readDayStoreFile(const std::filesystem::path& path) {
         return refuse(decoded.status());
     }
     return decoded;
+}
+
+Result<std::vector<SetAsideStore>> setAsideUnreadableStores(
+    const std::filesystem::path& storeFolder, std::string_view prefix, const DateTime& now) {
+    const std::string stamp =
+        now.yymmdd() + "-" + twoDigits(now.hour) + twoDigits(now.minute) + twoDigits(now.second);
+    std::vector<SetAsideStore> setAside;
+    for (const std::string& name : listFiles(storeFolder, std::string(prefix) + "*.blp")) {
+        const Result<DayStoreContent> read = readDayStoreFile(storeFolder / name);
+        if (read.ok() || (read.status().kind() != StatusKind::Corrupt &&
+                          read.status().kind() != StatusKind::Refused)) {
+            continue;
+        }
+        // Two runs within one second never put one damaged store over another.
+        std::string keptAs = name + ".damaged-" + stamp;
+        for (int n = 2; existsNoCase(storeFolder, keptAs); ++n) {
+            keptAs = name + ".damaged-" + stamp + "-" + std::to_string(n);
+        }
+        std::error_code error;
+        std::filesystem::rename(storeFolder / name, storeFolder / keptAs, error);
+        if (error) {
+            return Status::ioError("The day store \"" + (storeFolder / name).string() +
+                                   "\" cannot be read and could not be kept aside as \"" + keptAs +
+                                   "\": " + error.message() + ".");
+        }
+        setAside.push_back({name, keptAs, read.status().message()});
+    }
+    return setAside;
 }
 
 Status ReadDayStore(ForecastDay& day, const std::filesystem::path& storeFolder,

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "common/Clock.h"
 #include "common/Result.h"
 #include "common/Status.h"
 #include "forecast/DataGrid.h"
@@ -79,6 +81,26 @@ Result<DayStoreContent> readDayStoreFile(const std::filesystem::path& path);
 // changed and returns the sentence for the user.
 Result<bool> SaveDayStore(ForecastDay& day, const std::filesystem::path& storeFolder,
                           std::string_view regionCode, bool importWindowVisible);
+
+// Whether SaveDayStore would write the day now: a record changed, more than a header was asked
+// for (or the import window is open) and a field has given the day a grid.
+bool dayStoreWouldBeWritten(const ForecastDay& day, bool importWindowVisible);
+
+// A store of a day that could not be read, renamed so that a new store of the day replaces
+// nothing and no listing of stores finds it again.
+struct SetAsideStore {
+    std::string name;    // "NE_260704_Sat_Jul_04_81C_67R.blp"
+    std::string keptAs;  // "NE_260704_Sat_Jul_04_81C_67R.blp.damaged-260704-150000"
+    std::string why;     // the sentence of the failed read, naming the file
+};
+
+// Renames every store in `storeFolder` whose name starts with `prefix` (storeFilePrefix) and
+// whose content cannot be read — damaged, or written with more parameters, time slots or record
+// words than the program keeps — to "<name>.damaged-<yymmdd-hhmmss>" of `now`. A store that
+// could not be opened at all is left where it is. A rename that fails is an IoError naming the
+// file; the stores renamed before it stay renamed.
+Result<std::vector<SetAsideStore>> setAsideUnreadableStores(
+    const std::filesystem::path& storeFolder, std::string_view prefix, const DateTime& now);
 
 // Loads the store `name` of `storeFolder` into the day: its arrays, grid size and previous grid
 // size. A store that cannot be read leaves the day as it was; the message names the file.

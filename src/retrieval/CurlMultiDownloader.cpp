@@ -43,7 +43,8 @@ class CurlMulti {
 
 struct CurlMultiDownloader::Transfer {
     std::string url;
-    bool expected = false;  // fetched ahead for a run, rather than asked for there and then
+    bool expected = false;        // fetched ahead for a run, rather than asked for there and then
+    long long answersBefore = 0;  // replies the server had begun when this transfer started
     bool running = false;
     bool done = false;
     std::unique_ptr<CurlEasy> curl;
@@ -70,6 +71,8 @@ struct CurlMultiDownloader::State {
     // Every transfer not yet handed over, in the order its reply will be asked for.
     std::deque<std::unique_ptr<Transfer>> transfers;
     int started = 0;
+    // Transfers the server began to answer (any status), so far.
+    long long answers = 0;
     // Connections used now: fewer than allowed once the server answered that it is busy.
     int connections = 1;
     // Set when a transfer got no answer at all: the server is silent until the run forgets.
@@ -161,6 +164,7 @@ void CurlMultiDownloader::start(Transfer& transfer) {
         return;
     }
     transfer.running = true;
+    transfer.answersBefore = state_->answers;
     ++state_->started;
 }
 
@@ -211,8 +215,13 @@ void CurlMultiDownloader::finish(Transfer& transfer, int result) {
                                            [](const auto& other) { return other->running; }));
         useConnections(std::max(1, std::min(state_->connections, others)));
     }
+    if (status != 0) {
+        ++state_->answers;
+    }
     const bool unanswered = code == CURLE_OPERATION_TIMEDOUT && status == 0;
-    if (unanswered && !state_->silent) {
+    // A server that answered any request since this one was sent is not silent: this one alone
+    // went unanswered.
+    if (unanswered && !state_->silent && state_->answers == transfer.answersBefore) {
         // Everyone else still waiting on this server would wait as long for nothing.
         state_->silent = true;
         // The others are given up on because of this one: their failure says so.

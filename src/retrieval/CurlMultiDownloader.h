@@ -17,9 +17,11 @@ namespace glidara {
 //
 // Replies fetched ahead wait in memory until they are asked for; how many may wait, and how many
 // bytes, is bounded. When a transfer ends without the server having answered at all (a stall or
-// a time-out), the server is taken to be silent: the other transfers still waiting for a first
-// byte, and any started until the run forgets its expectations, fail at once the same way, so a
-// server that never answers costs a run one stall limit rather than one per request. A server
+// a time-out) and the server has answered nothing else since that transfer was sent, the server
+// is taken to be silent: the other transfers still waiting for a first byte, and any started
+// until the run forgets its expectations, fail at once the same way, so a server that never
+// answers costs a run about one stall limit rather than one per request. A server that went on
+// answering other requests meanwhile loses only the unanswered one. A server
 // that answers 503 (busy) is given fewer connections until the run forgets its expectations.
 class CurlMultiDownloader : public Downloader {
   public:

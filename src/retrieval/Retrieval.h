@@ -10,6 +10,7 @@
 #include "common/Downloader.h"
 #include "common/Status.h"
 #include "forecast/BlipHeader.h"
+#include "forecast/DayStore.h"
 #include "forecast/DownloadStatus.h"
 #include "retrieval/RunLog.h"
 
@@ -66,7 +67,20 @@ struct RunTarget {
 // run at all because another retrieval held the program folder for the whole wait.
 // A run in which some request brought no field to check (no reply, a stall, a time-out, a
 // refusal) is Incomplete: what did come is kept, and the reason counts the failures by kind.
-enum class RunOutcome { Ran, NoReply, Refused, DateNotServed, Stopped, NotSaved, Busy, Incomplete };
+// A run that ran but found the day's store unreadable when it wrote the day kept that store
+// aside under a new name (DamagedStoreKept, the reason names both); a run that ended otherwise
+// says so in its reason.
+enum class RunOutcome {
+    Ran,
+    NoReply,
+    Refused,
+    DateNotServed,
+    Stopped,
+    NotSaved,
+    Busy,
+    Incomplete,
+    DamagedStoreKept
+};
 
 // How many requests of a run failed one way ("stalled", "timed out", "refused", "no reply").
 struct FailureCount {
@@ -147,6 +161,8 @@ class Retrieval {
     RunOutcome outcome() const { return outcome_; }
     // Why the last run did not end as Ran, for the user; empty when it did.
     const std::string& reason() const { return reason_; }
+    // The day's stores the last run could not read and renamed before it wrote the day.
+    const std::vector<SetAsideStore>& setAsideStores() const { return setAside_; }
 
   private:
     std::optional<std::string> download(const std::filesystem::path& replyFile, int& errorNumber);
@@ -178,10 +194,12 @@ class Retrieval {
     void noteFailure(const std::string& kind);
     void startRun();
     bool duePass(const std::string& prefix);
-    bool endsAfterLeadRow();
+    bool endsAfterLeadRow(const std::string& prefix);
     void logRunSummary();
     void retryPass(const std::string& prefix);
     void endRun();
+    bool setAsideUnreadableStore();
+    void tellSetAsideStores();
     void rereadDay();
     void showRunOnStatusLine();
     void message(const std::string& text);
@@ -232,6 +250,7 @@ class Retrieval {
     bool cancelled_ = false;
     RunOutcome outcome_ = RunOutcome::Ran;
     std::string reason_;
+    std::vector<SetAsideStore> setAside_;
 };
 
 }  // namespace glidara

@@ -207,6 +207,7 @@ void Retrieval::GetDataForDate() {
     };
     outcome_ = RunOutcome::Ran;
     reason_.clear();
+    setAside_.clear();
     Result<FolderLock> lock =
         FolderLock::acquire(folder_, lockWait_, [this] { return progress_.cancelRequested(); });
     if (!lock.ok()) {
@@ -330,15 +331,20 @@ void Retrieval::startRun() {
     runStart_ = clock_.local().serialSeconds();
 }
 
-// After thermal strength: auto-retrieve goes on only when it brought something. The pilot is
-// asked only when it was asked for: with nothing of it due, the question's "did not find any"
-// would not be true. True when the pass ends here.
-bool Retrieval::endsAfterLeadRow() {
-    if (flags_.FilesReceived != 0 || (!quiet_ && requestCount_ == 0)) {
+// After thermal strength: auto-retrieve goes on only when it brought something, and the pilot
+// is asked whether to go on whenever nothing was received by then — also when none of its cells
+// was due or its row is hidden. Only a pass with nothing due at all asks nothing: there would be
+// nothing to go on with. True when the pass ends here.
+bool Retrieval::endsAfterLeadRow(const std::string& prefix) {
+    if (flags_.FilesReceived != 0) {
         return false;
     }
     if (quiet_) {
         return true;
+    }
+    if (requestCount_ == 0 &&
+        rowUrls(Parameter::ThermalStrength + 1, kParameterCount, prefix).empty()) {
+        return false;
     }
     const bool yes = dialogs_.askYesNo(
         "I have checked for new (yellow ones) Thermal Strength data and did not find "
@@ -382,7 +388,7 @@ bool Retrieval::duePass(const std::string& prefix) {
             }
         }
         if (r == Parameter::ThermalStrength) {
-            if (endsAfterLeadRow()) {
+            if (endsAfterLeadRow(prefix)) {
                 return false;
             }
             expectRest();
@@ -492,6 +498,9 @@ void Retrieval::endRun() {
     // The day is saved before it is shown again: a reload of a date without a store puts the
     // previous date back, and what this run wrote must not be saved under that date.
     auto save = [&] {
+        if (!setAsideUnreadableStore()) {
+            return;
+        }
         const Result<bool> saved =
             SaveDayStore(day, findNoCase(folder_, kStoreFolder), regionCode, false);
         if (!saved.ok()) {
@@ -525,12 +534,55 @@ void Retrieval::endRun() {
         steps_->beep();
     }
     save();
+    tellSetAsideStores();
     steps_->buttonsOn();
     grid_.setRunInProgress(false);
     if (!quiet_) {
         steps_->showOptions();
     }
     steps_->showWait(false);
+}
+
+// A store of the day that cannot be read is renamed before the run writes a new one: what it
+// held may still be recovered, which a replaced file never could be. False when it could not be
+// renamed: the day is then not written over it.
+bool Retrieval::setAsideUnreadableStore() {
+    ForecastDay& day = *target_.day;
+    if (!dayStoreWouldBeWritten(day, false)) {
+        return true;
+    }
+    const std::string regionCode = RegionCode(target_.region).value_or("");
+    Result<std::vector<SetAsideStore>> setAside = setAsideUnreadableStores(
+        findNoCase(folder_, kStoreFolder),
+        storeFilePrefix(regionCode, day.year, day.month, day.day, day.weekday), clock_.local());
+    if (!setAside.ok()) {
+        outcome_ = RunOutcome::NotSaved;
+        reason_ = setAside.status().message();
+        dialogs_.message(reason_);
+        return false;
+    }
+    setAside_.insert(setAside_.end(), setAside->begin(), setAside->end());
+    return true;
+}
+
+// Told even in a quiet run, as a store that could not be written is: the pilot learns that the
+// day's file was damaged, and where it went.
+void Retrieval::tellSetAsideStores() {
+    std::string text;
+    for (const SetAsideStore& store : setAside_) {
+        text += (text.empty() ? "" : " ") + store.why + " It was kept as \"" + store.keptAs +
+                "\" before the day was stored anew.";
+    }
+    if (text.empty()) {
+        return;
+    }
+    if (outcome_ == RunOutcome::Ran) {
+        outcome_ = RunOutcome::DamagedStoreKept;
+        reason_ = text;
+    } else {
+        reason_ += (reason_.empty() ? "" : " ") + text;
+    }
+    dialogs_.message(text);
 }
 
 }  // namespace glidara

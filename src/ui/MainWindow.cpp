@@ -227,7 +227,7 @@ void MainWindow::addToolsMenu() {
         session_.selection().replot();
         render();
     });
-    tools->addAction(tr("Make RUC Binary"), this, [this] {
+    QAction* gridTable = tools->addAction(tr("Make RUC Binary"), this, [this] {
         QtProgress progress(statusBar());
         progress.begin();
         const auto built = session_.scene().makeGridTable(progress);
@@ -237,7 +237,10 @@ void MainWindow::addToolsMenu() {
                                              : built->message());
         }
     });
-    tools->addAction(tr("Tarvels Elev"), this, [this] { session_.scene().writeTerrainFiles(); });
+    gridTable->setObjectName("mnuBuildGridTable");
+    QAction* terrainFiles = tools->addAction(tr("Tarvels Elev"), this,
+                                             [this] { session_.scene().writeTerrainFiles(); });
+    terrainFiles->setObjectName("mnuWriteTerrainFiles");
 }
 
 void MainWindow::createReadout() {

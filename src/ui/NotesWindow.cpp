@@ -8,7 +8,7 @@
 
 namespace glidara {
 
-NotesWindow::NotesWindow(std::function<void(const RichDocument&)> closed, QWidget* parent)
+NotesWindow::NotesWindow(std::function<bool(const RichDocument&)> closed, QWidget* parent)
     : QWidget(parent, Qt::Window), closed_(std::move(closed)) {
     setObjectName("Comments");
     auto* layout = new QVBoxLayout(this);
@@ -33,10 +33,11 @@ void NotesWindow::showNotes(const std::string& title, const RichDocument& notes)
 }
 
 void NotesWindow::closeEvent(QCloseEvent* event) {
-    QWidget::closeEvent(event);
-    if (closed_) {
-        closed_(richTextOf(*box_->document()));
+    if (closed_ && !closed_(richTextOf(*box_->document()))) {
+        event->ignore();
+        return;
     }
+    QWidget::closeEvent(event);
 }
 
 }  // namespace glidara

@@ -10,11 +10,12 @@ class QTextEdit;
 namespace glidara {
 
 // The day's notes: one rich-text box filling a resizable window titled with the notes file
-// name. Closing the window hands the notes back.
+// name. Closing the window hands the notes back; when they could not be kept the window stays
+// open with them.
 class NotesWindow : public QWidget {
     Q_OBJECT
   public:
-    NotesWindow(std::function<void(const RichDocument&)> closed, QWidget* parent = nullptr);
+    NotesWindow(std::function<bool(const RichDocument&)> closed, QWidget* parent = nullptr);
 
     void showNotes(const std::string& title, const RichDocument& notes);
     QTextEdit* box() const { return box_; }
@@ -23,7 +24,7 @@ class NotesWindow : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    std::function<void(const RichDocument&)> closed_;
+    std::function<bool(const RichDocument&)> closed_;
     QTextEdit* box_;
 };
 

@@ -22,7 +22,8 @@ SnapshotWindows::SnapshotWindows(Session& session, QWidget* mapArea, QWidget* ow
         session_.snapshots().chooseSnapshot(item->data(Qt::UserRole).toString().toStdString());
     });
     notes_ = new NotesWindow(
-        [this](const RichDocument& notes) { session_.snapshots().closeNotes(notes); }, owner);
+        [this](const RichDocument& notes) { return session_.snapshots().closeNotes(notes); },
+        owner);
 }
 
 void SnapshotWindows::addItems(QMenu* menu) {

@@ -629,6 +629,17 @@ TEST(Cli, SnapshotSavesListsAndRestoresAMapsDay) {
     const std::string morningBytes = *readWholeFile(store);
     ASSERT_TRUE(replaceFileAtomically(store, "the afternoon's store").ok());
     ASSERT_TRUE(setFileModifiedLocal(store, {2026, 7, 4, 14, 0, 0}).ok());
+    {
+        // A retrieval holds the folder for the whole wait: nothing changes, and the status says
+        // busy as fetch's does.
+        Result<FolderLock> other = FolderLock::acquire(home, std::chrono::milliseconds(0));
+        ASSERT_TRUE(other.ok());
+        const CliRun busy = snapshot({"restore", "--file", morning, "--wait", "0"});
+        EXPECT_EQ(busy.status, 3) << busy.err;
+        EXPECT_NE(busy.err.find(home.string()), std::string::npos) << busy.err;
+        EXPECT_EQ(*readWholeFile(store), "the afternoon's store");
+    }
+    EXPECT_EQ(snapshot({"restore", "--file", morning, "--wait", "soon"}).status, 2);
     const CliRun restored = snapshot({"restore", "--file", morning});
     ASSERT_EQ(restored.status, 0) << restored.err;
     EXPECT_EQ(restored.out, "{\"store\":\"NE_260704_Sat_Jul_04_81C_67R.blp\",\"restored\":\"" +
@@ -923,6 +934,21 @@ TEST(Cli, FetchRetrievesAMapsDayQuietlyAndNeverPrintsThePassword) {
     EXPECT_EQ(json["asked"].get<int>(), json["received"].get<int>() + json["rejected"].get<int>());
     ASSERT_TRUE(json["store"].is_string());
     EXPECT_TRUE(std::filesystem::exists(home / "Blipmap Data" / json["store"].get<std::string>()));
+    EXPECT_EQ(json["keptAside"], nlohmann::json::array());
+
+    // A store that cannot be read is kept aside before the day is stored anew, and said so.
+    const std::string storeName = json["store"].get<std::string>();
+    home.write("Blipmap Data/" + storeName, "damaged");
+    r = run({"fetch", "--home", home.path().string(), "--map", "Mifflin", "--date", "yesterday"});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    const auto keptAside = nlohmann::json::parse(r.out);
+    EXPECT_EQ(keptAside["outcome"], "damaged store kept");
+    ASSERT_EQ(keptAside["keptAside"].size(), 1u);
+    const std::string keptAs = keptAside["keptAside"][0].get<std::string>();
+    EXPECT_EQ(keptAs.rfind(storeName + ".damaged-", 0), 0u) << keptAs;
+    EXPECT_EQ(home.read("Blipmap Data/" + keptAs), "damaged");
+    EXPECT_NE(keptAside["reason"].get<std::string>().find(keptAs), std::string::npos);
+    EXPECT_TRUE(readDayStoreFile(home / "Blipmap Data" / storeName).ok());
 
     // A store that cannot be written (a file where the store folder should be) is no success.
     std::filesystem::remove_all(home / "Blipmap Data");

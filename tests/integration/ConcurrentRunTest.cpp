@@ -16,6 +16,7 @@
 #include "ProviderFixture.h"
 #include "app/Session.h"
 #include "app/SettingsFile.h"
+#include "app/TextImportFlow.h"
 #include "common/Clock.h"
 #include "common/FileLookup.h"
 #include "common/ProgramFolder.h"
@@ -402,6 +403,25 @@ TEST_F(ConcurrentRunTest, AServerThatStopsAnsweringEndsTheRunWithinOneStallLimit
     EXPECT_EQ(run.failures()[0].kind, "no reply");
 }
 
+TEST_F(ConcurrentRunTest, ARequestLeftUnansweredCostsTheRunOnlyItself) {
+    // The server never answers BL top at 18Z, and answers everything else.
+    simulator().control(R"({"fault": "timeout", "fault_match": "hft.18z.*", "hang_seconds": 30})");
+    network(20, 0, 0);
+    CurlMultiDownloader::Options options;
+    options.limits.connectTimeoutSeconds = 2;
+    options.limits.totalTimeoutSeconds = 4;
+    options.limits.stallSeconds = 2;
+    Pilot pilot(std::make_unique<CurlMultiDownloader>(options));
+    pilot.fetchToday();
+    const Retrieval& run = pilot.session->retrieval();
+    EXPECT_EQ(run.outcome(), RunOutcome::Incomplete);
+    EXPECT_EQ(run.failures(), (std::vector<FailureCount>{{"no reply", 1}})) << run.failuresText();
+    EXPECT_EQ(run.receivedCount(), 69);
+    EXPECT_EQ(run.requestCount(), 70);
+    EXPECT_EQ(pilot.record(2, 7).result(), FetchResult::Nothing);
+    EXPECT_EQ(pilot.record(15, 13).result(), FetchResult::Held);
+}
+
 TEST_F(ConcurrentRunTest, EveryRequestIsAccountedForWithItsTrueReason) {
     const struct {
         const char* fault;  // on every BL top file (row 2)
@@ -480,6 +500,62 @@ TEST_F(ConcurrentRunTest, ASnapshotRestoredDuringAFetchWaitsAndSaysBusy) {
             .ok());
     EXPECT_EQ(stored.status.at(1, 7).fcst(), 6);
     EXPECT_EQ(stored.status.at(15, 13).fcst(), 6);
+}
+
+// Cumulus cloudbase of the fixture day at 18Z, as a file kept on disk: a field no run asks for.
+std::string cloudbaseField() {
+    std::string text =
+        "---\nParam= zsfclclft ValidZ= 1800 ValidLST= 1400 Day= 2026 7 4 Sat\n"
+        "Fcst= 6 Subgrid= NE Indexs= 209 289 103 169 AnalZ= 1200\nCumulus Cloudbase\n";
+    for (int y = 0; y < 67; ++y) {
+        for (int x = 0; x < 81; ++x) {
+            text += "5500" + std::string(x == 80 ? "\n" : " ");
+        }
+    }
+    return text;
+}
+
+TEST_F(ConcurrentRunTest, AnImportDuringAFetchWaitsAndSaysBusy) {
+    simulator().control(R"({"force_period": 12})");
+    network(20, 0, 0);
+    Pilot pilot(concurrent());
+    pilot.fetchToday();
+    ASSERT_EQ(pilot.record(1, 7).fcst(), 12);
+
+    // Another window imports a field of the same day while the 6 hr forecasts come.
+    simulator().control(R"({"force_period": null})");
+    test::TempFolder source;
+    source.write("cloudbase.txt", cloudbaseField());
+    ImportSetup setup;
+    setup.programFolder = pilot.dir.path();
+    setup.folder = source.path();
+    setup.lockWait = std::chrono::milliseconds(200);
+    ScriptedDialogs importDialogs;
+    std::optional<ImportOutcome> during;
+    int shows = 0;
+    pilot.progress.onShow = [&](int) {
+        if (++shows == 8) {
+            during = importTextFiles(setup, importDialogs, pilot.clock);
+        }
+    };
+    pilot.session->GetForecast();
+    ASSERT_TRUE(during.has_value());
+    EXPECT_EQ(pilot.session->retrieval().outcome(), RunOutcome::Ran);
+    EXPECT_EQ(during->received, 0);
+    ASSERT_EQ(during->problems.size(), 1u);
+    EXPECT_NE(during->problems[0].find("try again"), std::string::npos) << during->problems[0];
+
+    // Once the run has ended the import goes through: the store holds every field of both.
+    const ImportOutcome after = importTextFiles(setup, importDialogs, pilot.clock);
+    EXPECT_EQ(after.received, 1);
+    EXPECT_TRUE(after.problems.empty());
+    ForecastDay stored;
+    ASSERT_TRUE(
+        ReadDayStore(stored, pilot.dir / "Blipmap Data", fs::path(kStore).filename().string())
+            .ok());
+    EXPECT_EQ(stored.status.at(1, 7).fcst(), 6);
+    EXPECT_EQ(stored.status.at(15, 13).fcst(), 6);
+    EXPECT_TRUE(stored.status.at(Parameter::CumulusCloudbase, 7).held());
 }
 
 // The provider sees what a run fetching one file after another would send: a refused account

@@ -237,19 +237,26 @@ std::vector<std::string> requestedFiles() {
 // for that cell alone, for wind speed with wind direction right after it, and never for the
 // cumulus cloudbase.
 TEST_F(FetchTest, ARunAsksForTheDueCellWithItsPartnerAndNeverForCloudbase) {
+    // Thermal strength not received by the end of its row brings the question whether to go on
+    // (answered Yes here) whenever anything is due at all.
     const struct {
         int row;
         std::vector<std::string> files;
+        bool asked;
     } cases[] = {
-        {Parameter::ThermalStrength, {"wfpm.18z.data.zip"}},
-        {2, {"hft.18z.data.zip"}},
-        {Parameter::WindSpeed, {"blwindkt.18z.data.zip", "blwinddeg.18z.data.zip"}},
-        {Parameter::WindDirection, {"blwinddeg.18z.data.zip"}},
-        {Parameter::CumulusCloudbase, {}},
+        {Parameter::ThermalStrength, {"wfpm.18z.data.zip"}, false},
+        {2, {"hft.18z.data.zip"}, true},
+        {Parameter::WindSpeed, {"blwindkt.18z.data.zip", "blwinddeg.18z.data.zip"}, true},
+        {Parameter::WindDirection, {"blwinddeg.18z.data.zip"}, true},
+        {Parameter::CumulusCloudbase, {}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         test::resetSimulator();
+        dialogs.clear();
+        if (c.asked) {
+            dialogs.answerYesNo(true);
+        }
         day.nx = 81;
         day.ny = 67;
         day.grid.resize(81, 67);
@@ -268,6 +275,10 @@ TEST_F(FetchTest, ARunAsksForTheDueCellWithItsPartnerAndNeverForCloudbase) {
         // Each one answered, taken or (a longer period than held) refused.
         EXPECT_EQ(flags.FilesReceived + std::abs(flags.FilesRejected),
                   static_cast<int>(c.files.size()));
+        EXPECT_EQ(std::count_if(
+                      dialogs.shown().begin(), dialogs.shown().end(),
+                      [](const auto& shown) { return shown.kind == ScriptedDialogs::Kind::YesNo; }),
+                  c.asked ? 1 : 0);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "common/ProgramFolder.h"
 #include "display/RecordingCanvas.h"
 #include "forecast/Catalogue.h"
+#include "forecast/DayStore.h"
 #include "retrieval/CurlDownloader.h"
 
 namespace glidara {
@@ -137,6 +138,86 @@ TEST_F(RunTest, AStoreThatCannotBeWrittenIsItsOwnOutcomeAndIsTold) {
               std::string::npos);
     // The fields are still held: a later save may write them.
     EXPECT_EQ(record(1, 7).result(), FetchResult::Held);
+}
+
+TEST_F(RunTest, AStoreThatCannotBeReadIsKeptAsideBeforeTheDayIsStoredAnew) {
+    Result<std::string> readable = encodeDayStore(DataGrid{}, DownloadStatus{}, 81, 67);
+    ASSERT_TRUE(readable.ok());
+    std::string newerCounts = *readable;
+    newerCounts.replace(10, 2, "16");  // one parameter more than the program keeps
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"damaged", "1234      151622 not a zlib stream"}, {"newer counts", newerCounts}};
+    const std::string keptAs = std::string(kStore) + ".damaged-260704-150000";
+    simulator().control(R"({"force_period": 12})");
+    bool first = true;
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        dir.write(kStore, bytes);
+        fs::remove(dir / keptAs);
+        dialogs.clear();
+        // The window reads the day's store, cannot, and offers to fetch the day.
+        dialogs.answerYesNo(true);
+        if (first) {
+            session.activate();
+            first = false;
+        } else {
+            session.selection().showDate("Today");
+        }
+        const Retrieval& run = session.retrieval();
+        EXPECT_EQ(run.outcome(), RunOutcome::DamagedStoreKept);
+        EXPECT_EQ(dir.read(keptAs), bytes);
+        EXPECT_TRUE(readDayStoreFile(dir / kStore).ok());
+        EXPECT_EQ(record(1, 7).result(), FetchResult::Held);
+        EXPECT_NE(run.reason().find("NE_260704_Sat_Jul_04_81C_67R.blp.damaged-260704-150000"),
+                  std::string::npos)
+            << run.reason();
+        ASSERT_FALSE(dialogs.messages().empty());
+        EXPECT_EQ(dialogs.messages().back(), run.reason());
+    }
+    // A store that reads is never set aside: the 6 hr forecasts now due extend it.
+    simulator().control(R"({"force_period": null})");
+    session.GetForecast();
+    EXPECT_EQ(record(1, 7).fcst(), 6);
+    EXPECT_EQ(session.retrieval().outcome(), RunOutcome::Ran);
+    EXPECT_TRUE(session.retrieval().setAsideStores().empty());
+}
+
+TEST_F(RunTest, WithThermalStrengthHiddenThePilotIsStillAskedWhetherToGoOn) {
+    constexpr const char* kGoOn =
+        "I have checked for new (yellow ones) Thermal Strength data and did not find any.  There "
+        "is little chance of other data being available.  Do you want me to finish checking all "
+        "yellow data?";
+    showToday(false);
+    session.statusGrid().HSCol(Parameter::ThermalStrength);
+    // Nothing of thermal strength was received by the end of its row, hidden as it is.
+    const struct {
+        bool goOn;
+        int requests;  // the probes, then 13 rows of 5 hours when the pilot goes on
+        const char* marker;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {false,
+         2,
+         "No",
+         {kGetToday, kGoOn, "No new data received of the 0 files asked for.",
+          "There is no data on this computer for this map for Today"}},
+        {true, 2 + 65, "NoMsg", {kGetToday, kGoOn}},
+    };
+    for (const auto& [goOn, requests, marker, texts] : cases) {
+        SCOPED_TRACE(goOn);
+        dialogs.clear();
+        simulator().control(R"({"clear_requests": true})");
+        dialogs.answerYesNo(true);  // today's forecast, offered over the sample day
+        dialogs.answerYesNo(goOn);
+        session.GetForecast();
+        EXPECT_EQ(dialogs.texts(), texts);
+        EXPECT_EQ(session.retrieval().marker(), marker);
+        EXPECT_EQ(test::simulatorRequests(), requests);
+        EXPECT_EQ(fs::exists(dir / kStore), goOn);
+        EXPECT_TRUE(dialogs.allAnswersUsed());
+    }
 }
 
 TEST_F(RunTest, ARunWaitsForAnotherOnTheSameFolderAndThenReportsBusy) {

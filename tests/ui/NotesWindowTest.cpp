@@ -13,6 +13,7 @@
 #include "app/SettingsFile.h"
 #include "common/Clock.h"
 #include "common/FileTime.h"
+#include "common/FolderLock.h"
 #include "common/ProgramFolder.h"
 #include "common/ScriptedDialogs.h"
 #include "display/qt/QImageCanvas.h"
@@ -69,6 +70,7 @@ class NotesWindowTest : public QObject {
     void typedNotesAreKeptAndAnEmptyBoxRemovesThem();
     void theSnapshotListBringsBackAChosenSnapshot();
     void closingTheProgramKeepsOpenNotes();
+    void notesStayOpenWhileAnotherHoldsTheFolder();
 };
 
 void NotesWindowTest::typedNotesAreKeptAndAnEmptyBoxRemovesThem() {
@@ -142,6 +144,32 @@ void NotesWindowTest::closingTheProgramKeepsOpenNotes() {
     QTest::keyClicks(w.notes()->box(), "Sea breeze by 2p");
     w.window->close();
     QVERIFY(std::filesystem::exists(w.dir / "Blipmap Data" / kNotes));
+}
+
+void NotesWindowTest::notesStayOpenWhileAnotherHoldsTheFolder() {
+    NotesMainWindow w;
+    w.session->snapshots().setNotesLockWait(std::chrono::milliseconds(0));
+    const std::filesystem::path file = w.dir / "Blipmap Data" / kNotes;
+    w.item("RTB")->trigger();
+    QTRY_VERIFY(w.notes()->isVisible());
+    QTest::keyClicks(w.notes()->box(), "Blue to 6000 ft");
+    {
+        // A retrieval, an import or a restore writing into the store folder meanwhile.
+        Result<FolderLock> other = FolderLock::acquire(w.dir.path(), std::chrono::milliseconds(0));
+        QVERIFY(other.ok());
+        w.notes()->close();
+        QVERIFY(w.notes()->isVisible());
+        QVERIFY(!std::filesystem::exists(file));
+        QCOMPARE(w.dialogs.messages().size(), std::size_t{1});
+        QVERIFY(w.dialogs.messages().front().starts_with("The notes \"" + std::string(kNotes) +
+                                                         "\" were not kept: "));
+    }
+    // Once the folder is free the notes close as ever, holding what was typed.
+    w.notes()->close();
+    QVERIFY(!w.notes()->isVisible());
+    const Result<RichDocument> kept = readNotes(file.parent_path(), kNotes);
+    QVERIFY(kept.ok());
+    QCOMPARE(QString::fromStdString(kept->plainText()).trimmed(), QString("Blue to 6000 ft"));
 }
 
 QTEST_MAIN(NotesWindowTest)

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     nlohmann::ordered_json result;
     result["name"] = name;
     result["names"] = nlohmann::ordered_json::array({name, "plain"});
-    result[name] = 1;
+    result["keys"][name] = 1;  // as a key, where it cannot take the place of the others
     const std::string printed = cli::jsonText(result);
     const auto parsed = nlohmann::ordered_json::parse(printed, nullptr, false);
     if (parsed.is_discarded() || !isUtf8(printed)) {

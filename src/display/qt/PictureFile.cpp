@@ -129,18 +129,20 @@ Status readPictureFile(const std::filesystem::path& file, RgbPicture& picture) {
     const QString name = QString::fromStdString(file.string());
     const std::string shown = "\"" + file.filename().string() + "\"";
     QImageReader reader(name);
-    const QSize size = reader.size();
-    if (size.isValid()) {
-        if (const Status fits = checkPictureSize(size.width(), size.height()); !fits.ok()) {
-            return fits.withMessage("The picture " + shown + " cannot be used. " + fits.message());
-        }
-    }
     QImageReader::setAllocationLimit(kAllocationLimitMegabytes);
     QImage image;
     std::string warning;
     bool read = false;
     {
+        // The decoders' warnings are the picture's news, for the pilot, not the terminal's.
         DecoderWarnings warnings;
+        const QSize size = reader.size();
+        if (size.isValid()) {
+            if (const Status fits = checkPictureSize(size.width(), size.height()); !fits.ok()) {
+                return fits.withMessage("The picture " + shown + " cannot be used. " +
+                                        fits.message());
+            }
+        }
         read = reader.read(&image);
         warning = DecoderWarnings::first();
     }

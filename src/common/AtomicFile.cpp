@@ -39,48 +39,49 @@ std::optional<pid_t> temporaryOwner(std::string_view name, std::string_view pref
     return pid > 0 ? std::optional<pid_t>(pid) : std::nullopt;
 }
 
+// The process id of any temporary file's name ("<name>.tmp-<pid>-<n>"), if it is one.
+std::optional<pid_t> anyTemporaryOwner(std::string_view name) {
+    const std::size_t at = name.rfind(".tmp-");
+    if (at == std::string_view::npos || at == 0) {
+        return std::nullopt;
+    }
+    return temporaryOwner(name.substr(at), ".tmp-");
+}
+
 // Whether the process that owns a temporary file has ended: signal 0 only asks whether the
 // process exists.
 bool ownerEnded(std::optional<pid_t> owner) {
     return owner && *owner != ::getpid() && ::kill(*owner, 0) != 0 && errno == ESRCH;
 }
 
-}  // namespace
-
-bool isTemporaryName(std::string_view name) {
-    const std::size_t at = name.rfind(".tmp-");
-    return at != std::string_view::npos && at > 0 &&
-           temporaryOwner(name.substr(at), ".tmp-").has_value();
-}
-
-int removeStaleTemporariesIn(const std::filesystem::path& folder) {
+// Removes the files of `folder` whose names `ownerOf` reads as temporaries of ended processes.
+template <typename OwnerOf>
+int removeEndedTemporaries(const std::filesystem::path& folder, OwnerOf ownerOf) {
     std::error_code error;
     int removed = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        const std::size_t at = name.rfind(".tmp-");
-        if (at == std::string::npos || at == 0) {
-            continue;
-        }
-        if (ownerEnded(temporaryOwner(std::string_view(name).substr(at), ".tmp-"))) {
+        if (ownerEnded(ownerOf(entry.path().filename().string()))) {
             std::error_code ignored;
             removed += std::filesystem::remove(entry.path(), ignored) ? 1 : 0;
         }
     }
     return removed;
+}
+
+}  // namespace
+
+bool isTemporaryName(std::string_view name) {
+    return anyTemporaryOwner(name).has_value();
+}
+
+int removeStaleTemporariesIn(const std::filesystem::path& folder) {
+    return removeEndedTemporaries(folder, anyTemporaryOwner);
 }
 
 int removeStaleTemporaries(const std::filesystem::path& target) {
     const std::string prefix = target.filename().string() + ".tmp-";
-    std::error_code error;
-    int removed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
-        if (ownerEnded(temporaryOwner(entry.path().filename().string(), prefix))) {
-            std::error_code ignored;
-            removed += std::filesystem::remove(entry.path(), ignored) ? 1 : 0;
-        }
-    }
-    return removed;
+    return removeEndedTemporaries(
+        target.parent_path(), [&](std::string_view name) { return temporaryOwner(name, prefix); });
 }
 
 Status replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,

@@ -13,6 +13,7 @@
 
 #include "FixtureDay.h"
 #include "FixtureFolder.h"
+#include "PaintCounter.h"
 #include "TempFolder.h"
 #include "app/Session.h"
 #include "common/Clock.h"
@@ -110,19 +111,7 @@ void ShownWindow::choose(const char* label, const char* list, const QString& ent
                       items->visualItemRect(found.front()).center());
 }
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-  public:
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
+using test::PaintCounter;
 
 QColor qColour(std::uint32_t rgb) {
     return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "FixtureWindow.h"
+#include "PaintCounter.h"
 #include "TempFolder.h"
 #include "app/Session.h"
 #include "common/Clock.h"
@@ -17,19 +18,7 @@ using namespace glidara;
 
 namespace {
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-  public:
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
+using test::PaintCounter;
 
 }  // namespace
 

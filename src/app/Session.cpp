@@ -7,6 +7,7 @@
 #include "app/SettingsFile.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
+#include "common/FileLookup.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "retrieval/ProviderRequest.h"
@@ -302,6 +303,13 @@ void Session::GetDataForDate() {
     if (!server.ok()) {
         if (!quiet_) {
             dialogs_.message(server.status().message());
+        }
+        return;
+    }
+    if (const auto problem =
+            storedAccountProblem(findNoCase(programFolder_, kSettingsFileName), settings_)) {
+        if (!quiet_) {
+            dialogs_.message(*problem);
         }
         return;
     }

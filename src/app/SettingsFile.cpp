@@ -122,8 +122,13 @@ Status SaveSettings(const fs::path& programFolder, const Settings& settings) {
 namespace {
 
 // "'" starts a comment in "program.ini": an account text holding one would be read back cut
-// short there, and the provider would refuse the account. Such a text is refused when typed.
+// short there, and the provider would refuse the account. Such a text is refused when typed, as
+// is one longer than any account (it goes into every request's address).
 std::optional<std::string> accountTextProblem(const std::string& text, const char* what) {
+    if (text.size() > kLongestAccountText) {
+        return std::string("The ") + what + " is longer than " +
+               std::to_string(kLongestAccountText) + " characters; it was not changed.";
+    }
     if (text.find('\'') == std::string::npos) {
         return std::nullopt;
     }
@@ -218,6 +223,20 @@ void DrTarvel(const fs::path& programFolder, Settings& settings, Dialogs& dialog
             saveOrTell(programFolder, settings, dialogs);
         }
     }
+}
+
+std::optional<std::string> storedAccountProblem(const fs::path& settingsFile,
+                                                const Settings& settings) {
+    for (const auto& [text, key] :
+         {std::pair{&settings.userid, "Userid"}, std::pair{&settings.password, "Password"}}) {
+        if (text->size() > kLongestAccountText) {
+            return std::string("The provider account's \"") + key + "\" in \"" +
+                   settingsFile.string() + "\" is longer than " +
+                   std::to_string(kLongestAccountText) +
+                   " characters: enter the account again with the \"Dr Tarvel Account\" button.";
+        }
+    }
+    return std::nullopt;
 }
 
 Status setAccount(const fs::path& programFolder, Settings& settings,

@@ -280,6 +280,29 @@ TEST(SettingsFile, AccountButtonKeepsThePasswordHidden) {
 namespace glidara {
 namespace {
 
+TEST(SettingsFile, AnAccountLongerThanAnyIsRefusedWhenTypedAndNamedWhenRead) {
+    TempFolder dir;
+    Settings s = sampleSettings();
+    ScriptedDialogs dialogs;
+    dialogs.answer(std::string(2 * 1024 * 1024, 'u'));
+    dialogs.answer("");
+    DrTarvel(dir.path(), s, dialogs);
+    EXPECT_EQ(dialogs.messages(),
+              (std::vector<std::string>{
+                  "The user name is longer than 256 characters; it was not changed."}));
+    EXPECT_EQ(s.userid, sampleSettings().userid);
+
+    EXPECT_EQ(storedAccountProblem(dir / "program.ini", s), std::nullopt);
+    s.password = std::string(257, 'p');
+    const auto problem = storedAccountProblem(dir / "program.ini", s);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_NE(problem->find("\"Password\" in \"" + (dir / "program.ini").string() + "\""),
+              std::string::npos)
+        << *problem;
+    s.password = std::string(256, 'p');
+    EXPECT_EQ(storedAccountProblem(dir / "program.ini", s), std::nullopt);
+}
+
 TEST(SettingsFile, AnAccountTextWithACommentMarkIsRefusedNeverCut) {
     TempFolder dir;
     Settings s = sampleSettings();

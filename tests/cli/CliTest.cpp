@@ -1018,6 +1018,16 @@ TEST(Cli, FetchRetrievesAMapsDayQuietlyAndNeverPrintsThePassword) {
     EXPECT_NE(redirected["reason"].get<std::string>().find("file"), std::string::npos) << r.out;
     sim.control(R"({"fault": []})");
 
+    // An account longer than any is named in its file, never sent.
+    const std::size_t askedBefore = nlohmann::json::parse(sim.requests()).size();
+    home.write("program.ini",
+               "Userid = " + std::string(2 * 1024 * 1024, 'u') + "\r\n" + "Password = demo\r\n");
+    r = run({"fetch", "--home", home.path().string(), "--map", "Mifflin"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE((r.out + r.err).find("\"Userid\" in"), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(nlohmann::json::parse(sim.requests()).size(), askedBefore);
+    home.write("program.ini", "Userid = demo\r\nPassword = demo\r\n");
+
     // Without a usable availability table nothing would ever be due: no run, and why.
     home.write("Availability.txt", std::string(1 << 20, '7'));
     r = run({"fetch", "--home", home.path().string(), "--map", "Mifflin"});

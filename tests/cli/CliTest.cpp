@@ -148,8 +148,8 @@ TEST(Cli, AMistypedRepeatedOrUnfinishedOptionRunsNothing) {
         const char* said;
     } wrong[] = {
         {{"render", "--home", home, "--map", "Mifflin", "--date", "260704", "--param", "1",
-          "--time", "18", "--out", "x.png", "--units", "metric"},
-         "unknown option --units"},
+          "--time", "18", "--out", "x.png", "--unit", "metric"},
+         "unknown option --unit"},
         {{"render", "--home", home, "--legend", "--legend"}, "--legend is given twice"},
         {{"new-map", "--home", home, "--circle", "10", "--circle", "12"},
          "--circle is given twice"},

@@ -135,6 +135,7 @@ Session::Outcome Session::load() {
     }
     view_.minutesBeforeText = std::to_string(settings_.minutesBefore);
     statusGrid_.setMinutesBefore(settings_.minutesBefore);
+    scene_.setUnits(settings_.units);
     setAutoRetrieveCaption();
 
     selection_.SetMapCombo();
@@ -398,6 +399,18 @@ void Session::MinBef() {
         }
         changed();
     }
+}
+
+void Session::setUnits(const Units& units) {
+    if (units == settings_.units) {
+        return;
+    }
+    settings_.units = units;
+    scene_.setUnits(units);
+    if (const Status saved = SaveSettings(programFolder_, settings_); !saved.ok()) {
+        dialogs_.message(saved.message());
+    }
+    changed();
 }
 
 void Session::close() {

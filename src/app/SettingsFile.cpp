@@ -46,6 +46,20 @@ std::optional<WindowPlace> readWindowPlace(const std::string& text) {
                        inRange(numbers[2], 200, kFar), inRange(numbers[3], 150, kFar)};
 }
 
+// The keys of the pilot's units in "program.ini", one per quantity.
+struct UnitKey {
+    const char* key;
+    Quantity quantity;
+    Unit Units::*field;
+};
+constexpr UnitKey kUnitKeys[] = {
+    {"VerticalSpeedUnit", Quantity::VerticalSpeed, &Units::verticalSpeed},
+    {"HeightUnit", Quantity::Height, &Units::height},
+    {"SpeedUnit", Quantity::HorizontalSpeed, &Units::horizontalSpeed},
+    {"DistanceUnit", Quantity::Distance, &Units::distance},
+    {"TemperatureUnit", Quantity::Temperature, &Units::temperature},
+};
+
 }  // namespace
 
 std::vector<std::string> formatSettings(const Settings& s) {
@@ -68,6 +82,12 @@ std::vector<std::string> formatSettings(const Settings& s) {
         lines.push_back("Window = " + std::to_string(w->left) + "," + std::to_string(w->top) + "," +
                         std::to_string(w->width) + "," + std::to_string(w->height) +
                         "   'main window left, top, width, height in pixels");
+    }
+    if (s.units != Units::asDelivered()) {
+        for (const UnitKey& unit : kUnitKeys) {
+            lines.push_back(std::string(unit.key) + " = " +
+                            std::string(unitKey(s.units.*unit.field)));
+        }
     }
     return lines;
 }
@@ -111,7 +131,23 @@ void applySettingsLine(Settings& s, std::string_view line) {
         s.numHours = static_cast<std::int16_t>(inRange(number, 1, 24));
     } else if (key == "Window") {
         s.window = readWindowPlace(text);
+    } else {
+        for (const UnitKey& unit : kUnitKeys) {
+            if (key == unit.key) {
+                s.units.*unit.field =
+                    unitFromKey(unit.quantity, text).value_or(deliveredUnit(unit.quantity));
+            }
+        }
     }
+}
+
+Units readUnitsSetting(const fs::path& programFolder) {
+    Settings settings;
+    const auto lines = readTextLines(findNoCase(programFolder, kSettingsFileName));
+    for (const std::string& line : lines.value_or(std::vector<std::string>{})) {
+        applySettingsLine(settings, line);
+    }
+    return settings.units;
 }
 
 Status SaveSettings(const fs::path& programFolder, const Settings& settings) {

@@ -28,6 +28,10 @@ void applySettingsLine(Settings& settings, std::string_view line);
 // Writes "program.ini" (readable by its owner only, since it holds the provider password).
 Status SaveSettings(const std::filesystem::path& programFolder, const Settings& settings);
 
+// The pilot's units as "program.ini" holds them, read without asking anything: "As delivered"
+// when the file or its unit keys are missing.
+Units readUnitsSetting(const std::filesystem::path& programFolder);
+
 enum class LoadSettingsResult { Loaded, NoMap };
 
 // Fills the record from "program.ini", or from the defaults on a first run (the map being the

@@ -107,6 +107,40 @@ TEST(SettingsFile, TheMainWindowsPlaceFollowsTheFixedLines) {
     }
 }
 
+// An older file has no unit keys and reads "As delivered"; the keys are written only for other
+// units, and a unit the program does not know reads as the delivered one.
+TEST(SettingsFile, ThePilotsUnitsAreKeptUnderTheirOwnKeys) {
+    TempFolder dir;
+    Settings metric = sampleSettings();
+    metric.units = Units::metricKnots();
+    metric.units.temperature = Unit::Fahrenheit;
+    const auto lines = formatSettings(metric);
+    ASSERT_EQ(lines.size(), 18u);
+    const std::vector<std::string> unitLines(lines.begin() + 13, lines.end());
+    EXPECT_EQ(unitLines, (std::vector<std::string>{"VerticalSpeedUnit = kt", "HeightUnit = m",
+                                                   "SpeedUnit = kt", "DistanceUnit = km",
+                                                   "TemperatureUnit = F"}));
+    ASSERT_TRUE(SaveSettings(dir.path(), metric).ok());
+    EXPECT_EQ(readUnitsSetting(dir.path()), metric.units);
+    Settings read;
+    ScriptedDialogs dialogs;
+    ASSERT_EQ(LoadSettings(dir.path(), read, dialogs, kClock), LoadSettingsResult::Loaded);
+    EXPECT_EQ(read.units, metric.units);
+
+    EXPECT_EQ(formatSettings(sampleSettings()).size(), 13u);
+    ASSERT_TRUE(SaveSettings(dir.path(), sampleSettings()).ok());
+    EXPECT_EQ(readUnitsSetting(dir.path()), Units::asDelivered());
+    EXPECT_EQ(readUnitsSetting(dir.path() / "nowhere"), Units::asDelivered());
+
+    Settings odd;
+    for (const char* line : {"VerticalSpeedUnit = m/s", "HeightUnit = furlong", "SpeedUnit = m",
+                             "DistanceUnit = NM   'comment", "TemperatureUnit ="}) {
+        applySettingsLine(odd, line);
+    }
+    EXPECT_EQ(odd.units, (Units{Unit::MetresPerSecond, Unit::Feet, Unit::Knots, Unit::NauticalMiles,
+                                Unit::Fahrenheit}));
+}
+
 TEST(SettingsFile, ReadsHandWrittenLines) {
     Settings s;
     for (const char* line :

@@ -71,7 +71,7 @@ QPainter& QImageCanvas::painter() {
         // Shapes are drawn on whole pixels; only text is smoothed.
         painter_->setRenderHint(QPainter::Antialiasing, false);
         painter_->setRenderHint(QPainter::TextAntialiasing, true);
-        painter_->setFont(font_);
+        painter_->setFont(current().font);
     }
     return *painter_;
 }
@@ -122,29 +122,56 @@ void QImageCanvas::outlineEllipse(double centerX, double centerY, double radiusX
 
 void QImageCanvas::setFont(const FontSpec& font) {
     // The plot sets the font for every point; only a real change costs anything.
-    if (metrics_ && font.family == fontSpec_.family && font.pointSize == fontSpec_.pointSize &&
-        font.bold == fontSpec_.bold) {
+    if (font_ != nullptr && font.family == fontSpec_.family &&
+        font.pointSize == fontSpec_.pointSize && font.bold == fontSpec_.bold) {
         return;
     }
     fontSpec_ = font;
-    addFontSubstitutes();
-    QFont f(QString::fromStdString(font.family));
-    f.setPointSizeF(font.pointSize);
-    f.setBold(font.bold);
-    font_ = f;
-    metrics_.reset();
-    texts_.clear();
     lastText_ = nullptr;
+    font_ = nullptr;
+    for (const auto& known : fonts_) {
+        if (known->spec.family == font.family && known->spec.pointSize == font.pointSize &&
+            known->spec.bold == font.bold) {
+            font_ = known.get();
+        }
+    }
+    if (font_ == nullptr) {
+        // A plot uses a handful of fonts; a caller that goes through many starts afresh.
+        constexpr std::size_t kFontsKept = 16;
+        if (fonts_.size() >= kFontsKept) {
+            fonts_.clear();
+        }
+        addFontSubstitutes();
+        auto added = std::make_unique<LaidOutFont>();
+        added->spec = font;
+        added->font = QFont(QString::fromStdString(font.family));
+        added->font.setPointSizeF(font.pointSize);
+        added->font.setBold(font.bold);
+        font_ = added.get();
+        fonts_.push_back(std::move(added));
+    }
     if (painter_) {
-        painter_->setFont(font_);
+        painter_->setFont(font_->font);
     }
 }
 
-const QFontMetricsF& QImageCanvas::metrics() {
-    if (!metrics_) {
-        metrics_.emplace(font_, &image_);
+QImageCanvas::LaidOutFont& QImageCanvas::current() {
+    if (font_ == nullptr) {
+        // Text before any font was chosen is in the toolkit's default font.
+        auto added = std::make_unique<LaidOutFont>();
+        added->spec = fontSpec_;
+        font_ = added.get();
+        fonts_.push_back(std::move(added));
     }
-    return *metrics_;
+    return *font_;
+}
+
+const QFontMetricsF& QImageCanvas::metrics() {
+    LaidOutFont& font = current();
+    if (!font.metrics) {
+        font.metrics.emplace(font.font, &image_);
+    }
+    return *font.metrics;
 }
 
 const QStaticText& QImageCanvas::laidOut(std::string_view text) {
@@ -152,12 +179,18 @@ const QStaticText& QImageCanvas::laidOut(std::string_view text) {
     if (lastText_ != nullptr && lastText_->first == text) {
         return lastText_->second;
     }
-    auto it = texts_.find(std::string(text));
-    if (it == texts_.end()) {
+    LaidOutFont& font = current();
+    auto it = font.texts.find(text);
+    if (it == font.texts.end()) {
+        // Texts that never repeat (coordinates, say) must not pile up.
+        constexpr std::size_t kTextsKept = 8192;
+        if (font.texts.size() >= kTextsKept) {
+            font.texts.clear();
+        }
         QStaticText laid(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
         laid.setTextFormat(Qt::PlainText);
-        laid.prepare(QTransform(), font_);
-        it = texts_.emplace(std::string(text), std::move(laid)).first;
+        laid.prepare(QTransform(), font.font);
+        it = font.texts.emplace(std::string(text), std::move(laid)).first;
     }
     lastText_ = &*it;
     return it->second;

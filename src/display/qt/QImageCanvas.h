@@ -7,6 +7,8 @@
 #include <QStaticText>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -73,12 +75,27 @@ class QImageCanvas : public Canvas {
     QImage under_;
     double layerOpacity_ = 1;
     std::unique_ptr<QPainter> painter_;
+    // Hashes a text without copying it into a string first.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    // A font with its metrics and the texts laid out in it: a plot prints the same few values
+    // thousands of times, switching between a few fonts, so each keeps its own texts.
+    struct LaidOutFont {
+        FontSpec spec;
+        QFont font;
+        // Measured against the image's resolution.
+        std::optional<QFontMetricsF> metrics;
+        std::unordered_map<std::string, QStaticText, TextHash, std::equal_to<>> texts;
+    };
+    LaidOutFont& current();
+
     FontSpec fontSpec_;
-    QFont font_;
-    // Metrics of font_, measured against the image's resolution.
-    std::optional<QFontMetricsF> metrics_;
-    // Laid-out texts of the current font: a plot prints the same few values thousands of times.
-    std::unordered_map<std::string, QStaticText> texts_;
+    std::vector<std::unique_ptr<LaidOutFont>> fonts_;
+    LaidOutFont* font_ = nullptr;
     const std::pair<const std::string, QStaticText>* lastText_ = nullptr;
     std::vector<OverlayItem> overlay_;
 };

@@ -235,16 +235,16 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     runWithRatios(count, args.data(), reporter);
     std::printf(
-        "replot of %d points (median): %.2f ms; bare QPainter loop: %.2f ms (goal <= 16 ms)\n",
+        "replot of %d points (median): %.2f ms (goal <= 5 ms); bare QPainter loop: %.2f ms\n",
         81 * 67, reporter.time("BM_Replot_median"), reporter.time("BM_BareQPainter_median"));
     reporter.printRatio("replot / bare QPainter (medians)", "BM_Replot_median",
-                        "BM_BareQPainter_median", 1.2);
+                        "BM_BareQPainter_median", 0.6);
     for (const auto& [label, name] :
          {std::pair{"animation step", "BM_AnimationStep_median"},
           std::pair{"animation step at 60 % opacity", "BM_AnimationStepTranslucent_median"}}) {
         const double ms = reporter.time(name);
         if (ms > 0) {
-            std::printf("%s (median): %.2f ms, %.1f frames per second (goal >= 30)\n", label, ms,
+            std::printf("%s (median): %.2f ms (goal <= 3 ms), %.1f frames per second\n", label, ms,
                         1000 / ms);
         }
     }

@@ -89,16 +89,64 @@ void QImageCanvas::restorePicture() {
     image_ = picture_;
 }
 
+const QImageCanvas::CircleMask& QImageCanvas::circleMask(int diameter) {
+    auto it = circleMasks_.find(diameter);
+    if (it != circleMasks_.end()) {
+        return it->second;
+    }
+    // The engine's whole-pixel circle with a one-pixel pen covers the rectangle and one pixel
+    // beyond its right and bottom edges; a pixel of margin all round is kept.
+    CircleMask mask;
+    mask.size = diameter + 3;
+    QImage drawn(mask.size, mask.size, QImage::Format_RGB32);
+    drawn.fill(Qt::black);
+    {
+        QPainter p(&drawn);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(QColor(0, 0, 255), 1));
+        p.setBrush(QColor(255, 0, 0));
+        p.drawEllipse(QRect(1, 1, diameter, diameter));
+    }
+    mask.covers.resize(static_cast<std::size_t>(mask.size) * static_cast<std::size_t>(mask.size));
+    for (int y = 0; y < mask.size; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+        for (int x = 0; x < mask.size; ++x) {
+            const QRgb pixel = line[x];
+            mask.covers[static_cast<std::size_t>(y * mask.size + x)] =
+                qBlue(pixel) != 0 ? 2 : (qRed(pixel) != 0 ? 1 : 0);
+        }
+    }
+    return circleMasks_.emplace(diameter, std::move(mask)).first->second;
+}
+
 void QImageCanvas::fillCircle(double centerX, double centerY, double radius, Rgb fill,
                               Rgb outline) {
-    QPainter& p = painter();
-    p.setPen(QPen(toQColor(outline), 1));
-    p.setBrush(toQColor(fill));
-    // Whole-pixel circles without smoothing, as on a plain bitmap: the raster engine draws them
-    // directly, several times faster than a smoothed path.
+    // Whole-pixel circles without smoothing, as on a plain bitmap, set from the mask of their
+    // diameter: the same pixels the raster engine's drawEllipse sets, several times faster.
     const int diameter = std::max(1, static_cast<int>(std::lround(2 * radius)));
-    p.drawEllipse(QRect(static_cast<int>(std::lround(centerX - radius)),
-                        static_cast<int>(std::lround(centerY - radius)), diameter, diameter));
+    const int left = static_cast<int>(std::lround(centerX - radius)) - 1;
+    const int top = static_cast<int>(std::lround(centerY - radius)) - 1;
+    const CircleMask& mask = circleMask(diameter);
+    const QRgb colours[3] = {0, qRgb(fill.red, fill.green, fill.blue),
+                             qRgb(outline.red, outline.green, outline.blue)};
+    const int width = image_.width();
+    const int height = image_.height();
+    const int firstY = std::max(0, -top);
+    const int lastY = std::min(mask.size, height - top);
+    const int firstX = std::max(0, -left);
+    const int lastX = std::min(mask.size, width - left);
+    if (firstY >= lastY || firstX >= lastX) {
+        return;
+    }
+    for (int y = firstY; y < lastY; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(top + y)) + left;
+        const std::uint8_t* covers = mask.covers.data() + static_cast<std::size_t>(y * mask.size);
+        for (int x = firstX; x < lastX; ++x) {
+            if (covers[x] != 0) {
+                line[x] = colours[covers[x]];
+            }
+        }
+    }
 }
 
 void QImageCanvas::fillRect(double x1, double y1, double x2, double y2, Rgb color) {

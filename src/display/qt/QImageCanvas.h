@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QStaticText>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,15 @@ class QImageCanvas : public Canvas {
         int lineWidth;
     };
 
+    // Which pixels of a circle of one diameter its fill and its outline cover, taken once from
+    // the raster engine's own drawing, so that a circle is then set pixel by pixel exactly as
+    // the engine would draw it, without its set-up for each shape.
+    struct CircleMask {
+        int size = 0;  // the mask is size x size pixels, the circle's rectangle from (1, 1)
+        std::vector<std::uint8_t> covers;  // 0 nothing, 1 fill, 2 outline; row by row
+    };
+    const CircleMask& circleMask(int diameter);
+
     QPainter& painter();
     void endPainting();
     const QFontMetricsF& metrics();
@@ -98,6 +108,7 @@ class QImageCanvas : public Canvas {
     LaidOutFont* font_ = nullptr;
     const std::pair<const std::string, QStaticText>* lastText_ = nullptr;
     std::vector<OverlayItem> overlay_;
+    std::unordered_map<int, CircleMask> circleMasks_;
 };
 
 }  // namespace glidara

@@ -47,6 +47,10 @@ const std::vector<Command>& commands() {
          "render --home DIR --map NAME --date yymmdd --param N --time HH --out FILE "
          "[--task TASK] [--legend]",
          &runRender, &reads},
+        {"publish",
+         "publish --home DIR --map NAME --date yymmdd --out FOLDER [--params LIST] "
+         "[--title TEXT]  the day as a static web site",
+         &runPublish, &reads},
         {"turnpoints", "turnpoints --home DIR --map NAME  the turnpoints of a map's .dat file",
          &runTurnpoints, &reads},
         {"task",

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "display/PictureMaker.h"
+#include "display/qt/QImageCanvas.h"
+
+namespace glidara {
+
+// Pictures drawn on a QImage and saved through Qt's image writers; needs no display.
+class QImagePictureMaker : public PictureMaker {
+  public:
+    Canvas& canvas() override { return canvas_; }
+    Status saveMap(const std::filesystem::path& file) override;
+    Status saveLegend(const ColorScale& scale, double dataMin, double dataMax,
+                      const std::string& unit, const std::filesystem::path& file) override;
+
+    // A factory for code that draws on several threads.
+    static PictureMakerFactory factory();
+
+  private:
+    QImageCanvas canvas_;
+};
+
+}  // namespace glidara

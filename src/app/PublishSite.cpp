@@ -230,7 +230,8 @@ h2 { font-size: 1.1rem; margin: 18px 0 4px; }
 .meta { margin: 0 0 6px; }
 .when { margin: 4px 0 6px; font-weight: 600; }
 .controls { display: flex; flex-wrap: wrap; align-items: center; gap: 6px 16px; }
-.param { display: flex; align-items: center; gap: 8px; max-width: 100%; }
+.param { display: flex; align-items: center; gap: 8px; flex: 1 1 240px; min-width: 0; }
+.param select { flex: 1 1 auto; min-width: 0; width: 100%; }
 select, button { font: inherit; color: #1b1b1b; }
 select { min-height: 44px; max-width: 100%; padding: 4px 8px; border: 1px solid #555555;
   border-radius: 6px; background: #ffffff; }

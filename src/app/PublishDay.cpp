@@ -275,7 +275,8 @@ Status drawAll(Work& work, unsigned threads, Progress& progress) {
     for (std::thread& worker : workers) {
         worker.join();
     }
-    if (cancelled) {
+    // Esc counts until the new site takes the old one's place.
+    if (cancelled || progress.cancelRequested()) {
         return Status::cancelled("Publishing was stopped; the folder was left as it was.");
     }
     return work.failure;

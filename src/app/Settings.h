@@ -33,6 +33,8 @@ struct Settings {
     std::int16_t numHours = 12;       // "NumHours": hours in a sounding series, 1..24
     // "Window": the main window's place when it was last closed; none before the first close.
     std::optional<WindowPlace> window;
+    // "Publish Folder": where the day was last published as a web page; empty before that.
+    std::string publishFolder;
 };
 
 }  // namespace glidara

@@ -69,6 +69,10 @@ std::vector<std::string> formatSettings(const Settings& s) {
                         std::to_string(w->width) + "," + std::to_string(w->height) +
                         "   'main window left, top, width, height in pixels");
     }
+    // A folder's name may hold the comment mark, so this line has no comment.
+    if (!s.publishFolder.empty()) {
+        lines.push_back("Publish Folder = " + s.publishFolder);
+    }
     return lines;
 }
 
@@ -111,6 +115,8 @@ void applySettingsLine(Settings& s, std::string_view line) {
         s.numHours = static_cast<std::int16_t>(inRange(number, 1, 24));
     } else if (key == "Window") {
         s.window = readWindowPlace(text);
+    } else if (key == "Publish Folder") {
+        s.publishFolder = trim(rawValue);
     }
 }
 

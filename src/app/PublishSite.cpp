@@ -155,7 +155,15 @@ std::string indexHtml(const SiteDay& day) {
         "aria-label=\"Hour\">\n";
     html += "<button type=\"button\" id=\"next\" aria-label=\"Next hour\">&#9654;</button>\n";
     html += "</div>\n</div>\n<p id=\"when\" class=\"when\" aria-live=\"polite\"></p>\n";
-    html += "<figure>\n<img id=\"picture\" alt=\"\"";
+    html += "<figure";
+    if (day.pictureWidth > 0 && day.pictureHeight > 0) {
+        // The picture as wide as the window allows while it stays within the window's height.
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, "%.4f",
+                      static_cast<double>(day.pictureWidth) / day.pictureHeight);
+        html += std::string(" style=\"--ratio: ") + ratio + "\"";
+    }
+    html += ">\n<img id=\"picture\" alt=\"\"";
     if (first) {
         html += " src=\"" + escapeHtml(first->file) + "\"";
     }
@@ -240,7 +248,8 @@ select { min-height: 44px; max-width: 100%; padding: 4px 8px; border: 1px solid 
 button { min-width: 44px; min-height: 44px; border: 1px solid #555555; border-radius: 6px;
   background: #f0f0f0; cursor: pointer; }
 button:disabled { color: #595959; background: #fafafa; cursor: default; }
-figure { margin: 0; }
+/* The picture and its legend stay within the window's height below the controls. */
+figure { margin: 0 auto; width: min(100%, max(320px, calc((100vh - 210px) * var(--ratio, 1.5)))); }
 #picture, #legend, #extras img { display: block; width: 100%; max-width: 100%; height: auto; }
 #picture { touch-action: pan-y pinch-zoom; background: #f0f0f0; }
 #summary, #task { margin: 6px 0; }

@@ -136,6 +136,8 @@ std::string indexHtml(const SiteDay& day) {
     html += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     html += "<title>" + title + " \xE2\x80\x93 " + escapeHtml(day.dateText) + "</title>\n";
+    // No icon: a browser would otherwise ask the server for one it does not have.
+    html += "<link rel=\"icon\" href=\"data:,\">\n";
     html += "<link rel=\"stylesheet\" href=\"style.css\">\n</head>\n<body>\n<header>\n";
     html += "<h1>" + title + "</h1>\n<p class=\"meta\">" + escapeHtml(day.map) +
             " \xC2\xB7 <time datetime=\"" + escapeHtml(day.date) + "\">" +

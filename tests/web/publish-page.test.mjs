@@ -111,6 +111,8 @@ const wfpm = day.pictures.filter((p) => p.param === 'wfpm').map((p) => p.hour);
 
 try {
   const page = watch(await context.newPage());
+  // A reader's browser is running already: the first start of a fresh one is not counted.
+  await page.goto(origin + '/day.json');
   await page.goto(origin + '/index.html');
   await pictureShown(page);
   // From the start of the navigation to the picture's paint, as the page itself measured it

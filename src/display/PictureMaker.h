@@ -20,7 +20,7 @@ class PictureMaker {
     virtual ~PictureMaker() = default;
 
     virtual Canvas& canvas() = 0;
-    // The map as drawn, in the format the file name ends in (".png", ".bmp").
+    // The map as drawn.
     virtual Status saveMap(const std::filesystem::path& file) = 0;
     // The legend band alone, as wide as the map: the colour bar, its pointers and the unit.
     virtual Status saveLegend(const ColorScale& scale, double dataMin, double dataMax,

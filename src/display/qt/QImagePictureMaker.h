@@ -5,10 +5,11 @@
 
 namespace glidara {
 
-// Pictures drawn on a QImage and saved through Qt's image writers; needs no display.
+// Pictures drawn on a QImage and saved as PNG files; needs no display.
 class QImagePictureMaker : public PictureMaker {
   public:
     Canvas& canvas() override { return canvas_; }
+    // Both are written as PNG, whatever the file name ends in.
     Status saveMap(const std::filesystem::path& file) override;
     Status saveLegend(const ColorScale& scale, double dataMin, double dataMax,
                       const std::string& unit, const std::filesystem::path& file) override;

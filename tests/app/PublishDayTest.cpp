@@ -161,6 +161,18 @@ TEST(PublishDay, PicturesAreThoseRenderDraws) {
               0.002);
 }
 
+TEST(PublishDay, PicturesDrawnOnManyThreadsAreThoseOfOne) {
+    PublishFixture f;
+    f.request.threads = 1;
+    ASSERT_TRUE(f.publish().ok());
+    f.request.threads = 4;
+    f.request.out = f.dir / "parallel";
+    ASSERT_TRUE(f.publish().ok());
+    for (const std::string& name : f.filesInSite()) {
+        EXPECT_EQ(readWholeFile(f.site / name), readWholeFile(f.dir / "parallel" / name)) << name;
+    }
+}
+
 TEST(PublishDay, ASecondPublishReplacesTheSiteWhole) {
     PublishFixture f;
     ASSERT_TRUE(f.publish().ok());

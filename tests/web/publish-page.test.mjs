@@ -189,7 +189,22 @@ try {
   check(fit.picture.left >= 0 && fit.picture.right <= fit.width && fit.picture.width >= 300,
     'the picture fits the phone\'s width: ' + JSON.stringify(fit.picture));
   check(fit.legend.right <= fit.width, 'the legend fits too');
+  // A swipe to the left on the picture shows the next hour.
+  const touch = await context.newCDPSession(page);
+  await touch.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+  const on = await page.locator('#picture').boundingBox();
+  const y = on.y + on.height / 2;
+  await touch.send('Input.dispatchTouchEvent',
+    { type: 'touchStart', touchPoints: [{ x: on.x + on.width * 0.8, y }] });
+  await touch.send('Input.dispatchTouchEvent',
+    { type: 'touchMove', touchPoints: [{ x: on.x + on.width * 0.5, y }] });
+  await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  now = await shown(page);
+  check(now.hash === '#param=wfpm&hour=21', 'a swipe to the left shows the next hour: ' + now.hash);
+  await touch.detach();
   if (screenshot) {
+    await page.goto(origin + '/index.html#param=wfpm&hour=18');
+    await pictureShown(page);
     await page.screenshot({ path: screenshot, fullPage: false });
     console.log('screenshot written to ' + screenshot);
   }

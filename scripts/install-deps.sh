@@ -9,7 +9,19 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev clang-format
   fonts-liberation fonts-ocr-b xvfb xauth python3 desktop-file-utils groff-base
+  nodejs chromium
 )
+# Debian's nodejs comes without npm; other builds of nodejs bring their own.
+command -v npm > /dev/null || packages+=(npm)
+
+# The browser test's driver, pinned by tests/web/package-lock.json.
+install_web_driver() {
+  local web
+  web="$(dirname "$0")/../tests/web"
+  if [ ! -d "$web/node_modules" ]; then
+    (cd "$web" && npm ci --ignore-scripts --no-audit --no-fund)
+  fi
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -17,7 +29,10 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  install_web_driver
+  exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 sudo=()
@@ -27,3 +42,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_web_driver

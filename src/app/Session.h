@@ -64,6 +64,8 @@ class Session {
     void close();
     // The main window's place, kept in the settings for the next start.
     void keepWindowPlace(const WindowPlace& place) { settings_.window = place; }
+    // The folder the day was last published in as a web page, offered the next time.
+    void keepPublishFolder(const std::string& folder) { settings_.publishFolder = folder; }
 
     // The account button: the provider account, then the provider's server address.
     void DrTarvel();

@@ -39,6 +39,8 @@ struct Settings {
     // units the pilot reads values in. Written only when they differ from the delivered ones,
     // so a file without them reads "As delivered"; an unknown unit reads as the delivered one.
     Units units;
+    // "Publish Folder": where the day was last published as a web page; empty before that.
+    std::string publishFolder;
 };
 
 }  // namespace glidara

@@ -89,6 +89,10 @@ std::vector<std::string> formatSettings(const Settings& s) {
                             std::string(unitKey(s.units.*unit.field)));
         }
     }
+    // A folder's name may hold the comment mark, so this line has no comment.
+    if (!s.publishFolder.empty()) {
+        lines.push_back("Publish Folder = " + s.publishFolder);
+    }
     return lines;
 }
 
@@ -131,6 +135,8 @@ void applySettingsLine(Settings& s, std::string_view line) {
         s.numHours = static_cast<std::int16_t>(inRange(number, 1, 24));
     } else if (key == "Window") {
         s.window = readWindowPlace(text);
+    } else if (key == "Publish Folder") {
+        s.publishFolder = trim(rawValue);
     } else {
         for (const UnitKey& unit : kUnitKeys) {
             if (key == unit.key) {

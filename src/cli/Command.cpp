@@ -47,6 +47,10 @@ const std::vector<Command>& commands() {
          "render --home DIR --map NAME --date yymmdd --param N --time HH --out FILE "
          "[--task TASK] [--legend] [--units as-delivered|metric|metric-knots]",
          &runRender, &reads},
+        {"publish",
+         "publish --home DIR --map NAME --date yymmdd --out FOLDER [--params LIST] "
+         "[--title TEXT] [--units as-delivered|metric|metric-knots]  the day as a static web site",
+         &runPublish, &reads},
         {"turnpoints",
          "turnpoints --home DIR --map NAME [--units as-delivered|metric|metric-knots]  the "
          "turnpoints of a map's .dat file",

@@ -37,6 +37,7 @@ int runMakeGrid(const std::vector<std::string>& args, std::ostream& out, std::os
 int runElev(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runFetch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runPublish(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runSoundingUrl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runTurnpoints(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runTask(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

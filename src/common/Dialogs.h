@@ -40,6 +40,12 @@ class Dialogs {
         static_cast<void>(filter);
         return ask(title, defaultPath, title);
     }
+    // A folder: the shell shows its folder chooser starting at `defaultPath` (where a new folder
+    // can be made). nullopt when the user cancels. Without a chooser it is a one-line prompt.
+    virtual std::optional<std::string> askFolder(const std::string& title,
+                                                 const std::string& defaultPath) {
+        return ask(title, defaultPath, title);
+    }
 };
 
 // The core returns its failures and warnings; the app and the command line tell the user

@@ -15,6 +15,8 @@ class Progress {
     // listening for one, end stops listening.
     virtual void begin() {}
     virtual void end() {}
+    // How far a counted operation has come: `done` of `total` steps (a progress bar).
+    virtual void showFraction(int /*done*/, int /*total*/) {}
 };
 
 // For tests and headless use: shows nothing, records the last text, never cancels unless told.

@@ -53,4 +53,16 @@ Result<std::string> Zlib::uncompress(std::string_view source, std::size_t capaci
     return out;
 }
 
+std::uint32_t Zlib::crc32(std::string_view bytes) {
+    uLong crc = ::crc32(0L, Z_NULL, 0);
+    // zlib takes at most a uInt at a time.
+    constexpr std::size_t kPiece = 1U << 30;
+    for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+        const std::size_t length = std::min(kPiece, bytes.size() - at);
+        crc = ::crc32(crc, reinterpret_cast<const Bytef*>(bytes.data() + at),
+                      static_cast<uInt>(length));
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
 }  // namespace glidara

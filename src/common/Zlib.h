@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ class Zlib {
     // the stream is damaged, truncated or would expand beyond `capacity`; a shorter result is
     // returned as it is, for the caller to judge.
     static Result<std::string> uncompress(std::string_view source, std::size_t capacity);
+
+    // The CRC-32 of `bytes` (as PNG chunks and zip entries carry it).
+    static std::uint32_t crc32(std::string_view bytes);
 };
 
 }  // namespace glidara

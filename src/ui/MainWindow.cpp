@@ -17,8 +17,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/PublishFlow.h"
 #include "app/Session.h"
 #include "common/Dialogs.h"
+#include "display/qt/QImagePictureMaker.h"
 #include "forecast/ForecastTime.h"
 #include "ui/ColorScalePanel.h"
 #include "ui/DaySummaryBar.h"
@@ -160,6 +162,8 @@ void MainWindow::createMenu() {
     pages_ = new PageWindows(session_, this);
     pages_->addSoundingItems(menu_);
     menu_->addAction(tr("Save Current display to a BMP file"), this, [this] { savePrint(); });
+    menu_->addAction(tr("Publish Day as Web Page…"), this, [this] { publishDay(); })
+        ->setObjectName("mnuPublishDay");
     mapCommands_ = new MapCommands(session_, *statusBar(), this, [this] { render(); });
     mapCommands_->addTaskItems(*menu_);
     pages_->addHelpItem(menu_);
@@ -207,6 +211,23 @@ void MainWindow::savePrint() {
         return;
     }
     statusBar()->showMessage(tr("The map was saved as \"%1\"").arg(name));
+}
+
+void MainWindow::publishDay() {
+    // The window answers while the pictures are drawn; the command does not start twice.
+    if (publishing_) {
+        return;
+    }
+    publishing_ = true;
+    std::optional<std::string> said;
+    {
+        QtProgress progress(statusBar());
+        said = PublishDayAsWebPage(session_, QImagePictureMaker::factory(), progress);
+    }
+    publishing_ = false;
+    if (said) {
+        statusBar()->showMessage(qs(*said));
+    }
 }
 
 // Commands for preparing the program's data and checking the grid, which pilots rarely need.

@@ -58,6 +58,9 @@ class MainWindow : public QMainWindow {
     void addToolsMenu();
     // The map menu's save command: the map as shown, with what it shows written on it.
     void savePrint();
+    // "Publish Day as Web Page…": the site is written with a progress bar; Esc stops it.
+    void publishDay();
+    bool publishing_ = false;
     void createReadout();
     void startMinuteTimer();
     void renderOptions();

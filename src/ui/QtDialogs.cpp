@@ -72,4 +72,13 @@ std::optional<std::string> QtDialogs::askSaveFile(const std::string& title,
     return chosen.toStdString();
 }
 
+std::optional<std::string> QtDialogs::askFolder(const std::string& title,
+                                                const std::string& defaultPath) {
+    const QString chosen = QFileDialog::getExistingDirectory(owner(), qs(title), qs(defaultPath));
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    return chosen.toStdString();
+}
+
 }  // namespace glidara

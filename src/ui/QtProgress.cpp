@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "ui/QtText.h"
 
@@ -34,6 +36,25 @@ void QtProgress::end() {
             bar_->clearMessage();
         }
     }
+    if (fraction_) {
+        fraction_->hide();
+    }
+}
+
+void QtProgress::showFraction(int done, int total) {
+    if (!bar_) {
+        return;
+    }
+    if (!fraction_) {
+        fraction_ = new QProgressBar(bar_);
+        fraction_->setObjectName("progressBar");
+        fraction_->setMaximumWidth(220);
+        bar_->addPermanentWidget(fraction_);
+    }
+    fraction_->setRange(0, std::max(total, 1));
+    fraction_->setValue(std::clamp(done, 0, std::max(total, 1)));
+    fraction_->show();
+    QCoreApplication::processEvents();
 }
 
 void QtProgress::show(const std::string& text) {

@@ -5,6 +5,7 @@
 
 #include "common/Progress.h"
 
+class QProgressBar;
 class QStatusBar;
 
 namespace glidara {
@@ -22,12 +23,15 @@ class QtProgress : public QObject, public Progress {
     bool cancelRequested() override { return cancelled_; }
     void begin() override;
     void end() override;
+    // A bar in the status bar, there until end().
+    void showFraction(int done, int total) override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QPointer<QStatusBar> bar_;  // may go before a progress that outlives the window
+    QPointer<QProgressBar> fraction_;
     bool cancelled_ = false;
     bool listening_ = false;
 };

@@ -141,6 +141,20 @@ TEST(SettingsFile, ThePilotsUnitsAreKeptUnderTheirOwnKeys) {
                                 Unit::Fahrenheit}));
 }
 
+TEST(SettingsFile, ThePublishFolderIsKeptWholeAfterTheFixedLines) {
+    TempFolder dir;
+    Settings kept = sampleSettings();
+    kept.publishFolder = "/srv/club's forecast";
+    ASSERT_TRUE(SaveSettings(dir.path(), kept).ok());
+    const auto lines = readTextLines(dir / "program.ini");
+    ASSERT_TRUE(lines && lines->size() == 14u);
+    EXPECT_EQ(lines->back(), "Publish Folder = /srv/club's forecast");
+    ScriptedDialogs dialogs;
+    Settings loaded;
+    EXPECT_EQ(LoadSettings(dir.path(), loaded, dialogs, kClock), LoadSettingsResult::Loaded);
+    EXPECT_EQ(loaded.publishFolder, kept.publishFolder);
+}
+
 TEST(SettingsFile, ReadsHandWrittenLines) {
     Settings s;
     for (const char* line :

@@ -4,7 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <ctime>
@@ -1104,6 +1107,106 @@ TEST(Cli, FetchRetrievesAMapsDayQuietlyAndNeverPrintsThePassword) {
     r = run({"fetch", "--home", home.path().string(), "--map", "Mifflin"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Availability.txt is larger than"), std::string::npos) << r.err;
+}
+
+TEST(Cli, PublishWritesTheSiteAndOnlyReadsTheProgramFolder) {
+    test::TempFolder temp;
+    const auto home = temp / "home";
+    const std::string site = (temp / "site").string();
+    // A folder never set up is refused, and nothing is written.
+    const CliRun unset = run({"publish", "--home", home.string(), "--map", "Mifflin", "--date",
+                              "260704", "--out", site});
+    EXPECT_EQ(unset.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(home));
+    EXPECT_FALSE(std::filesystem::exists(site));
+
+    ASSERT_TRUE(prepareAsFirstStart(home, GLIDARA_DATA_DIR).ok());
+    ASSERT_TRUE(test::writeFixtureDay(home));
+    const auto before = filesUnder(home);
+    const CliRun r = run({"publish", "--home", home.string(), "--map", "Mifflin", "--date",
+                          "260704", "--out", site, "--params", "1,6,2", "--title", "Club"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto json = nlohmann::json::parse(r.out);
+    // Wind speed at 18Z and thermal strength at three hours; BL Top is not held.
+    EXPECT_EQ(json["pictures"], 4);
+    EXPECT_EQ(json["files"].size(), 4U * 2 + 4);
+    for (const auto& file : json["files"]) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(site + "/" + file.get<std::string>()));
+    }
+    EXPECT_GT(json["bytes"].get<double>(), 0);
+    EXPECT_GE(json["seconds"].get<double>(), 0);
+    EXPECT_EQ(filesUnder(home), before);
+
+    const struct {
+        std::vector<std::string> extra;
+        int status;
+    } mistakes[] = {
+        {{"--params", "1,16"}, 2},
+        {{"--params", "wfpm"}, 2},
+        {{"--date", "261399"}, 2},
+        {{"--colour", "red"}, 2},
+    };
+    for (const auto& mistake : mistakes) {
+        std::vector<std::string> args = {"publish", "--home", home.string(), "--map",
+                                         "Mifflin", "--out",  site};
+        args.insert(args.end(), mistake.extra.begin(), mistake.extra.end());
+        if (std::find(args.begin(), args.end(), "--date") == args.end()) {
+            args.insert(args.end(), {"--date", "260704"});
+        }
+        EXPECT_EQ(run(args).status, mistake.status) << mistake.extra.front();
+    }
+    EXPECT_EQ(
+        run({"publish", "--home", home.string(), "--map", "Mifflin", "--date", "260704"}).status,
+        2);
+}
+
+TEST(Cli, AKilledPublishLeavesThePreviousSiteWhole) {
+    test::TempFolder temp;
+    const auto home = temp / "home";
+    const auto site = temp / "site";
+    ASSERT_TRUE(prepareAsFirstStart(home, GLIDARA_DATA_DIR).ok());
+    // The delivered sample day: every parameter at eight hours, long enough to be killed.
+    const std::vector<std::string> args = {"publish", "--home",  home.string(),
+                                           "--map",   "Mifflin", "--date",
+                                           "260620",  "--out",   site.string()};
+    std::vector<std::string> few = args;
+    few.insert(few.end(), {"--params", "1"});
+    ASSERT_EQ(run(few).status, 0);
+    const auto previous = filesUnder(site);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::vector<char*> argv = {const_cast<char*>(GLIDARA_CLI)};
+        for (const std::string& arg : args) {
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        }
+        argv.push_back(nullptr);
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 1);
+        ::dup2(quiet, 2);
+        ::execv(GLIDARA_CLI, argv.data());
+        ::_exit(127);
+    }
+    ASSERT_GT(child, 0);
+    // Killed once it has written a few pictures.
+    const auto writing = temp / (".site.publishing-" + std::to_string(child));
+    int pictures = 0;
+    for (int wait = 0; wait < 3000 && pictures < 4; ++wait) {
+        ::usleep(10000);
+        std::error_code error;
+        pictures = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(writing, error)) {
+            pictures += entry.path().extension() == ".png";
+        }
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_GE(pictures, 4);
+    EXPECT_EQ(filesUnder(site), previous);
+
+    // The next publish clears what the killed one left.
+    ASSERT_EQ(run(few).status, 0);
+    EXPECT_FALSE(std::filesystem::exists(writing));
 }
 
 }  // namespace

@@ -119,6 +119,7 @@ void PagesWindowTest::aRightClickOpensTheSoundingOfThePoint() {
                                        "Soundings here for whole day",
                                        "Sounding Options",
                                        "Save Current display to a BMP file",
+                                       "Publish Day as Web Page…",
                                        "Edit Task",
                                        "Hide Circles",
                                        "Help"};

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "FixtureDay.h"
+#include "TempFolder.h"
+#include "app/PublishDay.h"
+#include "app/SampleMap.h"
+#include "common/Progress.h"
+#include "common/TextFile.h"
+#include "display/ScaleLegend.h"
+#include "display/Task.h"
+#include "display/qt/QImagePictureMaker.h"
+
+namespace glidara {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A program folder from nothing, as a first start fills it, with the fixture day stored:
+// thermal strength at 17Z, 18Z and 19Z, wind speed and direction and cloudbase at 18Z only.
+struct PublishFixture {
+    PublishFixture() {
+        EXPECT_TRUE(prepareAsFirstStart(home, GLIDARA_DATA_DIR).ok());
+        EXPECT_TRUE(test::writeFixtureDay(home));
+        request.programFolder = home;
+        request.map = "Mifflin";
+        request.year = test::kFixtureYear;
+        request.month = test::kFixtureMonth;
+        request.day = test::kFixtureDay;
+        request.out = site;
+        request.threads = 2;
+    }
+
+    Result<PublishReport> publish() {
+        NullProgress progress;
+        return publishDay(request, QImagePictureMaker::factory(), progress);
+    }
+
+    nlohmann::json day() const {
+        return nlohmann::json::parse(readWholeFile(site / "day.json").value_or("null"));
+    }
+
+    std::set<std::string> filesInSite() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(site)) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    // What publishes left beside the site: their temporary and set-aside folders.
+    std::vector<std::string> besideSite() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name != "home" && name != "site") {
+                names.push_back(name);
+            }
+        }
+        return names;
+    }
+
+    test::TempFolder dir;
+    fs::path home = dir / "home";
+    fs::path site = dir / "site";
+    PublishRequest request;
+};
+
+// The share of pixels whose channels differ by more than `tolerance`.
+double differingShare(const QImage& a, const QImage& b, int tolerance) {
+    long differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance ||
+                std::abs(qGreen(p) - qGreen(q)) > tolerance ||
+                std::abs(qBlue(p) - qBlue(q)) > tolerance) {
+                ++differing;
+            }
+        }
+    }
+    return static_cast<double>(differing) / (static_cast<double>(a.width()) * a.height());
+}
+
+TEST(PublishDay, EveryFileDayJsonNamesExistsAndOnlyHeldHoursAreListed) {
+    PublishFixture f;
+    const Result<PublishReport> report = f.publish();
+    ASSERT_TRUE(report.ok()) << report.status().message();
+    const nlohmann::json day = f.day();
+    ASSERT_TRUE(day.is_object());
+
+    // Thermal strength at its three hours, the others at 18Z alone, nothing else.
+    std::map<std::string, std::vector<int>> hours;
+    for (const auto& parameter : day["parameters"]) {
+        hours[parameter["code"]] = parameter["hours"].get<std::vector<int>>();
+    }
+    const std::map<std::string, std::vector<int>> held = {
+        {"wfpm", {17, 18, 19}}, {"blwindkt", {18}}, {"blwinddeg", {18}}, {"zsfclclft", {18}}};
+    EXPECT_EQ(hours, held);
+    EXPECT_EQ(day["hours"].size(), 3U);
+    EXPECT_EQ(day["hours"][0]["local"], "Noon");  // 17Z on the sample map, five hours behind
+    EXPECT_EQ(report->pictures, 6);
+
+    // Every file named exists, and the site holds nothing else but the page's own files.
+    std::set<std::string> named = {"index.html", "day.json", "style.css", "script.js"};
+    for (const auto& picture : day["pictures"]) {
+        named.insert(picture["file"].get<std::string>());
+        named.insert(picture["legend"].get<std::string>());
+        EXPECT_EQ(picture["period"], "12hr") << picture["file"];
+        EXPECT_TRUE(picture["drawn"].get<bool>()) << picture["file"];
+    }
+    EXPECT_EQ(f.filesInSite(), named);
+    EXPECT_EQ(std::set<std::string>(report->files.begin(), report->files.end()), named);
+    EXPECT_GT(report->bytes, 0U);
+    EXPECT_TRUE(named.count("wfpm-18z.png"));
+    EXPECT_FALSE(named.count("wfpm-20z.png"));
+    EXPECT_TRUE(f.besideSite().empty());
+
+    // The summary's best value, the unit as the program shows it, when the data was fetched.
+    const auto& wfpm = day["parameters"][0];
+    EXPECT_EQ(wfpm["unit"], "fpm");
+    EXPECT_EQ(wfpm["summary"].get<std::string>().rfind("Best Thermal Strength of the day", 0), 0U);
+    EXPECT_EQ(wfpm["best"]["hour"], 19);
+    EXPECT_EQ(day["task"], nullptr);
+    EXPECT_EQ(day["date"], "2026-07-04");
+
+    // The page lists every picture for readers without JavaScript and carries the same data.
+    const std::string page = readWholeFile(f.site / "index.html").value_or("");
+    for (const std::string& file : named) {
+        if (file.ends_with("z.png")) {
+            EXPECT_NE(page.find("<a href=\"" + file + "\">"), std::string::npos) << file;
+        }
+    }
+    EXPECT_EQ(page.find("http"), std::string::npos) << "nothing is loaded from another host";
+}
+
+TEST(PublishDay, PicturesAreThoseRenderDraws) {
+    PublishFixture f;
+    ASSERT_TRUE(f.publish().ok());
+    const QImage map(QString::fromStdString((f.site / "wfpm-18z.png").string()));
+    const QImage reference(QStringLiteral(GLIDARA_GOLDEN_DIR "/sample-mifflin-thermal.png"));
+    ASSERT_EQ(map.size(), reference.size());
+    EXPECT_LT(differingShare(map.convertToFormat(QImage::Format_RGB32),
+                             reference.convertToFormat(QImage::Format_RGB32), 24),
+              0.002);
+    // The legend is the band render --legend adds below the map.
+    const QImage legend(QString::fromStdString((f.site / "wfpm-18z-legend.png").string()));
+    const QImage withLegend(
+        QStringLiteral(GLIDARA_GOLDEN_DIR "/sample-mifflin-thermal-legend.png"));
+    ASSERT_EQ(legend.height(), ScaleLegend::kHeight);
+    const QImage band = withLegend.copy(0, map.height(), map.width(), ScaleLegend::kHeight);
+    EXPECT_LT(differingShare(legend.convertToFormat(QImage::Format_RGB32),
+                             band.convertToFormat(QImage::Format_RGB32), 24),
+              0.002);
+}
+
+TEST(PublishDay, PicturesDrawnOnManyThreadsAreThoseOfOne) {
+    PublishFixture f;
+    f.request.threads = 1;
+    ASSERT_TRUE(f.publish().ok());
+    f.request.threads = 4;
+    f.request.out = f.dir / "parallel";
+    ASSERT_TRUE(f.publish().ok());
+    for (const std::string& name : f.filesInSite()) {
+        EXPECT_EQ(readWholeFile(f.site / name), readWholeFile(f.dir / "parallel" / name)) << name;
+    }
+}
+
+TEST(PublishDay, ASecondPublishReplacesTheSiteWhole) {
+    PublishFixture f;
+    ASSERT_TRUE(f.publish().ok());
+    ASSERT_TRUE(fs::exists(f.site / "blwindkt-18z.png"));
+    // With a task now, and thermal strength alone.
+    ASSERT_TRUE(writeTaskFile(f.home, "1-5,3-3,7-3,1-1").ok());
+    f.request.parameters = {ThermalStrength};
+    f.request.title = "Club <forecast>";
+    const Result<PublishReport> second = f.publish();
+    ASSERT_TRUE(second.ok()) << second.status().message();
+    EXPECT_EQ(f.filesInSite(), (std::set<std::string>{
+                                   "index.html", "day.json", "style.css", "script.js",
+                                   "wfpm-17z.png", "wfpm-17z-legend.png", "wfpm-18z.png",
+                                   "wfpm-18z-legend.png", "wfpm-19z.png", "wfpm-19z-legend.png"}));
+    const nlohmann::json day = f.day();
+    EXPECT_EQ(day["parameters"].size(), 1U);
+    EXPECT_EQ(day["task"]["text"], "1-5,3-3,7-3,1-1");
+    EXPECT_FALSE(day["task"]["distance"].get<std::string>().empty());
+    EXPECT_EQ(day["title"], "Club <forecast>");
+    const std::string page = readWholeFile(f.site / "index.html").value_or("");
+    EXPECT_NE(page.find("<h1>Club &lt;forecast&gt;</h1>"), std::string::npos);
+    EXPECT_TRUE(f.besideSite().empty());
+}
+
+// A progress whose Esc was pressed before the first picture was done.
+class Stopped : public Progress {
+  public:
+    void show(const std::string&) override {}
+    bool cancelRequested() override { return true; }
+};
+
+TEST(PublishDay, AStoppedOrKilledPublishLeavesThePreviousSiteWhole) {
+    PublishFixture f;
+    ASSERT_TRUE(f.publish().ok());
+    const std::string before = readWholeFile(f.site / "day.json").value_or("");
+    const std::set<std::string> files = f.filesInSite();
+
+    Stopped stopped;
+    const Result<PublishReport> result =
+        publishDay(f.request, QImagePictureMaker::factory(), stopped);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.status().kind(), StatusKind::Cancelled);
+    EXPECT_EQ(readWholeFile(f.site / "day.json").value_or(""), before);
+    EXPECT_EQ(f.filesInSite(), files);
+    EXPECT_TRUE(f.besideSite().empty());
+
+    // What a killed publish left beside the site goes with the next one; a running one's stays.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string gone = std::to_string(child);
+    for (const std::string& name : {".site.publishing-" + gone, ".site.replaced-" + gone}) {
+        fs::create_directory(f.dir / name);
+        f.dir.write(name + "/index.html", "half");
+    }
+    const std::string running = ".site.publishing-" + std::to_string(::getppid());
+    fs::create_directory(f.dir / running);
+    ASSERT_TRUE(f.publish().ok());
+    EXPECT_EQ(f.besideSite(), std::vector<std::string>{running});
+}
+
+TEST(PublishDay, AFolderOfOtherFilesIsNeverReplaced) {
+    PublishFixture f;
+    fs::create_directory(f.site);
+    f.dir.write("site/notes.txt", "mine");
+    const Result<PublishReport> refused = f.publish();
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.status().kind(), StatusKind::Refused);
+    EXPECT_NE(refused.status().message().find("not a published day"), std::string::npos);
+    EXPECT_EQ(f.dir.read("site/notes.txt"), "mine");
+    EXPECT_TRUE(f.besideSite().empty());
+
+    // Nor does a day that is not stored write anything.
+    f.request.out = f.dir / "other";
+    f.request.day = 5;
+    const Result<PublishReport> missing = f.publish();
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.status().message().find("260705"), std::string::npos);
+    EXPECT_FALSE(fs::exists(f.dir / "other"));
+}
+
+TEST(PublishDay, TheParameterListIsNumbersFrom1To15) {
+    const struct {
+        const char* text;
+        std::optional<std::vector<int>> list;
+    } cases[] = {
+        {"1", std::vector<int>{1}},
+        {"1,2,6", std::vector<int>{1, 2, 6}},
+        {"15, 3", std::vector<int>{15, 3}},
+        {"6,6", std::vector<int>{6}},
+        {"", std::nullopt},
+        {"0", std::nullopt},
+        {"16", std::nullopt},
+        {"1,,2", std::nullopt},
+        {"wfpm", std::nullopt},
+        {"1,", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parameterList(c.text), c.list) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace glidara

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
 #include "TempFolder.h"
 
 namespace glidara {
@@ -49,6 +54,61 @@ TEST(QImageCanvas, TextIsMeasuredAndPlacedByItsTopLeftCorner) {
     }
     EXPECT_TRUE(inked);
     EXPECT_EQ(canvas.pixel(5, 5), (Rgb{240, 236, 226}));
+}
+
+// A circle is set from a mask of its diameter: the pixels are those the raster engine's own
+// whole-pixel drawEllipse sets, at every size and at the picture's edges too.
+TEST(QImageCanvas, CirclesAreThoseOfTheRasterEngine) {
+    QImageCanvas canvas;
+    canvas.setPicture(plainPicture(120, 90));
+    QImage expected = plainPicture(120, 90);
+    QPainter painter(&expected);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const Rgb fill{200, 30, 60};
+    const Rgb outline{10, 20, 250};
+    for (const auto& [x, y, radius] : {std::tuple{60.0, 45.0, 0.4},
+                                       {60.3, 45.6, 1.0},
+                                       {10.5, 12.2, 3.7},
+                                       {33.0, 70.0, 8.5},
+                                       {-3.0, 40.0, 9.0},
+                                       {118.0, 88.0, 12.0},
+                                       {60.0, -5.0, 20.2},
+                                       {90.7, 30.1, 31.0}}) {
+        canvas.fillCircle(x, y, radius, fill, outline);
+        painter.setPen(QPen(QColor(outline.red, outline.green, outline.blue), 1));
+        painter.setBrush(QColor(fill.red, fill.green, fill.blue));
+        const int diameter = std::max(1, static_cast<int>(std::lround(2 * radius)));
+        painter.drawEllipse(QRect(static_cast<int>(std::lround(x - radius)),
+                                  static_cast<int>(std::lround(y - radius)), diameter, diameter));
+    }
+    painter.end();
+    EXPECT_EQ(canvas.image(), expected);
+}
+
+// Texts are kept laid out per font: switching fonts, or drawing shapes before the first font is
+// chosen, never changes how a text is drawn.
+TEST(QImageCanvas, ATextIsDrawnAlikeWhateverWasDrawnBefore) {
+    QImageCanvas fresh;
+    fresh.setPicture(plainPicture(200, 60));
+    fresh.setFont(FontSpec{"arial", 8, false});
+    fresh.fillRect(0, 50, 200, 60, Rgb{0, 0, 0});
+    fresh.drawText(5, 5, "min 248", Rgb{0, 0, 0});
+    fresh.setFont(FontSpec{"arial", 8, true});
+    fresh.drawText(5, 25, "420", Rgb{0, 0, 0});
+
+    QImageCanvas used;
+    used.setPicture(plainPicture(200, 60));
+    used.fillRect(0, 50, 200, 60, Rgb{0, 0, 0});
+    used.drawText(100, 5, "default", Rgb{0, 0, 0});
+    for (int round = 0; round < 3; ++round) {
+        used.restorePicture();
+        used.fillRect(0, 50, 200, 60, Rgb{0, 0, 0});
+        used.setFont(FontSpec{"arial", 8, false});
+        used.drawText(5, 5, "min 248", Rgb{0, 0, 0});
+        used.setFont(FontSpec{"arial", 8, true});
+        used.drawText(5, 25, "420", Rgb{0, 0, 0});
+    }
+    EXPECT_EQ(used.image(), fresh.image());
 }
 
 TEST(QImageCanvas, OverlayIsShownButNotPaintedIntoThePicture) {

@@ -71,7 +71,8 @@ QPainter& QImageCanvas::painter() {
         // Shapes are drawn on whole pixels; only text is smoothed.
         painter_->setRenderHint(QPainter::Antialiasing, false);
         painter_->setRenderHint(QPainter::TextAntialiasing, true);
-        painter_->setFont(current().font);
+        // Shapes drawn before any font was chosen must not make a font of their own.
+        painter_->setFont(font_ != nullptr ? font_->font : QFont());
     }
     return *painter_;
 }
@@ -170,7 +171,7 @@ void QImageCanvas::outlineEllipse(double centerX, double centerY, double radiusX
 
 void QImageCanvas::setFont(const FontSpec& font) {
     // The plot sets the font for every point; only a real change costs anything.
-    if (font_ != nullptr && font.family == fontSpec_.family &&
+    if (font_ != nullptr && font_->chosen && font.family == fontSpec_.family &&
         font.pointSize == fontSpec_.pointSize && font.bold == fontSpec_.bold) {
         return;
     }
@@ -178,8 +179,8 @@ void QImageCanvas::setFont(const FontSpec& font) {
     lastText_ = nullptr;
     font_ = nullptr;
     for (const auto& known : fonts_) {
-        if (known->spec.family == font.family && known->spec.pointSize == font.pointSize &&
-            known->spec.bold == font.bold) {
+        if (known->chosen && known->spec.family == font.family &&
+            known->spec.pointSize == font.pointSize && known->spec.bold == font.bold) {
             font_ = known.get();
         }
     }
@@ -191,6 +192,7 @@ void QImageCanvas::setFont(const FontSpec& font) {
         }
         addFontSubstitutes();
         auto added = std::make_unique<LaidOutFont>();
+        added->chosen = true;
         added->spec = font;
         added->font = QFont(QString::fromStdString(font.family));
         added->font.setPointSizeF(font.pointSize);

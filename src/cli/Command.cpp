@@ -47,6 +47,10 @@ const std::vector<Command>& commands() {
          "render --home DIR --map NAME --date yymmdd --param N --time HH --out FILE "
          "[--task TASK] [--legend]",
          &runRender, &reads},
+        {"route",
+         "route --home DIR --map NAME --date yymmdd [--task TEXT] [--param N] [--threshold V] "
+         "[--out FILE.png]  the forecast along a task, hour by hour, and its chart",
+         &runRoute, &reads},
         {"turnpoints", "turnpoints --home DIR --map NAME  the turnpoints of a map's .dat file",
          &runTurnpoints, &reads},
         {"task",

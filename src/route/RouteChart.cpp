@@ -80,7 +80,10 @@ std::string routeValueText(double value) {
     char text[32];
     std::snprintf(text, sizeof text, std::abs(value) < 100 ? "%.1f" : "%.0f", value);
     std::string s = text;
-    return s == "-0.0" || s == "-0" ? s.substr(1) : s;
+    if (s.ends_with(".0")) {
+        s.resize(s.size() - 2);
+    }
+    return s == "-0" ? "0" : s;
 }
 
 std::string routeHourText(const RouteHour& hour) {
@@ -279,7 +282,7 @@ RouteChartLayout drawRouteChart(Canvas& canvas, const RouteForecast& f,
             }
         }
         if (y1 && y2) {
-            thickOutline(canvas, layout.left, *y1, layout.right - 1, *y2 - 1, kFlyable);
+            thickOutline(canvas, layout.left, *y1, layout.right - 1, *y2 - 1, kBlack);
             canvas.fillRect(layout.left - 8, *y1, layout.left - 3, *y2, kFlyable);
         }
     }

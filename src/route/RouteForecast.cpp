@@ -239,7 +239,9 @@ void judgeRoute(RouteForecast& f, double threshold) {
             run.reset();
             continue;
         }
-        if (run && run->lastSlot + 1 == hour.slot) {
+        // Held hours follow one another even where the day skips hours (a day held every
+        // third hour): the run goes on through them.
+        if (run) {
             run->lastSlot = hour.slot;
             ++run->hours;
         } else {

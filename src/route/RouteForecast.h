@@ -50,7 +50,8 @@ struct RouteHour {
 };
 
 // The longest run of consecutive held hours in which the weakest thermal strength along the
-// course reaches the threshold.
+// course reaches the threshold (the earliest of equally long ones); `hours` counts the held
+// hours in it.
 struct FlyableWindow {
     int firstSlot = 0;
     int lastSlot = 0;

@@ -83,11 +83,11 @@ TEST_F(RouteChartTest, ACellDescribesItsPlaceHourValuesAndWindAlongTheLeg) {
     // The middle hour holds an easterly of 10 kt; the leg runs south.
     const auto lines = cellDescription(forecast, RouteCell{1, 0});
     ASSERT_GE(lines.size(), 5u);
-    EXPECT_EQ(lines[0].rfind("0.0 km, leg 1, near 1 NORTH, ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].rfind("0 km, leg 1, near 1 NORTH, ", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1], "Noon (17Z)");
     EXPECT_EQ(lines[2], "Thermal Strength: 404 fpm");
-    EXPECT_EQ(lines[3], "Wind Speed: 10.0 kt");
-    EXPECT_EQ(lines.back(), "Headwind 0.0 kt, crosswind 10.0 kt from the left");
+    EXPECT_EQ(lines[3], "Wind Speed: 10 kt");
+    EXPECT_EQ(lines.back(), "Headwind 0 kt, crosswind 10 kt from the left");
 }
 
 TEST_F(RouteChartTest, WithoutAWindowTheVerdictSaysWhy) {

@@ -122,7 +122,7 @@ TEST(RouteForecast, WindTurnsAsAVectorAndIsSplitAlongTheLeg) {
 TEST(RouteForecast, TheFlyableWindowIsTheLongestRunWhileTheWeakPointMoves) {
     RouteTestGrid g;
     // Thermals of 500 fpm but along one row; that row's strength and place change by the hour.
-    // Slot 7 is not held, so slots 6 and 8 are no run.
+    // Slot 7 is not held: slots 6 and 8 are consecutive held hours.
     const struct {
         int slot, weakRow, weakValue;
     } hours[] = {{1, 20, 300}, {2, 21, 450}, {3, 22, 420}, {4, 23, 410},
@@ -152,13 +152,21 @@ TEST(RouteForecast, TheFlyableWindowIsTheLongestRunWhileTheWeakPointMoves) {
         EXPECT_NEAR(hour.weakest->km, f.course.itemKm[item], 1e-9) << h;
         EXPECT_EQ(hour.weakest->nearItem, item) << h;
     }
-    // A higher bar leaves no window; a lower one takes the day's first run of six hours.
-    judgeRoute(f, 600);
-    EXPECT_FALSE(f.flyable);
-    judgeRoute(f, 300);
-    ASSERT_TRUE(f.flyable);
-    EXPECT_EQ(f.flyable->firstSlot, 1);
-    EXPECT_EQ(f.flyable->lastSlot, 6);
+    // A higher bar leaves no window or the run across the hour not held; a lower one takes
+    // the whole day.
+    const struct {
+        double threshold;
+        std::optional<FlyableWindow> window;
+    } bars[] = {{600, std::nullopt}, {460, FlyableWindow{6, 8, 2}}, {300, FlyableWindow{1, 8, 7}}};
+    for (const auto& bar : bars) {
+        judgeRoute(f, bar.threshold);
+        ASSERT_EQ(f.flyable.has_value(), bar.window.has_value()) << bar.threshold;
+        if (bar.window) {
+            EXPECT_EQ(f.flyable->firstSlot, bar.window->firstSlot) << bar.threshold;
+            EXPECT_EQ(f.flyable->lastSlot, bar.window->lastSlot) << bar.threshold;
+            EXPECT_EQ(f.flyable->hours, bar.window->hours) << bar.threshold;
+        }
+    }
 }
 
 TEST(RouteForecast, TheLowestCeilingIsTheLowerOfCloudbaseAndBoundaryLayerTop) {

@@ -85,17 +85,19 @@ bool RouteFlow::goTo(const RouteCell& cell, SelectionFlow& selection) {
     if (cell.hour >= forecast_.hours.size() || cell.sample >= forecast_.course.samples.size()) {
         return false;
     }
-    const RouteHour& hour = forecast_.hours[cell.hour];
+    // Copies: showing the hour redraws the window, which builds the forecast afresh.
+    const RouteHour hour = forecast_.hours[cell.hour];
+    const CourseSample sample = forecast_.course.samples[cell.sample];
+    const int parameter = parameter_;
     selection.chooseTime(LocalTimeDesc(hour.local));
     if (selection.slot() != hour.slot) {
         // The map's parameter is not held at that hour: the chart's is.
-        selection.showParameterIfHeld(parameter_, hour.zulu);
+        selection.showParameterIfHeld(parameter, hour.zulu);
     }
     if (selection.slot() != hour.slot) {
         return false;
     }
-    const CourseSample& s = forecast_.course.samples[cell.sample];
-    scene_.markPoint(s.lat, s.lon);
+    scene_.markPoint(sample.lat, sample.lon);
     return true;
 }
 

@@ -33,6 +33,7 @@
 #include "ui/PrintPicture.h"
 #include "ui/QtProgress.h"
 #include "ui/QtText.h"
+#include "ui/RouteForecastWindow.h"
 #include "ui/RunHold.h"
 #include "ui/SnapshotWindows.h"
 #include "ui/TopRow.h"
@@ -162,6 +163,10 @@ void MainWindow::createMenu() {
     menu_->addAction(tr("Save Current display to a BMP file"), this, [this] { savePrint(); });
     mapCommands_ = new MapCommands(session_, *statusBar(), this, [this] { render(); });
     mapCommands_->addTaskItems(*menu_);
+    route_ = new RouteForecastWindow(
+        session_, [this] { render(); }, this);
+    menu_->addAction(tr("Route Forecast"), route_, &RouteForecastWindow::showInFront)
+        ->setObjectName("mnuRouteForecast");
     pages_->addHelpItem(menu_);
     menu_->addSeparator();
     viewCommands_ = new ViewCommands(session_, *mapView_, *this, [this] { render(); });
@@ -284,6 +289,7 @@ void MainWindow::render() {
     daySummary_->render();
     readout_->render();
     viewCommands_->render();
+    route_->render();
     applyRunHold(*this, runUnderWay);
     mapView_->update();
 }

@@ -52,6 +52,10 @@ class RouteFlow {
     // scale's.
     void keepThreshold(std::optional<double> threshold);
 
+    // The local-minus-Zulu hours the loaded day tells, for a command that reads the day without
+    // adopting its offset into the map's definition as the window does.
+    void useZuluOffset(int hours) { zuluOffset_ = hours; }
+
     // Shows a cell's hour in the main window (as choosing it in the time list would) and rings
     // its point on the map. False when the hour cannot be shown.
     bool goTo(const RouteCell& cell, SelectionFlow& selection);
@@ -66,6 +70,7 @@ class RouteFlow {
     std::string problem_;
     int parameter_ = ThermalStrength;
     double defaultThreshold_ = 0;
+    std::optional<int> zuluOffset_;
 };
 
 }  // namespace glidara

@@ -115,6 +115,13 @@ nlohmann::ordered_json routeJson(const RouteForecast& f) {
     return result;
 }
 
+// The map's offset from Zulu as the loaded day tells it; the window adopts it into the map's
+// definition, which this command only reads.
+struct DayOffset : DayLoadSteps {
+    std::optional<int> hours;
+    void learnZuluOffset(int h) override { hours = h; }
+};
+
 // Whether `file` would lie in the program folder, which this command never writes.
 bool insideFolder(const std::filesystem::path& folder, const std::filesystem::path& file) {
     std::error_code error;
@@ -177,11 +184,15 @@ int runRoute(const std::vector<std::string>& args, std::ostream& out, std::ostre
             << ".ini\" names no provider region (its GetRegion line), so it holds no day\n";
         return 1;
     }
-    if (!scene.loadStoredDay(date->year, date->month, date->day)) {
+    DayOffset offset;
+    if (!scene.loadStoredDay(date->year, date->month, date->day, offset)) {
         err << "route: no stored day " << *dateText << " for the region of " << *map << '\n';
         return 1;
     }
     RouteFlow flow(scene, home);
+    if (offset.hours) {
+        flow.useZuluOffset(*offset.hours);
+    }
     flow.refresh(taskText);
     if (!flow.problem().empty()) {
         err << "route: " << flow.problem() << '\n';

@@ -173,7 +173,7 @@ std::string verdictLine(const RouteForecast& f) {
     std::string line =
         "Flyable " + LocalTimeDesc(first->local) + " to " + LocalTimeDesc(last->local) + " (" +
         std::to_string(first->zulu) + "Z-" + std::to_string(last->zulu) + "Z, " +
-        std::to_string(f.flyable->hours) + (f.flyable->hours == 1 ? " hour" : " hours") +
+        std::to_string(f.flyable->hours) + (f.flyable->hours == 1 ? " held hour" : " held hours") +
         "): weakest thermal at least " + threshold + "; weak point " +
         withUnit(weak.value, ThermalStrength) + " at " + routeValueText(weak.km) + " km";
     if (weak.nearItem < f.turnpoints.size()) {

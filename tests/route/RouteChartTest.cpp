@@ -69,7 +69,7 @@ TEST_F(RouteChartTest, TheChartShowsEveryCellTheTurnpointsTheWindowAndTheVerdict
     };
     // 400 fpm is reached from 17Z (noon at the map) on.
     EXPECT_TRUE(shown(verdictLine(forecast)));
-    EXPECT_EQ(verdictLine(forecast).rfind("Flyable Noon to 1:00p (17Z-18Z, 2 hours)", 0), 0u)
+    EXPECT_EQ(verdictLine(forecast).rfind("Flyable Noon to 1:00p (17Z-18Z, 2 held hours)", 0), 0u)
         << verdictLine(forecast);
     EXPECT_TRUE(shown("1 NORTH"));
     EXPECT_TRUE(shown("2 SOUTH"));

@@ -1,6 +1,7 @@
 #include "route/RouteChart.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -182,6 +183,39 @@ std::string verdictLine(const RouteForecast& f) {
     return line + " at " + LocalTimeDesc(weakestHour->local);
 }
 
+std::string hourVerdict(const RouteForecast& f, const RouteHour& hour) {
+    std::vector<std::string> parts;
+    const auto at = [&](const CoursePoint& p) {
+        std::string where = " at " + routeValueText(p.km) + " km";
+        if (p.nearItem < f.turnpoints.size()) {
+            where += " near " + turnpointText(f.turnpoints[p.nearItem]);
+        }
+        return where;
+    };
+    if (hour.weakest) {
+        parts.push_back("weakest thermal " + withUnit(hour.weakest->value, ThermalStrength) +
+                        at(*hour.weakest));
+    }
+    if (hour.lowest) {
+        parts.push_back(
+            "lowest " +
+            std::string(ParmData[static_cast<std::size_t>(hour.lowest->parameter)].name) + " " +
+            withUnit(hour.lowest->value, hour.lowest->parameter) + at(*hour.lowest));
+    }
+    if (hour.meanHeadwind) {
+        parts.push_back(std::string(*hour.meanHeadwind >= 0 ? "mean headwind " : "mean tailwind ") +
+                        withUnit(std::abs(*hour.meanHeadwind), WindSpeed));
+    }
+    std::string line;
+    for (const std::string& part : parts) {
+        line += (line.empty() ? "" : "; ") + part;
+    }
+    if (!line.empty()) {
+        line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+    }
+    return line;
+}
+
 std::vector<std::string> cellDescription(const RouteForecast& f, const RouteCell& cell) {
     std::vector<std::string> lines;
     if (cell.hour >= f.hours.size() || cell.sample >= f.course.samples.size()) {
@@ -219,6 +253,9 @@ std::vector<std::string> cellDescription(const RouteForecast& f, const RouteCell
                         (cross > 0   ? " from the right"
                          : cross < 0 ? " from the left"
                                      : ""));
+    }
+    if (const std::string verdict = hourVerdict(f, hour); !verdict.empty()) {
+        lines.push_back(verdict);
     }
     return lines;
 }
@@ -258,8 +295,9 @@ RouteChartLayout drawRouteChart(Canvas& canvas, const RouteForecast& f,
         text(canvas, 52, (y1 + y2) / 2 - 7, std::to_string(hour.zulu) + "Z", 8, false, kGrey);
         if (hour.weakest) {
             text(canvas, layout.right + 8, (y1 + y2) / 2 - 7,
-                 "weakest " + withUnit(hour.weakest->value, ThermalStrength), 8, false,
-                 hour.weakest->value >= f.threshold ? kFlyable : kBlack);
+                 "weakest " + withUnit(hour.weakest->value, ThermalStrength) + ", " +
+                     routeValueText(hour.weakest->km) + " km",
+                 8, false, hour.weakest->value >= f.threshold ? kFlyable : kBlack);
         }
     }
 

@@ -57,8 +57,12 @@ RouteChartLayout drawRouteChart(Canvas& canvas, const RouteForecast& forecast,
 // The verdict above the chart: the flyable window with its weakest point, or why there is none.
 std::string verdictLine(const RouteForecast& forecast);
 
+// The verdict of one hour: the weakest thermal along the course and where, the lowest cloudbase
+// or boundary-layer top and where, and the mean headwind (or tailwind).
+std::string hourVerdict(const RouteForecast& forecast, const RouteHour& hour);
+
 // What the pointer shows over a cell: where and when, every parameter the hour holds there
-// with its unit, and the wind along the course.
+// with its unit, the wind along the course, and the hour's verdict.
 std::vector<std::string> cellDescription(const RouteForecast& forecast, const RouteCell& cell);
 
 // A value as the chart's texts show it: whole numbers, one decimal below 100.

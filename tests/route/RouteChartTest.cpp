@@ -87,7 +87,8 @@ TEST_F(RouteChartTest, ACellDescribesItsPlaceHourValuesAndWindAlongTheLeg) {
     EXPECT_EQ(lines[1], "Noon (17Z)");
     EXPECT_EQ(lines[2], "Thermal Strength: 404 fpm");
     EXPECT_EQ(lines[3], "Wind Speed: 10 kt");
-    EXPECT_EQ(lines.back(), "Headwind 0 kt, crosswind 10 kt from the left");
+    EXPECT_EQ(lines[lines.size() - 2], "Headwind 0 kt, crosswind 10 kt from the left");
+    EXPECT_EQ(lines.back(), "Weakest thermal 402 fpm at 44.5 km near 2 SOUTH; mean headwind 0 kt");
 }
 
 TEST_F(RouteChartTest, WithoutAWindowTheVerdictSaysWhy) {

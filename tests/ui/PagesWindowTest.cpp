@@ -121,6 +121,7 @@ void PagesWindowTest::aRightClickOpensTheSoundingOfThePoint() {
                                        "Save Current display to a BMP file",
                                        "Edit Task",
                                        "Hide Circles",
+                                       "Route Forecast",
                                        "Help"};
     QCOMPARE(captions(*menu).mid(0, expectedOrder.size()), expectedOrder);
     QVERIFY(w.item("mnuSounding")->isEnabled());

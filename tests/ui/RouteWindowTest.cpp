@@ -10,7 +10,10 @@
 
 #include "FixtureDay.h"
 #include "FixtureWindow.h"
+#include "TempFolder.h"
+#include "app/SampleMap.h"
 #include "app/Session.h"
+#include "common/ScriptedDialogs.h"
 #include "display/Task.h"
 #include "forecast/ForecastTime.h"
 #include "ui/MainWindow.h"
@@ -28,6 +31,7 @@ class RouteWindowTest : public test::FixtureWindowTest {
     void cleanup();
     void aClickOnACellShowsItsHourAndRingsItsPoint();
     void theWindowFollowsTheTaskAndKeepsThePilotsThreshold();
+    void fromAFirstStartItAsksForATaskThenForecastsTheSampleDay();
 
   private:
     RouteForecastWindow* open() {
@@ -122,6 +126,46 @@ void RouteWindowTest::theWindowFollowsTheTaskAndKeepsThePilotsThreshold() {
     QCOMPARE(route->flow().forecast().flyable->hours, 3);
     QCOMPARE(session_->scene().routeThreshold(), std::optional<double>(100));
     QVERIFY(dir_->read("Mifflin.view").find("RouteThreshold = 100") != std::string::npos);
+}
+
+void RouteWindowTest::fromAFirstStartItAsksForATaskThenForecastsTheSampleDay() {
+    closeFixtureWindow();
+    // An empty program folder: the first start asks for the account and offers a fetch.
+    test::TempFolder dir;
+    const std::filesystem::path home = dir / "glidara";
+    QVERIFY(prepareAsFirstStart(home, GLIDARA_DATA_DIR).ok());
+    ScriptedDialogs dialogs;
+    FixedClock clock{DateTime{2026, 12, 13, 10, 0, 0}};
+    QImageCanvas canvas;
+    Session session(home, dialogs, clock, canvas);
+    dialogs.answer("pilot");
+    dialogs.answer("secret");
+    QCOMPARE(session.load(), Session::Outcome::Running);
+    dialogs.answerYesNo(false);
+    MainWindow window(session, canvas, [] {});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    session.activate();
+
+    auto* menu = window.findChild<QMenu*>("Rightclick");
+    menu->findChild<QAction*>("mnuRouteForecast")->trigger();
+    auto* route = window.findChild<RouteForecastWindow*>("RouteForecast");
+    QVERIFY(route != nullptr && route->isVisible());
+    auto* problem = route->findChild<QLabel*>("RouteProblem");
+    QVERIFY(problem->isVisible());
+    QVERIFY2(problem->text().contains("There is no task"), qPrintable(problem->text()));
+    QVERIFY(!route->findChild<RouteChartView*>("RouteChart")->isVisible());
+
+    // The pilot enters a task: the window follows it over the delivered sample day.
+    dialogs.answer("1-5,3-3,7-3,1-1");
+    menu->findChild<QAction*>("mnuEditTask")->trigger();
+    QVERIFY(!problem->isVisible());
+    QVERIFY(route->findChild<RouteChartView*>("RouteChart")->isVisible());
+    const RouteForecast& f = route->flow().forecast();
+    QCOMPARE(f.course.legs.size(), std::size_t{3});
+    QCOMPARE(f.hours.size(), std::size_t{8});
+    QVERIFY(f.hours.front().weakest.has_value());
+    window.close();
 }
 
 QTEST_MAIN(RouteWindowTest)

@@ -26,9 +26,11 @@ constexpr const char* kUsage =
 constexpr double kDegrees = 180 / 3.14159265358979323846;
 constexpr int kChartWidth = 1000;
 
-// Figures to a useful precision: the JSON stays readable and small.
-double rounded(double value, double unit) {
-    return std::round(value / unit) * unit;
+// Figures to a useful precision, as the nearest double to the decimal: the JSON stays readable
+// and small.
+double rounded(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
 }
 
 nlohmann::ordered_json number(double value) {
@@ -38,10 +40,16 @@ nlohmann::ordered_json number(double value) {
     return value;
 }
 
-nlohmann::ordered_json valuesJson(const CourseValues& values) {
+// `degrees`: a direction, where what rounds to 360 is north, 0.
+nlohmann::ordered_json valuesJson(const CourseValues& values, bool degrees = false) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const auto& v : values) {
-        list.push_back(v ? nlohmann::ordered_json(rounded(*v, 0.01)) : nlohmann::ordered_json());
+        if (!v) {
+            list.push_back(nullptr);
+            continue;
+        }
+        const double r = rounded(*v, 2);
+        list.push_back(degrees && r >= 360 ? r - 360 : r);
     }
     return list;
 }
@@ -51,8 +59,8 @@ nlohmann::ordered_json pointJson(const RouteForecast& f, const std::optional<Cou
         return nullptr;
     }
     nlohmann::ordered_json json;
-    json["value"] = rounded(point->value, 0.01);
-    json["km"] = rounded(point->km, 0.01);
+    json["value"] = rounded(point->value, 2);
+    json["km"] = rounded(point->km, 2);
     json["near"] = number(f.turnpoints[point->nearItem].number);
     json["nearName"] = f.turnpoints[point->nearItem].name;
     if (point->parameter != ThermalStrength) {
@@ -70,15 +78,15 @@ nlohmann::ordered_json routeJson(const RouteForecast& f) {
              {"to", number(f.turnpoints[leg.to].number)},
              {"fromName", f.turnpoints[leg.from].name},
              {"toName", f.turnpoints[leg.to].name},
-             {"km", rounded(leg.km, 0.001)},
-             {"course", leg.course ? nlohmann::ordered_json(rounded(*leg.course, 0.1))
+             {"km", rounded(leg.km, 3)},
+             {"course", leg.course ? nlohmann::ordered_json(rounded(*leg.course, 1))
                                    : nlohmann::ordered_json()}});
     }
     result["samples"] = nlohmann::ordered_json::array();
     for (const CourseSample& s : f.course.samples) {
-        result["samples"].push_back({{"km", rounded(s.km, 0.001)},
-                                     {"lat", rounded(s.lat * kDegrees, 1e-6)},
-                                     {"lon", rounded(s.lon * kDegrees, 1e-6)},
+        result["samples"].push_back({{"km", rounded(s.km, 3)},
+                                     {"lat", rounded(s.lat * kDegrees, 6)},
+                                     {"lon", rounded(s.lon * kDegrees, 6)},
                                      {"leg", s.leg}});
     }
     result["hours"] = nlohmann::ordered_json::array();
@@ -91,7 +99,7 @@ nlohmann::ordered_json routeJson(const RouteForecast& f) {
         for (int p = 1; p <= kParameterCount; ++p) {
             if (hour.holds(p)) {
                 values[std::string(ParmData[static_cast<std::size_t>(p)].code)] =
-                    valuesJson(hour.values[static_cast<std::size_t>(p)]);
+                    valuesJson(hour.values[static_cast<std::size_t>(p)], p == WindDirection);
             }
         }
         h["values"] = values;
@@ -100,7 +108,7 @@ nlohmann::ordered_json routeJson(const RouteForecast& f) {
         h["weakest"] = pointJson(f, hour.weakest);
         h["lowest"] = pointJson(f, hour.lowest);
         h["meanHeadwind"] = hour.meanHeadwind
-                                ? nlohmann::ordered_json(rounded(*hour.meanHeadwind, 0.01))
+                                ? nlohmann::ordered_json(rounded(*hour.meanHeadwind, 2))
                                 : nlohmann::ordered_json();
         result["hours"].push_back(h);
     }

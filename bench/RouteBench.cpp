@@ -94,7 +94,8 @@ void BM_Chart(benchmark::State& state) {
     QImageCanvas canvas;
     for (auto _ : state) {
         canvas.showPicture(RgbPicture(kChartWidth, height));
-        drawRouteChart(canvas, f, {ThermalStrength, &scale, RouteCell{8, 40}}, kChartWidth, height);
+        drawRouteChart(canvas, f, {ThermalStrength, &scale, RouteCell{8, 40}, 12}, kChartWidth,
+                       height);
         benchmark::DoNotOptimize(canvas.image().constBits());
     }
 }

@@ -215,8 +215,8 @@ int runRoute(const std::vector<std::string>& args, std::ostream& out, std::ostre
         QImageCanvas chart;
         chart.showPicture(RgbPicture(kChartWidth, height));
         const ColorScale& scale = flow.scale();
-        drawRouteChart(chart, flow.forecast(), {flow.parameter(), &scale, std::nullopt},
-                       kChartWidth, height);
+        drawRouteChart(chart, flow.forecast(),
+                       {flow.parameter(), &scale, std::nullopt, std::nullopt}, kChartWidth, height);
         if (const Status saved = chart.saveImage(*file); !saved.ok()) {
             err << saved.message() << '\n';
             return 1;

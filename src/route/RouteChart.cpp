@@ -291,6 +291,9 @@ RouteChartLayout drawRouteChart(Canvas& canvas, const RouteForecast& f,
         }
         const bool flyable =
             f.flyable && hour.slot >= f.flyable->firstSlot && hour.slot <= f.flyable->lastSlot;
+        if (options.shownSlot == hour.slot) {
+            canvas.fillRect(0, y1 + 2, 2, y2 - 2, kBlack);
+        }
         text(canvas, 4, (y1 + y2) / 2 - 7, LocalTimeDesc(hour.local), 8, flyable);
         text(canvas, 52, (y1 + y2) / 2 - 7, std::to_string(hour.zulu) + "Z", 8, false, kGrey);
         if (hour.weakest) {

@@ -44,6 +44,7 @@ struct RouteChartOptions {
     int parameter = ThermalStrength;  // the one the cells are coloured by
     const ColorScale* scale = nullptr;
     std::optional<RouteCell> selected;  // outlined
+    std::optional<int> shownSlot;       // the hour the map shows, marked beside its row
 };
 
 // Draws the chart on `canvas` within width x height pixels from its top-left corner: the

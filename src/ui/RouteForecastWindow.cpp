@@ -27,14 +27,17 @@ RouteChartView::RouteChartView(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::CrossCursor);
 }
 
-void RouteChartView::draw(const RouteFlow& flow, std::optional<RouteCell> selected) {
+void RouteChartView::draw(const RouteFlow& flow, std::optional<RouteCell> selected,
+                          std::optional<int> shownSlot) {
     flow_ = &flow;
     selected_ = selected;
+    shownSlot_ = shownSlot;
     const int w = std::max(1, width());
     const int h = std::max(1, height());
     canvas_.showPicture(RgbPicture(w, h));
     const ColorScale& scale = flow.scale();
-    layout_ = drawRouteChart(canvas_, flow.forecast(), {flow.parameter(), &scale, selected}, w, h);
+    layout_ = drawRouteChart(canvas_, flow.forecast(),
+                             {flow.parameter(), &scale, selected, shownSlot}, w, h);
     update();
 }
 
@@ -46,7 +49,7 @@ void RouteChartView::paintEvent(QPaintEvent*) {
 void RouteChartView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (flow_ != nullptr) {
-        draw(*flow_, selected_);
+        draw(*flow_, selected_, shownSlot_);
     }
 }
 
@@ -124,16 +127,16 @@ void RouteForecastWindow::createControls() {
 
     connect(parameter_, &QComboBox::activated, this, [this](int index) {
         flow_.chooseParameter(parameter_->itemData(index).toInt());
-        chart_->draw(flow_, selected_);
+        drawChart();
     });
     connect(threshold_, &QDoubleSpinBox::valueChanged, this, [this](double value) {
         flow_.keepThreshold(value);
-        chart_->draw(flow_, selected_);
+        drawChart();
     });
     connect(scaleThreshold_, &QPushButton::clicked, this, [this] {
         flow_.keepThreshold(std::nullopt);
         renderControls();
-        chart_->draw(flow_, selected_);
+        drawChart();
     });
     connect(chart_, &RouteChartView::hovered, this, &RouteForecastWindow::describe);
     connect(chart_, &RouteChartView::clicked, this, [this](RouteCell cell) {
@@ -166,7 +169,7 @@ void RouteForecastWindow::render() {
         selected_.reset();
     }
     renderControls();
-    chart_->draw(flow_, selected_);
+    drawChart();
 }
 
 void RouteForecastWindow::renderControls() {
@@ -182,6 +185,11 @@ void RouteForecastWindow::renderControls() {
     problem_->setText(qs(flow_.problem()));
     problem_->setVisible(!flow_.problem().empty());
     chart_->setVisible(flow_.problem().empty());
+}
+
+void RouteForecastWindow::drawChart() {
+    const int slot = session_.selection().slot();
+    chart_->draw(flow_, selected_, slot > 0 ? std::optional(slot) : std::nullopt);
 }
 
 void RouteForecastWindow::describe(std::optional<RouteCell> cell) {

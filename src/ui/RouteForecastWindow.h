@@ -25,7 +25,8 @@ class RouteChartView : public QWidget {
     explicit RouteChartView(QWidget* parent = nullptr);
 
     // Draws the chart afresh at the widget's size.
-    void draw(const RouteFlow& flow, std::optional<RouteCell> selected);
+    void draw(const RouteFlow& flow, std::optional<RouteCell> selected,
+              std::optional<int> shownSlot);
     const RouteChartLayout& chartLayout() const { return layout_; }
 
   Q_SIGNALS:
@@ -44,6 +45,7 @@ class RouteChartView : public QWidget {
     RouteChartLayout layout_;
     const RouteFlow* flow_ = nullptr;
     std::optional<RouteCell> selected_;
+    std::optional<int> shownSlot_;
 };
 
 // "Route Forecast": the forecast along the current task, hour by hour, for the day the map
@@ -65,6 +67,7 @@ class RouteForecastWindow : public QWidget {
     void createControls();
     void renderControls();
     void describe(std::optional<RouteCell> cell);
+    void drawChart();
 
     Session& session_;
     std::function<void()> changed_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "RouteTestGrid.h"
 #include "display/ColorScale.h"
@@ -41,16 +42,21 @@ struct RouteChartTest : ::testing::Test {
 TEST_F(RouteChartTest, TheChartShowsEveryCellTheTurnpointsTheWindowAndTheVerdict) {
     RecordingCanvas canvas(800, 300);
     const RouteChartLayout layout =
-        drawRouteChart(canvas, forecast, {ThermalStrength, &scale, RouteCell{1, 3}}, 800, 300);
+        drawRouteChart(canvas, forecast, {ThermalStrength, &scale, RouteCell{1, 3}, 6}, 800, 300);
     ASSERT_EQ(layout.rows, 3u);
     const std::size_t n = forecast.course.samples.size();
     ASSERT_EQ(layout.columnEdges.size(), n + 1);
-    // The background, then one rectangle per cell in the value's colour.
+    // One rectangle per cell in the value's colour, hour by hour.
     const auto rects = canvas.itemsOf(RecordingCanvas::Kind::FilledRect);
-    ASSERT_GE(rects.size(), 1 + 3 * n);
+    std::vector<RecordingCanvas::Item> cells;
+    std::copy_if(rects.begin(), rects.end(), std::back_inserter(cells), [&](const auto& r) {
+        return r.x1 >= layout.left && r.x2 <= layout.right && r.y1 >= layout.top &&
+               r.y2 <= layout.bottom + 0.5;
+    });
+    ASSERT_EQ(cells.size(), 3 * n);
     for (std::size_t r = 0; r < 3; ++r) {
         for (std::size_t s = 0; s < n; ++s) {
-            const auto& cell = rects[1 + r * n + s];
+            const auto& cell = cells[r * n + s];
             const double v = *forecast.hours[r].values[ThermalStrength][s];
             EXPECT_EQ(cell.fill, *scale.colorOf(v)) << r << " " << s;
             EXPECT_EQ(routeCellAt(layout, (cell.x1 + cell.x2) / 2, (cell.y1 + cell.y2) / 2),
@@ -75,6 +81,12 @@ TEST_F(RouteChartTest, TheChartShowsEveryCellTheTurnpointsTheWindowAndTheVerdict
     EXPECT_TRUE(shown("2 SOUTH"));
     EXPECT_TRUE(shown("11:00a"));
     EXPECT_TRUE(shown("16Z"));
+    // The hour the map shows (slot 6, the middle row) is marked at the left edge.
+    const auto marks = std::count_if(rects.begin(), rects.end(), [&](const auto& r) {
+        return r.x1 == 0 && r.x2 == 2 && r.y1 > layout.top + layout.rowHeight &&
+               r.y2 < layout.top + 2 * layout.rowHeight;
+    });
+    EXPECT_EQ(marks, 1);
     // The flyable hours are framed, and so is the chosen cell.
     EXPECT_GE(canvas.itemsOf(RecordingCanvas::Kind::OutlineRect).size(), 4u);
 }

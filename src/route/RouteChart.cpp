@@ -27,7 +27,7 @@ constexpr double kTop = 66;
 constexpr double kBottom = 30;
 
 std::string numberText(double number) {
-    if (number == std::floor(number)) {
+    if (number == std::floor(number) && std::abs(number) < 1e15) {
         return std::to_string(static_cast<long long>(number));
     }
     return routeValueText(number);

@@ -88,6 +88,7 @@ void RouteForecastWindow::createControls() {
     row->addWidget(new QLabel(tr("Colour by:"), this));
     parameter_ = new QComboBox(this);
     parameter_->setObjectName("RouteParameter");
+    parameter_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     parameter_->setToolTip(tr("The parameter the cells are coloured by, with the map's scale"));
     row->addWidget(parameter_);
     row->addSpacing(16);

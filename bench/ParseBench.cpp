@@ -67,6 +67,6 @@ BENCHMARK(StrtolScan)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     RatioReporter reporter;
     runWithRatios(argc, argv, reporter);
-    reporter.printRatio("field parse / strtol scan", "ParseField", "StrtolScan", 2.0);
+    reporter.printRatio("field parse / strtol scan", "ParseField", "StrtolScan", 1.0);
     return 0;
 }

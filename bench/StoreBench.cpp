@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "RatioReporter.h"
@@ -107,7 +108,15 @@ BENCHMARK(ZlibUncompress)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     RatioReporter reporter;
     runWithRatios(argc, argv, reporter);
-    reporter.printRatio("store save / zlib compress", "StoreSave", "ZlibCompress", 1.15);
+    reporter.printRatio("store save / zlib compress", "StoreSave", "ZlibCompress", 0.5);
+    // The stored file beside zlib's stream at its default level, with the store's own header.
+    uLongf size = ::compressBound(rawContent().size());
+    std::string defaultStream(size, '\0');
+    ::compress(reinterpret_cast<Bytef*>(defaultStream.data()), &size,
+               reinterpret_cast<const Bytef*>(rawContent().data()), rawContent().size());
+    const double sizeRatio =
+        static_cast<double>(storeFile().size() - 16) / static_cast<double>(size);
+    std::printf("store size / zlib default level: %.3f (goal <= 1.30)\n", sizeRatio);
     reporter.printRatio("store load / zlib uncompress", "StoreLoad", "ZlibUncompress", 1.15);
     return 0;
 }

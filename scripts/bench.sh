@@ -10,7 +10,7 @@ mkdir -p build
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIDARA_BUILD_TESTS=OFF \
   > build/bench.configure.log 2>&1 || { cat build/bench.configure.log; exit 1; }
 cmake --build build/bench -j 2 --target bench_store bench_parse bench_grid_table bench_replot bench_retrieval \
-  bench_route
+  bench_startup bench_route
 for program in build/bench/bench/bench_*; do
   echo "== $(basename "$program") =="
   "$program" --benchmark_min_time=0.5

@@ -17,7 +17,8 @@ DaySummaryLine daySummaryOf(const MapScene& scene) {
                               t.visibleRightLon};
     line.best = findDayBest(scene.day(), scene.grid(), window, t.circleRadiusUnits, parameter);
     if (line.best) {
-        line.text = daySummaryText(parameter, *line.best, scene.definition().MapZuluOffset);
+        line.text =
+            daySummaryText(parameter, *line.best, scene.definition().MapZuluOffset, scene.units());
     }
     return line;
 }

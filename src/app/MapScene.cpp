@@ -219,6 +219,7 @@ PlotRequest MapScene::request(int parameter, int slot) const {
     request.mapZuluOffset = definition_.MapZuluOffset;
     request.terrain = terrain_;
     request.opacity = viewSettings_.opacityPercent / 100.0;
+    request.units = units_;
     return request;
 }
 
@@ -383,7 +384,7 @@ void MapScene::saveDefinition() {
 }
 
 void MapScene::tptSize() {
-    if (askTurnpointSize(definition_, dialogs_) && rewriteDefinition()) {
+    if (askTurnpointSize(definition_, dialogs_, units_) && rewriteDefinition()) {
         replot();
     }
 }
@@ -415,6 +416,23 @@ void MapScene::mnuEditTask() {
     taskForm_.visible = true;
     taskForm_.taskText = task_.text;
     taskForm_.centerDistance = centerDistanceText(task_.centerDistance);
+    taskForm_.distanceInUnits = taskDistanceInUnits(task_, units_);
+}
+
+void MapScene::setUnits(const Units& units) {
+    if (units == units_) {
+        return;
+    }
+    units_ = units;
+    editor_.setUnits(units);
+    if (taskForm_.visible) {
+        taskForm_.distanceInUnits = taskDistanceInUnits(task_, units_);
+    }
+    if (circlesShown_) {
+        replot();
+    } else {
+        editor_.refresh();
+    }
 }
 
 void MapScene::showTask(const Task& task) {

@@ -96,6 +96,12 @@ class MapScene {
     void unpin() { pin_.reset(); }
     std::optional<PinnedPoint> pinned() const;
 
+    // The pilot's units of every value text the map shows: the circles, the readout, the
+    // colour-scale panel, the task's distance and the ring spacing question. A change redraws
+    // the data (unless the circles are hidden).
+    void setUnits(const Units& units);
+    const Units& units() const { return units_; }
+
     // The map's turnpoints, drawn after every plot.
     const TurnpointTable& turnpoints() const { return turnpoints_; }
     void drawTurnpoints();
@@ -240,6 +246,7 @@ class MapScene {
     std::optional<std::pair<double, double>> pin_;  // picture pixels
     double zoom_ = 1;
     MapViewSettings viewSettings_;
+    Units units_;
     std::optional<std::pair<double, double>> marked_;
 };
 

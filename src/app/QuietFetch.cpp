@@ -63,6 +63,10 @@ QuietFetchResult fetchMapDay(const fs::path& home, const std::string& map, const
                          "\"; start Glidara once and enter it";
         return result;
     }
+    if (auto problem = storedAccountProblem(settingsFile, settings)) {
+        result.problem = std::move(*problem);
+        return result;
+    }
     const Result<std::string> server = readProviderAddress(home);
     if (!server.ok()) {
         result.problem = server.status().message();

@@ -7,6 +7,7 @@
 #include "app/SettingsFile.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
+#include "common/FileLookup.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "retrieval/ProviderRequest.h"
@@ -134,6 +135,7 @@ Session::Outcome Session::load() {
     }
     view_.minutesBeforeText = std::to_string(settings_.minutesBefore);
     statusGrid_.setMinutesBefore(settings_.minutesBefore);
+    scene_.setUnits(settings_.units);
     setAutoRetrieveCaption();
 
     selection_.SetMapCombo();
@@ -305,6 +307,13 @@ void Session::GetDataForDate() {
         }
         return;
     }
+    if (const auto problem =
+            storedAccountProblem(findNoCase(programFolder_, kSettingsFileName), settings_)) {
+        if (!quiet_) {
+            dialogs_.message(*problem);
+        }
+        return;
+    }
     const ListDate& date = selection_.date();
     RunTarget target;
     target.day = &scene_.day();
@@ -390,6 +399,18 @@ void Session::MinBef() {
         }
         changed();
     }
+}
+
+void Session::setUnits(const Units& units) {
+    if (units == settings_.units) {
+        return;
+    }
+    settings_.units = units;
+    scene_.setUnits(units);
+    if (const Status saved = SaveSettings(programFolder_, settings_); !saved.ok()) {
+        dialogs_.message(saved.message());
+    }
+    changed();
 }
 
 void Session::close() {

@@ -117,6 +117,9 @@ class Session {
     ImportForm& importForm() { return *importForm_; }
     Dialogs& dialogs() { return dialogs_; }
     const Clock& clock() const { return clock_; }
+    // The "Units" window's choice: every value the window shows follows at once, and
+    // "program.ini" keeps it.
+    void setUnits(const Units& units);
     // The "minutes before ideal time" field: asks for a new value and keeps it in the settings.
     void MinBef();
     const Settings& settings() const { return settings_; }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "display/Units.h"
+
 namespace glidara {
 
 // Where the main window was and how big, in screen pixels.
@@ -33,6 +35,10 @@ struct Settings {
     std::int16_t numHours = 12;       // "NumHours": hours in a sounding series, 1..24
     // "Window": the main window's place when it was last closed; none before the first close.
     std::optional<WindowPlace> window;
+    // "VerticalSpeedUnit", "HeightUnit", "SpeedUnit", "DistanceUnit", "TemperatureUnit": the
+    // units the pilot reads values in. Written only when they differ from the delivered ones,
+    // so a file without them reads "As delivered"; an unknown unit reads as the delivered one.
+    Units units;
 };
 
 }  // namespace glidara

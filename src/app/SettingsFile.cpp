@@ -46,6 +46,20 @@ std::optional<WindowPlace> readWindowPlace(const std::string& text) {
                        inRange(numbers[2], 200, kFar), inRange(numbers[3], 150, kFar)};
 }
 
+// The keys of the pilot's units in "program.ini", one per quantity.
+struct UnitKey {
+    const char* key;
+    Quantity quantity;
+    Unit Units::*field;
+};
+constexpr UnitKey kUnitKeys[] = {
+    {"VerticalSpeedUnit", Quantity::VerticalSpeed, &Units::verticalSpeed},
+    {"HeightUnit", Quantity::Height, &Units::height},
+    {"SpeedUnit", Quantity::HorizontalSpeed, &Units::horizontalSpeed},
+    {"DistanceUnit", Quantity::Distance, &Units::distance},
+    {"TemperatureUnit", Quantity::Temperature, &Units::temperature},
+};
+
 }  // namespace
 
 std::vector<std::string> formatSettings(const Settings& s) {
@@ -68,6 +82,12 @@ std::vector<std::string> formatSettings(const Settings& s) {
         lines.push_back("Window = " + std::to_string(w->left) + "," + std::to_string(w->top) + "," +
                         std::to_string(w->width) + "," + std::to_string(w->height) +
                         "   'main window left, top, width, height in pixels");
+    }
+    if (s.units != Units::asDelivered()) {
+        for (const UnitKey& unit : kUnitKeys) {
+            lines.push_back(std::string(unit.key) + " = " +
+                            std::string(unitKey(s.units.*unit.field)));
+        }
     }
     return lines;
 }
@@ -111,7 +131,23 @@ void applySettingsLine(Settings& s, std::string_view line) {
         s.numHours = static_cast<std::int16_t>(inRange(number, 1, 24));
     } else if (key == "Window") {
         s.window = readWindowPlace(text);
+    } else {
+        for (const UnitKey& unit : kUnitKeys) {
+            if (key == unit.key) {
+                s.units.*unit.field =
+                    unitFromKey(unit.quantity, text).value_or(deliveredUnit(unit.quantity));
+            }
+        }
     }
+}
+
+Units readUnitsSetting(const fs::path& programFolder) {
+    Settings settings;
+    const auto lines = readTextLines(findNoCase(programFolder, kSettingsFileName));
+    for (const std::string& line : lines.value_or(std::vector<std::string>{})) {
+        applySettingsLine(settings, line);
+    }
+    return settings.units;
 }
 
 Status SaveSettings(const fs::path& programFolder, const Settings& settings) {
@@ -122,8 +158,13 @@ Status SaveSettings(const fs::path& programFolder, const Settings& settings) {
 namespace {
 
 // "'" starts a comment in "program.ini": an account text holding one would be read back cut
-// short there, and the provider would refuse the account. Such a text is refused when typed.
+// short there, and the provider would refuse the account. Such a text is refused when typed, as
+// is one longer than any account (it goes into every request's address).
 std::optional<std::string> accountTextProblem(const std::string& text, const char* what) {
+    if (text.size() > kLongestAccountText) {
+        return std::string("The ") + what + " is longer than " +
+               std::to_string(kLongestAccountText) + " characters; it was not changed.";
+    }
     if (text.find('\'') == std::string::npos) {
         return std::nullopt;
     }
@@ -218,6 +259,20 @@ void DrTarvel(const fs::path& programFolder, Settings& settings, Dialogs& dialog
             saveOrTell(programFolder, settings, dialogs);
         }
     }
+}
+
+std::optional<std::string> storedAccountProblem(const fs::path& settingsFile,
+                                                const Settings& settings) {
+    for (const auto& [text, key] :
+         {std::pair{&settings.userid, "Userid"}, std::pair{&settings.password, "Password"}}) {
+        if (text->size() > kLongestAccountText) {
+            return std::string("The provider account's \"") + key + "\" in \"" +
+                   settingsFile.string() + "\" is longer than " +
+                   std::to_string(kLongestAccountText) +
+                   " characters: enter the account again with the \"Dr Tarvel Account\" button.";
+        }
+    }
+    return std::nullopt;
 }
 
 Status setAccount(const fs::path& programFolder, Settings& settings,

@@ -15,6 +15,8 @@ class Clock;
 class Dialogs;
 
 inline constexpr std::string_view kSettingsFileName = "program.ini";
+// The longest provider user name or password kept: each goes into every request's address.
+inline constexpr std::size_t kLongestAccountText = 256;
 
 // The thirteen lines of "program.ini", in their fixed order and wording.
 std::vector<std::string> formatSettings(const Settings& settings);
@@ -25,6 +27,10 @@ void applySettingsLine(Settings& settings, std::string_view line);
 
 // Writes "program.ini" (readable by its owner only, since it holds the provider password).
 Status SaveSettings(const std::filesystem::path& programFolder, const Settings& settings);
+
+// The pilot's units as "program.ini" holds them, read without asking anything: "As delivered"
+// when the file or its unit keys are missing.
+Units readUnitsSetting(const std::filesystem::path& programFolder);
 
 enum class LoadSettingsResult { Loaded, NoMap };
 
@@ -38,6 +44,11 @@ LoadSettingsResult LoadSettings(const std::filesystem::path& programFolder, Sett
 // The account button: asks for the provider user name and password (the password offered as a
 // mask of "*"), keeping the old value for an empty, cancelled or unchanged answer.
 void DrTarvel(const std::filesystem::path& programFolder, Settings& settings, Dialogs& dialogs);
+
+// Why the account read from `settingsFile` cannot be sent to the provider (a user name or
+// password longer than any account), naming the file; nothing when it can.
+std::optional<std::string> storedAccountProblem(const std::filesystem::path& settingsFile,
+                                                const Settings& settings);
 
 // The account as a script gives it: each value given replaces the one held (blanks removed at
 // both ends) and "program.ini" is written. Invalid, with nothing changed, when a value is empty

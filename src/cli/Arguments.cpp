@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/SettingsFile.h"
 #include "common/ProgramFolder.h"
 
 namespace glidara::cli {
@@ -64,6 +65,19 @@ std::optional<DateTime> dateArgument(const std::string& text) {
         return std::nullopt;
     }
     return date;
+}
+
+std::optional<Units> unitsArgument(const std::vector<std::string>& args,
+                                   const std::filesystem::path& home) {
+    const auto named = optionValue(args, "--units");
+    if (!named) {
+        return readUnitsSetting(home);
+    }
+    const auto preset = presetFromOptionName(*named);
+    if (!preset) {
+        return std::nullopt;
+    }
+    return unitsOf(*preset);
 }
 
 }  // namespace glidara::cli

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/Clock.h"
+#include "display/Units.h"
 
 namespace glidara::cli {
 
@@ -28,6 +29,11 @@ bool hasSwitch(const std::vector<std::string>& args, std::string_view option);
 // when the value is no such number.
 std::optional<std::chrono::seconds> waitArgument(const std::vector<std::string>& args,
                                                  std::chrono::seconds fallback);
+
+// The units of a command's values: "--units as-delivered|metric|metric-knots", else the
+// program folder's setting; nothing when the value is none of the three.
+std::optional<Units> unitsArgument(const std::vector<std::string>& args,
+                                   const std::filesystem::path& home);
 
 // A date given as yymmdd, when it is one (a day past the month's end is none).
 std::optional<DateTime> dateArgument(const std::string& text);

@@ -45,16 +45,19 @@ const std::vector<Command>& commands() {
         {"unzip", "unzip ARCHIVE DIR extract a zip archive as a download is", &runUnzip},
         {"render",
          "render --home DIR --map NAME --date yymmdd --param N --time HH --out FILE "
-         "[--task TASK] [--legend]",
+         "[--task TASK] [--legend] [--units as-delivered|metric|metric-knots]",
          &runRender, &reads},
         {"route",
          "route --home DIR --map NAME --date yymmdd [--task TEXT] [--param N] [--threshold V] "
          "[--out FILE.png]  the forecast along a task, hour by hour, and its chart",
          &runRoute, &reads},
-        {"turnpoints", "turnpoints --home DIR --map NAME  the turnpoints of a map's .dat file",
+        {"turnpoints",
+         "turnpoints --home DIR --map NAME [--units as-delivered|metric|metric-knots]  the "
+         "turnpoints of a map's .dat file",
          &runTurnpoints, &reads},
         {"task",
-         "task --home DIR --map NAME TASK  a task checked and measured on a map's turnpoints",
+         "task --home DIR --map NAME [--units as-delivered|metric|metric-knots] TASK  a task "
+         "checked and measured on a map's turnpoints",
          &runTask, &reads},
         {"fetch",
          "fetch --home DIR --map NAME [--date today|yesterday] [--wait SECONDS]  fetch what is "

@@ -37,7 +37,12 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const bool legend = hasSwitch(args, "--legend");
     if (!map || !date || !param || !time || !file) {
         err << "usage: glidara-cli render --home DIR --map NAME --date yymmdd --param N --time HH "
-               "--out FILE [--task TASK] [--legend]\n";
+               "--out FILE [--task TASK] [--legend] [--units as-delivered|metric|metric-knots]\n";
+        return 2;
+    }
+    const auto units = unitsArgument(args, home);
+    if (!units) {
+        err << "render: --units must be as-delivered, metric or metric-knots\n";
         return 2;
     }
     const int parameter = roundToInt32(readNumber(*param));
@@ -81,6 +86,7 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "render: no stored day " << *date << " for the region of " << *map << '\n';
         return 1;
     }
+    scene.setUnits(*units);
     const std::string period = scene.plot(parameter, *slot);
     if (taskText) {
         const Task task = evaluateTask(*taskText, scene.turnpoints());
@@ -96,13 +102,17 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         LegendBar bar;
         if (const Status saved =
                 saveWithLegend(canvas, scene.schemes().scale(), scene.dataPlot().dataMin(),
-                               scene.dataPlot().dataMax(), heldValueUnit(parameter), *file, bar);
+                               scene.dataPlot().dataMax(), parameter, *units, *file, bar);
             !saved.ok()) {
             err << saved.message() << '\n';
             return 1;
         }
-        result["legend"] = {{"x", bar.x},           {"y", bar.y},     {"width", bar.width},
-                            {"height", bar.height}, {"low", bar.low}, {"high", bar.high}};
+        result["legend"] = {{"x", bar.x},
+                            {"y", bar.y},
+                            {"width", bar.width},
+                            {"height", bar.height},
+                            {"low", shownValue(parameter, bar.low, *units)},
+                            {"high", shownValue(parameter, bar.high, *units)}};
     } else if (const Status saved = canvas.saveImage(*file); !saved.ok()) {
         err << saved.message() << '\n';
         return 1;
@@ -113,8 +123,11 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const double low = scene.dataPlot().dataMin();
     const double high = scene.dataPlot().dataMax();
     const bool drawn = low <= high;
-    result["dataMin"] = drawn ? nlohmann::json(low) : nlohmann::json(nullptr);
-    result["dataMax"] = drawn ? nlohmann::json(high) : nlohmann::json(nullptr);
+    result["unit"] = unitText(parameter, *units);
+    result["dataMin"] =
+        drawn ? nlohmann::json(shownValue(parameter, low, *units)) : nlohmann::json(nullptr);
+    result["dataMax"] =
+        drawn ? nlohmann::json(shownValue(parameter, high, *units)) : nlohmann::json(nullptr);
     out << jsonText(result) << '\n';
     if (!drawn) {
         err << "render: nothing was drawn: "

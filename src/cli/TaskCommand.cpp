@@ -14,14 +14,20 @@ int runTask(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const auto map = optionValue(rest, "--map");
     std::vector<std::string> texts;
     for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] == "--map") {
+        if (rest[i] == "--map" || rest[i] == "--units") {
             ++i;
         } else {
             texts.push_back(rest[i]);
         }
     }
     if (!map || texts.size() != 1) {
-        err << "usage: glidara-cli task --home DIR --map NAME TASK\n";
+        err << "usage: glidara-cli task --home DIR --map NAME [--units "
+               "as-delivered|metric|metric-knots] TASK\n";
+        return 2;
+    }
+    const auto units = unitsArgument(rest, home);
+    if (!units) {
+        err << "task: --units must be as-delivered, metric or metric-knots\n";
         return 2;
     }
     TurnpointTable table;
@@ -34,12 +40,16 @@ int runTask(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     result["valid"] = task.valid;
     result["items"] = nlohmann::ordered_json::array();
     for (const TaskItem& item : task.items) {
-        result["items"].push_back({{"number", item.number}, {"radius", item.radius}});
+        result["items"].push_back(
+            {{"number", item.number}, {"radius", shownDistance(item.radius, *units)}});
     }
     result["legsKm"] = task.legsKm;
+    // The unit of the radii and the centre distance; the legs stay in kilometres.
+    result["unit"] = std::string(unitSymbol(units->distance));
     if (task.valid) {
-        result["centerDistance"] = task.centerDistance;
-        result["centerDistanceText"] = centerDistanceText(task.centerDistance);
+        const double distance = shownDistance(task.centerDistance, *units);
+        result["centerDistance"] = distance;
+        result["centerDistanceText"] = centerDistanceText(distance);
     } else {
         result["centerDistance"] = nullptr;
         result["centerDistanceText"] = nullptr;

@@ -25,7 +25,13 @@ int runTurnpoints(const std::vector<std::string>& args, std::ostream& out, std::
     const auto home = programFolderFromArguments(args, rest);
     const auto map = optionValue(args, "--map");
     if (!map) {
-        err << "usage: glidara-cli turnpoints --home DIR --map NAME\n";
+        err << "usage: glidara-cli turnpoints --home DIR --map NAME [--units "
+               "as-delivered|metric|metric-knots]\n";
+        return 2;
+    }
+    const auto units = unitsArgument(args, home);
+    if (!units) {
+        err << "turnpoints: --units must be as-delivered, metric or metric-knots\n";
         return 2;
     }
     TurnpointTable table;
@@ -35,13 +41,15 @@ int runTurnpoints(const std::vector<std::string>& args, std::ostream& out, std::
     }
     nlohmann::ordered_json result;
     result["home"] = table.home ? *table.home + 1 : 0;
+    // The turnpoint files give elevations in feet.
+    result["elevationUnit"] = std::string(unitSymbol(units->height));
     result["turnpoints"] = nlohmann::ordered_json::array();
     for (const Turnpoint& point : table.points) {
         nlohmann::ordered_json item;
         item["number"] = point.number;
         item["lat"] = degrees(point.lat);
         item["lon"] = degrees(point.lon);
-        item["elevation"] = point.elevation;
+        item["elevation"] = convert(point.elevation, Unit::Feet, units->height);
         item["attributes"] = point.attributes;
         item["name"] = point.name;
         result["turnpoints"].push_back(item);

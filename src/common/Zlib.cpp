@@ -6,16 +6,17 @@
 
 namespace glidara {
 
-Result<std::string> Zlib::compress(std::string_view source, std::size_t limit) {
+Result<std::string> Zlib::compress(std::string_view source, std::size_t limit, Effort effort) {
     if (source.size() > std::numeric_limits<uLong>::max()) {
         return Status::ioError("the data are too large for zlib");
     }
     const uLong bound = ::compressBound(static_cast<uLong>(source.size()));
     uLongf length = static_cast<uLongf>(std::min<std::size_t>(bound, limit));
     std::string out(length, '\0');
-    const int result = ::compress(reinterpret_cast<Bytef*>(out.data()), &length,
-                                  reinterpret_cast<const Bytef*>(source.data()),
-                                  static_cast<uLong>(source.size()));
+    const int result = ::compress2(
+        reinterpret_cast<Bytef*>(out.data()), &length,
+        reinterpret_cast<const Bytef*>(source.data()), static_cast<uLong>(source.size()),
+        effort == Effort::Fastest ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION);
     if (result == Z_MEM_ERROR) {
         return Status::ioError("zlib ran out of memory while compressing the data");
     }

@@ -259,7 +259,7 @@ void DataPlot::drawValueText(const PlotRequest& request, int j, int i, double la
 
     const double linesAbove = (secondLine && p != Parameter::WindSpeed) ? 0.9 : 0.5;
     canvas_.setFont(FontSpec{"arial", request.dataFontSize, true});
-    centredText(t, lat, lon, valueText(p, v), linesAbove, textColor);
+    centredText(t, lat, lon, displayValue(p, v, request.units), linesAbove, textColor);
 
     if (p == Parameter::WindSpeed) {
         const float d =
@@ -276,8 +276,10 @@ void DataPlot::drawValueText(const PlotRequest& request, int j, int i, double la
     } else if (secondLine) {
         const int added = request.addedParameter;
         canvas_.setFont(FontSpec{"arial", request.dataFontSize, false});
-        centredText(t, lat, lon, valueText(added, request.day->grid.at(added, request.slot, j, i)),
-                    0.1, textColor);
+        centredText(
+            t, lat, lon,
+            displayValue(added, request.day->grid.at(added, request.slot, j, i), request.units),
+            0.1, textColor);
     }
 }
 

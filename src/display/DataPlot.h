@@ -9,6 +9,7 @@
 
 #include "common/Status.h"
 #include "display/Rgb.h"
+#include "display/Units.h"
 
 namespace glidara {
 
@@ -33,6 +34,7 @@ struct PlotRequest {
     int localHour = 0;            // the selected local hour, for the dots rendering
     int mapZuluOffset = 0;
     double opacity = 1;  // of the data circles, 0.2..1; below 1 the map shows through
+    Units units;         // the pilot's units of the value texts
 };
 
 // The region grid of one field: its first model column and row and its size. Grid cell (j, i)

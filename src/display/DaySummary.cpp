@@ -81,15 +81,17 @@ std::optional<DayBest> findDayBest(const ForecastDay& day, const ModelGrid& grid
     return best;
 }
 
-std::string daySummaryText(int parameter, const DayBest& best, int mapZuluOffset) {
+std::string daySummaryText(int parameter, const DayBest& best, int mapZuluOffset,
+                           const Units& units) {
     if (parameter < 1 || parameter > kParameterCount) {
         return {};
     }
     const ParmEntry& entry = ParmData[static_cast<std::size_t>(parameter)];
     const int zulu = ZuluTimeFromTimeindex(best.slot).value_or(0);
-    const std::string unit = heldValueUnit(parameter);
+    const std::string unit = unitText(parameter, units);
     std::string text = betterEnd(parameter) == BetterEnd::Lower ? "Lowest " : "Best ";
-    text += std::string(entry.name) + " of the day on the map: " + valueText(parameter, best.value);
+    text += std::string(entry.name) +
+            " of the day on the map: " + displayValue(parameter, best.value, units);
     if (!unit.empty()) {
         text += " " + unit;
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "display/PlotRules.h"
+#include "display/Units.h"
 
 namespace glidara {
 
@@ -38,6 +39,7 @@ std::optional<DayBest> findDayBest(const ForecastDay& day, const ModelGrid& grid
 
 // The line shown above the status line, for example "Best Thermal Strength of the day on the
 // map: 920 fpm at 2:00p (18Z), 40.74N 77.81W", the hour at the map's offset.
-std::string daySummaryText(int parameter, const DayBest& best, int mapZuluOffset);
+std::string daySummaryText(int parameter, const DayBest& best, int mapZuluOffset,
+                           const Units& units = Units::asDelivered());
 
 }  // namespace glidara

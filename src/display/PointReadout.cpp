@@ -32,7 +32,7 @@ std::optional<ReadoutValue> valueAt(const PlotRequest& request, int parameter, i
         return std::nullopt;
     }
     const int v = request.day->grid.at(parameter, request.slot, j, i);
-    return ReadoutValue{parameter, v, readoutValueText(parameter, v)};
+    return ReadoutValue{parameter, v, readoutValueText(parameter, v, request.units)};
 }
 
 std::string degreesText(double degrees, char positive, char negative) {
@@ -48,9 +48,10 @@ std::string nameOf(int parameter) {
 
 }  // namespace
 
-std::string readoutValueText(int parameter, int value) {
-    const std::string unit = heldValueUnit(parameter);
-    return unit.empty() ? std::to_string(value) : std::to_string(value) + " " + unit;
+std::string readoutValueText(int parameter, int value, const Units& units) {
+    const std::string unit = unitText(parameter, units);
+    const std::string number = labelValue(parameter, value, units);
+    return unit.empty() ? number : number + " " + unit;
 }
 
 std::optional<PointReadout> readPoint(const PlotRequest& request, double column, double row) {
@@ -119,6 +120,7 @@ std::optional<PointReadout> readPoint(const PlotRequest& request, double column,
     r.zuluHour = record.validZ();
     r.localHour = MakeLocalTime(r.zuluHour, request.mapZuluOffset);
     r.period = record.fcst();
+    r.units = request.units;
     return r;
 }
 
@@ -138,7 +140,7 @@ std::string readoutLine(const PointReadout& r) {
     if (r.windSpeed || r.windDirection) {
         line += separator + "Wind";
         if (r.windSpeed) {
-            line += " " + readoutValueText(Parameter::WindSpeed, *r.windSpeed);
+            line += " " + readoutValueText(Parameter::WindSpeed, *r.windSpeed, r.units);
         }
         if (r.windDirection) {
             line += " from " + std::to_string(*r.windDirection) + "\u00B0";

@@ -32,10 +32,12 @@ struct PointReadout {
     int zuluHour = 0;
     int localHour = 0;
     int period = 0;  // forecast period in hours
+    Units units;     // the pilot's units the texts are in
 };
 
-// The value with its unit: "483 fpm"; a unit-less value is the number alone.
-std::string readoutValueText(int parameter, int value);
+// The value with its unit: "483 fpm", in the pilot's units "2.5 m/s"; a unit-less value is the
+// number alone.
+std::string readoutValueText(int parameter, int value, const Units& units = Units::asDelivered());
 
 // The readout at a point of the picture (pixels, unrounded) for the field the request shows:
 // the nearest grid point of the field's region within a grid spacing of the point. Nothing

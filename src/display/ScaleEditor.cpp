@@ -134,7 +134,13 @@ void ScaleEditor::setcellcolorlabels(int parameter, std::string_view displayedNa
     } else {
         view_.dataLabels[1].clear();
     }
-    view_.unit = heldValueUnit(parameter);
+    parameter_ = parameter;
+    view_.unit = unitText(parameter, units_);
+}
+
+void ScaleEditor::setUnits(const Units& units) {
+    units_ = units;
+    view_.unit = unitText(parameter_, units_);
 }
 
 void ScaleEditor::refresh() {
@@ -155,15 +161,15 @@ void ScaleEditor::refresh() {
         view_.markerColors[at(i)] = scale.colors()[at(i)];
         view_.valueLabels[at(i)] = text.rfind(kLabelPrefixes[at(i)], 0) == 0
                                        ? kKeywords[at(i)]
-                                       : formatNumber(scale.values()[at(i)]);
+                                       : labelValue(parameter_, scale.values()[at(i)], units_);
         view_.descriptions[at(i)] = scale.definition().descriptions[at(i)];
     }
     for (std::size_t s = 0; s < 2; ++s) {
         view_.gradients[s] = scale.definition().gradients[s];
         view_.gradientX[s] = (view_.markerX[s] + view_.markerX[s + 1]) / 2;
     }
-    view_.minLabel = formatNumber(dataMin);
-    view_.maxLabel = formatNumber(dataMax);
+    view_.minLabel = labelValue(parameter_, dataMin, units_);
+    view_.maxLabel = labelValue(parameter_, dataMax, units_);
 
     // Beyond the outer pointers the bar shows the end colours where there is data, and white
     // where the data does not reach.
@@ -260,7 +266,8 @@ void ScaleEditor::dragBy(double dx) {
     if (p < 3) {
         value = std::min(value, values[at(p + 1)]);
     }
-    view_.valueLabels[at(p)] = formatNumber(value);
+    dragValue_ = value;
+    view_.valueLabels[at(p)] = labelValue(parameter_, value, units_);
     for (std::size_t s = 0; s < 2; ++s) {
         view_.gradientX[s] = (view_.markerX[s] + view_.markerX[s + 1]) / 2;
     }
@@ -272,8 +279,7 @@ void ScaleEditor::release() {
         dragging_ = false;
         if (moved_) {
             ScaleDefinition changed = schemes_.scale().definition();
-            changed.pointers[at(selected_)] =
-                view_.valueLabels[at(selected_)] + letterOf(selected_);
+            changed.pointers[at(selected_)] = formatNumber(dragValue_) + letterOf(selected_);
             apply(changed);
         }
     }
@@ -334,10 +340,16 @@ void ScaleEditor::typeValue(int pointer) {
     const double dataMax = schemes_.dataMax();
     const auto& values = scale.values();
     std::string label;
+    std::string shown;
     if (toUpper(typed) == toUpper(kKeywords[at(pointer)])) {
-        label = kKeywords[at(pointer)];
+        label = shown = kKeywords[at(pointer)];
     } else {
         double value = readNumber(typed);
+        if (convertsParameter(parameter_, units_)) {
+            // Typed in the pilot's unit, kept in the delivered one as the whole number the
+            // data are held in.
+            value = roundToInt32(heldValue(parameter_, value, units_));
+        }
         if (pointer == 2) {
             // The middle pointer keeps a twentieth of the data range from either end.
             const double r = dataMax - dataMin;
@@ -350,8 +362,9 @@ void ScaleEditor::typeValue(int pointer) {
             value = std::clamp(value, values[0], std::max(values[0], values[2]));
         }
         label = formatNumber(value);
+        shown = labelValue(parameter_, value, units_);
     }
-    if (label == before) {
+    if (shown == before) {
         return;
     }
     ScaleDefinition changed = scale.definition();

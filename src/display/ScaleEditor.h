@@ -9,6 +9,7 @@
 
 #include "display/Rgb.h"
 #include "display/ScaleSchemes.h"
+#include "display/Units.h"
 
 namespace glidara {
 
@@ -20,8 +21,8 @@ class Dialogs;
 // "Thermal Updraft Velocity W* [fpm]" gives "fpm", "[w/m`S`2`N`]" gives "w/m²".
 std::string unitOfTitle(std::string_view title);
 
-// The unit of a parameter's values as the program keeps them, which the colour-scale panel,
-// the legend, the readout and the day summary all show: the catalogue title's unit with the
+// The unit of a parameter's values as the program keeps them, which every value text shows
+// "As delivered" (unitText gives the pilot's units): the catalogue title's unit with the
 // "x1000" dropped from heights, which are held in whole feet ("ftMSL" for BL Top). Empty for
 // no parameter.
 std::string heldValueUnit(int parameter);
@@ -107,6 +108,9 @@ class ScaleEditor {
     // The displayed parameter's name and unit title ("" when nothing is shown), and the
     // second value line's parameter (0: none); the data labels follow.
     void setcellcolorlabels(int parameter, std::string_view displayedName, int addedParameter);
+    // The pilot's units: the labels show them and typed values are read in them, while the
+    // scale keeps its pointers in the delivered units. Call refresh afterwards.
+    void setUnits(const Units& units);
     bool dataShown() const { return !displayedName_.empty(); }
 
     // Places every marker and label after the scale changed.
@@ -169,7 +173,10 @@ class ScaleEditor {
     std::function<void()> redrawData_;
     std::function<void(double, double)> positionStored_;
     std::string displayedName_;
+    int parameter_ = 0;
+    Units units_;
     ScaleEditorView view_;
+    double dragValue_ = 0;  // the dragged pointer's value as held
     int selected_ = 0;
     bool dragging_ = false;
     bool moved_ = false;

@@ -23,6 +23,19 @@ constexpr Rgb kBlack{0, 0, 0};
 
 LegendBar ScaleLegend::draw(Canvas& canvas, const ColorScale& scale, double dataMin, double dataMax,
                             const std::string& unit, int top) {
+    return draw(canvas, scale, dataMin, dataMax, unit, formatNumber, top);
+}
+
+LegendBar ScaleLegend::draw(Canvas& canvas, const ColorScale& scale, double dataMin, double dataMax,
+                            int parameter, const Units& units, int top) {
+    return draw(
+        canvas, scale, dataMin, dataMax, unitText(parameter, units),
+        [&](double value) { return labelValue(parameter, value, units); }, top);
+}
+
+LegendBar ScaleLegend::draw(Canvas& canvas, const ColorScale& scale, double dataMin, double dataMax,
+                            const std::string& unit,
+                            const std::function<std::string(double)>& label, int top) {
     LegendBar bar;
     bar.x = kMargin;
     bar.y = top + 20;
@@ -53,8 +66,8 @@ LegendBar ScaleLegend::draw(Canvas& canvas, const ColorScale& scale, double data
     };
 
     // Above the bar: the data range at its ends and the unit in the middle.
-    const std::string low = "min " + formatNumber(dataMin);
-    const std::string high = "max " + formatNumber(dataMax);
+    const std::string low = "min " + label(dataMin);
+    const std::string high = "max " + label(dataMax);
     canvas.drawText(bar.x, top + 3, low, kBlack);
     canvas.drawText(bar.x + bar.width - canvas.measureText(high).width, top + 3, high, kBlack);
     centred(bar.x + bar.width / 2.0, top + 3, unit);
@@ -65,7 +78,7 @@ LegendBar ScaleLegend::draw(Canvas& canvas, const ColorScale& scale, double data
         const double x = columnOf(scale.values()[i]);
         canvas.fillRect(x - 4, markerTop, x + 4, markerTop + 8, scale.colors()[i]);
         canvas.outlineRect(x - 4, markerTop, x + 4, markerTop + 8, kBlack);
-        centred(x, markerTop + 10, formatNumber(scale.values()[i]));
+        centred(x, markerTop + 10, label(scale.values()[i]));
     }
     return bar;
 }

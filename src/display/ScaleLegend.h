@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "display/Units.h"
 
 namespace glidara {
 
@@ -25,9 +28,19 @@ class ScaleLegend {
     static constexpr int kHeight = 64;
     static constexpr int kMargin = 16;
 
-    // Draws into the band of `canvas` from `top` down, across the canvas's width.
+    // Draws into the band of `canvas` from `top` down, across the canvas's width, with the
+    // values as held and `unit` over them.
     static LegendBar draw(Canvas& canvas, const ColorScale& scale, double dataMin, double dataMax,
                           const std::string& unit, int top);
+    // The same with the parameter's values and unit in the pilot's units; the bar's `low` and
+    // `high` stay the values as held.
+    static LegendBar draw(Canvas& canvas, const ColorScale& scale, double dataMin, double dataMax,
+                          int parameter, const Units& units, int top);
+
+  private:
+    static LegendBar draw(Canvas& canvas, const ColorScale& scale, double dataMin, double dataMax,
+                          const std::string& unit, const std::function<std::string(double)>& label,
+                          int top);
 };
 
 }  // namespace glidara

@@ -88,6 +88,21 @@ std::string centerDistanceText(double miles) {
     return text;
 }
 
+std::string taskDistanceInUnits(const Task& task, const Units& units) {
+    if (!task.valid || units.distance == Unit::Miles) {
+        return {};
+    }
+    auto text = [&](double miles) {
+        return roundedText(Quantity::Distance, units.distance, shownDistance(miles, units));
+    };
+    const std::string unit(unitSymbol(units.distance));
+    std::string shown = "= " + text(task.centerDistance) + " " + unit + ", radii";
+    for (std::size_t i = 0; i < task.items.size(); ++i) {
+        shown += (i == 0 ? " " : ", ") + text(task.items[i].radius);
+    }
+    return shown + " " + unit;
+}
+
 std::string readTaskFile(const std::filesystem::path& folder) {
     const auto lines = readTextLines(findNoCase(folder, "Task.txt"));
     return lines && !lines->empty() ? lines->front() : std::string();

@@ -8,6 +8,7 @@
 
 #include "common/Status.h"
 #include "display/Turnpoints.h"
+#include "display/Units.h"
 
 namespace glidara {
 
@@ -47,6 +48,10 @@ Task evaluateTask(const std::string& text, const TurnpointTable& table);
 // The centre distance as "###.#" shows it: one decimal, no leading zero, the point always
 // there and the decimal left out when it is 0 ("14.", "14.3", ".5").
 std::string centerDistanceText(double miles);
+
+// A valid task's centre distance and radii in the pilot's distance unit, shown beside the
+// miles the task text is written in: "= 51.5 km, radii 8.0, 16.1, 1.6 km". Empty in miles.
+std::string taskDistanceInUnits(const Task& task, const Units& units);
 
 // "Task.txt" of the program folder: the task text is its first line. A missing file is an
 // empty task.

@@ -14,11 +14,20 @@ namespace {
 
 enum class Least { Zero, AboveZero };
 
+// One decimal at most, without a trailing ".0": "32.2", "20".
+std::string tidyDecimal(double value) {
+    std::string text = roundedText(Quantity::Distance, Unit::Kilometres, value);
+    if (text.ends_with(".0")) {
+        text.resize(text.size() - 2);
+    }
+    return text;
+}
+
 // One question: the answer when one is given, nothing when the pilot ends the questions.
-std::optional<double> askAtLeast(Dialogs& dialogs, const std::string& prompt, float current,
-                                 Least least) {
+std::optional<double> askAtLeast(Dialogs& dialogs, const std::string& prompt,
+                                 const std::string& current, Least least) {
     for (;;) {
-        const auto answer = dialogs.ask(prompt, formatMapNumber(current));
+        const auto answer = dialogs.ask(prompt, current);
         if (!answer || trim(*answer).empty()) {
             return std::nullopt;
         }
@@ -35,12 +44,37 @@ std::optional<double> askAtLeast(Dialogs& dialogs, const std::string& prompt, fl
     }
 }
 
+// The ring spacing, kept in miles, asked in the pilot's distance unit. An answer that repeats
+// the offered text keeps the spacing exactly, so converting back and forth never creeps.
+bool askRingSpacing(MapDefinition& def, Dialogs& dialogs, const Units& units) {
+    if (units.distance == Unit::Miles) {
+        const auto spacing =
+            askAtLeast(dialogs, "What ring spacing about home turnpoint (miles) (default = 20)",
+                       formatMapNumber(def.TPinc), Least::Zero);
+        if (spacing) {
+            def.TPinc = static_cast<float>(*spacing);
+        }
+        return spacing.has_value();
+    }
+    const std::string unit(unitSymbol(units.distance));
+    const std::string offered = tidyDecimal(shownDistance(def.TPinc, units));
+    const auto spacing =
+        askAtLeast(dialogs,
+                   "What ring spacing about home turnpoint (" + unit +
+                       ") (default = " + tidyDecimal(shownDistance(20, units)) + ")",
+                   offered, Least::Zero);
+    if (spacing && tidyDecimal(*spacing) != offered) {
+        def.TPinc = static_cast<float>(milesOf(*spacing, units));
+    }
+    return spacing.has_value();
+}
+
 }  // namespace
 
-bool askTurnpointSize(MapDefinition& def, Dialogs& dialogs) {
+bool askTurnpointSize(MapDefinition& def, Dialogs& dialogs, const Units& units) {
     const auto diameter =
         askAtLeast(dialogs, "What diameter should the turnpoints be? (miles) (default = 1.25)",
-                   def.TPdiam, Least::Zero);
+                   formatMapNumber(def.TPdiam), Least::Zero);
     if (!diameter) {
         return false;
     }
@@ -48,21 +82,17 @@ bool askTurnpointSize(MapDefinition& def, Dialogs& dialogs) {
     // A font size of 0 marks a definition from before the turnpoint settings, whose diameter
     // the next reading would convert from kilometres: it is refused.
     const auto fontSize =
-        askAtLeast(dialogs, "What font size for turnpoint numbers? (default = 6.5)", def.TPfsize,
-                   Least::AboveZero);
+        askAtLeast(dialogs, "What font size for turnpoint numbers? (default = 6.5)",
+                   formatMapNumber(def.TPfsize), Least::AboveZero);
     if (!fontSize) {
         return true;
     }
     def.TPfsize = static_cast<float>(*fontSize);
-    const auto spacing =
-        askAtLeast(dialogs, "What ring spacing about home turnpoint (miles) (default = 20)",
-                   def.TPinc, Least::Zero);
-    if (!spacing) {
+    if (!askRingSpacing(def, dialogs, units)) {
         return true;
     }
-    def.TPinc = static_cast<float>(*spacing);
     const auto width = askAtLeast(dialogs, "What draw width for rings (pixels) (default = 1)",
-                                  static_cast<float>(def.TPdw), Least::Zero);
+                                  formatMapNumber(static_cast<float>(def.TPdw)), Least::Zero);
     if (width) {
         def.TPdw = roundToInt16(*width);
     }

@@ -109,7 +109,9 @@ std::optional<std::pair<int, int>> gridSizeFromStoreName(std::string_view name) 
 }
 
 Status CompressBuffer(std::string& buffer, std::size_t limit) {
-    Result<std::string> out = Zlib::compress(buffer, limit);
+    // A day is saved after every run and every import: the fastest level keeps that quick, and
+    // any zlib reader reads its stream.
+    Result<std::string> out = Zlib::compress(buffer, limit, Zlib::Effort::Fastest);
     if (!out.ok()) {
         return out.status();
     }

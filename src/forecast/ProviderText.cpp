@@ -169,20 +169,14 @@ bool readFieldBody(const BlipHeader& header, DataGrid& grid) {
         *header.slot > kTimeSlots) {
         return false;
     }
-    std::string body = header.body;
-    for (char& c : body) {
-        if (c == '\n' || c == '\r') {
-            c = ' ';
-        }
-    }
     const int nx = grid.nx();
     const int ny = grid.ny();
     std::span<std::int16_t> plane = grid.plane(*header.parameter, *header.slot);
-    std::size_t pos = 0;
+    const char* at = header.body.data();
+    const char* const end = at + header.body.size();
     for (int y = 1; y <= ny; ++y) {
         for (int x = 1; x <= nx; ++x) {
-            plane[static_cast<std::size_t>(x) * (ny + 1) + y] =
-                roundToInt16(nextNumberAt(body, pos));
+            plane[static_cast<std::size_t>(x) * (ny + 1) + y] = nextFieldValue(at, end);
         }
     }
     return true;

@@ -60,6 +60,42 @@ double nextNumberAt(std::string_view text, std::size_t& pos) {
     return value;
 }
 
+std::int16_t nextFieldValue(const char*& at, const char* end) {
+    auto separates = [](char c) { return c == ' ' || c == '\n' || c == '\r'; };
+    while (at != end && separates(*at)) {
+        ++at;
+    }
+    const char* const word = at;
+    // Nearly every word is a whole number of a few digits: read it in the same pass.
+    bool negative = false;
+    if (at != end && (*at == '-' || *at == '+')) {
+        negative = *at == '-';
+        ++at;
+    }
+    const char* const digits = at;
+    std::int32_t magnitude = 0;
+    while (at != end && *at >= '0' && *at <= '9' && at - digits < 9) {
+        magnitude = magnitude * 10 + (*at - '0');
+        ++at;
+    }
+    if (at != digits && (at == end || separates(*at))) {
+        if (magnitude > 32767) {
+            return -1;
+        }
+        return static_cast<std::int16_t>(negative ? -magnitude : magnitude);
+    }
+    // Anything else (a decimal point, an exponent, a long run of digits, no number at all)
+    // takes the general reading.
+    while (at != end && !separates(*at)) {
+        ++at;
+    }
+    const double value = readNumber(std::string_view(word, static_cast<std::size_t>(at - word)));
+    if (std::fabs(value) > 32767 || std::isnan(value)) {
+        return -1;
+    }
+    return roundToInt16(value);
+}
+
 double NextNumber(std::string& text) {
     std::size_t pos = 0;
     const double value = nextNumberAt(text, pos);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,10 @@ std::string NextCommaItem(std::string& text);
 // NextNumber over a read position instead of a shrinking copy, for long texts such as a field's
 // body: reads from `pos` and leaves `pos` after the blank that ended the word.
 double nextNumberAt(std::string_view text, std::size_t& pos);
+
+// A field body's next value as stored: the next word up to a blank or a line end, read as
+// nextNumberAt reads it (a magnitude above 32767 gives -1) and rounded halves to even. Reads
+// from `at` and leaves it after the word; a body that has run out gives 0.
+std::int16_t nextFieldValue(const char*& at, const char* end);
 
 }  // namespace glidara

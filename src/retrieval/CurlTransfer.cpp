@@ -62,6 +62,12 @@ DownloadResult transferResult(const TransferEnd& end, const DownloadLimits& limi
         return failure(CURLE_WRITE_ERROR, "could not write \"" + fileName + "\"",
                        DownloadFailure::Other);
     }
+    if (end.code == CURLE_OUT_OF_MEMORY) {
+        // How libcurl ends a reply whose header goes on past its limit (our requests are far
+        // below its limit on theirs): the server did reply, with something no client reads.
+        return failure(end.code, "the server's reply header is too long to be read",
+                       DownloadFailure::Other);
+    }
     if (end.code != CURLE_OK) {
         return failure(end.code,
                        end.errorBuffer != nullptr && end.errorBuffer[0] != '\0'

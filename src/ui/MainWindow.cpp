@@ -182,6 +182,7 @@ void MainWindow::createMenu() {
         render();
     });
     mapCommands_->addTurnpointItems(*menu_);
+    mapCommands_->addUnitsItem(*menu_);
     menu_->addSeparator();
     auto* newMaps = new NewMapCommands(session_, *this);
     menu_->addAction(tr("Capture New Background Map"), newMaps, &NewMapCommands::capture)

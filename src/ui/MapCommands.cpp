@@ -9,6 +9,7 @@
 #include "app/Session.h"
 #include "ui/QtText.h"
 #include "ui/TaskSettingsWindow.h"
+#include "ui/UnitsWindow.h"
 
 namespace glidara {
 
@@ -16,6 +17,8 @@ MapCommands::MapCommands(Session& session, QStatusBar& statusBar, QWidget* windo
                          std::function<void()> rendered)
     : QObject(window), session_(session), rendered_(std::move(rendered)) {
     taskWindow_ = new TaskSettingsWindow([this] { session_.scene().closeTaskForm(); }, window);
+    unitsWindow_ = new UnitsWindow(
+        session_, [this] { rendered_(); }, window);
     resolution_ = new QLabel(&statusBar);
     resolution_->setObjectName("Res");
     resolution_->setToolTip(
@@ -49,6 +52,11 @@ void MapCommands::addTurnpointItems(QMenu& menu) {
     });
 }
 
+void MapCommands::addUnitsItem(QMenu& menu) {
+    menu.addAction(tr("Units..."), this, [this] { unitsWindow_->showInFront(); })
+        ->setObjectName("mnuUnits");
+}
+
 void MapCommands::render() {
     const MapScene& scene = session_.scene();
     // What one pixel of the screen spans on the ground at the zoom shown.
@@ -60,6 +68,7 @@ void MapCommands::render() {
         resolution_->clear();
     }
     taskWindow_->render(scene.taskForm());
+    unitsWindow_->render();
     if (circles_ != nullptr) {
         circles_->setText(qs(std::string(circlesToggleCaption(session_.view().circlesShown))));
     }

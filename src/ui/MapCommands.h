@@ -13,10 +13,11 @@ namespace glidara {
 
 class Session;
 class TaskSettingsWindow;
+class UnitsWindow;
 
 // The map menu's turnpoint and task commands ("Edit Task", "Hide Circles" or "Show Circles", the
-// turnpoint sizes, "Leszno"), the "Task Settings" window they open and the map-resolution label
-// `Res`.
+// turnpoint sizes, "Leszno"), the "Task Settings" window they open, the "Units" window and the
+// map-resolution label `Res`.
 class MapCommands : public QObject {
     Q_OBJECT
   public:
@@ -28,14 +29,18 @@ class MapCommands : public QObject {
     void addTaskItems(QMenu& menu);
     // The turnpoint sizes and "Leszno", among the map's other commands.
     void addTurnpointItems(QMenu& menu);
+    // "Units...", which opens the "Units" window.
+    void addUnitsItem(QMenu& menu);
 
     void render();
     TaskSettingsWindow& taskWindow() { return *taskWindow_; }
+    UnitsWindow& unitsWindow() { return *unitsWindow_; }
 
   private:
     Session& session_;
     std::function<void()> rendered_;
     TaskSettingsWindow* taskWindow_;
+    UnitsWindow* unitsWindow_;
     QLabel* resolution_;
     QAction* circles_ = nullptr;
 };

@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -72,6 +74,9 @@ QLineEdit* clickField(QWidget* parent, QObject* filter, const char* name) {
     return field;
 }
 
+// The width of a time cell's period label ("12hr").
+constexpr int kPeriodLabelWidth = 28;
+
 // The grid's columns: 0 the row's name (marks its row), 1 its Hide/Show button, 2.. the time
 // columns, then the second-data-line option.
 constexpr int kOptionColumn = kTimeSlots + 2;
@@ -119,6 +124,14 @@ void MapOptionsPanel::createCells(QVBoxLayout* outer) {
     cells->setContentsMargins(1, 1, 1, 1);
     scroll_->setWidget(getwhat);
     outer->addWidget(scroll_, 1);
+    // The row names and their Hide/Show buttons stay in sight while the hours scroll sideways:
+    // they lie on a strip over the grid's first two columns, which the strip keeps at the
+    // visible left edge.
+    frozen_ = new QWidget(getwhat);
+    frozen_->setObjectName("rowNames");
+    frozen_->setAutoFillBackground(true);
+    connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { placeFrozen(); });
 
     createColumnHeads(getwhat, cells);
     addData_ = new QButtonGroup(this);
@@ -139,7 +152,7 @@ void MapOptionsPanel::createCells(QVBoxLayout* outer) {
 // The first two grid rows: the time heads, which mark their column, and the columns'
 // Hide/Show buttons.
 void MapOptionsPanel::createColumnHeads(QWidget* getwhat, QGridLayout* cells) {
-    auto* allall = new QPushButton("All", getwhat);
+    auto* allall = new QPushButton("All", frozen_);
     allall->setObjectName("Allall");
     allall->setToolTip(
         tr("Tick every cell shown, or clear them all. The ticks are marks for your own use: a "
@@ -148,11 +161,15 @@ void MapOptionsPanel::createColumnHeads(QWidget* getwhat, QGridLayout* cells) {
         grid_.Allall();
         render();
     });
-    cells->addWidget(allall, 0, 0);
+    addFrozen(allall, cells, 0, 0);
     cells->addWidget(new QLabel("<= 2nd Data Line", getwhat), 0, kOptionColumn);
 
+    // A time column is as wide as its cells: the buttons above them would otherwise ask for the
+    // style's wide button minimum and make the grid far wider than a window.
+    const int columnWidth = timeCellWidth();
     for (int t = 1; t <= kTimeSlots; ++t) {
         auto* head = new QPushButton(QString::number(*ZuluTimeFromTimeindex(t)) + "z", getwhat);
+        head->setMaximumWidth(columnWidth);
         head->setObjectName(QString("Allrow%1").arg(t));
         head->setToolTip(
             tr("The hour the forecasts are valid for, in Zulu time (UTC); the time list shows it "
@@ -169,6 +186,7 @@ void MapOptionsPanel::createColumnHeads(QWidget* getwhat, QGridLayout* cells) {
         button->setToolTip(
             tr("Hide or show this hour's column. Hidden cells are not counted and not fetched; "
                "the choice is kept in the current look"));
+        button->setMaximumWidth(columnWidth);
         connect(button, &QPushButton::clicked, this, [this, t] { afterHideShow(grid_.HSRow(t)); });
         columnButtons_[t] = button;
         cells->addWidget(button, 1, t + 1);
@@ -181,7 +199,7 @@ void MapOptionsPanel::createParameterRow(int r, QWidget* getwhat, QGridLayout* c
     const int row = r + 1;
     auto* name = new QPushButton(
         QString::fromUtf8(ParmData[r].name.data(), static_cast<qsizetype>(ParmData[r].name.size())),
-        getwhat);
+        frozen_);
     name->setObjectName(QString("SelAll%1").arg(r));
     name->setToolTip(qs(std::string(parameterHelp(r))) +
                      tr(" Click to tick or clear this parameter's cells."));
@@ -189,16 +207,22 @@ void MapOptionsPanel::createParameterRow(int r, QWidget* getwhat, QGridLayout* c
         grid_.SelAll(r);
         render();
     });
-    cells->addWidget(name, row, 0);
+    addFrozen(name, cells, row, 0);
 
-    auto* button = new QPushButton(getwhat);
+    auto* button = new QPushButton(frozen_);
     button->setObjectName(QString("HSCol%1").arg(r));
+    // Wide enough for either caption, no wider.
+    const QFontMetrics metrics = button->fontMetrics();
+    button->setMaximumWidth(std::max(metrics.horizontalAdvance(hideShowCaption(true)),
+                                     metrics.horizontalAdvance(hideShowCaption(false))) +
+                            2 * (button->style()->pixelMetric(QStyle::PM_ButtonMargin) +
+                                 button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth)));
     button->setToolTip(
         tr("Hide or show this parameter's row. Hidden cells are not counted and not fetched; the "
            "choice is kept in the current look"));
     connect(button, &QPushButton::clicked, this, [this, r] { afterHideShow(grid_.HSCol(r)); });
     rowButtons_[r] = button;
-    cells->addWidget(button, row, 1);
+    addFrozen(button, cells, row, 1);
 
     for (int t = 1; t <= kTimeSlots; ++t) {
         cells->addWidget(createTimeCell(r, t, getwhat), row, t + 1);
@@ -229,7 +253,7 @@ QWidget* MapOptionsPanel::createTimeCell(int r, int t, QWidget* getwhat) {
     auto* label = new QLabel(cell);
     label->setObjectName(QString("forcast%1_%2").arg(r).arg(t));
     label->setAutoFillBackground(true);
-    label->setMinimumWidth(28);
+    label->setMinimumWidth(kPeriodLabelWidth);
     label->setAlignment(Qt::AlignCenter);
     pair->addWidget(time);
     pair->addWidget(label);
@@ -384,6 +408,31 @@ void MapOptionsPanel::setHourLabels(const std::array<std::string, kTimeSlots + 1
     }
 }
 
+int MapOptionsPanel::timeCellWidth() const {
+    // As createTimeCell lays a cell out: the check box with its hour, then the period label.
+    QCheckBox time("12a");
+    return time.sizeHint().width() + kPeriodLabelWidth;
+}
+
+void MapOptionsPanel::addFrozen(QWidget* widget, QGridLayout* cells, int row, int column) {
+    auto* place = new QWidget(cells->parentWidget());
+    place->setMinimumSize(widget->sizeHint().boundedTo(widget->maximumSize()));
+    place->installEventFilter(this);
+    cells->addWidget(place, row, column);
+    frozenPlaces_.push_back({widget, place});
+}
+
+void MapOptionsPanel::placeFrozen() {
+    int right = 0;
+    for (const auto& [widget, place] : frozenPlaces_) {
+        widget->setGeometry(place->geometry());
+        right = std::max(right, place->geometry().right() + 2);
+    }
+    frozen_->setGeometry(scroll_->horizontalScrollBar()->value(), 0, right,
+                         frozen_->parentWidget()->height());
+    frozen_->raise();
+}
+
 QSize MapOptionsPanel::sizeHint() const {
     // The scroll area alone would ask for a small part of the grid: the whole grid is asked for,
     // with room for the scroll bars it needs once the panel is made smaller.
@@ -419,6 +468,11 @@ void MapOptionsPanel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool MapOptionsPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        // A place of the frozen strip was laid out anew.
+        placeFrozen();
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         const std::function<void()>* callback = nullptr;
         if (watched == minBef_) {

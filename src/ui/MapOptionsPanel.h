@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "forecast/Catalogue.h"
 #include "forecast/ForecastTime.h"
@@ -77,6 +79,11 @@ class MapOptionsPanel : public QFrame {
     QWidget* createTimeCell(int r, int t, QWidget* getwhat);
     void createLooks(QVBoxLayout* outer);
     void createFields(QVBoxLayout* outer);
+    // Puts a widget of the first two columns on the strip that stays in sight, over a place
+    // of its size in the grid.
+    void addFrozen(QWidget* widget, QGridLayout* cells, int row, int column);
+    void placeFrozen();
+    int timeCellWidth() const;
     void afterHideShow(bool definitionChanged);
     void redrawShown();
 
@@ -85,6 +92,8 @@ class MapOptionsPanel : public QFrame {
     QLabel* statusLine_;
     QLabel* numBMs_;
     QScrollArea* scroll_ = nullptr;
+    QWidget* frozen_ = nullptr;
+    std::vector<std::pair<QWidget*, QWidget*>> frozenPlaces_;
     std::array<std::array<QCheckBox*, kTimeSlots + 1>, kParameterCount + 1> timeCells_{};
     std::array<std::array<QLabel*, kTimeSlots + 1>, kParameterCount + 1> periodLabels_{};
     std::array<QPushButton*, kParameterCount + 1> rowButtons_{};

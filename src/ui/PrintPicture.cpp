@@ -21,7 +21,7 @@ QString shownCaption(Session& session) {
         return {};
     }
     QString what = qs(std::string(ParmData[static_cast<std::size_t>(parameter)].name));
-    if (const std::string unit = heldValueUnit(parameter); !unit.empty()) {
+    if (const std::string unit = unitText(parameter, session.settings().units); !unit.empty()) {
         what += QStringLiteral(" [%1]").arg(qs(unit));
     }
     const ListDate& date = session.selection().date();
@@ -46,7 +46,7 @@ QImage printPicture(Session& session, QImageCanvas& canvas) {
     if (!caption.isEmpty() && low <= high) {
         LegendBar bar;
         map = pictureWithLegend(canvas, session.scene().schemes().scale(), low, high,
-                                heldValueUnit(session.settings().currentParameter), bar);
+                                session.settings().currentParameter, session.settings().units, bar);
     } else {
         map = canvas.composed();
     }

@@ -25,11 +25,16 @@ TaskSettingsWindow::TaskSettingsWindow(std::function<void()> closed, QWidget* pa
     centerDistance_ = new QLabel(this);
     centerDistance_->setObjectName("CenterDistance");
     grid->addWidget(centerDistance_, 1, 1);
+    distanceInUnits_ = new QLabel(this);
+    distanceInUnits_->setObjectName("DistanceInUnits");
+    grid->addWidget(distanceInUnits_, 2, 0, 1, 2);
 }
 
 void TaskSettingsWindow::render(const TaskForm& form) {
     taskText_->setText(qs(form.taskText));
     centerDistance_->setText(qs(form.centerDistance));
+    distanceInUnits_->setText(qs(form.distanceInUnits));
+    distanceInUnits_->setVisible(!form.distanceInUnits.empty());
     if (!form.visible && isVisible()) {
         hide();
     }

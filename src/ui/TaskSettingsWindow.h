@@ -11,7 +11,7 @@ namespace glidara {
 struct TaskForm;
 
 // The "Task Settings" window: the task text and the distance between the turnpoint centres
-// along it, less the first and last radius.
+// along it, less the first and last radius, in miles and in the pilot's distance unit.
 class TaskSettingsWindow : public QWidget {
     Q_OBJECT
   public:
@@ -29,6 +29,7 @@ class TaskSettingsWindow : public QWidget {
     std::function<void()> closed_;
     QLineEdit* taskText_;
     QLabel* centerDistance_;
+    QLabel* distanceInUnits_;
 };
 
 }  // namespace glidara

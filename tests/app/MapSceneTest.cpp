@@ -8,6 +8,7 @@
 
 #include "FixtureDay.h"
 #include "TempFolder.h"
+#include "common/Numbers.h"
 #include "common/ProgramFolder.h"
 #include "common/Progress.h"
 #include "common/ScriptedDialogs.h"
@@ -311,6 +312,82 @@ TEST_F(MapSceneTest, TurnpointSizesAreStoredAndRedrawn) {
     scene.tptSize();
     EXPECT_EQ(iniValue("TPdiam"), "2.5");
     EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+// Choosing other units redraws at once: every circle, mask and turnpoint exactly as before, and
+// the same texts in the same rows, now in metres per second.
+TEST_F(MapSceneTest, MetricUnitsChangeTheCircleTextsAndNothingElse) {
+    scene.editor().setcellcolorlabels(1, "Thermal Strength", 0);  // as the selection does
+    const std::vector<RecordingCanvas::Item> delivered = canvas.items();
+    scene.setUnits(Units::metric());
+    const std::vector<RecordingCanvas::Item> metric = canvas.items();
+    ASSERT_EQ(metric.size(), delivered.size());
+    int texts = 0;
+    for (std::size_t n = 0; n < metric.size(); ++n) {
+        const auto& a = delivered[n];
+        const auto& b = metric[n];
+        ASSERT_EQ(a.kind, b.kind) << n;
+        if (a.kind == Kind::Text && a.font.family == "arial") {
+            ++texts;
+            EXPECT_NEAR(a.y1, b.y1, 1e-9) << n;
+            EXPECT_NE(b.text.find('.'), std::string::npos) << b.text;  // "2.4": m/s, one decimal
+            continue;
+        }
+        EXPECT_EQ(a.x1, b.x1) << n;
+        EXPECT_EQ(a.y1, b.y1) << n;
+        EXPECT_EQ(a.x2, b.x2) << n;
+        EXPECT_EQ(a.fill, b.fill) << n;
+        EXPECT_EQ(a.text, b.text) << n;
+    }
+    EXPECT_GT(texts, 10);
+
+    // The readout and the panel follow; back to "As delivered" gives the first drawing again.
+    const auto& circle = canvas.itemsOf(Kind::Circle).front();
+    const auto readout = scene.readoutAt(circle.x1, circle.y1);
+    ASSERT_TRUE(readout);
+    EXPECT_TRUE(readout->shown.text.ends_with(" m/s")) << readout->shown.text;
+    EXPECT_EQ(scene.editor().view().unit, "m/s");
+    scene.setUnits(Units::asDelivered());
+    EXPECT_TRUE(scene.readoutAt(circle.x1, circle.y1)->shown.text.ends_with(" fpm"));
+    ASSERT_EQ(canvas.items().size(), delivered.size());
+    for (std::size_t n = 0; n < delivered.size(); ++n) {
+        EXPECT_EQ(canvas.items()[n].text, delivered[n].text) << n;
+    }
+}
+
+// The task text stays in miles; the window also shows the distance and radii in kilometres,
+// and the ring spacing is asked in kilometres and kept in miles.
+TEST_F(MapSceneTest, InKilometresTheTaskAndTheRingSpacingFollow) {
+    scene.setUnits(Units::metric());
+    dialogs.answer("1-5,2-2,3-1");
+    scene.mnuEditTask();
+    const Task& task = scene.task();
+    ASSERT_TRUE(task.valid);
+    EXPECT_EQ(readTextLines(home / "Task.txt")->front(), "1-5,2-2,3-1");
+    EXPECT_EQ(scene.taskForm().centerDistance, centerDistanceText(task.centerDistance));
+    EXPECT_EQ(
+        scene.taskForm().distanceInUnits,
+        "= " + roundedText(Quantity::Distance, Unit::Kilometres, task.centerDistance * 1.609344) +
+            " km, radii 8.0, 3.2, 1.6 km");
+    scene.setUnits(Units::asDelivered());
+    EXPECT_EQ(scene.taskForm().distanceInUnits, "");
+    scene.setUnits(Units::metricKnots());
+
+    dialogs.answer("1.25");
+    dialogs.answer("6.5");
+    dialogs.answer("32.2");  // the offered 20 miles, unchanged
+    dialogs.answer("1");
+    scene.tptSize();
+    EXPECT_EQ(dialogs.shown().back().text, "What draw width for rings (pixels) (default = 1)");
+    const auto& spacing = dialogs.shown()[dialogs.shown().size() - 2];
+    EXPECT_EQ(spacing.text, "What ring spacing about home turnpoint (km) (default = 32.2)");
+    EXPECT_EQ(spacing.defaultAnswer, "32.2");
+    EXPECT_EQ(iniValue("TPinc"), "20");
+    for (const char* answer : {"1.25", "6.5", "16.1", "1"}) {
+        dialogs.answer(answer);
+    }
+    scene.tptSize();
+    EXPECT_NEAR(readNumber(iniValue("TPinc")), 16.1 / 1.609344, 1e-4);  // kept in miles
 }
 
 TEST_F(MapSceneTest, TurnpointsAreReadAgainWhenTheDefinitionIsWritten) {

@@ -9,6 +9,7 @@
 #include "common/ProgramFolder.h"
 #include "common/ScriptedDialogs.h"
 #include "display/ScaleEditor.h"
+#include "display/Units.h"
 #include "display/qt/LegendImage.h"
 #include "display/qt/QImageCanvas.h"
 #include "forecast/Catalogue.h"
@@ -96,6 +97,27 @@ TEST(Render, TheLegendBelowThePictureShowsTheScale) {
         EXPECT_EQ((Rgb{qRed(shown), qGreen(shown), qBlue(shown)}), expected) << "column " << x;
     }
     expectLikeReference(rendered, "sample-mifflin-thermal-legend.png");
+}
+
+// In "Metric" the same plot carries its values in m/s: only the texts in the circles differ
+// from "As delivered", and the legend's labels and unit are in m/s.
+TEST(Render, TheMetricLegendShowsMetresPerSecond) {
+    FixturePlot plot;
+    const QImage delivered = plot.canvas.composed();
+    plot.scene.setUnits(Units::metric());
+    const QImage map = plot.canvas.composed();
+    ASSERT_EQ(map.size(), delivered.size());
+    const double changed = differingShare(map, delivered, 24);
+    EXPECT_GT(changed, 0);
+    EXPECT_LT(changed, 0.03);  // the circle texts only
+    LegendBar bar;
+    const QImage rendered = pictureWithLegend(
+        plot.canvas, plot.scene.schemes().scale(), plot.scene.dataPlot().dataMin(),
+        plot.scene.dataPlot().dataMax(), 1, Units::metric(), bar);
+    EXPECT_EQ(rendered.copy(0, 0, map.width(), map.height()),
+              map.convertToFormat(rendered.format()));
+    EXPECT_EQ(bar.low, plot.scene.schemes().scale().barLow());
+    expectLikeReference(rendered, "sample-mifflin-thermal-legend-metric.png");
 }
 
 // Renders the fixture day's thermal strength on the delivered sample map, exactly as the

@@ -107,6 +107,40 @@ TEST(SettingsFile, TheMainWindowsPlaceFollowsTheFixedLines) {
     }
 }
 
+// An older file has no unit keys and reads "As delivered"; the keys are written only for other
+// units, and a unit the program does not know reads as the delivered one.
+TEST(SettingsFile, ThePilotsUnitsAreKeptUnderTheirOwnKeys) {
+    TempFolder dir;
+    Settings metric = sampleSettings();
+    metric.units = Units::metricKnots();
+    metric.units.temperature = Unit::Fahrenheit;
+    const auto lines = formatSettings(metric);
+    ASSERT_EQ(lines.size(), 18u);
+    const std::vector<std::string> unitLines(lines.begin() + 13, lines.end());
+    EXPECT_EQ(unitLines, (std::vector<std::string>{"VerticalSpeedUnit = kt", "HeightUnit = m",
+                                                   "SpeedUnit = kt", "DistanceUnit = km",
+                                                   "TemperatureUnit = F"}));
+    ASSERT_TRUE(SaveSettings(dir.path(), metric).ok());
+    EXPECT_EQ(readUnitsSetting(dir.path()), metric.units);
+    Settings read;
+    ScriptedDialogs dialogs;
+    ASSERT_EQ(LoadSettings(dir.path(), read, dialogs, kClock), LoadSettingsResult::Loaded);
+    EXPECT_EQ(read.units, metric.units);
+
+    EXPECT_EQ(formatSettings(sampleSettings()).size(), 13u);
+    ASSERT_TRUE(SaveSettings(dir.path(), sampleSettings()).ok());
+    EXPECT_EQ(readUnitsSetting(dir.path()), Units::asDelivered());
+    EXPECT_EQ(readUnitsSetting(dir.path() / "nowhere"), Units::asDelivered());
+
+    Settings odd;
+    for (const char* line : {"VerticalSpeedUnit = m/s", "HeightUnit = furlong", "SpeedUnit = m",
+                             "DistanceUnit = NM   'comment", "TemperatureUnit ="}) {
+        applySettingsLine(odd, line);
+    }
+    EXPECT_EQ(odd.units, (Units{Unit::MetresPerSecond, Unit::Feet, Unit::Knots, Unit::NauticalMiles,
+                                Unit::Fahrenheit}));
+}
+
 TEST(SettingsFile, ReadsHandWrittenLines) {
     Settings s;
     for (const char* line :
@@ -279,6 +313,29 @@ TEST(SettingsFile, AccountButtonKeepsThePasswordHidden) {
 
 namespace glidara {
 namespace {
+
+TEST(SettingsFile, AnAccountLongerThanAnyIsRefusedWhenTypedAndNamedWhenRead) {
+    TempFolder dir;
+    Settings s = sampleSettings();
+    ScriptedDialogs dialogs;
+    dialogs.answer(std::string(2 * 1024 * 1024, 'u'));
+    dialogs.answer("");
+    DrTarvel(dir.path(), s, dialogs);
+    EXPECT_EQ(dialogs.messages(),
+              (std::vector<std::string>{
+                  "The user name is longer than 256 characters; it was not changed."}));
+    EXPECT_EQ(s.userid, sampleSettings().userid);
+
+    EXPECT_EQ(storedAccountProblem(dir / "program.ini", s), std::nullopt);
+    s.password = std::string(257, 'p');
+    const auto problem = storedAccountProblem(dir / "program.ini", s);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_NE(problem->find("\"Password\" in \"" + (dir / "program.ini").string() + "\""),
+              std::string::npos)
+        << *problem;
+    s.password = std::string(256, 'p');
+    EXPECT_EQ(storedAccountProblem(dir / "program.ini", s), std::nullopt);
+}
 
 TEST(SettingsFile, AnAccountTextWithACommentMarkIsRefusedNeverCut) {
     TempFolder dir;

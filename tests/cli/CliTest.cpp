@@ -15,6 +15,7 @@
 #include "ProviderSimulator.h"
 #include "TempFolder.h"
 #include "app/SampleMap.h"
+#include "app/SettingsFile.h"
 #include "cli/Command.h"
 #include "common/FileTime.h"
 #include "common/FolderLock.h"
@@ -147,8 +148,8 @@ TEST(Cli, AMistypedRepeatedOrUnfinishedOptionRunsNothing) {
         const char* said;
     } wrong[] = {
         {{"render", "--home", home, "--map", "Mifflin", "--date", "260704", "--param", "1",
-          "--time", "18", "--out", "x.png", "--units", "metric"},
-         "unknown option --units"},
+          "--time", "18", "--out", "x.png", "--unit", "metric"},
+         "unknown option --unit"},
         {{"render", "--home", home, "--legend", "--legend"}, "--legend is given twice"},
         {{"new-map", "--home", home, "--circle", "10", "--circle", "12"},
          "--circle is given twice"},
@@ -418,7 +419,7 @@ TEST(Cli, TurnpointsPrintsTheMapsTurnpointFileInOrder) {
     const CliRun r = run({"turnpoints", "--home", temp.path().string(), "--map", "Mifflin"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto json = nlohmann::ordered_json::parse(r.out);
-    EXPECT_EQ(keys(json), (std::vector<std::string>{"home", "turnpoints"}));
+    EXPECT_EQ(keys(json), (std::vector<std::string>{"home", "elevationUnit", "turnpoints"}));
     EXPECT_EQ(json["home"], 1);
     ASSERT_EQ(json["turnpoints"].size(), 14u);
     const auto& first = json["turnpoints"][0];
@@ -441,7 +442,7 @@ TEST(Cli, TurnpointsPrintsTheMapsTurnpointFileInOrder) {
     const CliRun none = run({"turnpoints", "--home", temp.path().string(), "--map", "Nowhere"});
     EXPECT_EQ(none.status, 0);
     EXPECT_EQ(nlohmann::json::parse(none.out),
-              nlohmann::json::parse(R"({"home":0,"turnpoints":[]})"));
+              nlohmann::json::parse(R"({"home":0,"elevationUnit":"ft","turnpoints":[]})"));
     EXPECT_EQ(run({"turnpoints", "--home", temp.path().string()}).status, 2);
 
     // A pipe in place of the file is refused at once, named.
@@ -458,8 +459,8 @@ TEST(Cli, TaskMeasuresATaskWithoutWritingIt) {
     const CliRun r = run({"task", "--home", home, "--map", "Mifflin", "1-5,2-2,1-1"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto json = nlohmann::ordered_json::parse(r.out);
-    EXPECT_EQ(keys(json), (std::vector<std::string>{"valid", "items", "legsKm", "centerDistance",
-                                                    "centerDistanceText"}));
+    EXPECT_EQ(keys(json), (std::vector<std::string>{"valid", "items", "legsKm", "unit",
+                                                    "centerDistance", "centerDistanceText"}));
     EXPECT_EQ(json["valid"], true);
     EXPECT_EQ(json["items"],
               nlohmann::ordered_json::parse(R"([{"number":1,"radius":5},{"number":2,"radius":2},)"
@@ -593,6 +594,73 @@ TEST(Cli, RouteForecastsAlongTheTaskAndWritesNothingInTheProgramFolder) {
     EXPECT_EQ(inside.status, 1);
     EXPECT_NE(inside.err.find("only reads"), std::string::npos) << inside.err;
     EXPECT_EQ(folderBytes(home), before);
+// Every value names its unit: "--units" chooses, else the program folder's setting; the
+// legs stay in kilometres.
+TEST(Cli, RenderTaskAndTurnpointsGiveValuesInTheChosenUnits) {
+    test::TempFolder temp;
+    const auto home = temp / "home";
+    ASSERT_TRUE(prepareAsFirstStart(home, GLIDARA_DATA_DIR).ok());
+    ASSERT_TRUE(test::writeFixtureDay(home));
+    const std::string out = (temp / "plot.png").string();
+    auto render = [&](std::vector<std::string> units) {
+        std::vector<std::string> args = {"render", "--home", home.string(), "--map",   "Mifflin",
+                                         "--date", "260704", "--param",     "1",       "--time",
+                                         "18",     "--out",  out,           "--legend"};
+        args.insert(args.end(), units.begin(), units.end());
+        const CliRun r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return nlohmann::json::parse(r.out);
+    };
+    const auto delivered = render({});
+    EXPECT_EQ(delivered["unit"], "fpm");
+    const auto metric = render({"--units", "metric"});
+    EXPECT_EQ(metric["unit"], "m/s");
+    for (const char* key : {"dataMin", "dataMax"}) {
+        EXPECT_NEAR(metric[key].get<double>(), delivered[key].get<double>() * 0.00508, 1e-9) << key;
+    }
+    for (const char* key : {"low", "high"}) {
+        EXPECT_NEAR(metric["legend"][key].get<double>(),
+                    delivered["legend"][key].get<double>() * 0.00508, 1e-9)
+            << key;
+    }
+    EXPECT_EQ(render({"--units", "metric-knots"})["unit"], "kt");
+
+    const std::string taskText = "1-5,2-2,1-1";
+    const auto task = [&](std::vector<std::string> units) {
+        std::vector<std::string> args = {"task", "--home", home.string(), "--map", "Mifflin"};
+        args.insert(args.end(), units.begin(), units.end());
+        args.push_back(taskText);
+        const CliRun r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return nlohmann::ordered_json::parse(r.out);
+    };
+    const auto miles = task({});
+    EXPECT_EQ(miles["unit"], "mi");
+    const auto km = task({"--units", "metric"});
+    EXPECT_EQ(km["unit"], "km");
+    EXPECT_NEAR(km["centerDistance"].get<double>(),
+                miles["centerDistance"].get<double>() * 1.609344, 1e-9);
+    EXPECT_EQ(km["centerDistanceText"], centerDistanceText(km["centerDistance"].get<double>()));
+    EXPECT_NEAR(km["items"][0]["radius"].get<double>(), 5 * 1.609344, 1e-9);
+    EXPECT_EQ(km["legsKm"], miles["legsKm"]);
+
+    const auto points = nlohmann::json::parse(
+        run({"turnpoints", "--home", home.string(), "--map", "Mifflin", "--units", "metric"}).out);
+    EXPECT_EQ(points["elevationUnit"], "m");
+    EXPECT_NEAR(points["turnpoints"][0]["elevation"].get<double>(), 819 * 0.3048, 1e-9);
+
+    // Unknown units are refused with the usage; the folder's setting is the default.
+    const CliRun wrong =
+        run({"task", "--home", home.string(), "--map", "Mifflin", "--units", "imperial", taskText});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("metric-knots"), std::string::npos);
+    Settings settings;
+    settings.currentMap = "Mifflin";
+    settings.units = Units::metric();
+    ASSERT_TRUE(SaveSettings(home, settings).ok());
+    EXPECT_EQ(render({})["unit"], "m/s");
+    EXPECT_EQ(task({})["unit"], "km");
+    EXPECT_EQ(render({"--units", "as-delivered"})["unit"], "fpm");
 }
 
 TEST(Cli, RenderDrawsATaskOverThePlot) {
@@ -1123,6 +1191,16 @@ TEST(Cli, FetchRetrievesAMapsDayQuietlyAndNeverPrintsThePassword) {
     EXPECT_EQ(redirected["received"], 0);
     EXPECT_NE(redirected["reason"].get<std::string>().find("file"), std::string::npos) << r.out;
     sim.control(R"({"fault": []})");
+
+    // An account longer than any is named in its file, never sent.
+    const std::size_t askedBefore = nlohmann::json::parse(sim.requests()).size();
+    home.write("program.ini",
+               "Userid = " + std::string(2 * 1024 * 1024, 'u') + "\r\n" + "Password = demo\r\n");
+    r = run({"fetch", "--home", home.path().string(), "--map", "Mifflin"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE((r.out + r.err).find("\"Userid\" in"), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(nlohmann::json::parse(sim.requests()).size(), askedBefore);
+    home.write("program.ini", "Userid = demo\r\nPassword = demo\r\n");
 
     // Without a usable availability table nothing would ever be due: no run, and why.
     home.write("Availability.txt", std::string(1 << 20, '7'));

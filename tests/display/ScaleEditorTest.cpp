@@ -11,6 +11,7 @@
 #include "display/ScaleLegend.h"
 #include "display/ScalePresets.h"
 #include "display/ScaleTable.h"
+#include "display/Units.h"
 #include "forecast/Catalogue.h"
 
 namespace glidara {
@@ -189,6 +190,43 @@ TEST_F(ScaleEditorTest, TheLegendNamesTheDataRangeAtItsEndsAndEachPointersValue)
     EXPECT_EQ(texts[2].first, "fpm");
     const std::vector<std::string> values = {texts[3].first, texts[4].first, texts[5].first};
     EXPECT_EQ(values, (std::vector<std::string>{"120", "300", "480"}));
+}
+
+// In the pilot's units the panel shows and reads converted values, while the scale keeps its
+// pointers in the delivered unit, as the ".sca" file holds them.
+TEST_F(ScaleEditorTest, InMetricThePanelShowsAndReadsMetresPerSecond) {
+    show(0, 600);
+    editor.setUnits(Units::metric());
+    editor.refresh();
+    EXPECT_EQ(view().unit, "m/s");
+    EXPECT_EQ(view().minLabel, "0.0");
+    EXPECT_EQ(view().maxLabel, "3.0");  // 600 fpm is 3.048 m/s
+    EXPECT_EQ(view().valueLabels[0], "Min");
+
+    dialogs.answer("2.5");
+    editor.typeValue(2);
+    EXPECT_EQ(schemes.scale().definition().pointers[1], "492G");  // 2.5 m/s is 492.1 fpm
+    EXPECT_EQ(view().valueLabels[1], "2.5");
+    EXPECT_EQ(redraws, 1);
+    // The same value typed again changes nothing.
+    dialogs.answer("2.50");
+    editor.typeValue(2);
+    EXPECT_EQ(redraws, 1);
+
+    // A drag stores the held value under the marker and shows it converted.
+    editor.press(3);
+    editor.dragBy(-Layout::kBarWidth / 8.0);
+    EXPECT_EQ(view().valueLabels[2], "2.7");  // 525 fpm
+    editor.release();
+    EXPECT_EQ(schemes.scale().definition().pointers[2], "525R");
+
+    RecordingCanvas canvas(600, ScaleLegend::kHeight);
+    ScaleLegend::draw(canvas, schemes.scale(), 0, 600, 1, Units::metric(), 0);
+    std::vector<std::string> texts;
+    for (const RecordingCanvas::Item& item : canvas.itemsOf(RecordingCanvas::Kind::Text)) {
+        texts.push_back(item.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"min 0.0", "max 3.0", "m/s", "0.0", "2.5", "2.7"}));
 }
 
 TEST_F(ScaleEditorTest, UnchangedAnswersLeaveTheSchemeAsItWas) {

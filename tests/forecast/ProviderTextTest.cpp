@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/Numbers.h"
 #include "forecast/DataGrid.h"
 #include "forecast/TextFields.h"
 
@@ -178,6 +179,42 @@ TEST(ProviderText, BodyValues) {
     ASSERT_TRUE(other.resize(3, 2));
     EXPECT_FALSE(readFieldBody(empty, other));
     EXPECT_FALSE(readFieldBody(parse("a\nb\nc\n"), other));
+}
+
+// The one-pass reader of a field body gives what reading it word by word gives, for words of
+// every shape: signs, decimals, exponents, long digit runs, letters, tabs and line ends.
+TEST(TextFields, AFieldBodyReadsInOnePassAsWordByWord) {
+    const std::vector<std::string> pieces = {
+        "0",     "7",      "-0",    "+5",     "32767",        "32768",      "-32767", "-32768",
+        "99999", "123456", "-",     "+",      "2.5",          "3.5",        "-2.5",   ".5",
+        "1e3",   "1E",     "1e400", "1e-400", "000000000012", "1234567890", "12abc",  "abc",
+        "nan",   "inf",    "\t4",   "4\t5",   "1.0e2",        "..",         "-.5e1",  "9999999999"};
+    const std::vector<std::string> gaps = {" ", "  ", "\n", "\r\n", " \r\n "};
+    unsigned seed = 5;
+    auto next = [&seed](std::size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::size_t>(seed >> 8) % n;
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::string body;
+        const std::size_t words = next(12);
+        for (std::size_t w = 0; w < words; ++w) {
+            body += (w == 0 && next(2) == 0 ? "" : gaps[next(gaps.size())]) +
+                    pieces[next(pieces.size())];
+        }
+        // Word by word, over the body with its line ends made blanks.
+        std::string blanks = body;
+        for (char& c : blanks) {
+            c = c == '\n' || c == '\r' ? ' ' : c;
+        }
+        std::size_t pos = 0;
+        const char* at = body.data();
+        for (std::size_t w = 0; w <= words; ++w) {
+            const std::int16_t expected = roundToInt16(nextNumberAt(blanks, pos));
+            EXPECT_EQ(nextFieldValue(at, body.data() + body.size()), expected)
+                << "word " << w << " of \"" << body << "\"";
+        }
+    }
 }
 
 TEST(TextFields, Splitters) {

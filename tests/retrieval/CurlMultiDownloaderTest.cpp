@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "LoopbackHttpServer.h"
@@ -84,6 +85,52 @@ TEST(CurlMultiDownloader, WhatIsNoLongerExpectedIsDropped) {
     EXPECT_EQ(downloader.transfersStarted(), started + 1);
 }
 
+TEST(CurlMultiDownloader, NeverMoreTransfersThanConnections) {
+    LoopbackHttpServer server(echo());
+    TempFolder dir;
+    CurlMultiDownloader::Options options = stallingAfter(20);
+    options.connections = 2;
+    options.ahead = 4;
+    CurlMultiDownloader downloader(options);
+    const Clock::time_point start = Clock::now();
+    int mostStarted = 0;
+    downloader.setPump([&] {
+        mostStarted = std::max(mostStarted, downloader.transfersStarted());
+        return secondsSince(start) < 0.5;
+    });
+    std::vector<std::string> urls;
+    for (int i = 0; i < 4; ++i) {
+        urls.push_back(server.url("/silent" + std::to_string(i)));
+    }
+    downloader.expect(urls);
+    EXPECT_FALSE(downloader.download(urls[0], dir / "Data.zip").ok);
+    EXPECT_EQ(mostStarted, 2);
+    EXPECT_EQ(server.requests(), 2);
+}
+
+// A server that serves fewer connections than were opened answers the others 503: the run goes
+// on with as many as it serves, so that the busy replies are only those of the first round.
+TEST(CurlMultiDownloader, ABusyServerIsGivenFewerConnections) {
+    LoopbackHttpServer server(echo(), {.serves = 2, .holdMilliseconds = 150});
+    TempFolder dir;
+    CurlMultiDownloader::Options options;
+    options.connections = 6;
+    CurlMultiDownloader downloader(options);
+    std::vector<std::string> urls;
+    for (int i = 0; i < 12; ++i) {
+        urls.push_back(server.url("/f" + std::to_string(i)));
+    }
+    downloader.expect(urls);
+    for (const std::string& url : urls) {
+        // A busy reply is asked again, as a run's second attempt does.
+        if (!downloader.download(url, dir / "Data.zip").ok) {
+            const DownloadResult again = downloader.download(url, dir / "Data.zip");
+            ASSERT_TRUE(again.ok) << url << ": " << again.errorText;
+        }
+    }
+    EXPECT_LE(server.busyReplies(), 6 - 2);
+}
+
 TEST(CurlMultiDownloader, FailuresAreReportedAsOneAtATimeAndLeaveNoFile) {
     LoopbackHttpServer server(echo());
     TempFolder dir;
@@ -111,6 +158,19 @@ TEST(CurlMultiDownloader, FailuresAreReportedAsOneAtATimeAndLeaveNoFile) {
         EXPECT_FALSE(result.errorText.empty());
         EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.url;
     }
+}
+
+TEST(CurlMultiDownloader, AReplyHeaderWithoutEndIsNamedAsSuch) {
+    LoopbackHttpServer server([](const std::string&) {
+        return "HTTP/1.1 200 OK\r\nX-Long: " + std::string(3 * 1024 * 1024, 'a') + "\r\n\r\nhi";
+    });
+    TempFolder dir;
+    CurlMultiDownloader downloader;
+    const DownloadResult result = downloader.download(server.url("/f"), dir / "Data.zip");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.errorText, "the server's reply header is too long to be read");
+    EXPECT_EQ(result.failure, DownloadFailure::Other);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 TEST(CurlMultiDownloader, ASilentServerCostsOneStallLimitNotOnePerRequest) {

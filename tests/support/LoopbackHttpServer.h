@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -21,7 +22,16 @@ class LoopbackHttpServer {
   public:
     using Reply = std::function<std::string(const std::string& path)>;
 
-    explicit LoopbackHttpServer(Reply reply) : reply_(std::move(reply)) {
+    // A busy server: every reply is held for `holdMilliseconds` before it is sent, and a request
+    // that arrives while `serves` replies are held is answered 503 at once.
+    struct Busy {
+        int serves = 0;
+        int holdMilliseconds = 0;
+    };
+
+    explicit LoopbackHttpServer(Reply reply) : LoopbackHttpServer(std::move(reply), Busy{0, 0}) {}
+
+    LoopbackHttpServer(Reply reply, Busy busy) : reply_(std::move(reply)), busy_(busy) {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -48,6 +58,8 @@ class LoopbackHttpServer {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
     int requests() const { return requests_; }
+    // Requests answered 503 because `serves` replies were held.
+    int busyReplies() const { return busyReplies_; }
 
     static std::string response(int status, const std::string& body,
                                 const std::string& extraHeaders = {}) {
@@ -67,8 +79,52 @@ class LoopbackHttpServer {
         return false;
     }
 
+    struct Held {
+        int client;
+        std::string answer;
+        std::chrono::steady_clock::time_point due;
+    };
+
+    static void sendAll(int client, const std::string& answer) {
+        std::size_t sent = 0;
+        while (sent < answer.size()) {
+            const ssize_t n =
+                ::send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) {
+                break;
+            }
+            sent += static_cast<std::size_t>(n);
+        }
+        ::close(client);
+    }
+
+    // Sends the held replies whose time has come.
+    void sendDue() {
+        const auto now = std::chrono::steady_clock::now();
+        for (auto it = held_.begin(); it != held_.end();) {
+            if (it->due <= now) {
+                sendAll(it->client, it->answer);
+                it = held_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // Waits for the listener, sending held replies meanwhile.
+    bool waitForClient() {
+        while (!stop_) {
+            sendDue();
+            pollfd p{listener_, POLLIN, 0};
+            if (::poll(&p, 1, held_.empty() ? 50 : 2) > 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     void serve() {
-        while (waitReadable(listener_)) {
+        while (waitForClient()) {
             const int client = ::accept(listener_, nullptr, nullptr);
             if (client < 0) {
                 continue;
@@ -92,18 +148,19 @@ class LoopbackHttpServer {
                 silent_.push_back(client);  // held open, unanswered, until the server stops
                 continue;
             }
-            {
-                std::size_t sent = 0;
-                while (sent < answer.size()) {
-                    const ssize_t n =
-                        ::send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
-                    if (n <= 0) {
-                        break;
-                    }
-                    sent += static_cast<std::size_t>(n);
-                }
+            if (busy_.serves > 0 && static_cast<int>(held_.size()) >= busy_.serves) {
+                ++busyReplies_;
+                sendAll(client, response(503, "busy"));
+            } else if (busy_.holdMilliseconds > 0) {
+                held_.push_back({client, answer,
+                                 std::chrono::steady_clock::now() +
+                                     std::chrono::milliseconds(busy_.holdMilliseconds)});
+            } else {
+                sendAll(client, answer);
             }
-            ::close(client);
+        }
+        for (const Held& waiting : held_) {
+            ::close(waiting.client);
         }
         for (const int client : silent_) {
             ::close(client);
@@ -111,6 +168,9 @@ class LoopbackHttpServer {
     }
 
     Reply reply_;
+    Busy busy_;
+    std::vector<Held> held_;
+    std::atomic<int> busyReplies_{0};
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};

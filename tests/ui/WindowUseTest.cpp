@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -75,6 +76,7 @@ class WindowUseTest : public test::FixtureWindowTest {
     void aChildWindowOpensOverItsOwnerWholeOnTheScreen();
     void childWindowsOpenOverTheMainWindow();
     void theStatusGridIsWholeInALargeWindow();
+    void theRowNamesStayInSightWhileTheHoursScroll();
     void theTopRowNeitherOverlapsNorCutsInANarrowWindow();
 
   private:
@@ -422,8 +424,8 @@ void WindowUseTest::childWindowsOpenOverTheMainWindow() {
     }
 }
 
-// Every row, the second-line column among them, is shown without scrolling up and down; what
-// is wider than the window scrolls sideways only.
+// Every row and column, the second-line column among them, is shown without scrolling in a
+// large window; in a smaller one the hours scroll sideways under row names that stay in sight.
 void WindowUseTest::theStatusGridIsWholeInALargeWindow() {
     window_->resize(1600, 1000);
     auto* panel = window_->findChild<MapOptionsPanel*>("MapOptions");
@@ -433,7 +435,40 @@ void WindowUseTest::theStatusGridIsWholeInALargeWindow() {
     QVERIFY(panel->isVisible());
     auto* scroll = panel->findChild<QScrollArea*>();
     QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
     QVERIFY(panel->parentWidget()->rect().contains(panel->geometry()));
+}
+
+void WindowUseTest::theRowNamesStayInSightWhileTheHoursScroll() {
+    window_->resize(1200, 860);
+    auto* panel = window_->findChild<MapOptionsPanel*>("MapOptions");
+    if (!panel->isVisible()) {
+        QTest::mouseClick(button("optionson"), Qt::LeftButton);
+    }
+    auto* scroll = panel->findChild<QScrollArea*>();
+    QTRY_VERIFY(scroll->horizontalScrollBar()->maximum() > 0);
+    QScrollBar* sideways = scroll->horizontalScrollBar();
+    auto* name = panel->findChild<QPushButton*>("SelAll1");
+    auto* hideShow = panel->findChild<QPushButton*>("HSCol1");
+    auto* lastHour = panel->findChild<QWidget*>(QString("forcast1_%1").arg(kTimeSlots));
+    for (const int at : {0, sideways->maximum() / 2, sideways->maximum()}) {
+        sideways->setValue(at);
+        QApplication::processEvents();
+        const QPoint left = name->mapTo(scroll->viewport(), QPoint(0, 0));
+        QVERIFY2(left.x() >= 0 && left.x() < 4, qPrintable(QString::number(left.x())));
+        // What scrolls under the names goes under them, never over them.
+        QCOMPARE(scroll->viewport()->childAt(
+                     hideShow->mapTo(scroll->viewport(), hideShow->rect().center())),
+                 hideShow);
+    }
+    // At the far end the last hour is in sight beside the names.
+    const QRect viewport = scroll->viewport()->rect();
+    QVERIFY(viewport.contains(lastHour->mapTo(scroll->viewport(), lastHour->rect().center())));
+    // The names still work as the pilot clicks them.
+    auto* cell = panel->findChild<QCheckBox*>("ptime1_1");
+    const bool before = cell->isChecked();
+    QTest::mouseClick(name, Qt::LeftButton);
+    QCOMPARE(cell->isChecked(), !before);
 }
 
 void WindowUseTest::theTopRowNeitherOverlapsNorCutsInANarrowWindow() {

@@ -17,8 +17,15 @@ class QImageCanvas;
 QImage pictureWithLegend(QImageCanvas& map, const ColorScale& scale, double dataMin, double dataMax,
                          const std::string& unit, LegendBar& bar);
 
-// The same picture saved as `file` (its format from the extension).
+// The same with the parameter's values and unit in the pilot's units.
+QImage pictureWithLegend(QImageCanvas& map, const ColorScale& scale, double dataMin, double dataMax,
+                         int parameter, const Units& units, LegendBar& bar);
+
+// The same pictures saved as `file` (its format from the extension).
 Status saveWithLegend(QImageCanvas& map, const ColorScale& scale, double dataMin, double dataMax,
                       const std::string& unit, const std::filesystem::path& file, LegendBar& bar);
+Status saveWithLegend(QImageCanvas& map, const ColorScale& scale, double dataMin, double dataMax,
+                      int parameter, const Units& units, const std::filesystem::path& file,
+                      LegendBar& bar);
 
 }  // namespace glidara

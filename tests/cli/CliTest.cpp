@@ -594,6 +594,8 @@ TEST(Cli, RouteForecastsAlongTheTaskAndWritesNothingInTheProgramFolder) {
     EXPECT_EQ(inside.status, 1);
     EXPECT_NE(inside.err.find("only reads"), std::string::npos) << inside.err;
     EXPECT_EQ(folderBytes(home), before);
+}
+
 // Every value names its unit: "--units" chooses, else the program folder's setting; the
 // legs stay in kilometres.
 TEST(Cli, RenderTaskAndTurnpointsGiveValuesInTheChosenUnits) {

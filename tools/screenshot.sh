@@ -10,12 +10,15 @@
 # It also draws the fixture day with a task over the sample map's turnpoints, as the map shows
 # it after "Edit Task", with glidara-cli render: docs/task.png by default. And it animates the
 # fetched day's thermal strength, one frame drawn by glidara-cli render for each hour held,
-# labelled with the hour and joined by ImageMagick: docs/day.gif by default.
+# labelled with the hour and joined by ImageMagick: docs/day.gif by default. And it draws the
+# forecast along that task for the sample map's demo day (delivered in "data/Blipmap Data"), with
+# glidara-cli route: docs/route.png by default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/screenshot.png}
 task_out=${2:-docs/task.png}
 day_out=${3:-docs/day.gif}
+route_out=${4:-docs/route.png}
 
 scripts/install-deps.sh
 for tool in xvfb-run import xdotool; do
@@ -87,3 +90,8 @@ build/test/src/cli/glidara-cli render --home "$home/task" --map "Sample Mifflin"
   --date "$(date +%y%m%d)" --param 1 --time 18 --task "1-5,3-3,7-3,1-1" --out "$task_out" \
   > /dev/null
 echo "saved $task_out"
+# The same task on the demo day of 20 June 2026, flyable where every thermal along it reaches
+# 400 fpm.
+build/test/src/cli/glidara-cli route --home "$home/task" --map "Sample Mifflin" --date 260620 \
+  --task "1-5,3-3,7-3,1-1" --threshold 400 --out "$route_out" > /dev/null
+echo "saved $route_out"

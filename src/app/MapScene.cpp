@@ -96,6 +96,7 @@ bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
     mapName_ = name;
     mapFilesRead_ = false;
     pin_.reset();
+    marked_.reset();
     window_ = window;
     const Result<Warnings> read = readmapini(folder_, name, definition_, sliderBounds());
     definitionUnreadable_ = !read.ok() && !read.status().isNotFound();
@@ -198,6 +199,7 @@ std::string MapScene::replot() {
 
 void MapScene::clearPlot() {
     parameter_ = 0;
+    marked_.reset();
     plot_.clearDrawing();
     plot_.mask(transform_);
     drawTurnpoints();
@@ -227,6 +229,7 @@ std::string MapScene::plot(int parameter, int slot) {
     }
     parameter_ = parameter;
     slot_ = slot;
+    marked_.reset();
     const PlotRequest drawn = request(parameter, slot);
     plotting_ = true;
     std::string period = plot_.replot(drawn);
@@ -581,6 +584,7 @@ void MapScene::keepPlacement(bool circlesShown) {
 }
 
 void MapScene::markPoint(double lat, double lon) {
+    marked_ = std::make_pair(lat, lon);
     const GeoTransform& t = transform_;
     const double radius = 1.8 * std::abs(t.column(lon + t.circleRadiusUnits) - t.column(lon));
     canvas_.outlineEllipse(t.column(lon), t.row(lat), radius, radius, Rgb{255, 255, 255}, 5);
@@ -631,6 +635,17 @@ void MapScene::setOpacity(int percent) {
     report(dialogs_, writeMapViewSettings(folder_, mapName_, viewSettings_));
     if (circlesShown_) {
         replot();
+    }
+}
+
+void MapScene::setRouteThreshold(std::optional<double> threshold) {
+    if (threshold) {
+        threshold = std::clamp(*threshold, -MapViewSettings::kMaxRouteThreshold,
+                               MapViewSettings::kMaxRouteThreshold);
+    }
+    viewSettings_.routeThreshold = threshold;
+    if (mapFilesRead_) {
+        report(dialogs_, writeMapViewSettings(folder_, mapName_, viewSettings_));
     }
 }
 

@@ -160,6 +160,10 @@ class MapScene {
     // The data circles' opacity in percent, 20..100, kept in the map's view settings.
     int opacity() const { return viewSettings_.opacityPercent; }
     void setOpacity(int percent);
+    // The thermal strength the route forecast's flyable hours must reach, when the pilot set
+    // one for this map (kept in its view settings); none: the colour scale's.
+    std::optional<double> routeThreshold() const { return viewSettings_.routeThreshold; }
+    void setRouteThreshold(std::optional<double> threshold);
     // The map field texts: the circle diameter in km and the data font size in points.
     std::string circleDiaText() const;
     std::string dataFontSizeText() const;
@@ -187,6 +191,8 @@ class MapScene {
     // Rings a point (radians) on the picture, to find it among the circles; the next plot
     // clears the ring.
     void markPoint(double lat, double lon);
+    // The point ringed since the last plot (radians: latitude, longitude), if any.
+    std::optional<std::pair<double, double>> markedPoint() const { return marked_; }
 
   private:
     PlotRequest request(int parameter, int slot) const;
@@ -241,6 +247,7 @@ class MapScene {
     double zoom_ = 1;
     MapViewSettings viewSettings_;
     Units units_;
+    std::optional<std::pair<double, double>> marked_;
 };
 
 }  // namespace glidara

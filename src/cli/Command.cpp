@@ -51,6 +51,10 @@ const std::vector<Command>& commands() {
          "publish --home DIR --map NAME --date yymmdd --out FOLDER [--params LIST] "
          "[--title TEXT] [--units as-delivered|metric|metric-knots]  the day as a static web site",
          &runPublish, &reads},
+        {"route",
+         "route --home DIR --map NAME --date yymmdd [--task TEXT] [--param N] [--threshold V] "
+         "[--out FILE.png]  the forecast along a task, hour by hour, and its chart",
+         &runRoute, &reads},
         {"turnpoints",
          "turnpoints --home DIR --map NAME [--units as-delivered|metric|metric-knots]  the "
          "turnpoints of a map's .dat file",

@@ -44,6 +44,7 @@ int runTask(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 int runNewMap(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runSnapshot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runRoute(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runAccount(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Runs glidara-cli with its arguments (without the program name).

@@ -1,17 +1,20 @@
 #include "maps/MapViewSettings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/FileLookup.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "common/TextFile.h"
+#include "maps/MapDefinition.h"
 
 namespace glidara {
 
 namespace {
 
 constexpr const char* kOpacityKey = "Opacity";
+constexpr const char* kRouteThresholdKey = "RouteThreshold";
 // The file is a few lines; anything much larger is not ours.
 constexpr std::uintmax_t kMaxFileSize = 4096;
 
@@ -37,13 +40,25 @@ MapViewSettings readMapViewSettings(const std::filesystem::path& folder,
     for (const std::string& line : *lines) {
         const std::string text = line.substr(0, line.find('\''));
         const auto eq = text.find('=');
-        if (eq == std::string::npos || trim(text.substr(0, eq)) != kOpacityKey) {
+        if (eq == std::string::npos) {
             continue;
         }
-        const double value =
-            std::clamp(readNumber(trim(text.substr(eq + 1))), double{MapViewSettings::kMinOpacity},
-                       double{MapViewSettings::kMaxOpacity});
-        settings.opacityPercent = roundToInt32(value);
+        const std::string key = trim(text.substr(0, eq));
+        const std::string value = trim(text.substr(eq + 1));
+        if (key == kOpacityKey) {
+            settings.opacityPercent =
+                roundToInt32(std::clamp(readNumber(value), double{MapViewSettings::kMinOpacity},
+                                        double{MapViewSettings::kMaxOpacity}));
+        } else if (key == kRouteThresholdKey && !value.empty() &&
+                   value.find_first_of("0123456789") == value.find_first_not_of("+-.")) {
+            // Only a number: a value that is none leaves the threshold to the scale.
+            const double threshold = readNumber(value);
+            if (std::isfinite(threshold)) {
+                settings.routeThreshold =
+                    std::clamp(threshold, -MapViewSettings::kMaxRouteThreshold,
+                               MapViewSettings::kMaxRouteThreshold);
+            }
+        }
     }
     return settings;
 }
@@ -52,9 +67,13 @@ Status writeMapViewSettings(const std::filesystem::path& folder, const std::stri
                             const MapViewSettings& settings) {
     const int opacity = std::clamp(settings.opacityPercent, MapViewSettings::kMinOpacity,
                                    MapViewSettings::kMaxOpacity);
-    return writeTextLines(findNoCase(folder, mapViewFileName(mapName)),
-                          {"' How this map is looked at in Glidara",
-                           std::string(kOpacityKey) + " = " + std::to_string(opacity)});
+    std::vector<std::string> lines{"' How this map is looked at in Glidara",
+                                   std::string(kOpacityKey) + " = " + std::to_string(opacity)};
+    if (settings.routeThreshold) {
+        lines.push_back(std::string(kRouteThresholdKey) + " = " +
+                        formatMapNumber(static_cast<float>(*settings.routeThreshold)));
+    }
+    return writeTextLines(findNoCase(folder, mapViewFileName(mapName)), lines);
 }
 
 }  // namespace glidara

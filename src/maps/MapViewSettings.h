@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "common/Status.h"
@@ -11,11 +12,17 @@ namespace glidara {
 // the map's definition files keep their format. Lines of a key, "=" and a value; "'" starts a
 // comment; unknown keys are ignored:
 //
-//   Opacity = 60      the data circles' opacity in percent, 20..100 (100 when absent)
+//   Opacity = 60            the data circles' opacity in percent, 20..100 (100 when absent)
+//   RouteThreshold = 450    the thermal strength the route forecast's flyable hours must reach
+//                           along the whole task, in the unit the day holds it; absent: taken
+//                           from the map's colour scale
 struct MapViewSettings {
     static constexpr int kMinOpacity = 20;
     static constexpr int kMaxOpacity = 100;
+    // Thresholds beyond any thermal strength the provider's fields can hold are refused.
+    static constexpr double kMaxRouteThreshold = 32767;
     int opacityPercent = kMaxOpacity;
+    std::optional<double> routeThreshold;
 };
 
 // The file name of a map's view settings.

@@ -35,6 +35,7 @@
 #include "ui/PrintPicture.h"
 #include "ui/QtProgress.h"
 #include "ui/QtText.h"
+#include "ui/RouteForecastWindow.h"
 #include "ui/RunHold.h"
 #include "ui/SnapshotWindows.h"
 #include "ui/TopRow.h"
@@ -166,6 +167,10 @@ void MainWindow::createMenu() {
         ->setObjectName("mnuPublishDay");
     mapCommands_ = new MapCommands(session_, *statusBar(), this, [this] { render(); });
     mapCommands_->addTaskItems(*menu_);
+    route_ = new RouteForecastWindow(
+        session_, [this] { render(); }, this);
+    menu_->addAction(tr("Route Forecast"), route_, &RouteForecastWindow::showInFront)
+        ->setObjectName("mnuRouteForecast");
     pages_->addHelpItem(menu_);
     menu_->addSeparator();
     viewCommands_ = new ViewCommands(session_, *mapView_, *this, [this] { render(); });
@@ -306,6 +311,7 @@ void MainWindow::render() {
     daySummary_->render();
     readout_->render();
     viewCommands_->render();
+    route_->render();
     applyRunHold(*this, runUnderWay);
     mapView_->update();
 }

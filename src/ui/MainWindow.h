@@ -16,6 +16,7 @@ class MapOptionsPanel;
 class MapView;
 class PageWindows;
 class PointReadoutView;
+class RouteForecastWindow;
 class SnapshotWindows;
 class QImageCanvas;
 class Session;
@@ -79,6 +80,7 @@ class MainWindow : public QMainWindow {
     MapCommands* mapCommands_ = nullptr;
     SnapshotWindows* snapshots_ = nullptr;
     PointReadoutView* readout_ = nullptr;
+    RouteForecastWindow* route_ = nullptr;
     ViewCommands* viewCommands_ = nullptr;
     QTimer minuteTimer_;
 };

@@ -494,6 +494,111 @@ TEST(Cli, TaskMeasuresATaskWithoutWritingIt) {
     EXPECT_EQ(run({"task", "--home", home, "--map", "Mifflin", "1-100,2-0"}).status, 0);
 }
 
+// Every file of a folder tree with its bytes.
+std::map<std::string, std::string> folderBytes(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return files;
+}
+
+TEST(Cli, RouteForecastsAlongTheTaskAndWritesNothingInTheProgramFolder) {
+    test::TempFolder temp;
+    const auto home = temp / "home";
+    const auto route = [&](std::vector<std::string> more) {
+        std::vector<std::string> args{"route",   "--home", home.string(), "--map",
+                                      "Mifflin", "--date", "260704"};
+        args.insert(args.end(), more.begin(), more.end());
+        return run(args);
+    };
+    // A folder never set up is only read: the command says so.
+    const CliRun fresh = route({"--task", "1-5,3-3"});
+    EXPECT_EQ(fresh.status, 1);
+    EXPECT_NE(fresh.err.find("has not been set up"), std::string::npos) << fresh.err;
+    EXPECT_FALSE(std::filesystem::exists(home));
+
+    ASSERT_TRUE(prepareAsFirstStart(home, GLIDARA_DATA_DIR).ok());
+    // No day held, no task: the reason, and status 1.
+    const CliRun noDay = route({"--task", "1-5,3-3,7-3,1-1"});
+    EXPECT_EQ(noDay.status, 1);
+    EXPECT_NE(noDay.err.find("no stored day 260704"), std::string::npos) << noDay.err;
+    ASSERT_TRUE(test::writeFixtureDay(home));
+    const CliRun noTask = route({});
+    EXPECT_EQ(noTask.status, 1);
+    EXPECT_NE(noTask.err.find("There is no task"), std::string::npos) << noTask.err;
+    const CliRun invalid = route({"--task", "1-5,,3-3"});
+    EXPECT_EQ(invalid.status, 1);
+    EXPECT_NE(invalid.err.find("1-5,,3-3 is not a valid task"), std::string::npos) << invalid.err;
+    EXPECT_EQ(route({"--task", "1-5,3-3", "--param", "16"}).status, 2);
+    EXPECT_EQ(route({"--task", "1-5,3-3", "--colour", "1"}).status, 2);
+
+    // Without --task the map's "Task.txt"; with --out the chart, outside the program folder.
+    ASSERT_TRUE(writeTaskFile(home, "1-5,3-3,7-3,1-1").ok());
+    const auto before = folderBytes(home);
+    const std::string chart = (temp / "route.png").string();
+    const CliRun r = route({"--out", chart});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto json = nlohmann::ordered_json::parse(r.out);
+    EXPECT_EQ(keys(json), (std::vector<std::string>{"legs", "samples", "hours", "threshold",
+                                                    "flyable", "out"}));
+    ASSERT_EQ(json["legs"].size(), 3u);
+    EXPECT_EQ(json["legs"][0]["from"], 1);
+    EXPECT_EQ(json["legs"][0]["to"], 3);
+    double legs = 0;
+    for (const auto& leg : json["legs"]) {
+        legs += leg["km"].get<double>();
+        EXPECT_GE(leg["course"].get<double>(), 0);
+        EXPECT_LT(leg["course"].get<double>(), 360);
+    }
+    const auto measured = nlohmann::json::parse(
+        run({"task", "--home", home.string(), "--map", "Mifflin", "1-5,3-3,7-3,1-1"}).out);
+    EXPECT_NEAR(legs, (measured["centerDistance"].get<double>() + 6) * 5280 / 3280.8, 0.1);
+    const auto& samples = json["samples"];
+    EXPECT_EQ(samples.front()["km"], 0);
+    EXPECT_NEAR(samples.back()["km"].get<double>(), legs, 0.01);
+    EXPECT_EQ(samples.back()["leg"], 3);
+    EXPECT_NEAR(samples.front()["lat"].get<double>(), 40 + 40.632 / 60, 1e-5);
+    // The fixture day holds thermal strength at 17Z, 18Z and 19Z, wind and cloudbase at 18Z.
+    ASSERT_EQ(json["hours"].size(), 3u);
+    // The map's local time as the day tells it (daylight saving time in July).
+    const auto& at18z = json["hours"][1];
+    EXPECT_EQ(at18z["zulu"], 18);
+    EXPECT_EQ(at18z["local"], "2:00p");
+    EXPECT_EQ(keys(at18z["values"]),
+              (std::vector<std::string>{"wfpm", "blwindkt", "blwinddeg", "zsfclclft"}));
+    EXPECT_EQ(at18z["values"]["wfpm"].size(), samples.size());
+    EXPECT_EQ(at18z["headwind"].size(), samples.size());
+    EXPECT_TRUE(at18z["headwind"][0].is_number());
+    EXPECT_TRUE(json["hours"][0]["headwind"][0].is_null());
+    EXPECT_TRUE(at18z["weakest"]["value"].is_number());
+    EXPECT_TRUE(at18z["weakest"]["near"].is_number());
+    double weakest = 1e9;
+    for (const auto& v : at18z["values"]["wfpm"]) {
+        weakest = std::min(weakest, v.get<double>());
+    }
+    EXPECT_NEAR(at18z["weakest"]["value"].get<double>(), weakest, 1e-9);
+    EXPECT_TRUE(json["threshold"].is_number());
+    EXPECT_GT(std::filesystem::file_size(chart), 1000u);
+
+    // A threshold below every hour's weakest thermal: all three hours.
+    const auto low = nlohmann::json::parse(route({"--threshold", "100", "--param", "11"}).out);
+    EXPECT_EQ(low["threshold"], 100);
+    EXPECT_EQ(low["flyable"], nlohmann::json::parse(R"({"first":17,"last":19,"hours":3})"));
+    const auto high = nlohmann::json::parse(route({"--threshold", "5000"}).out);
+    EXPECT_TRUE(high["flyable"].is_null());
+
+    // The chart is never written into the program folder; nothing there changed.
+    const CliRun inside = route({"--out", (home / "route.png").string()});
+    EXPECT_EQ(inside.status, 1);
+    EXPECT_NE(inside.err.find("only reads"), std::string::npos) << inside.err;
+    EXPECT_EQ(folderBytes(home), before);
+}
+
 // Every value names its unit: "--units" chooses, else the program folder's setting; the
 // legs stay in kilometres.
 TEST(Cli, RenderTaskAndTurnpointsGiveValuesInTheChosenUnits) {

@@ -70,7 +70,7 @@ TEST(Viewport, CentreAndFit) {
 TEST(MapViewSettings, OpacityIsKeptBesideTheMapWithinItsRange) {
     test::TempFolder dir;
     EXPECT_EQ(readMapViewSettings(dir.path(), "Mifflin").opacityPercent, 100);
-    ASSERT_TRUE(writeMapViewSettings(dir.path(), "Mifflin", {60}).ok());
+    ASSERT_TRUE(writeMapViewSettings(dir.path(), "Mifflin", {60, std::nullopt}).ok());
     EXPECT_EQ(dir.read("Mifflin.view"),
               "' How this map is looked at in Glidara\r\nOpacity = 60\r\n");
     EXPECT_EQ(readMapViewSettings(dir.path(), "mifflin").opacityPercent, 60);
@@ -82,6 +82,30 @@ TEST(MapViewSettings, OpacityIsKeptBesideTheMapWithinItsRange) {
     for (const auto& c : cases) {
         dir.write("Mifflin.view", c.text);
         EXPECT_EQ(readMapViewSettings(dir.path(), "Mifflin").opacityPercent, c.opacity) << c.text;
+    }
+}
+
+TEST(MapViewSettings, TheRouteThresholdIsKeptOnlyWhenThePilotSetOne) {
+    test::TempFolder dir;
+    EXPECT_FALSE(readMapViewSettings(dir.path(), "Mifflin").routeThreshold);
+    ASSERT_TRUE(writeMapViewSettings(dir.path(), "Mifflin", {70, 450.5}).ok());
+    EXPECT_EQ(dir.read("Mifflin.view"),
+              "' How this map is looked at in Glidara\r\nOpacity = 70\r\nRouteThreshold = "
+              "450.5\r\n");
+    const MapViewSettings read = readMapViewSettings(dir.path(), "Mifflin");
+    EXPECT_EQ(read.opacityPercent, 70);
+    EXPECT_EQ(read.routeThreshold, 450.5);
+    const struct {
+        const char* text;
+        std::optional<double> threshold;
+    } cases[] = {{"RouteThreshold = 300 ' fpm", 300},
+                 {"RouteThreshold = -20", -20},
+                 {"RouteThreshold = much", std::nullopt},
+                 {"RouteThreshold =", std::nullopt},
+                 {"RouteThreshold = 1e9", MapViewSettings::kMaxRouteThreshold}};
+    for (const auto& c : cases) {
+        dir.write("Mifflin.view", c.text);
+        EXPECT_EQ(readMapViewSettings(dir.path(), "Mifflin").routeThreshold, c.threshold) << c.text;
     }
 }
 

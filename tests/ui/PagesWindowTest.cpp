@@ -122,6 +122,7 @@ void PagesWindowTest::aRightClickOpensTheSoundingOfThePoint() {
                                        "Publish Day as Web Page…",
                                        "Edit Task",
                                        "Hide Circles",
+                                       "Route Forecast",
                                        "Help"};
     QCOMPARE(captions(*menu).mid(0, expectedOrder.size()), expectedOrder);
     QVERIFY(w.item("mnuSounding")->isEnabled());

@@ -1,0 +1,104 @@
+#include "app/RouteFlow.h"
+
+#include <algorithm>
+
+#include "app/MapScene.h"
+#include "app/SelectionFlow.h"
+#include "common/FileLookup.h"
+#include "display/ScaleTable.h"
+#include "forecast/ForecastTime.h"
+#include "route/RouteScale.h"
+
+namespace glidara {
+
+Task routeTask(const MapScene& scene, const std::filesystem::path& programFolder) {
+    if (scene.task().valid) {
+        return scene.task();
+    }
+    return evaluateTask(readTaskFile(programFolder), scene.turnpoints());
+}
+
+ScaleDefinition routeScheme(MapScene& scene, const std::filesystem::path& programFolder,
+                            int parameter) {
+    const ScaleSchemes& schemes = scene.schemes();
+    if (schemes.parameter() == parameter && !schemes.currentScheme().empty() &&
+        schemes.scale().resolved()) {
+        return schemes.scale().definition();
+    }
+    // The delivered defaults stand in for a row never filled in, as they do on the map.
+    ScaleTable defaults;
+    (void)readScaleFile(findNoCase(programFolder, "default scales.sca"), defaults);
+    const auto p = static_cast<std::size_t>(parameter);
+    return schemeInUse(schemes.table().rows[p], defaults.rows[p]);
+}
+
+RouteFlow::RouteFlow(MapScene& scene, std::filesystem::path programFolder)
+    : scene_(scene), folder_(std::move(programFolder)) {}
+
+void RouteFlow::refresh(const std::optional<std::string>& taskText) {
+    problem_.clear();
+    const Task task =
+        taskText ? evaluateTask(*taskText, scene_.turnpoints()) : routeTask(scene_, folder_);
+    forecast_ = forecastAlongCourse(task, scene_.turnpoints(), scene_.day(), scene_.grid(),
+                                    zuluOffset_.value_or(scene_.definition().MapZuluOffset));
+    if (!task.valid) {
+        problem_ = task.text.empty() ? "There is no task: enter one with \"Edit Task\"."
+                                     : task.text + " is not a valid task";
+        if (!task.problem.empty()) {
+            problem_ += ": " + task.problem;
+        }
+    } else if (forecast_.hours.empty()) {
+        problem_ = "No forecast is held for the day shown.";
+    }
+    const ColorScale thermal =
+        courseScale(routeScheme(scene_, folder_, ThermalStrength), forecast_, ThermalStrength);
+    defaultThreshold_ = glidara::defaultThreshold(thermal);
+    judgeRoute(forecast_, scene_.routeThreshold().value_or(defaultThreshold_));
+    rescale();
+}
+
+void RouteFlow::rescale() {
+    const std::vector<int> held = forecast_.heldParameters();
+    if (!held.empty() && std::find(held.begin(), held.end(), parameter_) == held.end()) {
+        parameter_ = held.front();
+    }
+    scale_ = courseScale(routeScheme(scene_, folder_, parameter_), forecast_, parameter_);
+}
+
+void RouteFlow::chooseParameter(int parameter) {
+    if (parameter >= 1 && parameter <= kParameterCount) {
+        parameter_ = parameter;
+        rescale();
+    }
+}
+
+void RouteFlow::useThreshold(double threshold) {
+    judgeRoute(forecast_, threshold);
+}
+
+void RouteFlow::keepThreshold(std::optional<double> threshold) {
+    scene_.setRouteThreshold(threshold);
+    judgeRoute(forecast_, scene_.routeThreshold().value_or(defaultThreshold_));
+}
+
+bool RouteFlow::goTo(const RouteCell& cell, SelectionFlow& selection) {
+    if (cell.hour >= forecast_.hours.size() || cell.sample >= forecast_.course.samples.size()) {
+        return false;
+    }
+    // Copies: showing the hour redraws the window, which builds the forecast afresh.
+    const RouteHour hour = forecast_.hours[cell.hour];
+    const CourseSample sample = forecast_.course.samples[cell.sample];
+    const int parameter = parameter_;
+    selection.chooseTime(LocalTimeDesc(hour.local));
+    if (selection.slot() != hour.slot) {
+        // The map's parameter is not held at that hour: the chart's is.
+        selection.showParameterIfHeld(parameter, hour.zulu);
+    }
+    if (selection.slot() != hour.slot) {
+        return false;
+    }
+    scene_.markPoint(sample.lat, sample.lon);
+    return true;
+}
+
+}  // namespace glidara

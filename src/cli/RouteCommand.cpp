@@ -1,0 +1,233 @@
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "app/MapScene.h"
+#include "app/RouteFlow.h"
+#include "cli/Arguments.h"
+#include "cli/Command.h"
+#include "cli/ConsoleDialogs.h"
+#include "cli/JsonText.h"
+#include "common/Numbers.h"
+#include "common/RgbPicture.h"
+#include "display/qt/HeadlessGui.h"
+#include "display/qt/QImageCanvas.h"
+#include "forecast/Catalogue.h"
+#include "forecast/ForecastTime.h"
+
+namespace glidara::cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: glidara-cli route --home DIR --map NAME --date yymmdd [--task TEXT] [--param N] "
+    "[--threshold V] [--out FILE.png]\n";
+
+constexpr double kDegrees = 180 / 3.14159265358979323846;
+constexpr int kChartWidth = 1000;
+
+// Figures to a useful precision, as the nearest double to the decimal: the JSON stays readable
+// and small.
+double rounded(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
+nlohmann::ordered_json number(double value) {
+    if (value == std::floor(value) && std::abs(value) < 1e15) {
+        return static_cast<long long>(value);
+    }
+    return value;
+}
+
+// `degrees`: a direction, where what rounds to 360 is north, 0.
+nlohmann::ordered_json valuesJson(const CourseValues& values, bool degrees = false) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& v : values) {
+        if (!v) {
+            list.push_back(nullptr);
+            continue;
+        }
+        const double r = rounded(*v, 2);
+        list.push_back(degrees && r >= 360 ? r - 360 : r);
+    }
+    return list;
+}
+
+nlohmann::ordered_json pointJson(const RouteForecast& f, const std::optional<CoursePoint>& point) {
+    if (!point) {
+        return nullptr;
+    }
+    nlohmann::ordered_json json;
+    json["value"] = rounded(point->value, 2);
+    json["km"] = rounded(point->km, 2);
+    json["near"] = number(f.turnpoints[point->nearItem].number);
+    json["nearName"] = f.turnpoints[point->nearItem].name;
+    if (point->parameter != ThermalStrength) {
+        json["param"] = ParmData[static_cast<std::size_t>(point->parameter)].code;
+    }
+    return json;
+}
+
+nlohmann::ordered_json routeJson(const RouteForecast& f) {
+    nlohmann::ordered_json result;
+    result["legs"] = nlohmann::ordered_json::array();
+    for (const CourseLeg& leg : f.course.legs) {
+        result["legs"].push_back(
+            {{"from", number(f.turnpoints[leg.from].number)},
+             {"to", number(f.turnpoints[leg.to].number)},
+             {"fromName", f.turnpoints[leg.from].name},
+             {"toName", f.turnpoints[leg.to].name},
+             {"km", rounded(leg.km, 3)},
+             {"course", leg.course ? nlohmann::ordered_json(rounded(*leg.course, 1))
+                                   : nlohmann::ordered_json()}});
+    }
+    result["samples"] = nlohmann::ordered_json::array();
+    for (const CourseSample& s : f.course.samples) {
+        result["samples"].push_back({{"km", rounded(s.km, 3)},
+                                     {"lat", rounded(s.lat * kDegrees, 6)},
+                                     {"lon", rounded(s.lon * kDegrees, 6)},
+                                     {"leg", s.leg}});
+    }
+    result["hours"] = nlohmann::ordered_json::array();
+    const CourseValues none(f.course.samples.size());
+    for (const RouteHour& hour : f.hours) {
+        nlohmann::ordered_json h;
+        h["zulu"] = hour.zulu;
+        h["local"] = LocalTimeDesc(hour.local);
+        nlohmann::ordered_json values = nlohmann::ordered_json::object();
+        for (int p = 1; p <= kParameterCount; ++p) {
+            if (hour.holds(p)) {
+                values[std::string(ParmData[static_cast<std::size_t>(p)].code)] =
+                    valuesJson(hour.values[static_cast<std::size_t>(p)], p == WindDirection);
+            }
+        }
+        h["values"] = values;
+        h["headwind"] = valuesJson(hour.headwind.empty() ? none : hour.headwind);
+        h["crosswind"] = valuesJson(hour.crosswind.empty() ? none : hour.crosswind);
+        h["weakest"] = pointJson(f, hour.weakest);
+        h["lowest"] = pointJson(f, hour.lowest);
+        h["meanHeadwind"] = hour.meanHeadwind
+                                ? nlohmann::ordered_json(rounded(*hour.meanHeadwind, 2))
+                                : nlohmann::ordered_json();
+        result["hours"].push_back(h);
+    }
+    result["threshold"] = number(f.threshold);
+    if (f.flyable) {
+        result["flyable"] = {{"first", ZuluTimeFromTimeindex(f.flyable->firstSlot).value_or(0)},
+                             {"last", ZuluTimeFromTimeindex(f.flyable->lastSlot).value_or(0)},
+                             {"hours", f.flyable->hours}};
+    } else {
+        result["flyable"] = nullptr;
+    }
+    return result;
+}
+
+// The map's offset from Zulu as the loaded day tells it; the window adopts it into the map's
+// definition, which this command only reads.
+struct DayOffset : DayLoadSteps {
+    std::optional<int> hours;
+    void learnZuluOffset(int h) override { hours = h; }
+};
+
+// Whether `file` would lie in the program folder, which this command never writes.
+bool insideFolder(const std::filesystem::path& folder, const std::filesystem::path& file) {
+    std::error_code error;
+    const auto base = std::filesystem::weakly_canonical(folder, error);
+    const auto target = std::filesystem::weakly_canonical(std::filesystem::absolute(file), error);
+    const auto [end, at] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
+    return end == base.end();
+}
+
+}  // namespace
+
+int runRoute(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> rest;
+    const auto home = programFolderFromArguments(args, rest);
+    const auto map = optionValue(args, "--map");
+    const auto dateText = optionValue(args, "--date");
+    const auto taskText = optionValue(args, "--task");
+    const auto param = optionValue(args, "--param");
+    const auto thresholdText = optionValue(args, "--threshold");
+    const auto file = optionValue(args, "--out");
+    if (!map || !dateText) {
+        err << kUsage;
+        return 2;
+    }
+    const auto date = dateArgument(*dateText);
+    const int parameter = param ? roundToInt32(readNumber(*param)) : ThermalStrength;
+    const double threshold = thresholdText ? readNumber(*thresholdText) : 0;
+    if (!date || parameter < 1 || parameter > kParameterCount || !std::isfinite(threshold)) {
+        err << "route: the date must be yymmdd, the parameter 1..15 and the threshold a number\n"
+            << kUsage;
+        return 2;
+    }
+    if (file && insideFolder(home, *file)) {
+        err << "route: the chart is not written into the program folder \"" << home.string()
+            << "\": this command only reads it\n";
+        return 1;
+    }
+
+    ensureHeadlessGui();
+    ConsoleDialogs dialogs(err);
+    QImageCanvas mapCanvas;
+    MapScene scene(home, mapCanvas, dialogs);
+    if (const Status grid = scene.loadGrid(); !grid.ok()) {
+        err << grid.message() << '\n';
+        return 1;
+    }
+    PictureSize picture;
+    if (const Status size = loadmap(home, *map, picture); !size.ok()) {
+        err << size.message() << '\n';
+        return 1;
+    }
+    WindowGeometry window;
+    window.innerWidth = window.outerWidth = picture.width;
+    window.innerHeight = window.outerHeight = picture.height;
+    if (!scene.loadMap(*map, window, PicturePlacement{})) {
+        return 1;
+    }
+    if (!scene.definition().regionIndex) {
+        err << "route: the map definition \"" << *map
+            << ".ini\" names no provider region (its GetRegion line), so it holds no day\n";
+        return 1;
+    }
+    DayOffset offset;
+    if (!scene.loadStoredDay(date->year, date->month, date->day, offset)) {
+        err << "route: no stored day " << *dateText << " for the region of " << *map << '\n';
+        return 1;
+    }
+    RouteFlow flow(scene, home);
+    if (offset.hours) {
+        flow.useZuluOffset(*offset.hours);
+    }
+    flow.refresh(taskText);
+    if (!flow.problem().empty()) {
+        err << "route: " << flow.problem() << '\n';
+        return 1;
+    }
+    if (thresholdText) {
+        flow.useThreshold(threshold);
+    }
+    flow.chooseParameter(parameter);
+    if (file) {
+        const int height = preferredChartHeight(flow.forecast().hours.size());
+        QImageCanvas chart;
+        chart.showPicture(RgbPicture(kChartWidth, height));
+        const ColorScale& scale = flow.scale();
+        drawRouteChart(chart, flow.forecast(),
+                       {flow.parameter(), &scale, std::nullopt, std::nullopt}, kChartWidth, height);
+        if (const Status saved = chart.saveImage(*file); !saved.ok()) {
+            err << saved.message() << '\n';
+            return 1;
+        }
+    }
+    nlohmann::ordered_json result = routeJson(flow.forecast());
+    if (file) {
+        result["out"] = *file;
+    }
+    out << jsonText(result) << '\n';
+    return 0;
+}
+
+}  // namespace glidara::cli

@@ -1,0 +1,208 @@
+#include "ui/RouteForecastWindow.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "app/Session.h"
+#include "common/RgbPicture.h"
+#include "display/ScaleEditor.h"
+#include "forecast/Catalogue.h"
+#include "maps/MapViewSettings.h"
+#include "ui/ChildWindow.h"
+#include "ui/QtText.h"
+
+namespace glidara {
+
+RouteChartView::RouteChartView(QWidget* parent) : QWidget(parent) {
+    setObjectName("RouteChart");
+    setMouseTracking(true);
+    setMinimumSize(640, 260);
+    setCursor(Qt::CrossCursor);
+}
+
+void RouteChartView::draw(const RouteFlow& flow, std::optional<RouteCell> selected,
+                          std::optional<int> shownSlot) {
+    flow_ = &flow;
+    selected_ = selected;
+    shownSlot_ = shownSlot;
+    const int w = std::max(1, width());
+    const int h = std::max(1, height());
+    canvas_.showPicture(RgbPicture(w, h));
+    const ColorScale& scale = flow.scale();
+    layout_ = drawRouteChart(canvas_, flow.forecast(),
+                             {flow.parameter(), &scale, selected, shownSlot}, w, h);
+    update();
+}
+
+void RouteChartView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, canvas_.image());
+}
+
+void RouteChartView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (flow_ != nullptr) {
+        draw(*flow_, selected_, shownSlot_);
+    }
+}
+
+void RouteChartView::mouseMoveEvent(QMouseEvent* event) {
+    Q_EMIT hovered(routeCellAt(layout_, event->position().x(), event->position().y()));
+}
+
+void RouteChartView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    if (const auto cell = routeCellAt(layout_, event->position().x(), event->position().y())) {
+        Q_EMIT clicked(*cell);
+    }
+}
+
+void RouteChartView::leaveEvent(QEvent*) {
+    Q_EMIT hovered(std::nullopt);
+}
+
+RouteForecastWindow::RouteForecastWindow(Session& session, std::function<void()> changed,
+                                         QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      session_(session),
+      changed_(std::move(changed)),
+      flow_(session.scene(), session.programFolder()) {
+    setObjectName("RouteForecast");
+    setWindowTitle(tr("Route Forecast"));
+    createControls();
+    resize(1000, 420);
+}
+
+void RouteForecastWindow::createControls() {
+    auto* column = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(tr("Colour by:"), this));
+    parameter_ = new QComboBox(this);
+    parameter_->setObjectName("RouteParameter");
+    parameter_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    parameter_->setToolTip(tr("The parameter the cells are coloured by, with the map's scale"));
+    row->addWidget(parameter_);
+    row->addSpacing(16);
+    auto* thresholdLabel = new QLabel(this);
+    thresholdLabel->setText(tr("Flyable when the weakest thermal along the task reaches (%1):")
+                                .arg(qs(heldValueUnit(ThermalStrength))));
+    row->addWidget(thresholdLabel);
+    threshold_ = new QDoubleSpinBox(this);
+    threshold_->setObjectName("RouteThreshold");
+    threshold_->setDecimals(0);
+    threshold_->setRange(-MapViewSettings::kMaxRouteThreshold, MapViewSettings::kMaxRouteThreshold);
+    threshold_->setSingleStep(10);
+    threshold_->setKeyboardTracking(false);
+    threshold_->setToolTip(
+        tr("Kept for this map. The default is where the upper third of the "
+           "map's thermal strength scale begins"));
+    thresholdLabel->setBuddy(threshold_);
+    row->addWidget(threshold_);
+    scaleThreshold_ = new QPushButton(tr("From the Scale"), this);
+    scaleThreshold_->setObjectName("RouteThresholdFromScale");
+    scaleThreshold_->setToolTip(tr("Take the threshold from the map's thermal strength scale"));
+    row->addWidget(scaleThreshold_);
+    row->addStretch(1);
+    column->addLayout(row);
+    problem_ = new QLabel(this);
+    problem_->setObjectName("RouteProblem");
+    problem_->setWordWrap(true);
+    column->addWidget(problem_);
+    chart_ = new RouteChartView(this);
+    column->addWidget(chart_, 1);
+    cell_ = new QLabel(this);
+    cell_->setObjectName("RouteCell");
+    cell_->setTextFormat(Qt::PlainText);
+    cell_->setWordWrap(true);
+    cell_->setMinimumHeight(cell_->fontMetrics().height() * 2);
+    column->addWidget(cell_);
+
+    connect(parameter_, &QComboBox::activated, this, [this](int index) {
+        flow_.chooseParameter(parameter_->itemData(index).toInt());
+        drawChart();
+    });
+    connect(threshold_, &QDoubleSpinBox::valueChanged, this, [this](double value) {
+        flow_.keepThreshold(value);
+        drawChart();
+    });
+    connect(scaleThreshold_, &QPushButton::clicked, this, [this] {
+        flow_.keepThreshold(std::nullopt);
+        renderControls();
+        drawChart();
+    });
+    connect(chart_, &RouteChartView::hovered, this, &RouteForecastWindow::describe);
+    connect(chart_, &RouteChartView::clicked, this, [this](RouteCell cell) {
+        selected_ = cell;
+        flow_.goTo(cell, session_.selection());
+        // The ring is drawn after the hour's plot: the map shows it at once.
+        // The main window draws the hour chosen; its render draws this window again.
+        if (changed_) {
+            changed_();
+        } else {
+            render();
+        }
+        describe(cell);
+    });
+}
+
+void RouteForecastWindow::showInFront() {
+    showOverOwner(this);
+    render();
+}
+
+void RouteForecastWindow::render() {
+    if (!isVisible()) {
+        return;
+    }
+    flow_.refresh();
+    const RouteForecast& f = flow_.forecast();
+    if (selected_ &&
+        (selected_->hour >= f.hours.size() || selected_->sample >= f.course.samples.size())) {
+        selected_.reset();
+    }
+    renderControls();
+    drawChart();
+}
+
+void RouteForecastWindow::renderControls() {
+    const QSignalBlocker blockParameter(parameter_);
+    const QSignalBlocker blockThreshold(threshold_);
+    parameter_->clear();
+    for (const int p : flow_.forecast().heldParameters()) {
+        parameter_->addItem(qs(std::string(ParmData[static_cast<std::size_t>(p)].name)), p);
+    }
+    parameter_->setCurrentIndex(parameter_->findData(flow_.parameter()));
+    threshold_->setValue(flow_.threshold());
+    scaleThreshold_->setEnabled(session_.scene().routeThreshold().has_value());
+    problem_->setText(qs(flow_.problem()));
+    problem_->setVisible(!flow_.problem().empty());
+    chart_->setVisible(flow_.problem().empty());
+}
+
+void RouteForecastWindow::drawChart() {
+    const int slot = session_.selection().slot();
+    chart_->draw(flow_, selected_, slot > 0 ? std::optional(slot) : std::nullopt);
+}
+
+void RouteForecastWindow::describe(std::optional<RouteCell> cell) {
+    if (!cell) {
+        cell_->setText(selected_ ? cell_->text() : QString());
+        return;
+    }
+    QStringList lines;
+    for (const std::string& line : cellDescription(flow_.forecast(), *cell)) {
+        lines << qs(line);
+    }
+    cell_->setText(lines.join(QStringLiteral("  \u00B7  ")));
+}
+
+}  // namespace glidara

@@ -16,11 +16,14 @@
 
 #include "app/MapScene.h"
 #include "app/PublishSite.h"
+#include "app/RouteFlow.h"
 #include "common/Clock.h"
 #include "common/Numbers.h"
 #include "common/Progress.h"
+#include "common/RgbPicture.h"
 #include "common/ScriptedDialogs.h"
 #include "common/Text.h"
+#include "display/Canvas.h"
 #include "display/DaySummary.h"
 #include "display/ScaleEditor.h"
 #include "display/Task.h"
@@ -146,7 +149,8 @@ Status failureOf(const ScriptedDialogs& dialogs, const std::string& fallback) {
 }
 
 // A scene with the map and the stored day loaded, as `render` loads them.
-Status loadScene(MapScene& scene, const ScriptedDialogs& dialogs, const PublishRequest& request) {
+Status loadScene(MapScene& scene, const ScriptedDialogs& dialogs, const PublishRequest& request,
+                 DayLoadSteps& steps) {
     scene.setUnits(request.units);
     if (Status grid = scene.loadGrid(); !grid.ok()) {
         return grid;
@@ -166,7 +170,7 @@ Status loadScene(MapScene& scene, const ScriptedDialogs& dialogs, const PublishR
         return Status::invalid("The map definition \"" + request.map +
                                ".ini\" names no provider region, so no day can be shown on it.");
     }
-    if (!scene.loadStoredDay(request.year, request.month, request.day)) {
+    if (!scene.loadStoredDay(request.year, request.month, request.day, steps)) {
         return failureOf(dialogs, "There is no stored day " +
                                       DateTime{request.year, request.month, request.day}.yymmdd() +
                                       " for the region of " + request.map + ".");
@@ -219,7 +223,8 @@ void drawPictures(Work& work) {
     const std::unique_ptr<PictureMaker> maker = (*work.makers)();
     ScriptedDialogs dialogs;
     MapScene scene(work.request->programFolder, maker->canvas(), dialogs);
-    Status loaded = loadScene(scene, dialogs, *work.request);
+    DayLoadSteps noSteps;
+    Status loaded = loadScene(scene, dialogs, *work.request, noSteps);
     for (std::size_t i = work.next++; i < work.jobs.size() && !work.stop; i = work.next++) {
         if (!loaded.ok()) {
             finishJob(work, loaded);
@@ -351,6 +356,35 @@ SiteDay describeDay(const PublishRequest& request, MapScene& scene, const std::v
     return site;
 }
 
+// The route chart of thermal strength along the task, as `glidara-cli route --out` draws it, in
+// the publish's units, saved as "route.png" in `folder` and added to the site's extras; nothing
+// when no valid task is drawn or nothing is held along it.
+Status addRouteChart(MapScene& scene, const PublishRequest& request, std::optional<int> zuluOffset,
+                     const PictureMakerFactory& makers, const fs::path& folder, SiteDay& site) {
+    RouteFlow flow(scene, request.programFolder);
+    if (zuluOffset) {
+        flow.useZuluOffset(*zuluOffset);
+    }
+    flow.refresh();
+    if (!flow.problem().empty()) {
+        return Status::success();
+    }
+    flow.chooseParameter(ThermalStrength);
+    const std::unique_ptr<PictureMaker> chart = makers();
+    const int height = preferredChartHeight(flow.forecast().hours.size());
+    chart->canvas().showPicture(RgbPicture(kRouteChartWidth, height));
+    const ColorScale& scale = flow.scale();
+    drawRouteChart(chart->canvas(), flow.forecast(),
+                   {flow.parameter(), &scale, std::nullopt, std::nullopt}, kRouteChartWidth, height,
+                   request.units);
+    const std::string file = "route.png";
+    if (Status saved = chart->saveMap(folder / file); !saved.ok()) {
+        return saved;
+    }
+    site.extras.push_back(SiteExtra{"Route forecast along the task, hour by hour", file});
+    return Status::success();
+}
+
 }  // namespace
 
 std::optional<std::vector<int>> parameterList(const std::string& text) {
@@ -401,7 +435,8 @@ Result<PublishReport> publishDay(const PublishRequest& request, const PictureMak
     const std::unique_ptr<PictureMaker> maker = makers();
     ScriptedDialogs dialogs;
     MapScene scene(request.programFolder, maker->canvas(), dialogs);
-    if (Status loaded = loadScene(scene, dialogs, request); !loaded.ok()) {
+    DayZuluOffset dayOffset;
+    if (Status loaded = loadScene(scene, dialogs, request, dayOffset); !loaded.ok()) {
         return loaded;
     }
     std::vector<int> shown = request.parameters;
@@ -466,6 +501,13 @@ Result<PublishReport> publishDay(const PublishRequest& request, const PictureMak
     for (std::size_t i = 0; i < work.jobs.size(); ++i) {
         described.pictures[i].period = work.results[i].period;
         described.pictures[i].drawn = work.results[i].drawn;
+    }
+    if (task) {
+        if (Status charted =
+                addRouteChart(scene, request, dayOffset.hours, makers, work.folder, described);
+            !charted.ok()) {
+            return discard(charted);
+        }
     }
     for (const auto& [name, bytes] :
          {std::pair<std::string, std::string>{"index.html", indexHtml(described)},

@@ -6,6 +6,7 @@
 
 #include "display/ColorScale.h"
 #include "display/Task.h"
+#include "forecast/DayStore.h"
 #include "route/RouteChart.h"
 #include "route/RouteForecast.h"
 
@@ -13,6 +14,13 @@ namespace glidara {
 
 class MapScene;
 class SelectionFlow;
+
+// The map's offset from Zulu as a loaded day tells it, for code that reads a day without
+// adopting its offset into the map's definition as the window does.
+struct DayZuluOffset : DayLoadSteps {
+    std::optional<int> hours;
+    void learnZuluOffset(int h) override { hours = h; }
+};
 
 // The task the route forecast follows: the one drawn on the map, else the program folder's
 // "Task.txt" checked against the map's turnpoints (which may not make a valid task).

@@ -53,7 +53,8 @@ const std::vector<Command>& commands() {
          &runPublish, &reads},
         {"route",
          "route --home DIR --map NAME --date yymmdd [--task TEXT] [--param N] [--threshold V] "
-         "[--out FILE.png]  the forecast along a task, hour by hour, and its chart",
+         "[--out FILE.png] [--units as-delivered|metric|metric-knots]  the forecast along a "
+         "task, hour by hour, and its chart",
          &runRoute, &reads},
         {"turnpoints",
          "turnpoints --home DIR --map NAME [--units as-delivered|metric|metric-knots]  the "

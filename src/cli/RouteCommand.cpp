@@ -21,10 +21,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: glidara-cli route --home DIR --map NAME --date yymmdd [--task TEXT] [--param N] "
-    "[--threshold V] [--out FILE.png]\n";
+    "[--threshold V] [--out FILE.png] [--units as-delivered|metric|metric-knots]\n";
 
 constexpr double kDegrees = 180 / 3.14159265358979323846;
-constexpr int kChartWidth = 1000;
 
 // Figures to a useful precision, as the nearest double to the decimal: the JSON stays readable
 // and small.
@@ -40,26 +39,33 @@ nlohmann::ordered_json number(double value) {
     return value;
 }
 
-// `degrees`: a direction, where what rounds to 360 is north, 0.
-nlohmann::ordered_json valuesJson(const CourseValues& values, bool degrees = false) {
+// A parameter's value as held, in the pilot's units.
+double shown(int parameter, double held, const Units& units) {
+    return rounded(shownValue(parameter, held, units), 2);
+}
+
+// The values of a parameter along the course; a direction's, where what rounds to 360 is north,
+// are 0.
+nlohmann::ordered_json valuesJson(const CourseValues& values, int parameter, const Units& units) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const auto& v : values) {
         if (!v) {
             list.push_back(nullptr);
             continue;
         }
-        const double r = rounded(*v, 2);
-        list.push_back(degrees && r >= 360 ? r - 360 : r);
+        const double r = shown(parameter, *v, units);
+        list.push_back(parameter == WindDirection && r >= 360 ? r - 360 : r);
     }
     return list;
 }
 
-nlohmann::ordered_json pointJson(const RouteForecast& f, const std::optional<CoursePoint>& point) {
+nlohmann::ordered_json pointJson(const RouteForecast& f, const std::optional<CoursePoint>& point,
+                                 const Units& units) {
     if (!point) {
         return nullptr;
     }
     nlohmann::ordered_json json;
-    json["value"] = rounded(point->value, 2);
+    json["value"] = shown(point->parameter, point->value, units);
     json["km"] = rounded(point->km, 2);
     json["near"] = number(f.turnpoints[point->nearItem].number);
     json["nearName"] = f.turnpoints[point->nearItem].name;
@@ -69,7 +75,9 @@ nlohmann::ordered_json pointJson(const RouteForecast& f, const std::optional<Cou
     return json;
 }
 
-nlohmann::ordered_json routeJson(const RouteForecast& f) {
+// `named`: whether the JSON names the unit of every value. Without it the values are those the
+// provider delivers, exactly as they always were.
+nlohmann::ordered_json routeJson(const RouteForecast& f, const Units& units, bool named) {
     nlohmann::ordered_json result;
     result["legs"] = nlohmann::ordered_json::array();
     for (const CourseLeg& leg : f.course.legs) {
@@ -99,20 +107,23 @@ nlohmann::ordered_json routeJson(const RouteForecast& f) {
         for (int p = 1; p <= kParameterCount; ++p) {
             if (hour.holds(p)) {
                 values[std::string(ParmData[static_cast<std::size_t>(p)].code)] =
-                    valuesJson(hour.values[static_cast<std::size_t>(p)], p == WindDirection);
+                    valuesJson(hour.values[static_cast<std::size_t>(p)], p, units);
             }
         }
         h["values"] = values;
-        h["headwind"] = valuesJson(hour.headwind.empty() ? none : hour.headwind);
-        h["crosswind"] = valuesJson(hour.crosswind.empty() ? none : hour.crosswind);
-        h["weakest"] = pointJson(f, hour.weakest);
-        h["lowest"] = pointJson(f, hour.lowest);
-        h["meanHeadwind"] = hour.meanHeadwind
-                                ? nlohmann::ordered_json(rounded(*hour.meanHeadwind, 2))
-                                : nlohmann::ordered_json();
+        h["headwind"] = valuesJson(hour.headwind.empty() ? none : hour.headwind, WindSpeed, units);
+        h["crosswind"] =
+            valuesJson(hour.crosswind.empty() ? none : hour.crosswind, WindSpeed, units);
+        h["weakest"] = pointJson(f, hour.weakest, units);
+        h["lowest"] = pointJson(f, hour.lowest, units);
+        h["meanHeadwind"] =
+            hour.meanHeadwind ? nlohmann::ordered_json(shown(WindSpeed, *hour.meanHeadwind, units))
+                              : nlohmann::ordered_json();
         result["hours"].push_back(h);
     }
-    result["threshold"] = number(f.threshold);
+    result["threshold"] = number(convertsParameter(ThermalStrength, units)
+                                     ? shown(ThermalStrength, f.threshold, units)
+                                     : f.threshold);
     if (f.flyable) {
         result["flyable"] = {{"first", ZuluTimeFromTimeindex(f.flyable->firstSlot).value_or(0)},
                              {"last", ZuluTimeFromTimeindex(f.flyable->lastSlot).value_or(0)},
@@ -120,15 +131,17 @@ nlohmann::ordered_json routeJson(const RouteForecast& f) {
     } else {
         result["flyable"] = nullptr;
     }
+    if (named) {
+        nlohmann::ordered_json names = nlohmann::ordered_json::object();
+        for (const int p : f.heldParameters()) {
+            names[std::string(ParmData[static_cast<std::size_t>(p)].code)] = unitText(p, units);
+        }
+        names["wind"] = unitText(WindSpeed, units);
+        names["km"] = "km";
+        result["units"] = names;
+    }
     return result;
 }
-
-// The map's offset from Zulu as the loaded day tells it; the window adopts it into the map's
-// definition, which this command only reads.
-struct DayOffset : DayLoadSteps {
-    std::optional<int> hours;
-    void learnZuluOffset(int h) override { hours = h; }
-};
 
 // Whether `file` would lie in the program folder, which this command never writes.
 bool insideFolder(const std::filesystem::path& folder, const std::filesystem::path& file) {
@@ -152,6 +165,11 @@ int runRoute(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const auto file = optionValue(args, "--out");
     if (!map || !dateText) {
         err << kUsage;
+        return 2;
+    }
+    const auto units = unitsArgument(args, home);
+    if (!units) {
+        err << "route: --units must be as-delivered, metric or metric-knots\n" << kUsage;
         return 2;
     }
     const auto date = dateArgument(*dateText);
@@ -192,7 +210,9 @@ int runRoute(const std::vector<std::string>& args, std::ostream& out, std::ostre
             << ".ini\" names no provider region (its GetRegion line), so it holds no day\n";
         return 1;
     }
-    DayOffset offset;
+    // The day's offset, which the window adopts into the map's definition that this command
+    // only reads.
+    DayZuluOffset offset;
     if (!scene.loadStoredDay(date->year, date->month, date->day, offset)) {
         err << "route: no stored day " << *dateText << " for the region of " << *map << '\n';
         return 1;
@@ -206,23 +226,27 @@ int runRoute(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "route: " << flow.problem() << '\n';
         return 1;
     }
+    // The threshold is given in the thermal strength's unit shown.
     if (thresholdText) {
-        flow.useThreshold(threshold);
+        flow.useThreshold(heldValue(ThermalStrength, threshold, *units));
     }
     flow.chooseParameter(parameter);
     if (file) {
         const int height = preferredChartHeight(flow.forecast().hours.size());
         QImageCanvas chart;
-        chart.showPicture(RgbPicture(kChartWidth, height));
+        chart.showPicture(RgbPicture(kRouteChartWidth, height));
         const ColorScale& scale = flow.scale();
         drawRouteChart(chart, flow.forecast(),
-                       {flow.parameter(), &scale, std::nullopt, std::nullopt}, kChartWidth, height);
+                       {flow.parameter(), &scale, std::nullopt, std::nullopt}, kRouteChartWidth,
+                       height, *units);
         if (const Status saved = chart.saveImage(*file); !saved.ok()) {
             err << saved.message() << '\n';
             return 1;
         }
     }
-    nlohmann::ordered_json result = routeJson(flow.forecast());
+    nlohmann::ordered_json result =
+        routeJson(flow.forecast(), *units,
+                  optionValue(args, "--units").has_value() || *units != Units::asDelivered());
     if (file) {
         result["out"] = *file;
     }

@@ -33,11 +33,6 @@ std::string numberText(double number) {
     return routeValueText(number);
 }
 
-std::string withUnit(double value, int parameter) {
-    const std::string unit = heldValueUnit(parameter);
-    return routeValueText(value) + (unit.empty() ? "" : " " + unit);
-}
-
 std::string degreesText(double radians, char positive, char negative) {
     char text[32];
     const double degrees = radians * 180 / std::numbers::pi;
@@ -85,6 +80,19 @@ std::string routeValueText(double value) {
         s.resize(s.size() - 2);
     }
     return s == "-0" ? "0" : s;
+}
+
+std::string routeValueText(int parameter, double held, const Units& units, bool withUnit) {
+    std::string text = routeValueText(held);
+    if (convertsParameter(parameter, units)) {
+        const Quantity quantity = quantityOfParameter(parameter);
+        text = roundedText(quantity, units.of(quantity), shownValue(parameter, held, units));
+        if (text == "-0" || text == "-0.0") {
+            text.erase(0, 1);
+        }
+    }
+    const std::string unit = withUnit ? unitText(parameter, units) : std::string();
+    return text + (unit.empty() ? "" : " " + unit);
 }
 
 std::string routeHourText(const RouteHour& hour) {
@@ -143,9 +151,8 @@ std::optional<RouteCell> routeCellAt(const RouteChartLayout& layout, double x, d
                      std::min(column, layout.columnEdges.size() - 2)};
 }
 
-std::string verdictLine(const RouteForecast& f) {
-    const std::string unit = heldValueUnit(ThermalStrength);
-    const std::string threshold = routeValueText(f.threshold) + " " + unit;
+std::string verdictLine(const RouteForecast& f, const Units& units) {
+    const std::string threshold = routeValueText(ThermalStrength, f.threshold, units);
     bool thermals = false;
     for (const RouteHour& hour : f.hours) {
         thermals = thermals || hour.weakest.has_value();
@@ -171,19 +178,20 @@ std::string verdictLine(const RouteForecast& f) {
         }
     }
     const CoursePoint& weak = *weakestHour->weakest;
-    std::string line =
-        "Flyable " + LocalTimeDesc(first->local) + " to " + LocalTimeDesc(last->local) + " (" +
-        std::to_string(first->zulu) + "Z-" + std::to_string(last->zulu) + "Z, " +
-        std::to_string(f.flyable->hours) + (f.flyable->hours == 1 ? " held hour" : " held hours") +
-        "): weakest thermal at least " + threshold + "; weak point " +
-        withUnit(weak.value, ThermalStrength) + " at " + routeValueText(weak.km) + " km";
+    std::string line = "Flyable " + LocalTimeDesc(first->local) + " to " +
+                       LocalTimeDesc(last->local) + " (" + std::to_string(first->zulu) + "Z-" +
+                       std::to_string(last->zulu) + "Z, " + std::to_string(f.flyable->hours) +
+                       (f.flyable->hours == 1 ? " held hour" : " held hours") +
+                       "): weakest thermal at least " + threshold + "; weak point " +
+                       routeValueText(ThermalStrength, weak.value, units) + " at " +
+                       routeValueText(weak.km) + " km";
     if (weak.nearItem < f.turnpoints.size()) {
         line += " near " + turnpointText(f.turnpoints[weak.nearItem]);
     }
     return line + " at " + LocalTimeDesc(weakestHour->local);
 }
 
-std::string hourVerdict(const RouteForecast& f, const RouteHour& hour) {
+std::string hourVerdict(const RouteForecast& f, const RouteHour& hour, const Units& units) {
     std::vector<std::string> parts;
     const auto at = [&](const CoursePoint& p) {
         std::string where = " at " + routeValueText(p.km) + " km";
@@ -193,18 +201,19 @@ std::string hourVerdict(const RouteForecast& f, const RouteHour& hour) {
         return where;
     };
     if (hour.weakest) {
-        parts.push_back("weakest thermal " + withUnit(hour.weakest->value, ThermalStrength) +
+        parts.push_back("weakest thermal " +
+                        routeValueText(ThermalStrength, hour.weakest->value, units) +
                         at(*hour.weakest));
     }
     if (hour.lowest) {
         parts.push_back(
             "lowest " +
             std::string(ParmData[static_cast<std::size_t>(hour.lowest->parameter)].name) + " " +
-            withUnit(hour.lowest->value, hour.lowest->parameter) + at(*hour.lowest));
+            routeValueText(hour.lowest->parameter, hour.lowest->value, units) + at(*hour.lowest));
     }
     if (hour.meanHeadwind) {
         parts.push_back(std::string(*hour.meanHeadwind >= 0 ? "mean headwind " : "mean tailwind ") +
-                        withUnit(std::abs(*hour.meanHeadwind), WindSpeed));
+                        routeValueText(WindSpeed, std::abs(*hour.meanHeadwind), units));
     }
     std::string line;
     for (const std::string& part : parts) {
@@ -216,7 +225,8 @@ std::string hourVerdict(const RouteForecast& f, const RouteHour& hour) {
     return line;
 }
 
-std::vector<std::string> cellDescription(const RouteForecast& f, const RouteCell& cell) {
+std::vector<std::string> cellDescription(const RouteForecast& f, const RouteCell& cell,
+                                         const Units& units) {
     std::vector<std::string> lines;
     if (cell.hour >= f.hours.size() || cell.sample >= f.course.samples.size()) {
         return lines;
@@ -239,7 +249,8 @@ std::vector<std::string> cellDescription(const RouteForecast& f, const RouteCell
         any = true;
         const auto& v = hour.values[static_cast<std::size_t>(p)][cell.sample];
         const std::string name(ParmData[static_cast<std::size_t>(p)].name);
-        lines.push_back(name + ": " + (v ? withUnit(*v, p) : "outside the forecast grid"));
+        lines.push_back(name + ": " +
+                        (v ? routeValueText(p, *v, units) : "outside the forecast grid"));
     }
     if (!any) {
         lines.push_back("Nothing held at this hour");
@@ -247,26 +258,27 @@ std::vector<std::string> cellDescription(const RouteForecast& f, const RouteCell
     if (!hour.headwind.empty() && hour.headwind[cell.sample]) {
         const double head = *hour.headwind[cell.sample];
         const double cross = *hour.crosswind[cell.sample];
-        const std::string unit = heldValueUnit(WindSpeed);
-        lines.push_back((head >= 0 ? "Headwind " : "Tailwind ") + routeValueText(std::abs(head)) +
-                        " " + unit + ", crosswind " + routeValueText(std::abs(cross)) + " " + unit +
+        lines.push_back((head >= 0 ? "Headwind " : "Tailwind ") +
+                        routeValueText(WindSpeed, std::abs(head), units) + ", crosswind " +
+                        routeValueText(WindSpeed, std::abs(cross), units) +
                         (cross > 0   ? " from the right"
                          : cross < 0 ? " from the left"
                                      : ""));
     }
-    if (const std::string verdict = hourVerdict(f, hour); !verdict.empty()) {
+    if (const std::string verdict = hourVerdict(f, hour, units); !verdict.empty()) {
         lines.push_back(verdict);
     }
     return lines;
 }
 
 RouteChartLayout drawRouteChart(Canvas& canvas, const RouteForecast& f,
-                                const RouteChartOptions& options, int width, int height) {
+                                const RouteChartOptions& options, int width, int height,
+                                const Units& units) {
     const RouteChartLayout layout = routeChartLayout(f, width, height);
     canvas.fillRect(0, 0, width, height, kWhite);
-    text(canvas, 6, 4, verdictLine(f), 9, true, f.flyable ? kFlyable : kBlack);
+    text(canvas, 6, 4, verdictLine(f, units), 9, true, f.flyable ? kFlyable : kBlack);
     const int p = options.parameter;
-    const std::string unit = heldValueUnit(p);
+    const std::string unit = unitText(p, units);
     text(canvas, 6, 22,
          std::string(ParmData[static_cast<std::size_t>(std::clamp(p, 0, kParameterCount))].name) +
              (unit.empty() ? "" : " [" + unit + "]") + " along the course, hour by hour",
@@ -298,7 +310,7 @@ RouteChartLayout drawRouteChart(Canvas& canvas, const RouteForecast& f,
         text(canvas, 52, (y1 + y2) / 2 - 7, std::to_string(hour.zulu) + "Z", 8, false, kGrey);
         if (hour.weakest) {
             text(canvas, layout.right + 8, (y1 + y2) / 2 - 7,
-                 "weakest " + withUnit(hour.weakest->value, ThermalStrength) + ", " +
+                 "weakest " + routeValueText(ThermalStrength, hour.weakest->value, units) + ", " +
                      routeValueText(hour.weakest->km) + " km",
                  8, false, hour.weakest->value >= f.threshold ? kFlyable : kBlack);
         }

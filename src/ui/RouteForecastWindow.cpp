@@ -13,6 +13,7 @@
 #include "app/Session.h"
 #include "common/RgbPicture.h"
 #include "display/ScaleEditor.h"
+#include "display/Units.h"
 #include "forecast/Catalogue.h"
 #include "maps/MapViewSettings.h"
 #include "ui/ChildWindow.h"
@@ -28,16 +29,17 @@ RouteChartView::RouteChartView(QWidget* parent) : QWidget(parent) {
 }
 
 void RouteChartView::draw(const RouteFlow& flow, std::optional<RouteCell> selected,
-                          std::optional<int> shownSlot) {
+                          std::optional<int> shownSlot, const Units& units) {
     flow_ = &flow;
     selected_ = selected;
     shownSlot_ = shownSlot;
+    units_ = units;
     const int w = std::max(1, width());
     const int h = std::max(1, height());
     canvas_.showPicture(RgbPicture(w, h));
     const ColorScale& scale = flow.scale();
     layout_ = drawRouteChart(canvas_, flow.forecast(),
-                             {flow.parameter(), &scale, selected, shownSlot}, w, h);
+                             {flow.parameter(), &scale, selected, shownSlot}, w, h, units);
     update();
 }
 
@@ -49,7 +51,7 @@ void RouteChartView::paintEvent(QPaintEvent*) {
 void RouteChartView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (flow_ != nullptr) {
-        draw(*flow_, selected_, shownSlot_);
+        draw(*flow_, selected_, shownSlot_, units_);
     }
 }
 
@@ -92,20 +94,16 @@ void RouteForecastWindow::createControls() {
     parameter_->setToolTip(tr("The parameter the cells are coloured by, with the map's scale"));
     row->addWidget(parameter_);
     row->addSpacing(16);
-    auto* thresholdLabel = new QLabel(this);
-    thresholdLabel->setText(tr("Flyable when the weakest thermal along the task reaches (%1):")
-                                .arg(qs(heldValueUnit(ThermalStrength))));
-    row->addWidget(thresholdLabel);
+    thresholdLabel_ = new QLabel(this);
+    thresholdLabel_->setObjectName("RouteThresholdLabel");
+    row->addWidget(thresholdLabel_);
     threshold_ = new QDoubleSpinBox(this);
     threshold_->setObjectName("RouteThreshold");
-    threshold_->setDecimals(0);
-    threshold_->setRange(-MapViewSettings::kMaxRouteThreshold, MapViewSettings::kMaxRouteThreshold);
-    threshold_->setSingleStep(10);
     threshold_->setKeyboardTracking(false);
     threshold_->setToolTip(
         tr("Kept for this map. The default is where the upper third of the "
            "map's thermal strength scale begins"));
-    thresholdLabel->setBuddy(threshold_);
+    thresholdLabel_->setBuddy(threshold_);
     row->addWidget(threshold_);
     scaleThreshold_ = new QPushButton(tr("From the Scale"), this);
     scaleThreshold_->setObjectName("RouteThresholdFromScale");
@@ -130,8 +128,9 @@ void RouteForecastWindow::createControls() {
         flow_.chooseParameter(parameter_->itemData(index).toInt());
         drawChart();
     });
+    // The threshold is kept in the unit the day holds; the field shows the pilot's.
     connect(threshold_, &QDoubleSpinBox::valueChanged, this, [this](double value) {
-        flow_.keepThreshold(value);
+        flow_.keepThreshold(heldValue(ThermalStrength, value, session_.scene().units()));
         drawChart();
     });
     connect(scaleThreshold_, &QPushButton::clicked, this, [this] {
@@ -181,7 +180,16 @@ void RouteForecastWindow::renderControls() {
         parameter_->addItem(qs(std::string(ParmData[static_cast<std::size_t>(p)].name)), p);
     }
     parameter_->setCurrentIndex(parameter_->findData(flow_.parameter()));
-    threshold_->setValue(flow_.threshold());
+    const Units& units = session_.scene().units();
+    thresholdLabel_->setText(tr("Flyable when the weakest thermal along the task reaches (%1):")
+                                 .arg(qs(unitText(ThermalStrength, units))));
+    // Climbs in m/s or kt are read to a tenth, in fpm to tens.
+    const bool converted = convertsParameter(ThermalStrength, units);
+    threshold_->setDecimals(converted ? 1 : 0);
+    threshold_->setSingleStep(converted ? 0.1 : 10);
+    const double limit = shownValue(ThermalStrength, MapViewSettings::kMaxRouteThreshold, units);
+    threshold_->setRange(-limit, limit);
+    threshold_->setValue(shownValue(ThermalStrength, flow_.threshold(), units));
     scaleThreshold_->setEnabled(session_.scene().routeThreshold().has_value());
     problem_->setText(qs(flow_.problem()));
     problem_->setVisible(!flow_.problem().empty());
@@ -190,7 +198,8 @@ void RouteForecastWindow::renderControls() {
 
 void RouteForecastWindow::drawChart() {
     const int slot = session_.selection().slot();
-    chart_->draw(flow_, selected_, slot > 0 ? std::optional(slot) : std::nullopt);
+    chart_->draw(flow_, selected_, slot > 0 ? std::optional(slot) : std::nullopt,
+                 session_.scene().units());
 }
 
 void RouteForecastWindow::describe(std::optional<RouteCell> cell) {
@@ -199,7 +208,8 @@ void RouteForecastWindow::describe(std::optional<RouteCell> cell) {
         return;
     }
     QStringList lines;
-    for (const std::string& line : cellDescription(flow_.forecast(), *cell)) {
+    for (const std::string& line :
+         cellDescription(flow_.forecast(), *cell, session_.scene().units())) {
         lines << qs(line);
     }
     cell_->setText(lines.join(QStringLiteral("  \u00B7  ")));

@@ -24,9 +24,9 @@ class RouteChartView : public QWidget {
   public:
     explicit RouteChartView(QWidget* parent = nullptr);
 
-    // Draws the chart afresh at the widget's size.
+    // Draws the chart afresh at the widget's size, its texts in `units`.
     void draw(const RouteFlow& flow, std::optional<RouteCell> selected,
-              std::optional<int> shownSlot);
+              std::optional<int> shownSlot, const Units& units);
     const RouteChartLayout& chartLayout() const { return layout_; }
 
   Q_SIGNALS:
@@ -46,6 +46,7 @@ class RouteChartView : public QWidget {
     const RouteFlow* flow_ = nullptr;
     std::optional<RouteCell> selected_;
     std::optional<int> shownSlot_;
+    Units units_;
 };
 
 // "Route Forecast": the forecast along the current task, hour by hour, for the day the map
@@ -74,6 +75,7 @@ class RouteForecastWindow : public QWidget {
     RouteFlow flow_;
     std::optional<RouteCell> selected_;
     QComboBox* parameter_ = nullptr;
+    QLabel* thresholdLabel_ = nullptr;
     QDoubleSpinBox* threshold_ = nullptr;
     QPushButton* scaleThreshold_ = nullptr;
     QLabel* problem_ = nullptr;

@@ -16,6 +16,7 @@
 #include "display/ScaleLegend.h"
 #include "display/Task.h"
 #include "display/qt/QImagePictureMaker.h"
+#include "route/RouteChart.h"
 
 namespace glidara {
 namespace {
@@ -129,6 +130,7 @@ TEST(PublishDay, EveryFileDayJsonNamesExistsAndOnlyHeldHoursAreListed) {
     EXPECT_EQ(wfpm["summary"].get<std::string>().rfind("Best Thermal Strength of the day", 0), 0U);
     EXPECT_EQ(wfpm["best"]["hour"], 19);
     EXPECT_EQ(day["task"], nullptr);
+    EXPECT_EQ(day["extras"], nlohmann::json::array()) << "no route chart without a task";
     EXPECT_EQ(day["date"], "2026-07-04");
 
     // The page lists every picture for readers without JavaScript and carries the same data.
@@ -161,6 +163,40 @@ TEST(PublishDay, PicturesAreThoseRenderDraws) {
               0.002);
 }
 
+// With a task on the map's turnpoints the page shows the route chart of thermal strength, drawn
+// as the route command draws it, in the page's units; a task that is not valid gives none.
+TEST(PublishDay, ATaskBringsTheRouteChartInThePagesUnits) {
+    PublishFixture f;
+    ASSERT_TRUE(writeTaskFile(f.home, "1-5,3-3,7-3,1-1").ok());
+    const Result<PublishReport> report = f.publish();
+    ASSERT_TRUE(report.ok()) << report.status().message();
+    const nlohmann::json day = f.day();
+    ASSERT_EQ(day["extras"].size(), 1U);
+    EXPECT_EQ(day["extras"][0]["file"], "route.png");
+    EXPECT_FALSE(day["extras"][0]["caption"].get<std::string>().empty());
+    EXPECT_TRUE(std::count(report->files.begin(), report->files.end(), "route.png"));
+    const QImage delivered(QString::fromStdString((f.site / "route.png").string()));
+    EXPECT_EQ(delivered.width(), kRouteChartWidth);
+    EXPECT_EQ(delivered.height(), preferredChartHeight(3));
+    const std::string page = readWholeFile(f.site / "index.html").value_or("");
+    EXPECT_NE(page.find("<a href=\"route.png\">"), std::string::npos);
+
+    // In metric only the texts differ: the cells keep their colours.
+    f.request.units = Units::metric();
+    ASSERT_TRUE(f.publish().ok());
+    const QImage metric(QString::fromStdString((f.site / "route.png").string()));
+    ASSERT_EQ(metric.size(), delivered.size());
+    const double share = differingShare(metric.convertToFormat(QImage::Format_RGB32),
+                                        delivered.convertToFormat(QImage::Format_RGB32), 24);
+    EXPECT_GT(share, 0.0);
+    EXPECT_LT(share, 0.05);
+
+    ASSERT_TRUE(writeTaskFile(f.home, "1-5,99-3").ok());
+    ASSERT_TRUE(f.publish().ok());
+    EXPECT_EQ(f.day()["extras"], nlohmann::json::array());
+    EXPECT_FALSE(fs::exists(f.site / "route.png"));
+}
+
 TEST(PublishDay, PicturesDrawnOnManyThreadsAreThoseOfOne) {
     PublishFixture f;
     f.request.threads = 1;
@@ -183,10 +219,11 @@ TEST(PublishDay, ASecondPublishReplacesTheSiteWhole) {
     f.request.title = "Club <forecast>";
     const Result<PublishReport> second = f.publish();
     ASSERT_TRUE(second.ok()) << second.status().message();
-    EXPECT_EQ(f.filesInSite(), (std::set<std::string>{
-                                   "index.html", "day.json", "style.css", "script.js",
-                                   "wfpm-17z.png", "wfpm-17z-legend.png", "wfpm-18z.png",
-                                   "wfpm-18z-legend.png", "wfpm-19z.png", "wfpm-19z-legend.png"}));
+    EXPECT_EQ(
+        f.filesInSite(),
+        (std::set<std::string>{"index.html", "day.json", "style.css", "script.js", "wfpm-17z.png",
+                               "wfpm-17z-legend.png", "wfpm-18z.png", "wfpm-18z-legend.png",
+                               "wfpm-19z.png", "wfpm-19z-legend.png", "route.png"}));
     const nlohmann::json day = f.day();
     EXPECT_EQ(day["parameters"].size(), 1U);
     EXPECT_EQ(day["task"]["text"], "1-5,3-3,7-3,1-1");

@@ -599,6 +599,89 @@ TEST(Cli, RouteForecastsAlongTheTaskAndWritesNothingInTheProgramFolder) {
     EXPECT_EQ(folderBytes(home), before);
 }
 
+// The route's values in the chosen units, with the unit of each named; distances stay in km.
+TEST(Cli, RouteGivesValuesInTheChosenUnits) {
+    test::TempFolder temp;
+    const auto home = temp / "home";
+    ASSERT_TRUE(prepareAsFirstStart(home, GLIDARA_DATA_DIR).ok());
+    ASSERT_TRUE(test::writeFixtureDay(home));
+    ASSERT_TRUE(writeTaskFile(home, "1-5,3-3,7-3,1-1").ok());
+    const auto route = [&](std::vector<std::string> more) {
+        std::vector<std::string> args{"route",   "--home", home.string(), "--map",
+                                      "Mifflin", "--date", "260704"};
+        args.insert(args.end(), more.begin(), more.end());
+        const CliRun r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return nlohmann::ordered_json::parse(r.out.empty() ? "null" : r.out);
+    };
+    const auto delivered = route({});
+    EXPECT_FALSE(delivered.contains("units"));
+    const double fpm = 0.3048 / 60;
+    const double kt = 1852.0 / 3600;
+    const struct {
+        const char* units;
+        double climb;  // one held fpm in the unit shown
+        double wind;   // one held kt
+        nlohmann::json names;
+    } cases[] = {
+        {"as-delivered", 1, 1,
+         R"({"wfpm": "fpm", "blwindkt": "kt", "blwinddeg": "degTrue", "zsfclclft": "ftMSL",
+             "wind": "kt", "km": "km"})"_json},
+        {"metric", fpm, 3.6 * kt,
+         R"({"wfpm": "m/s", "blwindkt": "km/h", "blwinddeg": "degTrue", "zsfclclft": "mMSL",
+             "wind": "km/h", "km": "km"})"_json},
+        {"metric-knots", fpm / kt, 1,
+         R"({"wfpm": "kt", "blwindkt": "kt", "blwinddeg": "degTrue", "zsfclclft": "mMSL",
+             "wind": "kt", "km": "km"})"_json},
+    };
+    for (const auto& c : cases) {
+        const auto json = route({"--units", c.units});
+        EXPECT_EQ(nlohmann::json(json["units"]), c.names) << c.units;
+        EXPECT_EQ(json["legs"], delivered["legs"]) << c.units;
+        EXPECT_EQ(json["samples"], delivered["samples"]) << c.units;
+        EXPECT_EQ(json["flyable"], delivered["flyable"]) << c.units;
+        EXPECT_NEAR(json["threshold"].get<double>(), delivered["threshold"].get<double>() * c.climb,
+                    0.01)
+            << c.units;
+        for (std::size_t h = 0; h < json["hours"].size(); ++h) {
+            const auto& hour = json["hours"][h];
+            const auto& held = delivered["hours"][h];
+            const auto& weakest = hour["weakest"];
+            EXPECT_NEAR(weakest["value"].get<double>(),
+                        held["weakest"]["value"].get<double>() * c.climb, 0.01);
+            EXPECT_EQ(weakest["km"], held["weakest"]["km"]);
+            for (std::size_t s = 0; s < hour["values"]["wfpm"].size(); ++s) {
+                EXPECT_NEAR(hour["values"]["wfpm"][s].get<double>(),
+                            held["values"]["wfpm"][s].get<double>() * c.climb, 0.01)
+                    << c.units << " " << h << " " << s;
+                if (held["headwind"][s].is_number()) {
+                    EXPECT_NEAR(hour["headwind"][s].get<double>(),
+                                held["headwind"][s].get<double>() * c.wind, 0.02);
+                    EXPECT_NEAR(hour["crosswind"][s].get<double>(),
+                                held["crosswind"][s].get<double>() * c.wind, 0.02);
+                    EXPECT_EQ(hour["values"]["blwinddeg"][s], held["values"]["blwinddeg"][s]);
+                }
+            }
+        }
+    }
+    // 400 fpm is 2.0 m/s (2.032); a threshold is typed in the unit shown.
+    const auto metric = route({"--units", "metric", "--threshold", "2.032"});
+    EXPECT_EQ(metric["threshold"], 2.03);
+    EXPECT_EQ(metric["flyable"], route({"--threshold", "400"})["flyable"]);
+
+    // The folder's setting is the default; an unknown unit is refused with the usage.
+    Settings settings;
+    settings.currentMap = "Mifflin";
+    settings.units = Units::metric();
+    ASSERT_TRUE(SaveSettings(home, settings).ok());
+    EXPECT_EQ(route({})["units"]["wfpm"], "m/s");
+    EXPECT_FALSE(route({"--units", "as-delivered"})["hours"][1]["values"]["wfpm"].empty());
+    const CliRun wrong = run({"route", "--home", home.string(), "--map", "Mifflin", "--date",
+                              "260704", "--units", "imperial"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("metric-knots"), std::string::npos);
+}
+
 // Every value names its unit: "--units" chooses, else the program folder's setting; the
 // legs stay in kilometres.
 TEST(Cli, RenderTaskAndTurnpointsGiveValuesInTheChosenUnits) {

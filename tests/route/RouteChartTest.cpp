@@ -103,6 +103,61 @@ TEST_F(RouteChartTest, ACellDescribesItsPlaceHourValuesAndWindAlongTheLeg) {
     EXPECT_EQ(lines.back(), "Weakest thermal 402 fpm at 44.5 km near 2 SOUTH; mean headwind 0 kt");
 }
 
+// Every value the chart, its hover text and its verdict show is in the pilot's units; as
+// delivered they are the texts above.
+TEST_F(RouteChartTest, TheTextsShowValuesInThePilotsUnits) {
+    const struct {
+        const char* name;
+        Units units;
+        const char* verdict;
+        std::vector<std::string> cell;  // lines 2 and 3, the wind, the hour's verdict
+    } cases[] = {
+        {"metric",
+         Units::metric(),
+         "Flyable Noon to 1:00p (17Z-18Z, 2 held hours): weakest thermal at least 2.0 m/s; weak "
+         "point 2.0 m/s at 44.5 km near 2 SOUTH at Noon",
+         {"Thermal Strength: 2.1 m/s", "Wind Speed: 19 km/h",
+          "Headwind 0 km/h, crosswind 19 km/h from the left",
+          "Weakest thermal 2.0 m/s at 44.5 km near 2 SOUTH; mean headwind 0 km/h"}},
+        {"metric with knots",
+         Units::metricKnots(),
+         "Flyable Noon to 1:00p (17Z-18Z, 2 held hours): weakest thermal at least 3.9 kt; weak "
+         "point 4.0 kt at 44.5 km near 2 SOUTH at Noon",
+         {"Thermal Strength: 4.0 kt", "Wind Speed: 10 kt",
+          "Headwind 0 kt, crosswind 10 kt from the left",
+          "Weakest thermal 4.0 kt at 44.5 km near 2 SOUTH; mean headwind 0 kt"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(verdictLine(forecast, c.units), c.verdict) << c.name;
+        const auto lines = cellDescription(forecast, RouteCell{1, 0}, c.units);
+        ASSERT_GE(lines.size(), 5u) << c.name;
+        EXPECT_EQ(
+            (std::vector<std::string>{lines[2], lines[3], lines[lines.size() - 2], lines.back()}),
+            c.cell)
+            << c.name;
+
+        // The chart draws that verdict, the parameter's unit and each hour's weakest thermal.
+        RecordingCanvas canvas(800, 300);
+        drawRouteChart(canvas, forecast, {ThermalStrength, &scale, std::nullopt, std::nullopt}, 800,
+                       300, c.units);
+        std::vector<std::string> texts;
+        for (const auto& item : canvas.itemsOf(RecordingCanvas::Kind::Text)) {
+            texts.push_back(item.text);
+        }
+        const std::string unit = unitText(ThermalStrength, c.units);
+        for (const std::string& s :
+             {std::string(c.verdict),
+              "Thermal Strength [" + unit + "] along the course, hour by hour",
+              "weakest " + routeValueText(ThermalStrength, 402, c.units) + ", 44.5 km"}) {
+            EXPECT_NE(std::find(texts.begin(), texts.end(), s), texts.end()) << c.name << ": " << s;
+        }
+    }
+    // A converted value keeps its sign; an unconverted one reads as it always did.
+    EXPECT_EQ(routeValueText(ThermalStrength, -100, Units::metric()), "-0.5 m/s");
+    EXPECT_EQ(routeValueText(WindSpeed, 0.1, Units::metric(), false), "0");
+    EXPECT_EQ(routeValueText(WindDirection, 350, Units::metric()), "350 degTrue");
+}
+
 TEST_F(RouteChartTest, WithoutAWindowTheVerdictSaysWhy) {
     judgeRoute(forecast, 900);
     EXPECT_EQ(verdictLine(forecast),

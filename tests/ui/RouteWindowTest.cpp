@@ -31,6 +31,7 @@ class RouteWindowTest : public test::FixtureWindowTest {
     void cleanup();
     void aClickOnACellShowsItsHourAndRingsItsPoint();
     void theWindowFollowsTheTaskAndKeepsThePilotsThreshold();
+    void inMetricTheThresholdAndTheValuesAreInMetresPerSecond();
     void fromAFirstStartItAsksForATaskThenForecastsTheSampleDay();
 
   private:
@@ -126,6 +127,40 @@ void RouteWindowTest::theWindowFollowsTheTaskAndKeepsThePilotsThreshold() {
     QCOMPARE(route->flow().forecast().flyable->hours, 3);
     QCOMPARE(session_->scene().routeThreshold(), std::optional<double>(100));
     QVERIFY(dir_->read("Mifflin.view").find("RouteThreshold = 100") != std::string::npos);
+}
+
+void RouteWindowTest::inMetricTheThresholdAndTheValuesAreInMetresPerSecond() {
+    session_->setUnits(Units::metric());
+    window_->render();
+    RouteForecastWindow* route = open();
+    QVERIFY(route != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(route));
+    QVERIFY(route->findChild<QLabel*>("RouteThresholdLabel")->text().contains("(m/s)"));
+    auto* threshold = route->findChild<QDoubleSpinBox*>("RouteThreshold");
+    QCOMPARE(threshold->decimals(), 1);
+    const double shown =
+        shownValue(ThermalStrength, route->flow().defaultThreshold(), Units::metric());
+    QVERIFY2(std::abs(threshold->value() - shown) <= 0.05, qPrintable(threshold->text()));
+
+    // Typed in m/s, kept in the unit the day holds.
+    threshold->setFocus();
+    threshold->selectAll();
+    QTest::keyClicks(threshold, "2.5");
+    QTest::keyClick(threshold, Qt::Key_Return);
+    QVERIFY(session_->scene().routeThreshold().has_value());
+    QVERIFY(std::abs(*session_->scene().routeThreshold() - 2.5 / 0.00508) < 1e-6);
+    QCOMPARE(threshold->value(), 2.5);
+
+    // The pointer over a cell tells its values in m/s.
+    auto* chart = route->findChild<RouteChartView*>("RouteChart");
+    const RouteForecast& f = route->flow().forecast();
+    const QPoint at = cellCentre(*chart, RouteCell{1, f.course.samples.size() / 2});
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), chart->mapToGlobal(QPointF(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(chart, &move);
+    const QString told = route->findChild<QLabel*>("RouteCell")->text();
+    QVERIFY2(told.contains(" m/s") && !told.contains("fpm") && told.contains("km/h"),
+             qPrintable(told));
 }
 
 void RouteWindowTest::fromAFirstStartItAsksForATaskThenForecastsTheSampleDay() {

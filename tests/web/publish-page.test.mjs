@@ -4,7 +4,7 @@
 // Nothing but 127.0.0.1 is ever contacted: the browser's requests elsewhere are aborted and its
 // host resolver knows no other name.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
@@ -33,12 +33,17 @@ const home = join(work, 'home');
 const site = join(work, 'site');
 execFileSync(cli, ['account', '--home', home, '--user', 'demo', '--password-file', '-'],
   { input: 'demo\n', stdio: ['pipe', 'ignore', 'inherit'] });
+// The pilot's task on the sample map's turnpoints, as "Edit Task" keeps it: the page shows its
+// route chart.
+writeFileSync(join(home, 'Task.txt'), '1-5,3-3,7-3,1-1\r\n');
 const published = JSON.parse(execFileSync(cli,
   ['publish', '--home', home, '--map', 'Mifflin', '--date', '260620', '--out', site],
   { encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit'] }));
 const day = JSON.parse(readFileSync(join(site, 'day.json'), 'utf8'));
 check(published.pictures === day.pictures.length && day.pictures.length > 2,
   'the site holds the day\'s pictures');
+check(day.extras.length === 1 && day.extras[0].file === 'route.png',
+  'the route chart along the task is listed: ' + JSON.stringify(day.extras));
 
 // A static server of the site's folder alone.
 const types = { '.html': 'text/html; charset=utf-8', '.css': 'text/css', '.png': 'image/png',
@@ -189,6 +194,21 @@ try {
   check(fit.picture.left >= 0 && fit.picture.right <= fit.width && fit.picture.width >= 300,
     'the picture fits the phone\'s width: ' + JSON.stringify(fit.picture));
   check(fit.legend.right <= fit.width, 'the legend fits too');
+  // The route chart below the legend, loaded and within the width.
+  await page.waitForFunction(() => {
+    const image = document.querySelector('#extras img');
+    return image && image.complete && image.naturalWidth > 0;
+  });
+  const chart = await page.evaluate(() => {
+    const image = document.querySelector('#extras img');
+    return image && { src: image.getAttribute('src'), loaded: image.complete &&
+      image.naturalWidth > 0, right: image.getBoundingClientRect().right,
+      top: image.getBoundingClientRect().top,
+      legendBottom: document.getElementById('legend').getBoundingClientRect().bottom };
+  });
+  check(chart && chart.src === 'route.png' && chart.loaded && chart.right <= fit.width &&
+    chart.top >= chart.legendBottom, 'the route chart is shown below the legend: ' +
+    JSON.stringify(chart));
   // A swipe to the left on the picture shows the next hour.
   const touch = await context.newCDPSession(page);
   await touch.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });

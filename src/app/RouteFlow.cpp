@@ -1,6 +1,7 @@
 #include "app/RouteFlow.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "app/MapScene.h"
 #include "app/SelectionFlow.h"
@@ -26,10 +27,12 @@ ScaleDefinition routeScheme(MapScene& scene, const std::filesystem::path& progra
         return schemes.scale().definition();
     }
     // The delivered defaults stand in for a row never filled in, as they do on the map.
-    ScaleTable defaults;
-    (void)readScaleFile(findNoCase(programFolder, "default scales.sca"), defaults);
+    // Made on the heap: clang 14 crashes compiling a ScaleTable (16 rows of 18 strings) made on
+    // the stack here.
+    const auto defaults = std::make_unique<ScaleTable>();
+    static_cast<void>(readScaleFile(findNoCase(programFolder, "default scales.sca"), *defaults));
     const auto p = static_cast<std::size_t>(parameter);
-    return schemeInUse(schemes.table().rows[p], defaults.rows[p]);
+    return schemeInUse(schemes.table().rows[p], defaults->rows[p]);
 }
 
 RouteFlow::RouteFlow(MapScene& scene, std::filesystem::path programFolder)

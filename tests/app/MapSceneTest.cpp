@@ -342,7 +342,9 @@ TEST_F(MapSceneTest, MetricUnitsChangeTheCircleTextsAndNothingElse) {
     EXPECT_GT(texts, 10);
 
     // The readout and the panel follow; back to "As delivered" gives the first drawing again.
-    const auto& circle = canvas.itemsOf(Kind::Circle).front();
+    // A data circle in the middle of the map (the first ones may lie beyond the picture's edge).
+    const auto circles = canvas.itemsOf(Kind::Circle);
+    const auto circle = circles[circles.size() / 2];
     const auto readout = scene.readoutAt(circle.x1, circle.y1);
     ASSERT_TRUE(readout);
     EXPECT_TRUE(readout->shown.text.ends_with(" m/s")) << readout->shown.text;

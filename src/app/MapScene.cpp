@@ -91,6 +91,23 @@ Status MapScene::loadGrid() {
     return loadGridTable(findNoCase(folder_, "RUC20.bin"), grid_);
 }
 
+Status MapScene::loadWholeMap(const std::string& name) {
+    if (Status grid = loadGrid(); !grid.ok()) {
+        return grid;
+    }
+    PictureSize picture;
+    if (Status size = loadmap(folder_, name, picture); !size.ok()) {
+        return size;
+    }
+    WindowGeometry window;
+    window.innerWidth = window.outerWidth = picture.width;
+    window.innerHeight = window.outerHeight = picture.height;
+    if (!loadMap(name, window, PicturePlacement{})) {
+        return Status::invalid("The map \"" + name + "\" could not be shown.");
+    }
+    return Status::success();
+}
+
 bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
                        std::optional<PicturePlacement> placement) {
     mapName_ = name;

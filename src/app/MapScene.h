@@ -45,6 +45,11 @@ class MapScene {
     // Reads the map's definition, picture, colour scales and turnpoints, places the picture in
     // the window (where the definition puts it, unless a place is given) and draws the
     // turnpoints. False when the map cannot be shown with a plot (the user has been told).
+    // How the commands that draw without a window load a map: the grid table, then the map in a
+    // window exactly the size of its picture, which then shows the whole picture. The failure
+    // names what could not be read (for a map that cannot be shown, the user has been told why
+    // as well).
+    Status loadWholeMap(const std::string& name);
     bool loadMap(const std::string& name, const WindowGeometry& window,
                  std::optional<PicturePlacement> placement = std::nullopt);
     // Shows a picture alone, centred in the window: a new map's picture while it is made into a

@@ -152,19 +152,8 @@ Status failureOf(const ScriptedDialogs& dialogs, const std::string& fallback) {
 Status loadScene(MapScene& scene, const ScriptedDialogs& dialogs, const PublishRequest& request,
                  DayLoadSteps& steps) {
     scene.setUnits(request.units);
-    if (Status grid = scene.loadGrid(); !grid.ok()) {
-        return grid;
-    }
-    PictureSize picture;
-    if (Status size = loadmap(request.programFolder, request.map, picture); !size.ok()) {
-        return size;
-    }
-    // Headless, the window shows the whole picture and nothing else.
-    WindowGeometry window;
-    window.innerWidth = window.outerWidth = picture.width;
-    window.innerHeight = window.outerHeight = picture.height;
-    if (!scene.loadMap(request.map, window, PicturePlacement{})) {
-        return failureOf(dialogs, "The map \"" + request.map + "\" could not be shown.");
+    if (Status loaded = scene.loadWholeMap(request.map); !loaded.ok()) {
+        return loaded.kind() == StatusKind::Invalid ? failureOf(dialogs, loaded.message()) : loaded;
     }
     if (!scene.definition().regionIndex) {
         return Status::invalid("The map definition \"" + request.map +

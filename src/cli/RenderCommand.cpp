@@ -57,20 +57,8 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     ConsoleDialogs dialogs(err);
     QImageCanvas canvas;
     MapScene scene(home, canvas, dialogs);
-    if (const Status grid = scene.loadGrid(); !grid.ok()) {
-        err << grid.message() << '\n';
-        return 1;
-    }
-    // Headless, the window shows the whole picture and nothing else.
-    PictureSize picture;
-    if (const Status size = loadmap(home, *map, picture); !size.ok()) {
-        err << size.message() << '\n';
-        return 1;
-    }
-    WindowGeometry window;
-    window.innerWidth = window.outerWidth = picture.width;
-    window.innerHeight = window.outerHeight = picture.height;
-    if (!scene.loadMap(*map, window, PicturePlacement{})) {
+    if (const Status loaded = scene.loadWholeMap(*map); !loaded.ok()) {
+        err << loaded.message() << '\n';
         return 1;
     }
     const int year = 2000 + std::stoi(date->substr(0, 2));

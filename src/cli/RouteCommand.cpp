@@ -190,19 +190,8 @@ int runRoute(const std::vector<std::string>& args, std::ostream& out, std::ostre
     ConsoleDialogs dialogs(err);
     QImageCanvas mapCanvas;
     MapScene scene(home, mapCanvas, dialogs);
-    if (const Status grid = scene.loadGrid(); !grid.ok()) {
-        err << grid.message() << '\n';
-        return 1;
-    }
-    PictureSize picture;
-    if (const Status size = loadmap(home, *map, picture); !size.ok()) {
-        err << size.message() << '\n';
-        return 1;
-    }
-    WindowGeometry window;
-    window.innerWidth = window.outerWidth = picture.width;
-    window.innerHeight = window.outerHeight = picture.height;
-    if (!scene.loadMap(*map, window, PicturePlacement{})) {
+    if (const Status loaded = scene.loadWholeMap(*map); !loaded.ok()) {
+        err << loaded.message() << '\n';
         return 1;
     }
     if (!scene.definition().regionIndex) {

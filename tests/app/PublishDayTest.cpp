@@ -8,6 +8,7 @@
 #include <set>
 
 #include "FixtureDay.h"
+#include "PictureCompare.h"
 #include "TempFolder.h"
 #include "app/PublishDay.h"
 #include "app/SampleMap.h"
@@ -73,22 +74,7 @@ struct PublishFixture {
     PublishRequest request;
 };
 
-// The share of pixels whose channels differ by more than `tolerance`.
-double differingShare(const QImage& a, const QImage& b, int tolerance) {
-    long differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > tolerance ||
-                std::abs(qGreen(p) - qGreen(q)) > tolerance ||
-                std::abs(qBlue(p) - qBlue(q)) > tolerance) {
-                ++differing;
-            }
-        }
-    }
-    return static_cast<double>(differing) / (static_cast<double>(a.width()) * a.height());
-}
+using test::differingShare;
 
 TEST(PublishDay, EveryFileDayJsonNamesExistsAndOnlyHeldHoursAreListed) {
     PublishFixture f;

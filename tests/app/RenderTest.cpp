@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "FixtureDay.h"
+#include "PictureCompare.h"
 #include "TempFolder.h"
 #include "app/MapScene.h"
 #include "common/ProgramFolder.h"
@@ -19,22 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The share of pixels whose channels differ by more than `tolerance`.
-double differingShare(const QImage& a, const QImage& b, int tolerance) {
-    long differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > tolerance ||
-                std::abs(qGreen(p) - qGreen(q)) > tolerance ||
-                std::abs(qBlue(p) - qBlue(q)) > tolerance) {
-                ++differing;
-            }
-        }
-    }
-    return static_cast<double>(differing) / (static_cast<double>(a.width()) * a.height());
-}
+using test::differingShare;
 
 // The fixture day's thermal strength drawn on the sample map, as the window draws it.
 struct FixturePlot {

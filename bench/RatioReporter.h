@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 // Shows the usual table and keeps each benchmark's time per iteration, so a program can print
 // the ratio of two of them measured in the same run.
@@ -41,4 +42,17 @@ inline int runWithRatios(int argc, char** argv, RatioReporter& reporter) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
+}
+
+// The same, each benchmark run `repetitions` times and reported by its aggregates only, so that
+// a program can compare medians ("<name>_median"): drawing times on a shared machine swing from
+// run to run.
+inline int runWithMedians(int argc, char** argv, int repetitions, RatioReporter& reporter) {
+    std::vector<std::string> added = {"--benchmark_repetitions=" + std::to_string(repetitions),
+                                      "--benchmark_report_aggregates_only=true"};
+    std::vector<char*> args(argv, argv + argc);
+    for (std::string& arg : added) {
+        args.push_back(arg.data());
+    }
+    return runWithRatios(static_cast<int>(args.size()), args.data(), reporter);
 }

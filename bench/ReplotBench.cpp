@@ -225,15 +225,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication app(argc, argv);
-    // Drawing times on a shared machine swing from run to run: compare medians of several runs.
-    std::vector<char*> args(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=9";
-    char aggregates[] = "--benchmark_report_aggregates_only=true";
-    args.push_back(repetitions);
-    args.push_back(aggregates);
-    int count = static_cast<int>(args.size());
     RatioReporter reporter;
-    runWithRatios(count, args.data(), reporter);
+    runWithMedians(argc, argv, 9, reporter);
     std::printf(
         "replot of %d points (median): %.2f ms (goal <= 5 ms); bare QPainter loop: %.2f ms\n",
         81 * 67, reporter.time("BM_Replot_median"), reporter.time("BM_BareQPainter_median"));

@@ -110,14 +110,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication app(argc, argv);
-    std::vector<char*> args(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=5";
-    char aggregates[] = "--benchmark_report_aggregates_only=true";
-    args.push_back(repetitions);
-    args.push_back(aggregates);
-    int count = static_cast<int>(args.size());
     RatioReporter reporter;
-    runWithRatios(count, args.data(), reporter);
+    runWithMedians(argc, argv, 5, reporter);
     const FullDay& d = fullDay();
     const RouteForecast f = forecastAlongCourse(d.task, d.table, d.day, d.grid, -4);
     std::printf("a %.0f km task, %zu samples, %zu hours of %zu parameters\n", f.course.totalKm,

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/DateFlow.h"
+#include "app/MdsConversion.h"
+#include "app/ParameterTimeLists.h"
+#include "app/SelectedDate.h"
 #include "app/SelectionBar.h"
 #include "app/Settings.h"
 #include "forecast/DayStore.h"
@@ -19,42 +23,6 @@ class Dialogs;
 class MapScene;
 class StatusGrid;
 struct RunFlags;
-
-// Date fields of a date list entry or of "Today"/"Yesterday".
-struct ListDate {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int weekday = 0;
-};
-
-// The selected date as a value: "Today" and "Yesterday" follow the clock; a day picked from
-// the stored days keeps its list entry (as shown) and the date it names.
-struct SelectedDate {
-    enum class Kind { None, Today, Yesterday, Stored };
-    Kind kind = Kind::None;
-    std::string entry;  // a stored day's list entry ("Tue_Mar_30_2004*")
-    ListDate stored;    // the date of that entry
-
-    // The date a list entry names: "Today", "Yesterday", a stored day, or none ("").
-    static SelectedDate ofEntry(const std::string& entry);
-    bool chosen() const { return kind != Kind::None; }
-    bool followsClock() const { return kind == Kind::Today || kind == Kind::Yesterday; }
-    // The date label: "Today", "Yesterday", the entry, or empty.
-    std::string label() const;
-};
-
-// The text of a date list entry for a store name ("NE_040330_Tue_Mar_30_93C_77R.blp" gives
-// "Tue_Mar_30_2004"); empty for a name that is not a store of the program.
-std::string dateEntryOfStore(const std::string& storeName);
-
-// The date of a date list entry ("Mon_Mar_15_2010" with or without a trailing "*").
-ListDate dateOfEntry(const std::string& entry);
-
-// How a change of date treats the retrieval: offered with a question when a better forecast is
-// due; not offered (a run has just ended); or not offered and nothing shown (after a run started
-// by auto-retrieve).
-enum class DateChange { Offer, NoOffer, Quiet };
 
 // The choice of map, date, parameter and time and what each change reloads: the map and its
 // picture, the day's store, the lists of what the day holds, and the plot.
@@ -71,19 +39,19 @@ class SelectionFlow : public DayLoadSteps {
     void setWindow(const WindowGeometry& window);
 
     const SelectionBar& bar() const { return bar_; }
-    int slot() const { return slot_; }
-    const ListDate& date() const { return date_; }
-    const SelectedDate& selectedDate() const { return selected_; }
-    bool dayNotStored() const { return dayNotStored_; }
+    int slot() const { return lists_.slot(); }
+    const ListDate& date() const { return dates_.date(); }
+    const SelectedDate& selectedDate() const { return dates_.selectedDate(); }
+    bool dayNotStored() const { return dates_.dayNotStored(); }
     // The delivered sample day is the day shown: nothing is ever fetched into it.
-    bool showsSampleDay() const;
+    bool showsSampleDay() const { return dates_.showsSampleDay(); }
 
     // The map list: every "*.bmp" of the program folder with a ".ini" beside it; a new map
     // described by a ".mds" is converted first and becomes the current map.
     void SetMapCombo();
     // True once after a conversion asked for the window to be maximised while it shows the new
     // map's picture and asks its questions.
-    bool takeMaximiseRequest();
+    bool takeMaximiseRequest() { return mds_.takeMaximiseRequest(); }
     // Shows a map in the map label, which loads it with today's data.
     void showMap(const std::string& name);
     // A map or date chosen from its list: it is loaded when the label changes; choosing what
@@ -104,8 +72,8 @@ class SelectionFlow : public DayLoadSteps {
     void PrevTime();
     void NextTime();
     // The hours the time list holds, and the index of the one shown, for the hour slider.
-    std::size_t heldHourCount() const { return slots_.size(); }
-    std::optional<std::size_t> shownHourIndex() const;
+    std::size_t heldHourCount() const { return lists_.heldHourCount(); }
+    std::optional<std::size_t> shownHourIndex() const { return lists_.shownHourIndex(); }
     // The slider chose the held hour `index`: as if chosen from the time list.
     void chooseHeldHour(std::size_t index);
     // One step of the animation: the next held hour, after the last the first. It only draws:
@@ -127,9 +95,9 @@ class SelectionFlow : public DayLoadSteps {
     // The progress box alone, leaving the controls as they are.
     void showWait(bool shown);
 
-    void FillDateList();
-    void DateFromDateCombo();
-    void SeeDate_Change(DateChange change = DateChange::Offer);
+    void FillDateList() { dates_.fillDateList(); }
+    void DateFromDateCombo() { dates_.resolveDate(); }
+    void SeeDate_Change(DateChange change = DateChange::Offer) { dates_.showSelectedDate(change); }
     void SetParmTimeCombos(const std::string& name, const std::string& timeText);
     // Draws the current parameter and time.
     void replot() override;
@@ -154,22 +122,10 @@ class SelectionFlow : public DayLoadSteps {
     void hideOptions();
 
   private:
-    void selectDate(SelectedDate date);
-    // The parameter (a row) and time slot shown, with their labels; none clears them.
-    void selectParameter(std::optional<int> parameter);
-    void selectSlot(std::optional<int> slot, std::string label);
-    bool loadSelectedDay();
-    void restorePreviousDate();
-    bool offerClockDay(bool found, DateChange change);
-    // The delivered sample day, when it is the only day the map's region holds: shown in
-    // place of an empty today. False when there is no such day.
-    bool showSampleDay();
-    void noStoredDay(DateChange change);
-    void clearSelection();
+    // The day's pieces call back into the flow that owns them.
+    friend class DateFlow;
+
     void clearShownDay();
-    void fillHourLabels(int offset);
-    std::optional<int> fillParameterList(const std::string& name);
-    void fillTimeList(int parameter, int offset);
     void chooseTimeAt(std::size_t index);
     void showTimeAt(std::size_t index, bool showPanel);
     void mapLabelChanged(bool busy);
@@ -177,10 +133,7 @@ class SelectionFlow : public DayLoadSteps {
     void noteLoading();
     // Writes the current map's status-grid check marks to its ".bin".
     void keepCheckMarks();
-    bool convertMds(const std::string& name);
-    bool holds(int parameter, int slot) const;
     void changed();
-    std::filesystem::path storeFolder() const;
     // The colour-scale panel's data labels follow the parameter shown.
     void setcellcolorlabels();
     // Choosing a parameter or a time brings the colour-scale panel in place of the status grid.
@@ -190,27 +143,14 @@ class SelectionFlow : public DayLoadSteps {
     Settings& settings_;
     MapScene& scene_;
     StatusGrid& grid_;
-    RunFlags& flags_;
     Dialogs& dialogs_;
-    const Clock& clock_;
     SelectionBar bar_;
     WindowGeometry window_;
     std::string map_;  // the selected map
-    SelectedDate selected_ = SelectedDate::ofEntry({});
-    ListDate date_;
-    // The parameter and time slot shown, and the slots and Zulu hours of the time list.
-    std::optional<int> parameter_;
-    std::optional<int> shownSlot_;
-    std::vector<int> slots_;
-    std::vector<int> zulus_;
-    int slot_ = 0;
-    std::string previousMap_;
-    SelectedDate previousDate_ = SelectedDate::ofEntry({});
-    int previousNx_ = 0;
-    int previousNy_ = 0;
-    bool dayNotStored_ = false;
+    ParameterTimeLists lists_;
+    DateFlow dates_;
+    MdsConversion mds_;
     bool optionsShown_ = false;
-    bool maximiseRequested_ = false;
     std::chrono::milliseconds waitNoticeDelay_{150};
     std::optional<std::chrono::steady_clock::time_point> loadStarted_;
     bool loadWaitShown_ = false;

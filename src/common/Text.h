@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace glidara {
 
@@ -12,6 +13,9 @@ std::string trim(std::string_view text);
 std::string toUpper(std::string_view text);
 std::string toLower(std::string_view text);
 bool equalsNoCase(std::string_view a, std::string_view b);
+
+// The parts of a text between separators, empty parts included ("a,,b" gives "a", "", "b").
+std::vector<std::string> splitOn(std::string_view text, char separator);
 
 // Whether a text is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool isUtf8(std::string_view text);

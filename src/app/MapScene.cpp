@@ -19,44 +19,16 @@ namespace glidara {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Whether `file` is one the program keeps its data in: anything in the program folder or below
-// it whose kind the program reads (a map's picture, definition, check marks, scales, turnpoints
-// and view, the grid table, settings, day stores and notes, the text files), not a picture the
-// save command wrote before.
-bool keptByProgram(const fs::path& folder, const fs::path& file) {
-    std::error_code error;
-    const fs::path base = fs::weakly_canonical(folder, error);
-    const fs::path target = fs::weakly_canonical(file, error);
-    const auto [end, at] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
-    if (end != base.end()) {
-        return false;  // outside the program folder
-    }
-    const std::string extension = toLower(target.extension().string());
-    if (extension == ".bmp") {
-        // A map's picture has its definition beside it.
-        return existsNoCase(target.parent_path(), target.stem().string() + ".ini") ||
-               existsNoCase(target.parent_path(), target.stem().string() + ".mds");
-    }
-    for (const char* kept :
-         {".ini", ".bin", ".sca", ".dat", ".view", ".mds", ".blp", ".rtf", ".txt", ".lock"}) {
-        if (extension == kept) {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 MapScene::MapScene(fs::path programFolder, Canvas& canvas, Dialogs& dialogs)
     : folder_(std::move(programFolder)),
       canvas_(canvas),
       dialogs_(dialogs),
       schemes_(dialogs),
       plot_(canvas, schemes_),
-      editor_(schemes_, dialogs) {
+      editor_(schemes_, dialogs),
+      view_(*this),
+      overlays_(*this),
+      tools_(folder_, grid_, dialogs) {
     // Scheme commands and edits redraw the data; every plot refreshes the panel.
     // A repair of a blank scale row asks for a redraw from inside a plot, which then draws
     // with the repaired scale anyway.
@@ -73,7 +45,8 @@ std::optional<SliderBounds> MapScene::sliderBounds() const {
     if (!sliderPanel_) {
         return std::nullopt;
     }
-    return SliderBounds{window_.innerWidth, window_.innerHeight, sliderPanel_->first,
+    const WindowGeometry& window = view_.window();
+    return SliderBounds{window.innerWidth, window.innerHeight, sliderPanel_->first,
                         sliderPanel_->second};
 }
 
@@ -112,9 +85,9 @@ bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
                        std::optional<PicturePlacement> placement) {
     mapName_ = name;
     mapFilesRead_ = false;
-    pin_.reset();
+    view_.unpin();
     marked_.reset();
-    window_ = window;
+    view_.setWindow(window);
     const Result<Warnings> read = readmapini(folder_, name, definition_, sliderBounds());
     definitionUnreadable_ = !read.ok() && !read.status().isNotFound();
     if (!read.ok()) {
@@ -128,11 +101,7 @@ bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
         dialogs_.message(pictureSize.message());
         return false;
     }
-    zoom_ = 1;
-    viewSettings_ = readMapViewSettings(folder_, name);
-    // A place stored while the picture was dragged away still shows part of it.
-    placement_ = keptInView(placement.value_or(placePicture(definition_, picture_, window)),
-                            picture_, zoom_, window);
+    view_.startMap(placement.value_or(placePicture(definition_, picture_, window)));
     const Status loaded = canvas_.loadPicture(findNoCase(folder_, name + ".bmp"));
     if (!loaded.ok()) {
         dialogs_.message(loaded.message());
@@ -141,12 +110,10 @@ bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
     mapFilesRead_ = defined;
     plot_.clearDrawing();
     schemes_.loadScaleTable(folder_, name);
-    reloadTurnpoints();
-    // A task drawn over another map's picture does not belong on this one.
-    task_ = Task();
-    canvas_.clearOverlay();
-    if (!defined ||
-        !report(dialogs_, setcoords(definition_, picture_, placement_, window, transform_))) {
+    overlays_.reloadTurnpoints();
+    overlays_.dropTask();
+    if (!defined || !report(dialogs_, setcoords(definition_, picture_, view_.placement(), window,
+                                                transform_))) {
         return false;
     }
     drawTurnpoints();
@@ -159,7 +126,7 @@ Status MapScene::showPicture(const std::string& name, PictureSize picture,
         return loaded;
     }
     canvas_.clearOverlay();
-    placement_ = placePicture(MapDefinition{}, picture, window);
+    view_.showAlone(placePicture(MapDefinition{}, picture, window));
     return Status::success();
 }
 
@@ -167,25 +134,15 @@ Status MapScene::showPicture(const RgbPicture& picture, const MapDefinition& cor
     canvas_.showPicture(picture);
     canvas_.clearOverlay();
     picture_ = PictureSize{picture.width, picture.height};
-    zoom_ = 1;
-    placement_ = placePicture(MapDefinition{}, picture_, window_);
-    return setcoords(corners, picture_, placement_, window_, transform_);
+    view_.resetZoom();
+    view_.showAlone(placePicture(MapDefinition{}, picture_, view_.window()));
+    return setcoords(corners, picture_, view_.placement(), view_.window(), transform_);
 }
 
 void MapScene::reloadMap() {
-    if (!mapName_.empty() && loadMap(mapName_, window_)) {
+    if (!mapName_.empty() && loadMap(mapName_, view_.window())) {
         replot();
     }
-}
-
-void MapScene::reloadTurnpoints() {
-    if (const Status loaded = loadTurnpoints(folder_, mapName_, turnpoints_); !loaded.ok()) {
-        dialogs_.message(loaded.message());
-    }
-}
-
-void MapScene::drawTurnpoints() {
-    glidara::drawTurnpoints(canvas_, transform_, turnpoints_, turnpointLook(definition_));
 }
 
 bool MapScene::loadStoredDay(int year, int month, int day) {
@@ -235,7 +192,7 @@ PlotRequest MapScene::request(int parameter, int slot) const {
     request.dataFontSize = definition_.DataFontsize;
     request.mapZuluOffset = definition_.MapZuluOffset;
     request.terrain = terrain_;
-    request.opacity = viewSettings_.opacityPercent / 100.0;
+    request.opacity = view_.opacity() / 100.0;
     request.units = units_;
     return request;
 }
@@ -274,23 +231,8 @@ std::optional<PointReadout> MapScene::readoutAt(double column, double row) const
     return readPoint(request(parameter_, slot_), column, row);
 }
 
-void MapScene::pinPoint(double column, double row) {
-    if (readoutAt(column, row)) {
-        pin_ = std::make_pair(column, row);
-    } else {
-        pin_.reset();
-    }
-}
-
-std::optional<PinnedPoint> MapScene::pinned() const {
-    if (!pin_) {
-        return std::nullopt;
-    }
-    const auto readout = readoutAt(pin_->first, pin_->second);
-    if (!readout) {
-        return std::nullopt;
-    }
-    return PinnedPoint{*readout, pointParameters(request(parameter_, slot_), *readout)};
+std::vector<ParameterValue> MapScene::valuesAt(const PointReadout& readout) const {
+    return pointParameters(request(parameter_, slot_), readout);
 }
 
 void MapScene::LesznoThermals() {
@@ -319,7 +261,7 @@ bool MapScene::writeDefinition() {
         dialogs_.message(written.message());
         return false;
     }
-    reloadTurnpoints();
+    overlays_.reloadTurnpoints();
     return true;
 }
 
@@ -332,7 +274,8 @@ bool MapScene::rewriteDefinition() {
         return false;
     }
     if (!report(dialogs_, readmapini(folder_, mapName_, definition_, std::nullopt)) ||
-        !report(dialogs_, setcoords(definition_, picture_, placement_, window_, transform_))) {
+        !report(dialogs_,
+                setcoords(definition_, picture_, view_.placement(), view_.window(), transform_))) {
         return false;
     }
     // The map is shown afresh with the turnpoints; a plot goes over them.
@@ -400,12 +343,6 @@ void MapScene::saveDefinition() {
     writeDefinition();
 }
 
-void MapScene::tptSize() {
-    if (askTurnpointSize(definition_, dialogs_, units_) && rewriteDefinition()) {
-        replot();
-    }
-}
-
 void MapScene::mnuHideCircles() {
     plot_.clearDrawing();
     drawTurnpoints();
@@ -417,58 +354,18 @@ void MapScene::mnuHideCircles() {
     circlesShown_ = true;
 }
 
-void MapScene::mnuEditTask() {
-    auto edited = editTask(folder_, turnpoints_, dialogs_);
-    if (!edited) {
-        return;
-    }
-    if (!edited->valid) {
-        // The task was deleted: the map without it.
-        task_ = Task();
-        canvas_.clearOverlay();
-        taskForm_ = TaskForm();
-        return;
-    }
-    showTask(*edited);
-    taskForm_.visible = true;
-    taskForm_.taskText = task_.text;
-    taskForm_.centerDistance = centerDistanceText(task_.centerDistance);
-    taskForm_.distanceInUnits = taskDistanceInUnits(task_, units_);
-}
-
 void MapScene::setUnits(const Units& units) {
     if (units == units_) {
         return;
     }
     units_ = units;
     editor_.setUnits(units);
-    if (taskForm_.visible) {
-        taskForm_.distanceInUnits = taskDistanceInUnits(task_, units_);
-    }
+    overlays_.unitsChanged();
     if (circlesShown_) {
         replot();
     } else {
         editor_.refresh();
     }
-}
-
-void MapScene::showTask(const Task& task) {
-    task_ = task;
-    plot_.clearDrawing();
-    plot_.mask(transform_);
-    drawTurnpoints();
-    drawTaskOverlay(canvas_, transform_, task_);
-    if (circlesShown_) {
-        replot();
-    }
-}
-
-std::optional<std::string> MapScene::turnpointHintText(double lon, double lat) const {
-    const auto hit = turnpointHint(lat, lon, turnpoints_, definition_.TPdiam);
-    if (!hit) {
-        return std::nullopt;
-    }
-    return " " + turnpoints_.points[*hit].name + " ";
 }
 
 void MapScene::setZuluOffset(int hours) {
@@ -479,191 +376,12 @@ void MapScene::setZuluOffset(int hours) {
     saveDefinition();
 }
 
-std::optional<Status> MapScene::makeGridTable(Progress& progress) {
-    std::string inputs;
-    for (const std::string& input : gridBuilderInputs()) {
-        inputs += "\n    " + input;
-    }
-    const std::string needs =
-        "Make RUC Binary builds the model grid table \"RUC20.bin\" from "
-        "these files, which must be in the program folder \"" +
-        folder_.string() + "\":" + inputs;
-    const std::vector<std::string> missing = missingGridBuilderInputs(folder_);
-    if (!missing.empty()) {
-        std::string names;
-        for (const std::string& input : missing) {
-            names += "\n    " + input;
-        }
-        dialogs_.message(needs + "\n\nThese are not there, so nothing was built:" + names);
-        return std::nullopt;
-    }
-    if (!dialogs_.askYesNo(needs + "\n\nBuilding takes a while and replaces \"RUC20.bin\". "
-                                   "Build it now?",
-                           true)) {
-        return std::nullopt;
-    }
-    return makeRUCbin(folder_, grid_, progress);
-}
-
-void MapScene::writeTerrainFiles() {
-    const std::string columns = " (1 to " + std::to_string(kGridColumns) + ")";
-    const std::string rows = " (1 to " + std::to_string(kGridRows) + ")";
-    const std::optional<int> xFrom =
-        askBlockBound("First model column (X) of the block" + columns, "2", 1, kGridColumns);
-    if (!xFrom) {
-        return;
-    }
-    const std::optional<int> xTo =
-        askBlockBound("Last model column (X) of the block" + columns, "300", *xFrom, kGridColumns);
-    if (!xTo) {
-        return;
-    }
-    const std::optional<int> yFrom =
-        askBlockBound("First model row (Y) of the block" + rows, "2", 1, kGridRows);
-    if (!yFrom) {
-        return;
-    }
-    const std::optional<int> yTo =
-        askBlockBound("Last model row (Y) of the block" + rows, "224", *yFrom, kGridRows);
-    if (!yTo) {
-        return;
-    }
-    std::vector<std::string> written;
-    report(dialogs_, writeElevationFiles(folder_, grid_, {*xFrom, *xTo, *yFrom, *yTo}, written));
-}
-
-std::optional<int> MapScene::askBlockBound(const std::string& prompt,
-                                           const std::string& defaultAnswer, int low, int high) {
-    for (;;) {
-        const auto answer = dialogs_.ask(prompt, defaultAnswer, "Tarvels Elev");
-        if (!answer || trim(*answer).empty()) {
-            return std::nullopt;
-        }
-        const Result<int> bound = readBlockBound(*answer, low, high);
-        if (bound.ok()) {
-            return *bound;
-        }
-        dialogs_.message(bound.status().message());
-    }
-}
-
-std::optional<fs::path> MapScene::choosePrintFile() {
-    const auto chosen =
-        dialogs_.askSaveFile("Save Current display to a BMP file", (folder_ / "Print.bmp").string(),
-                             "Bitmaps (*.bmp);;PNG pictures (*.png)");
-    if (!chosen || trim(*chosen).empty()) {
-        return std::nullopt;
-    }
-    fs::path file(*chosen);
-    // A bare name goes into the program folder, like every file of the program.
-    if (file.is_relative()) {
-        file = folder_ / file;
-    }
-    if (keptByProgram(folder_, file)) {
-        dialogs_.message("\"" + file.filename().string() +
-                         "\" holds the program's own data and is not replaced by a saved "
-                         "picture.  Please choose another name, such as Print.bmp.");
-        return std::nullopt;
-    }
-    return file;
-}
-
-void MapScene::dragStart(double lon, double lat) {
-    dragStart_ = std::make_pair(lon, lat);
-}
-
-void MapScene::dragMove(double lon, double lat) {
-    if (!dragStart_ || (lon == dragStart_->first && lat == dragStart_->second)) {
-        return;
-    }
-    // The pointer moved by so many picture pixels, which the zoom makes larger on screen.
-    placement_.left += (lon - dragStart_->first) / transform_.lonPerPixel * zoom_;
-    placement_.top += (lat - dragStart_->second) / transform_.latPerPixel * zoom_;
-    placement_ = keptInView(placement_, picture_, zoom_, window_);
-}
-
-void MapScene::dragEnd(bool circlesShown) {
-    if (!dragStart_) {
-        return;
-    }
-    dragStart_.reset();
-    keepPlacement(circlesShown);
-}
-
-void MapScene::keepPlacement(bool circlesShown) {
-    definition_.MapX = static_cast<float>(placement_.left);
-    definition_.MapY = static_cast<float>(placement_.top);
-    updateVisibleWindow();
-    saveDefinition();
-    if (circlesShown) {
-        replot();
-    }
-}
-
 void MapScene::markPoint(double lat, double lon) {
     marked_ = std::make_pair(lat, lon);
     const GeoTransform& t = transform_;
     const double radius = 1.8 * std::abs(t.column(lon + t.circleRadiusUnits) - t.column(lon));
     canvas_.outlineEllipse(t.column(lon), t.row(lat), radius, radius, Rgb{255, 255, 255}, 5);
     canvas_.outlineEllipse(t.column(lon), t.row(lat), radius, radius, Rgb{0, 0, 0}, 2);
-}
-
-void MapScene::updateVisibleWindow() {
-    WindowGeometry seen = window_;
-    seen.innerWidth /= zoom_;
-    seen.innerHeight /= zoom_;
-    seen.outerWidth /= zoom_;
-    seen.outerHeight /= zoom_;
-    setVisibleWindow(transform_, {placement_.left / zoom_, placement_.top / zoom_}, seen);
-}
-
-void MapScene::zoomAbout(double x, double y, double factor) {
-    const double zoom = clampZoom(zoom_ * factor);
-    placement_ =
-        keptInView(zoomedPlacement(placement_, zoom_, zoom, x, y), picture_, zoom, window_);
-    zoom_ = zoom;
-    updateVisibleWindow();
-}
-
-void MapScene::fitToWindow() {
-    zoom_ = fitZoom(picture_, window_);
-    placement_ = centredPlacement(picture_, zoom_, window_);
-    updateVisibleWindow();
-}
-
-void MapScene::actualSize() {
-    zoomAbout(window_.innerWidth / 2, window_.innerHeight / 2, 1 / zoom_);
-}
-
-void MapScene::centreMap(bool circlesShown) {
-    if (!mapFilesRead_) {
-        return;
-    }
-    placement_ = centredPlacement(picture_, zoom_, window_);
-    keepPlacement(circlesShown);
-}
-
-void MapScene::setOpacity(int percent) {
-    viewSettings_.opacityPercent =
-        std::clamp(percent, MapViewSettings::kMinOpacity, MapViewSettings::kMaxOpacity);
-    if (!mapFilesRead_) {
-        return;
-    }
-    report(dialogs_, writeMapViewSettings(folder_, mapName_, viewSettings_));
-    if (circlesShown_) {
-        replot();
-    }
-}
-
-void MapScene::setRouteThreshold(std::optional<double> threshold) {
-    if (threshold) {
-        threshold = std::clamp(*threshold, -MapViewSettings::kMaxRouteThreshold,
-                               MapViewSettings::kMaxRouteThreshold);
-    }
-    viewSettings_.routeThreshold = threshold;
-    if (mapFilesRead_) {
-        report(dialogs_, writeMapViewSettings(folder_, mapName_, viewSettings_));
-    }
 }
 
 }  // namespace glidara

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/MapOverlays.h"
+#include "app/MapTools.h"
+#include "app/SceneView.h"
 #include "app/TaskForm.h"
 #include "common/RgbPicture.h"
 #include "common/Status.h"
@@ -97,9 +100,9 @@ class MapScene {
     std::optional<PointReadout> readoutAt(double column, double row) const;
     // A click pins the point under it; the pinned values follow the hour shown. A click off the
     // data takes the pin away.
-    void pinPoint(double column, double row);
-    void unpin() { pin_.reset(); }
-    std::optional<PinnedPoint> pinned() const;
+    void pinPoint(double column, double row) { view_.pinPoint(column, row); }
+    void unpin() { view_.unpin(); }
+    std::optional<PinnedPoint> pinned() const { return view_.pinned(); }
 
     // The pilot's units of every value text the map shows: the circles, the readout, the
     // colour-scale panel, the task's distance and the ring spacing question. A change redraws
@@ -108,67 +111,63 @@ class MapScene {
     const Units& units() const { return units_; }
 
     // The map's turnpoints, drawn after every plot.
-    const TurnpointTable& turnpoints() const { return turnpoints_; }
-    void drawTurnpoints();
+    const TurnpointTable& turnpoints() const { return overlays_.turnpoints(); }
+    void drawTurnpoints() { overlays_.drawTurnpoints(); }
     // The turnpoint settings command: asks for the four sizes, stores them and redraws.
-    void tptSize();
+    void tptSize() { overlays_.askTurnpointSizes(); }
     // The data circles off (the picture and the turnpoints only) or on again.
     void mnuHideCircles();
     bool circlesShown() const { return circlesShown_; }
     // The task command: asks for the task until it is valid, then draws it over the map and
     // shows it in the "Task Settings" window.
-    void mnuEditTask();
+    void mnuEditTask() { overlays_.editTask(); }
     // Draws the map with a task over it: the picture, the frame, the turnpoints, the task as
     // overlay circles and lines, and the data again unless the circles are hidden.
-    void showTask(const Task& task);
-    const Task& task() const { return task_; }
-    const TaskForm& taskForm() const { return taskForm_; }
-    void closeTaskForm() { taskForm_.visible = false; }
+    void showTask(const Task& task) { overlays_.showTask(task); }
+    const Task& task() const { return overlays_.task(); }
+    const TaskForm& taskForm() const { return overlays_.taskForm(); }
+    void closeTaskForm() { overlays_.closeTaskForm(); }
     // The hint shown beside the pointer: a blank, the name of the turnpoint under it and a
     // blank; nothing when no turnpoint is near.
-    std::optional<std::string> turnpointHintText(double lon, double lat) const;
-    // The grid table builders: the whole table from its sources, and (`TarvelElev`) the terrain
-    // text files of a block of the grid the user names, asked bound by bound.
-    // The table is built only after the user was told which inputs it needs and where, and
-    // agreed; with an input missing the user is told which, and nothing is built. nullopt when
-    // nothing was built, else how the build went.
-    std::optional<Status> makeGridTable(Progress& progress);
-    void writeTerrainFiles();
-    // The save command's file: offers "Print.bmp" in the program folder through a file chooser
-    // (a BMP or PNG picture) and gives where the user chose. A file the program keeps its own
-    // data in (a map's picture or definition, the grid table, a day store...) is refused with
-    // a message, as is a cancel: nothing then.
-    std::optional<std::filesystem::path> choosePrintFile();
+    std::optional<std::string> turnpointHintText(double lon, double lat) const {
+        return overlays_.turnpointHintText(lon, lat);
+    }
+    // The grid table builders and the save command's file (see MapTools).
+    std::optional<Status> makeGridTable(Progress& progress) {
+        return tools_.makeGridTable(progress);
+    }
+    void writeTerrainFiles() { tools_.writeTerrainFiles(); }
+    std::optional<std::filesystem::path> choosePrintFile() { return tools_.choosePrintFile(); }
 
     // Panning the picture by dragging it; positions are the pointer's map coordinates.
-    void dragStart(double lon, double lat);
-    void dragMove(double lon, double lat);
+    void dragStart(double lon, double lat) { view_.dragStart(lon, lat); }
+    void dragMove(double lon, double lat) { view_.dragMove(lon, lat); }
     // The end of a drag stores the new place, recomputes the visible part and replots unless
     // the data circles are hidden.
-    void dragEnd(bool circlesShown);
-    PicturePlacement placement() const { return placement_; }
+    void dragEnd(bool circlesShown) { view_.dragEnd(circlesShown); }
+    PicturePlacement placement() const { return view_.placement(); }
 
     // The size of the map area the picture is shown in, as the window reports it.
-    void setWindow(const WindowGeometry& window) { window_ = window; }
+    void setWindow(const WindowGeometry& window) { view_.setWindow(window); }
     // The picture's zoom in the map area (a way of looking only: the definition's reference
     // points and the data stay as they are). A new map starts at 1.
-    double zoom() const { return zoom_; }
+    double zoom() const { return view_.zoom(); }
     // Zooms by `factor` about a point of the map area, within 0.25 to 4.
-    void zoomAbout(double x, double y, double factor);
+    void zoomAbout(double x, double y, double factor) { view_.zoomAbout(x, y, factor); }
     // "Fit to Window": the whole picture in the area, centred; "Actual Size": zoom 1 about the
     // middle of the area.
-    void fitToWindow();
-    void actualSize();
+    void fitToWindow() { view_.fitToWindow(); }
+    void actualSize() { view_.actualSize(); }
     // "Centre Map": the middle of the picture in the middle of the area. The place is kept in
     // the definition as a drag's is, and the data drawn for the new visible part.
-    void centreMap(bool circlesShown);
+    void centreMap(bool circlesShown) { view_.centreMap(circlesShown); }
     // The data circles' opacity in percent, 20..100, kept in the map's view settings.
-    int opacity() const { return viewSettings_.opacityPercent; }
-    void setOpacity(int percent);
+    int opacity() const { return view_.opacity(); }
+    void setOpacity(int percent) { view_.setOpacity(percent); }
     // The thermal strength the route forecast's flyable hours must reach, when the pilot set
     // one for this map (kept in its view settings); none: the colour scale's.
-    std::optional<double> routeThreshold() const { return viewSettings_.routeThreshold; }
-    void setRouteThreshold(std::optional<double> threshold);
+    std::optional<double> routeThreshold() const { return view_.routeThreshold(); }
+    void setRouteThreshold(std::optional<double> threshold) { view_.setRouteThreshold(threshold); }
     // The map field texts: the circle diameter in km and the data font size in points.
     std::string circleDiaText() const;
     std::string dataFontSizeText() const;
@@ -200,26 +199,22 @@ class MapScene {
     std::optional<std::pair<double, double>> markedPoint() const { return marked_; }
 
   private:
+    // The jobs split off the scene work on its map, picture and plot.
+    friend class MapOverlays;
+    friend class SceneView;
+
     PlotRequest request(int parameter, int slot) const;
+    // Every parameter at a point of the plotted field, at the hour shown.
+    std::vector<ParameterValue> valuesAt(const PointReadout& readout) const;
     // Stores the definition, reads the map again and recomputes the transform.
     bool rewriteDefinition();
-    // The turnpoints depend on the definition's settings: read again after every write.
-    void reloadTurnpoints();
     std::optional<SliderBounds> sliderBounds() const;
-    // The part of the picture the map area shows, at the placement and zoom.
-    void updateVisibleWindow();
-    // A new place of the picture is kept in the definition and the data drawn for it.
-    void keepPlacement(bool circlesShown);
     void storeSliderPosition(double left, double top);
     // Writes the definition unless its file is there but could not be read: a file the program
     // cannot read is the user's, and is never replaced by blank values. False when not written
     // (the user has been told).
     bool writeDefinition();
     std::optional<double> askPositive(const std::string& prompt, const std::string& current);
-    // One bound of the terrain files' block, asked until it lies from `low` to `high`; nullopt
-    // when the answer is empty or cancelled.
-    std::optional<int> askBlockBound(const std::string& prompt, const std::string& defaultAnswer,
-                                     int low, int high);
 
     std::filesystem::path folder_;
     Canvas& canvas_;
@@ -237,20 +232,14 @@ class MapScene {
     DataPlot plot_;
     ScaleEditor editor_;
     std::optional<std::pair<double, double>> sliderPanel_;
-    WindowGeometry window_;
-    PicturePlacement placement_;
-    TurnpointTable turnpoints_;
-    Task task_;
-    TaskForm taskForm_;
+    SceneView view_;
+    MapOverlays overlays_;
+    MapTools tools_;
     bool circlesShown_ = true;
     int parameter_ = 0;
     int slot_ = 0;
     bool terrain_ = false;
     bool plotting_ = false;
-    std::optional<std::pair<double, double>> dragStart_;
-    std::optional<std::pair<double, double>> pin_;  // picture pixels
-    double zoom_ = 1;
-    MapViewSettings viewSettings_;
     Units units_;
     std::optional<std::pair<double, double>> marked_;
 };

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/TaskForm.h"
+#include "display/Task.h"
+#include "display/Turnpoints.h"
+
+namespace glidara {
+
+class MapScene;
+
+// What is drawn over the map besides the data: the map's turnpoints (read with the map and
+// after every write of its definition) and the task, with the "Task Settings" window's texts.
+class MapOverlays {
+  public:
+    explicit MapOverlays(MapScene& scene);
+
+    const TurnpointTable& turnpoints() const { return turnpoints_; }
+    const Task& task() const { return task_; }
+    const TaskForm& taskForm() const { return taskForm_; }
+    void closeTaskForm() { taskForm_.visible = false; }
+
+    // Reads the map's turnpoints again; the user is told when they cannot be read.
+    void reloadTurnpoints();
+    void drawTurnpoints();
+    // A new map: a task drawn over another map's picture does not belong on it.
+    void dropTask();
+    // The turnpoint settings command: asks for the four sizes, stores them and redraws.
+    void askTurnpointSizes();
+    // The task command: asks for the task until it is valid, then draws it and fills the form.
+    void editTask();
+    void showTask(const Task& task);
+    // The task distance follows the pilot's units.
+    void unitsChanged();
+    std::optional<std::string> turnpointHintText(double lon, double lat) const;
+
+  private:
+    MapScene& scene_;
+    TurnpointTable turnpoints_;
+    Task task_;
+    TaskForm taskForm_;
+};
+
+}  // namespace glidara

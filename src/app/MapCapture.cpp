@@ -2,12 +2,12 @@
 
 #include "app/MainView.h"
 #include "app/MapScene.h"
+#include "app/NewMapQuestions.h"
 #include "app/SelectionFlow.h"
 #include "common/Dialogs.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "display/ScaleSchemes.h"
-#include "forecast/Catalogue.h"
 #include "maps/CoordinateText.h"
 #include "maps/MapDefinition.h"
 
@@ -53,16 +53,6 @@ constexpr const char* kLatitudePrompt =
 constexpr const char* kLongitudePrompt =
     "What is the longitude at the cursor in decimal degrees (+ is East and - is West) ie "
     "-112.876 is a good number";
-constexpr const char* kNamePrompt =
-    "What name do you want to give this map? Make sure it is a valid filename with no "
-    "extension.";
-constexpr const char* kOverwrite =
-    "A map already exists by that name.  Do you want to overwrite it?";
-constexpr const char* kCirclePrompt =
-    "What diameter in kilometers for the data circle. (8 is normal)";
-constexpr const char* kRegionPrompt =
-    "What Blipmap region do you want to overlay on this map? (CANV,NW,SW,GP,OKTX,NC,SC,NE,SE)";
-
 constexpr const char* kNoScreenGrab =
     "This desktop does not let programs capture the screen, so the map cannot be captured "
     "here. Take a picture of the map with the desktop's own screenshot tool, or export it from "
@@ -312,32 +302,16 @@ void MapCapture::finish(RgbPicture picture) {
     }
     showCapturedPicture(picture);
     bool replace = false;
-    const auto name = askName(replace);
-    if (!name) {
+    const std::optional<NewMapAnswers> answers =
+        NewMapQuestions(folder_, dialogs_).ask(topLeft_, bottomRight_, replace);
+    if (!answers) {
         abandon();
         return;
     }
-    const auto circle = askCircle();
-    if (!circle) {
-        abandon();
-        return;
-    }
-    const auto region = askRegion();
-    if (!region) {
-        abandon();
-        return;
-    }
-
     dialogs_.message(ScaleSchemes::kNewMapScalesMessage);
-    NewMapAnswers answers;
-    answers.name = *name;
-    answers.topLeft = topLeft_;
-    answers.bottomRight = bottomRight_;
-    answers.circleDiameterKm = *circle;
-    answers.region = *region;
     // The new map keeps the other settings of the map open before it.
     const MapDefinition base = scene_.mapName().empty() ? newMapBase() : scene_.definition();
-    const NewMapResult made = makeNewMap(folder_, std::move(picture), answers, base, replace);
+    const NewMapResult made = makeNewMap(folder_, std::move(picture), *answers, base, replace);
     if (!made.status.ok()) {
         dialogs_.message(made.status.message());
         abandon();
@@ -346,63 +320,7 @@ void MapCapture::finish(RgbPicture picture) {
     end();
     selection_.SetMapCombo();
     selection_.showOptions();
-    selection_.selectMap(*name);
-}
-
-std::optional<std::string> MapCapture::askName(bool& replace) {
-    for (;;) {
-        const auto answer = dialogs_.ask(kNamePrompt, {});
-        if (!answer || trim(*answer).empty()) {
-            return std::nullopt;
-        }
-        const std::string name = trim(*answer);
-        if (const Status usable = checkMapName(name); !usable.ok()) {
-            dialogs_.message(usable.message());
-            continue;
-        }
-        // A map of that name, or the files a stopped writing of one left, is replaced only when
-        // the pilot says so.
-        if (mapExists(folder_, name) || !checkNameNotTaken(folder_, name).ok()) {
-            if (!dialogs_.askYesNo(kOverwrite, true)) {
-                continue;
-            }
-            replace = true;
-        }
-        return name;
-    }
-}
-
-std::optional<double> MapCapture::askCircle() {
-    for (;;) {
-        const auto answer = dialogs_.ask(kCirclePrompt, {});
-        if (!answer) {
-            return std::nullopt;
-        }
-        const double km = readNumber(*answer);
-        if (km == 0) {
-            return std::nullopt;
-        }
-        if (const Status size = checkCircleDiameter(km); !size.ok()) {
-            dialogs_.message(size.message());
-            continue;
-        }
-        return km;
-    }
-}
-
-std::optional<std::string> MapCapture::askRegion() {
-    for (;;) {
-        const auto answer = dialogs_.ask(kRegionPrompt, {});
-        if (!answer || trim(*answer).empty()) {
-            return std::nullopt;
-        }
-        MapRegions regions;
-        // The region set-up says what it refuses. The code it took is kept, not the typed
-        // text, so that "ne," is stored as "NE".
-        if (report(dialogs_, SetRegions(regions, toUpper(trim(*answer)))) && regions.count > 0) {
-            return regions.codes[0];
-        }
-    }
+    selection_.selectMap(answers->name);
 }
 
 void MapCapture::showCapturedPicture(const RgbPicture& picture) {

@@ -90,9 +90,6 @@ class MapCapture {
     // The picture centred in the map area with the corners' transform, while the questions
     // about it are asked.
     void showCapturedPicture(const RgbPicture& picture);
-    std::optional<std::string> askName(bool& replace);
-    std::optional<double> askCircle();
-    std::optional<std::string> askRegion();
     void offerPictureFile();
     void abandon();
     void restoreWindow();

@@ -1,9 +1,12 @@
 #include "common/Numbers.h"
+#include "common/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace glidara {
 namespace {
@@ -57,3 +60,19 @@ TEST(Rounding, SaturatesOutsideTheTypeAndMapsNanToZero) {
 
 }  // namespace
 }  // namespace glidara
+
+TEST(SplitOn, KeepsEveryPartBetweenSeparators) {
+    const struct {
+        const char* text;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {"", {""}},
+        {"a", {"a"}},
+        {"a,b", {"a", "b"}},
+        {"a,,b", {"a", "", "b"}},
+        {",a,", {"", "a", ""}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(glidara::splitOn(c.text, ','), c.parts) << c.text;
+    }
+}

@@ -108,13 +108,26 @@ const QImageCanvas::CircleMask& QImageCanvas::circleMask(int diameter) {
         p.setBrush(QColor(255, 0, 0));
         p.drawEllipse(QRect(1, 1, diameter, diameter));
     }
-    mask.covers.resize(static_cast<std::size_t>(mask.size) * static_cast<std::size_t>(mask.size));
+    // Each row's stretches of fill and of outline, and of both taken together.
     for (int y = 0; y < mask.size; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
-        for (int x = 0; x < mask.size; ++x) {
-            const QRgb pixel = line[x];
-            mask.covers[static_cast<std::size_t>(y * mask.size + x)] =
-                qBlue(pixel) != 0 ? 2 : (qRed(pixel) != 0 ? 1 : 0);
+        auto kindAt = [&](int x) { return qBlue(line[x]) != 0 ? 2 : (qRed(line[x]) != 0 ? 1 : 0); };
+        for (int x = 0; x < mask.size;) {
+            const int kind = kindAt(x);
+            int end = x + 1;
+            while (end < mask.size && kindAt(end) == kind) {
+                ++end;
+            }
+            if (kind != 0) {
+                mask.runs.push_back({y, x, end - x, kind});
+                CircleMask::Run* last = mask.solidRuns.empty() ? nullptr : &mask.solidRuns.back();
+                if (last != nullptr && last->row == y && last->start + last->length == x) {
+                    last->length += end - x;
+                } else {
+                    mask.solidRuns.push_back({y, x, end - x, 1});
+                }
+            }
+            x = end;
         }
     }
     return circleMasks_.emplace(diameter, std::move(mask)).first->second;
@@ -132,21 +145,20 @@ void QImageCanvas::fillCircle(double centerX, double centerY, double radius, Rgb
                              qRgb(outline.red, outline.green, outline.blue)};
     const int width = image_.width();
     const int height = image_.height();
-    const int firstY = std::max(0, -top);
-    const int lastY = std::min(mask.size, height - top);
-    const int firstX = std::max(0, -left);
-    const int lastX = std::min(mask.size, width - left);
-    if (firstY >= lastY || firstX >= lastX) {
+    if (left >= width || top >= height || left + mask.size <= 0 || top + mask.size <= 0) {
         return;
     }
-    for (int y = firstY; y < lastY; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(top + y)) + left;
-        const std::uint8_t* covers = mask.covers.data() + static_cast<std::size_t>(y * mask.size);
-        for (int x = firstX; x < lastX; ++x) {
-            if (covers[x] != 0) {
-                line[x] = colours[covers[x]];
-            }
+    const qsizetype stride = image_.bytesPerLine();
+    uchar* const bits = image_.bits();
+    for (const CircleMask::Run& run : fill == outline ? mask.solidRuns : mask.runs) {
+        const int y = top + run.row;
+        const int from = std::max(left + run.start, 0);
+        const int to = std::min(left + run.start + run.length, width);
+        if (y < 0 || y >= height || from >= to) {
+            continue;
         }
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(line + from, line + to, colours[run.kind]);
     }
 }
 

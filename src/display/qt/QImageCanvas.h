@@ -69,8 +69,17 @@ class QImageCanvas : public Canvas {
     // the raster engine's own drawing, so that a circle is then set pixel by pixel exactly as
     // the engine would draw it, without its set-up for each shape.
     struct CircleMask {
+        // A stretch of one row that one colour covers: the fill (1) or the outline (2).
+        struct Run {
+            int row;
+            int start;
+            int length;
+            int kind;
+        };
         int size = 0;  // the mask is size x size pixels, the circle's rectangle from (1, 1)
-        std::vector<std::uint8_t> covers;  // 0 nothing, 1 fill, 2 outline; row by row
+        std::vector<Run> runs;
+        // The same stretches as if fill and outline were one colour, for the usual circle.
+        std::vector<Run> solidRuns;
     };
     const CircleMask& circleMask(int diameter);
 

@@ -57,6 +57,7 @@ void QImageCanvas::showPicture(const RgbPicture& picture) {
 }
 
 void QImageCanvas::setPicture(const QImage& picture) {
+    waiting_.clear();
     endPainting();
     picture_ = picture.convertToFormat(QImage::Format_RGB32);
     picture_.setDotsPerMeterX(kDotsPerMeter);
@@ -85,52 +86,18 @@ void QImageCanvas::endPainting() {
 }
 
 void QImageCanvas::restorePicture() {
+    waiting_.clear();
     endPainting();
     under_ = QImage();
     image_ = picture_;
 }
 
-const QImageCanvas::CircleMask& QImageCanvas::circleMask(int diameter) {
+const CircleMask& QImageCanvas::circleMask(int diameter) {
     auto it = circleMasks_.find(diameter);
-    if (it != circleMasks_.end()) {
-        return it->second;
+    if (it == circleMasks_.end()) {
+        it = circleMasks_.emplace(diameter, CircleMask::ofDiameter(diameter)).first;
     }
-    // The engine's whole-pixel circle with a one-pixel pen covers the rectangle and one pixel
-    // beyond its right and bottom edges; a pixel of margin all round is kept.
-    CircleMask mask;
-    mask.size = diameter + 3;
-    QImage drawn(mask.size, mask.size, QImage::Format_RGB32);
-    drawn.fill(Qt::black);
-    {
-        QPainter p(&drawn);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(QPen(QColor(0, 0, 255), 1));
-        p.setBrush(QColor(255, 0, 0));
-        p.drawEllipse(QRect(1, 1, diameter, diameter));
-    }
-    // Each row's stretches of fill and of outline, and of both taken together.
-    for (int y = 0; y < mask.size; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
-        auto kindAt = [&](int x) { return qBlue(line[x]) != 0 ? 2 : (qRed(line[x]) != 0 ? 1 : 0); };
-        for (int x = 0; x < mask.size;) {
-            const int kind = kindAt(x);
-            int end = x + 1;
-            while (end < mask.size && kindAt(end) == kind) {
-                ++end;
-            }
-            if (kind != 0) {
-                mask.runs.push_back({y, x, end - x, kind});
-                CircleMask::Run* last = mask.solidRuns.empty() ? nullptr : &mask.solidRuns.back();
-                if (last != nullptr && last->row == y && last->start + last->length == x) {
-                    last->length += end - x;
-                } else {
-                    mask.solidRuns.push_back({y, x, end - x, 1});
-                }
-            }
-            x = end;
-        }
-    }
-    return circleMasks_.emplace(diameter, std::move(mask)).first->second;
+    return it->second;
 }
 
 void QImageCanvas::fillCircle(double centerX, double centerY, double radius, Rgb fill,
@@ -141,32 +108,27 @@ void QImageCanvas::fillCircle(double centerX, double centerY, double radius, Rgb
     const int left = static_cast<int>(std::lround(centerX - radius)) - 1;
     const int top = static_cast<int>(std::lround(centerY - radius)) - 1;
     const CircleMask& mask = circleMask(diameter);
-    const QRgb colours[3] = {0, qRgb(fill.red, fill.green, fill.blue),
-                             qRgb(outline.red, outline.green, outline.blue)};
-    const int width = image_.width();
-    const int height = image_.height();
-    if (left >= width || top >= height || left + mask.size <= 0 || top + mask.size <= 0) {
+    if (left >= width() || top >= height() || left + mask.size <= 0 || top + mask.size <= 0) {
         return;
     }
-    const qsizetype stride = image_.bytesPerLine();
-    uchar* const bits = image_.bits();
-    for (const CircleMask::Run& run : fill == outline ? mask.solidRuns : mask.runs) {
-        const int y = top + run.row;
-        const int from = std::max(left + run.start, 0);
-        const int to = std::min(left + run.start + run.length, width);
-        if (y < 0 || y >= height || from >= to) {
-            continue;
-        }
-        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
-        std::fill(line + from, line + to, colours[run.kind]);
+    waiting_.addCircle(left, top, mask, qRgb(fill.red, fill.green, fill.blue),
+                       qRgb(outline.red, outline.green, outline.blue));
+}
+
+void QImageCanvas::drawWaiting() {
+    if (!waiting_.empty()) {
+        endPainting();
+        waiting_.drawInto(image_);
     }
 }
 
 void QImageCanvas::fillRect(double x1, double y1, double x2, double y2, Rgb color) {
+    drawWaiting();
     painter().fillRect(rectBetween(x1, y1, x2, y2), toQColor(color));
 }
 
 void QImageCanvas::outlineRect(double x1, double y1, double x2, double y2, Rgb color) {
+    drawWaiting();
     QPainter& p = painter();
     p.setPen(QPen(toQColor(color), 1));
     p.setBrush(Qt::NoBrush);
@@ -175,6 +137,7 @@ void QImageCanvas::outlineRect(double x1, double y1, double x2, double y2, Rgb c
 
 void QImageCanvas::outlineEllipse(double centerX, double centerY, double radiusX, double radiusY,
                                   Rgb color, int lineWidth) {
+    drawWaiting();
     QPainter& p = painter();
     p.setPen(QPen(toQColor(color), std::max(1, lineWidth)));
     p.setBrush(Qt::NoBrush);
@@ -212,6 +175,7 @@ void QImageCanvas::setFont(const FontSpec& font) {
         font_ = added.get();
         fonts_.push_back(std::move(added));
     }
+    waiting_.useFont(true, font);
     if (painter_) {
         painter_->setFont(font_->font);
     }
@@ -224,6 +188,7 @@ QImageCanvas::LaidOutFont& QImageCanvas::current() {
         added->spec = fontSpec_;
         font_ = added.get();
         fonts_.push_back(std::move(added));
+        waiting_.useFont(false, fontSpec_);
     }
     return *font_;
 }
@@ -263,10 +228,7 @@ TextExtent QImageCanvas::measureText(std::string_view text) {
 }
 
 void QImageCanvas::drawText(double left, double top, std::string_view text, Rgb color) {
-    const QStaticText& laid = laidOut(text);
-    QPainter& p = painter();
-    p.setPen(toQColor(color));
-    p.drawStaticText(QPointF(left, top), laid);
+    waiting_.addText(left, top, text, qRgb(color.red, color.green, color.blue), metrics().height());
 }
 
 // The layer's circles are drawn opaque over the drawing, and what lay under them is then laid
@@ -274,6 +236,7 @@ void QImageCanvas::drawText(double left, double top, std::string_view text, Rgb 
 // unchanged; where one was, the mix of both. One blend of two opaque images is the raster
 // engine's fastest, much faster than blending a translucent layer.
 void QImageCanvas::beginLayer(double opacity) {
+    drawWaiting();
     endPainting();
     // A shared copy: painting detaches the drawing from it, so it keeps what lay under.
     under_ = image_;
@@ -284,6 +247,7 @@ void QImageCanvas::endLayer() {
     if (under_.isNull()) {
         return;
     }
+    drawWaiting();
     endPainting();
     {
         QPainter p(&image_);
@@ -294,6 +258,7 @@ void QImageCanvas::endLayer() {
 }
 
 Rgb QImageCanvas::pixel(int x, int y) {
+    drawWaiting();
     endPainting();
     if (!image_.valid(x, y)) {
         return {};
@@ -303,6 +268,7 @@ Rgb QImageCanvas::pixel(int x, int y) {
 }
 
 const QImage& QImageCanvas::image() {
+    drawWaiting();
     endPainting();
     return image_;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "display/Canvas.h"
+#include "display/qt/BandedDrawing.h"
 
 namespace glidara {
 
@@ -22,7 +23,8 @@ namespace glidara {
 // into composed().
 class QImageCanvas : public Canvas {
   public:
-    QImageCanvas() = default;
+    // `drawingBands` 0 draws plots over one band of the picture per processor.
+    explicit QImageCanvas(int drawingBands = 0) : waiting_(drawingBands) {}
     ~QImageCanvas() override;
 
     Status loadPicture(const std::filesystem::path& file) override;
@@ -65,23 +67,9 @@ class QImageCanvas : public Canvas {
         int lineWidth;
     };
 
-    // Which pixels of a circle of one diameter its fill and its outline cover, taken once from
-    // the raster engine's own drawing, so that a circle is then set pixel by pixel exactly as
-    // the engine would draw it, without its set-up for each shape.
-    struct CircleMask {
-        // A stretch of one row that one colour covers: the fill (1) or the outline (2).
-        struct Run {
-            int row;
-            int start;
-            int length;
-            int kind;
-        };
-        int size = 0;  // the mask is size x size pixels, the circle's rectangle from (1, 1)
-        std::vector<Run> runs;
-        // The same stretches as if fill and outline were one colour, for the usual circle.
-        std::vector<Run> solidRuns;
-    };
     const CircleMask& circleMask(int diameter);
+    // Draws the circles and texts waiting in the banded drawing.
+    void drawWaiting();
 
     QPainter& painter();
     void endPainting();
@@ -121,6 +109,9 @@ class QImageCanvas : public Canvas {
     const std::pair<const std::string, QStaticText>* lastText_ = nullptr;
     std::vector<OverlayItem> overlay_;
     std::unordered_map<int, CircleMask> circleMasks_;
+    // Circles and texts since the last other drawing, drawn together when anything else is
+    // drawn or the picture is looked at.
+    BandedDrawing waiting_;
 };
 
 }  // namespace glidara

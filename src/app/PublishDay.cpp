@@ -456,6 +456,15 @@ unsigned drawingThreads(const PublishRequest& request, std::size_t jobs) {
                                 static_cast<unsigned>(std::max<std::size_t>(1, jobs)));
 }
 
+Status drawEveryPicture(Work& work, const PublishRequest& request, Progress& progress) {
+    progress.begin();
+    const Status drawn = work.jobs.empty()
+                             ? Status::success()
+                             : drawAll(work, drawingThreads(request, work.jobs.size()), progress);
+    progress.end();
+    return drawn;
+}
+
 SiteDay withDrawnPictures(const SiteDay& site, const Work& work) {
     SiteDay described = site;
     for (std::size_t i = 0; i < work.jobs.size(); ++i) {
@@ -548,12 +557,7 @@ Result<PublishReport> publishDay(const PublishRequest& request, const PictureMak
         return status;
     };
 
-    progress.begin();
-    const Status drawn = work.jobs.empty()
-                             ? Status::success()
-                             : drawAll(work, drawingThreads(request, work.jobs.size()), progress);
-    progress.end();
-    if (!drawn.ok()) {
+    if (Status drawn = drawEveryPicture(work, request, progress); !drawn.ok()) {
         return discard(drawn);
     }
     SiteDay described = withDrawnPictures(site, work);

@@ -374,6 +374,131 @@ Status addRouteChart(MapScene& scene, const PublishRequest& request, std::option
     return Status::success();
 }
 
+// The folder a day is published as, checked, with what killed runs left beside it cleared.
+Result<fs::path> publishTarget(const fs::path& out) {
+    std::error_code error;
+    fs::path target = fs::absolute(out, error).lexically_normal();
+    if (target.filename().empty()) {
+        target = target.parent_path();
+    }
+    if (error || target.filename().empty() || target == target.root_path()) {
+        return Status::invalid("\"" + out.string() +
+                               "\" cannot hold a published day: name a folder.");
+    }
+    if (!fs::is_directory(target.parent_path(), error)) {
+        return Status::notFound("The folder \"" + target.parent_path().string() +
+                                "\" that is to hold \"" + target.filename().string() +
+                                "\" does not exist.");
+    }
+    removeLeftovers(target);
+    if (Status allowed = replaceable(target); !allowed.ok()) {
+        return allowed;
+    }
+    return target;
+}
+
+// The parameters asked for (all when none is), less those the day holds at no hour.
+std::vector<int> heldParameters(const std::vector<int>& asked, MapScene& scene) {
+    std::vector<int> shown = asked;
+    if (shown.empty()) {
+        for (int p = 1; p <= kParameterCount; ++p) {
+            shown.push_back(p);
+        }
+    }
+    std::erase_if(shown, [&](int p) {
+        for (int slot = 1; slot <= kTimeSlots; ++slot) {
+            if (scene.day().status.at(p, slot).held()) {
+                return false;
+            }
+        }
+        return true;
+    });
+    return shown;
+}
+
+std::optional<Task> readValidTask(const fs::path& programFolder, MapScene& scene) {
+    if (const std::string taskText = readTaskFile(programFolder); !taskText.empty()) {
+        Task evaluated = evaluateTask(taskText, scene.turnpoints());
+        if (evaluated.valid) {
+            return evaluated;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<Job> pictureJobs(const SiteDay& site, const std::vector<int>& shown) {
+    std::vector<Job> jobs;
+    for (const SitePicture& picture : site.pictures) {
+        const int parameter = *std::find_if(
+            shown.begin(), shown.end(), [&](int p) { return ParmData[p].code == picture.code; });
+        jobs.push_back(Job{parameter, TimeindexFromZuluTime(picture.zulu).value_or(0), picture.file,
+                           picture.legend});
+    }
+    return jobs;
+}
+
+// A hidden folder beside the target, named for this process, that the day is written into.
+Status makeWritingFolder(Work& work, const fs::path& target) {
+    std::error_code error;
+    work.folder = target.parent_path() / ("." + target.filename().string() +
+                                          std::string(kWritingMark) + std::to_string(::getpid()));
+    fs::remove_all(work.folder, error);
+    if (!fs::create_directory(work.folder, error)) {
+        return Status::ioError("Could not make the folder \"" + work.folder.string() +
+                               "\": " + error.message());
+    }
+    return Status::success();
+}
+
+unsigned drawingThreads(const PublishRequest& request, std::size_t jobs) {
+    const unsigned processors = std::max(1U, std::thread::hardware_concurrency());
+    return std::clamp<unsigned>(request.threads ? request.threads : processors, 1,
+                                static_cast<unsigned>(std::max<std::size_t>(1, jobs)));
+}
+
+Status drawEveryPicture(Work& work, const PublishRequest& request, Progress& progress) {
+    progress.begin();
+    const Status drawn = work.jobs.empty()
+                             ? Status::success()
+                             : drawAll(work, drawingThreads(request, work.jobs.size()), progress);
+    progress.end();
+    return drawn;
+}
+
+SiteDay withDrawnPictures(const SiteDay& site, const Work& work) {
+    SiteDay described = site;
+    for (std::size_t i = 0; i < work.jobs.size(); ++i) {
+        described.pictures[i].period = work.results[i].period;
+        described.pictures[i].drawn = work.results[i].drawn;
+    }
+    return described;
+}
+
+Status writePageFiles(const fs::path& folder, const SiteDay& described) {
+    for (const auto& [name, bytes] :
+         {std::pair<std::string, std::string>{"index.html", indexHtml(described)},
+          {"day.json", dayJson(described)},
+          {"style.css", std::string(siteStylesheet())},
+          {"script.js", std::string(siteScript())}}) {
+        if (Status written = writeNewFile(folder / name, bytes); !written.ok()) {
+            return written;
+        }
+    }
+    return Status::success();
+}
+
+PublishReport reportWritten(const fs::path& folder, int pictures) {
+    PublishReport report;
+    report.pictures = pictures;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        report.files.push_back(entry.path().filename().string());
+        report.bytes += entry.file_size(error);
+    }
+    std::sort(report.files.begin(), report.files.end());
+    return report;
+}
+
 }  // namespace
 
 std::optional<std::vector<int>> parameterList(const std::string& text) {
@@ -401,23 +526,9 @@ std::optional<std::vector<int>> parameterList(const std::string& text) {
 Result<PublishReport> publishDay(const PublishRequest& request, const PictureMakerFactory& makers,
                                  Progress& progress) {
     const auto started = std::chrono::steady_clock::now();
-    std::error_code error;
-    fs::path target = fs::absolute(request.out, error).lexically_normal();
-    if (target.filename().empty()) {
-        target = target.parent_path();
-    }
-    if (error || target.filename().empty() || target == target.root_path()) {
-        return Status::invalid("\"" + request.out.string() +
-                               "\" cannot hold a published day: name a folder.");
-    }
-    if (!fs::is_directory(target.parent_path(), error)) {
-        return Status::notFound("The folder \"" + target.parent_path().string() +
-                                "\" that is to hold \"" + target.filename().string() +
-                                "\" does not exist.");
-    }
-    removeLeftovers(target);
-    if (Status allowed = replaceable(target); !allowed.ok()) {
-        return allowed;
+    const Result<fs::path> target = publishTarget(request.out);
+    if (!target.ok()) {
+        return target.status();
     }
 
     // The calling thread's scene describes the day; each drawing thread loads its own.
@@ -428,47 +539,17 @@ Result<PublishReport> publishDay(const PublishRequest& request, const PictureMak
     if (Status loaded = loadScene(scene, dialogs, request, dayOffset); !loaded.ok()) {
         return loaded;
     }
-    std::vector<int> shown = request.parameters;
-    if (shown.empty()) {
-        for (int p = 1; p <= kParameterCount; ++p) {
-            shown.push_back(p);
-        }
-    }
-    // A parameter the day does not hold at any hour is left out.
-    std::erase_if(shown, [&](int p) {
-        for (int slot = 1; slot <= kTimeSlots; ++slot) {
-            if (scene.day().status.at(p, slot).held()) {
-                return false;
-            }
-        }
-        return true;
-    });
-    std::optional<Task> task;
-    if (const std::string taskText = readTaskFile(request.programFolder); !taskText.empty()) {
-        Task evaluated = evaluateTask(taskText, scene.turnpoints());
-        if (evaluated.valid) {
-            task = std::move(evaluated);
-        }
-    }
+    const std::vector<int> shown = heldParameters(request.parameters, scene);
+    const std::optional<Task> task = readValidTask(request.programFolder, scene);
     const SiteDay site = describeDay(request, scene, shown, task);
 
     Work work;
     work.request = &request;
     work.makers = &makers;
     work.task = task;
-    for (const SitePicture& picture : site.pictures) {
-        const int parameter = *std::find_if(
-            shown.begin(), shown.end(), [&](int p) { return ParmData[p].code == picture.code; });
-        work.jobs.push_back(Job{parameter, TimeindexFromZuluTime(picture.zulu).value_or(0),
-                                picture.file, picture.legend});
-    }
-
-    work.folder = target.parent_path() / ("." + target.filename().string() +
-                                          std::string(kWritingMark) + std::to_string(::getpid()));
-    fs::remove_all(work.folder, error);
-    if (!fs::create_directory(work.folder, error)) {
-        return Status::ioError("Could not make the folder \"" + work.folder.string() +
-                               "\": " + error.message());
+    work.jobs = pictureJobs(site, shown);
+    if (Status made = makeWritingFolder(work, *target); !made.ok()) {
+        return made;
     }
     const auto discard = [&](Status status) {
         std::error_code ignored;
@@ -476,21 +557,10 @@ Result<PublishReport> publishDay(const PublishRequest& request, const PictureMak
         return status;
     };
 
-    const unsigned processors = std::max(1U, std::thread::hardware_concurrency());
-    const unsigned threads =
-        std::clamp<unsigned>(request.threads ? request.threads : processors, 1,
-                             static_cast<unsigned>(std::max<std::size_t>(1, work.jobs.size())));
-    progress.begin();
-    const Status drawn = work.jobs.empty() ? Status::success() : drawAll(work, threads, progress);
-    progress.end();
-    if (!drawn.ok()) {
+    if (Status drawn = drawEveryPicture(work, request, progress); !drawn.ok()) {
         return discard(drawn);
     }
-    SiteDay described = site;
-    for (std::size_t i = 0; i < work.jobs.size(); ++i) {
-        described.pictures[i].period = work.results[i].period;
-        described.pictures[i].drawn = work.results[i].drawn;
-    }
+    SiteDay described = withDrawnPictures(site, work);
     if (task) {
         if (Status charted =
                 addRouteChart(scene, request, dayOffset.hours, makers, work.folder, described);
@@ -498,24 +568,11 @@ Result<PublishReport> publishDay(const PublishRequest& request, const PictureMak
             return discard(charted);
         }
     }
-    for (const auto& [name, bytes] :
-         {std::pair<std::string, std::string>{"index.html", indexHtml(described)},
-          {"day.json", dayJson(described)},
-          {"style.css", std::string(siteStylesheet())},
-          {"script.js", std::string(siteScript())}}) {
-        if (Status written = writeNewFile(work.folder / name, bytes); !written.ok()) {
-            return discard(written);
-        }
+    if (Status written = writePageFiles(work.folder, described); !written.ok()) {
+        return discard(written);
     }
-
-    PublishReport report;
-    report.pictures = static_cast<int>(work.jobs.size());
-    for (const auto& entry : fs::directory_iterator(work.folder, error)) {
-        report.files.push_back(entry.path().filename().string());
-        report.bytes += entry.file_size(error);
-    }
-    std::sort(report.files.begin(), report.files.end());
-    if (Status placed = putInPlace(work.folder, target); !placed.ok()) {
+    PublishReport report = reportWritten(work.folder, static_cast<int>(work.jobs.size()));
+    if (Status placed = putInPlace(work.folder, *target); !placed.ok()) {
         return discard(placed);
     }
     report.seconds =

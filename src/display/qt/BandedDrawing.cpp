@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace glidara {
 
@@ -66,7 +67,7 @@ CircleMask CircleMask::ofDiameter(int diameter) {
 class BandedDrawing::Band {
   public:
     void draw(const std::vector<Item>& items, const std::vector<FontKey>& fonts, int fontsStarted,
-              QImage& image, int firstRow, int endRow) {
+              const Picture& picture, int firstRow, int endRow) {
         if (firstRow >= endRow) {
             return;
         }
@@ -75,10 +76,10 @@ class BandedDrawing::Band {
             fontsStarted_ = fontsStarted;
         }
         // The band's rows as a picture of their own; the raster engine clips to its edges.
-        QImage rows(image.bits() + static_cast<qsizetype>(firstRow) * image.bytesPerLine(),
-                    image.width(), endRow - firstRow, image.bytesPerLine(), QImage::Format_RGB32);
-        rows.setDotsPerMeterX(image.dotsPerMeterX());
-        rows.setDotsPerMeterY(image.dotsPerMeterY());
+        QImage rows(picture.bits + firstRow * picture.stride, picture.width, endRow - firstRow,
+                    picture.stride, QImage::Format_RGB32);
+        rows.setDotsPerMeterX(picture.dotsPerMeterX);
+        rows.setDotsPerMeterY(picture.dotsPerMeterY);
         std::unique_ptr<QPainter> painter;
         int fontShown = -1;
         QRgb penShown = 0;
@@ -294,21 +295,38 @@ void BandedDrawing::drawInto(QImage& image) {
     if (items_.empty()) {
         return;
     }
-    image.detach();
-    const int height = image.height();
+    // A picture shared with another (the map as loaded, just restored) is copied before it is
+    // drawn on: each band copies its own rows.
+    QImage shared;
+    if (!image.isDetached()) {
+        shared = image;
+        image = QImage(shared.size(), QImage::Format_RGB32);
+        image.setDotsPerMeterX(shared.dotsPerMeterX());
+        image.setDotsPerMeterY(shared.dotsPerMeterY());
+    }
+    // The bands share the picture's rows only, never the picture: looking at a QImage from two
+    // threads at once is not safe.
+    const Picture picture{image.bits(),   image.bytesPerLine(),  image.width(),
+                          image.height(), image.dotsPerMeterX(), image.dotsPerMeterY()};
     const int count =
-        items_.size() < kItemsWorthSharing || height < 2 * static_cast<int>(bands_.size())
-            ? 1
-            : static_cast<int>(bands_.size());
+        items_.size() < kItemsWorthSharing || picture.height < 2 * bandCount() ? 1 : bandCount();
     auto drawBand = [&](int k) {
-        bands_[static_cast<std::size_t>(k)]->draw(items_, fonts_, fontsStarted_, image,
-                                                  height * k / count, height * (k + 1) / count);
+        const int firstRow = picture.height * k / count;
+        const int endRow = picture.height * (k + 1) / count;
+        if (!shared.isNull()) {
+            const auto rowBytes = static_cast<std::size_t>(picture.stride);
+            std::memcpy(picture.bits + firstRow * picture.stride,
+                        shared.constBits() + firstRow * shared.bytesPerLine(),
+                        rowBytes * static_cast<std::size_t>(endRow - firstRow));
+        }
+        bands_[static_cast<std::size_t>(k)]->draw(items_, fonts_, fontsStarted_, picture, firstRow,
+                                                  endRow);
     };
     if (count == 1) {
         drawBand(0);
     } else {
         if (!workers_) {
-            workers_ = std::make_unique<Workers>(static_cast<int>(bands_.size()) - 1);
+            workers_ = std::make_unique<Workers>(bandCount() - 1);
         }
         workers_->run(drawBand);
     }

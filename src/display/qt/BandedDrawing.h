@@ -76,12 +76,21 @@ class BandedDrawing {
         int font;
         std::string text;
     };
+    // The picture's pixels as the bands see them.
+    struct Picture {
+        uchar* bits;
+        qsizetype stride;
+        int width, height;
+        int dotsPerMeterX, dotsPerMeterY;
+    };
     struct FontKey {
         bool chosen;
         FontSpec spec;
     };
     class Band;
     class Workers;
+
+    int bandCount() const { return static_cast<int>(bands_.size()); }
 
     std::vector<Item> items_;
     std::vector<FontKey> fonts_;

@@ -115,7 +115,8 @@ TEST(QImageCanvas, ATextIsDrawnAlikeWhateverWasDrawnBefore) {
 
 // A plot's thousands of circles and texts are drawn over bands of the picture at once; every
 // pixel must come out as when the raster engine draws them one by one, in order, also where a
-// circle or a text crosses from one band into the next or off the picture.
+// circle or a text crosses from one band into the next or off the picture, and with a layer of
+// translucent circles among them.
 TEST(QImageCanvas, ManyCirclesAndTextsAreDrawnAsOneByOne) {
     constexpr int kWidth = 301;
     constexpr int kHeight = 203;
@@ -141,7 +142,23 @@ TEST(QImageCanvas, ManyCirclesAndTextsAreDrawnAsOneByOne) {
             seed = seed * 1103515245U + 12345U;
             return static_cast<int>((seed >> 8) % static_cast<unsigned>(range));
         };
-        for (int n = 0; n < 1500; ++n) {
+        constexpr int kLayerFrom = 1000;
+        constexpr int kLayerTo = 1400;
+        QImage under;
+        for (int n = 0; n < 1800; ++n) {
+            if (n == kLayerFrom) {
+                canvas.beginLayer(0.6);
+                under = bands == 1 ? expected.copy() : under;
+            }
+            if (n == kLayerTo) {
+                canvas.endLayer();
+                if (bands == 1) {
+                    painter.setOpacity(0.4);
+                    painter.drawImage(0, 0, under);
+                    painter.setOpacity(1);
+                }
+            }
+            const bool inLayer = n >= kLayerFrom && n < kLayerTo;
             const double x = next(kWidth * 8 + 160) / 8.0 - 10;
             const double y = next(kHeight * 8 + 160) / 8.0 - 10;
             const double radius = 0.5 + next(40) / 4.0;
@@ -151,8 +168,10 @@ TEST(QImageCanvas, ManyCirclesAndTextsAreDrawnAsOneByOne) {
             const int font = next(2);
             const std::string text = std::to_string(next(2000) - 500);
             canvas.fillCircle(x, y, radius, fill, outline);
-            canvas.setFont(fonts[font]);
-            canvas.drawText(x - 7.3, y - 4.6, text, ink);
+            if (!inLayer) {
+                canvas.setFont(fonts[font]);
+                canvas.drawText(x - 7.3, y - 4.6, text, ink);
+            }
             if (bands == 1) {
                 painter.setPen(QPen(QColor(outline.red, outline.green, outline.blue), 1));
                 painter.setBrush(QColor(fill.red, fill.green, fill.blue));
@@ -160,6 +179,9 @@ TEST(QImageCanvas, ManyCirclesAndTextsAreDrawnAsOneByOne) {
                 painter.drawEllipse(QRect(static_cast<int>(std::lround(x - radius)),
                                           static_cast<int>(std::lround(y - radius)), diameter,
                                           diameter));
+                if (inLayer) {
+                    continue;
+                }
                 painter.setFont(qfonts[font]);
                 painter.setPen(QColor(ink.red, ink.green, ink.blue));
                 QStaticText laid(QString::fromStdString(text));

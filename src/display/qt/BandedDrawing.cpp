@@ -87,11 +87,10 @@ class BandedDrawing::Band {
             if (item.endRow <= firstRow || item.firstRow >= endRow) {
                 continue;
             }
-            if (item.circle) {
+            if (item.kind == Item::Kind::Circle) {
                 setCircle(rows, firstRow, item);
                 continue;
             }
-            LaidOut& laid = laidOutFont(item.font, fonts);
             if (!painter) {
                 painter = std::make_unique<QPainter>(&rows);
                 // Shapes are drawn on whole pixels; only text is smoothed.
@@ -100,6 +99,17 @@ class BandedDrawing::Band {
                 painter->setPen(QColor::fromRgb(item.color));
                 penShown = item.color;
             }
+            if (item.kind == Item::Kind::LaidOver) {
+                // The band's rows of the picture, as a picture of their own.
+                const QImage over(item.over.constBits() + firstRow * item.over.bytesPerLine(),
+                                  item.over.width(), endRow - firstRow, item.over.bytesPerLine(),
+                                  QImage::Format_RGB32);
+                painter->setOpacity(item.opacity);
+                painter->drawImage(0, 0, over);
+                painter->setOpacity(1);
+                continue;
+            }
+            LaidOut& laid = laidOutFont(item.font, fonts);
             if (fontShown != item.font) {
                 painter->setFont(laid.font);
                 fontShown = item.font;
@@ -267,16 +277,14 @@ void BandedDrawing::useFont(bool chosen, const FontSpec& font) {
 }
 
 void BandedDrawing::addCircle(int left, int top, const CircleMask& mask, QRgb fill, QRgb outline) {
-    items_.push_back({true,
-                      top,
-                      top + mask.size,
-                      static_cast<double>(left),
-                      static_cast<double>(top),
-                      &mask,
-                      fill,
-                      outline,
-                      -1,
-                      {}});
+    items_.push_back({.kind = Item::Kind::Circle,
+                      .firstRow = top,
+                      .endRow = top + mask.size,
+                      .x = static_cast<double>(left),
+                      .y = static_cast<double>(top),
+                      .mask = &mask,
+                      .color = fill,
+                      .outline = outline});
 }
 
 void BandedDrawing::addText(double left, double top, std::string_view text, QRgb color,
@@ -287,8 +295,23 @@ void BandedDrawing::addText(double left, double top, std::string_view text, QRgb
     // Glyphs reach a little above and below their line; a line's height each way is plenty.
     const int firstRow = static_cast<int>(std::floor(top - lineHeight)) - 1;
     const int endRow = static_cast<int>(std::ceil(top + 2 * lineHeight)) + 1;
-    items_.push_back(
-        {false, firstRow, endRow, left, top, nullptr, color, color, font_, std::string(text)});
+    items_.push_back({.kind = Item::Kind::Text,
+                      .firstRow = firstRow,
+                      .endRow = endRow,
+                      .x = left,
+                      .y = top,
+                      .color = color,
+                      .font = font_,
+                      .text = std::string(text)});
+}
+
+void BandedDrawing::addLaidOver(const QImage& picture, double opacity) {
+    // The bands only read it, through its constant bits.
+    items_.push_back({.kind = Item::Kind::LaidOver,
+                      .firstRow = 0,
+                      .endRow = picture.height(),
+                      .over = picture.convertToFormat(QImage::Format_RGB32),
+                      .opacity = opacity});
 }
 
 void BandedDrawing::drawInto(QImage& image) {

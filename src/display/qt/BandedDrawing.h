@@ -59,6 +59,9 @@ class BandedDrawing {
     // A text with its top-left corner at (left, top), in lines `lineHeight` high.
     void addText(double left, double top, std::string_view text, QRgb color, double lineHeight);
 
+    // Lays `picture` (as large as the drawing, RGB32) over what was drawn so far at `opacity`.
+    void addLaidOver(const QImage& picture, double opacity);
+
     bool empty() const { return items_.empty(); }
     // Forgets what was added without drawing it.
     void clear() { items_.clear(); }
@@ -67,14 +70,17 @@ class BandedDrawing {
 
   private:
     struct Item {
-        bool circle;
+        enum class Kind { Circle, Text, LaidOver } kind;
         // The rows the item may touch, first and one past the last.
         int firstRow, endRow;
-        double x, y;
-        const CircleMask* mask;
-        QRgb color, outline;
-        int font;
-        std::string text;
+        double x = 0, y = 0;
+        const CircleMask* mask = nullptr;
+        QRgb color = 0, outline = 0;
+        int font = -1;
+        std::string text = {};
+        // A picture laid over the drawing, and how much of it shows.
+        QImage over = {};
+        double opacity = 1;
     };
     // The picture's pixels as the bands see them.
     struct Picture {

@@ -247,13 +247,7 @@ void QImageCanvas::endLayer() {
     if (under_.isNull()) {
         return;
     }
-    drawWaiting();
-    endPainting();
-    {
-        QPainter p(&image_);
-        p.setOpacity(1 - layerOpacity_);
-        p.drawImage(0, 0, under_);
-    }
+    waiting_.addLaidOver(under_, 1 - layerOpacity_);
     under_ = QImage();
 }
 

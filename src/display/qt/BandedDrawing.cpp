@@ -66,8 +66,9 @@ CircleMask CircleMask::ofDiameter(int diameter) {
 // thread that draws the band.
 class BandedDrawing::Band {
   public:
-    void draw(const std::vector<Item>& items, const std::vector<FontKey>& fonts, int fontsStarted,
-              const Picture& picture, int firstRow, int endRow) {
+    void draw(const std::vector<Item>& items, const std::vector<QImage>& layers,
+              const std::vector<FontKey>& fonts, int fontsStarted, const Picture& picture,
+              int firstRow, int endRow) {
         if (firstRow >= endRow) {
             return;
         }
@@ -101,8 +102,9 @@ class BandedDrawing::Band {
             }
             if (item.kind == Item::Kind::LaidOver) {
                 // The band's rows of the picture, as a picture of their own.
-                const QImage over(item.over.constBits() + firstRow * item.over.bytesPerLine(),
-                                  item.over.width(), endRow - firstRow, item.over.bytesPerLine(),
+                const QImage& layer = layers[static_cast<std::size_t>(item.layer)];
+                const QImage over(layer.constBits() + firstRow * layer.bytesPerLine(),
+                                  layer.width(), endRow - firstRow, layer.bytesPerLine(),
                                   QImage::Format_RGB32);
                 painter->setOpacity(item.opacity);
                 painter->drawImage(0, 0, over);
@@ -306,12 +308,13 @@ void BandedDrawing::addText(double left, double top, std::string_view text, QRgb
 }
 
 void BandedDrawing::addLaidOver(const QImage& picture, double opacity) {
-    // The bands only read it, through its constant bits.
     items_.push_back({.kind = Item::Kind::LaidOver,
                       .firstRow = 0,
                       .endRow = picture.height(),
-                      .over = picture.convertToFormat(QImage::Format_RGB32),
+                      .layer = static_cast<int>(layers_.size()),
                       .opacity = opacity});
+    // The bands only read it, through its constant bits.
+    layers_.push_back(picture.convertToFormat(QImage::Format_RGB32));
 }
 
 void BandedDrawing::drawInto(QImage& image) {
@@ -342,8 +345,8 @@ void BandedDrawing::drawInto(QImage& image) {
                         shared.constBits() + firstRow * shared.bytesPerLine(),
                         rowBytes * static_cast<std::size_t>(endRow - firstRow));
         }
-        bands_[static_cast<std::size_t>(k)]->draw(items_, fonts_, fontsStarted_, picture, firstRow,
-                                                  endRow);
+        bands_[static_cast<std::size_t>(k)]->draw(items_, layers_, fonts_, fontsStarted_, picture,
+                                                  firstRow, endRow);
     };
     if (count == 1) {
         drawBand(0);
@@ -353,7 +356,7 @@ void BandedDrawing::drawInto(QImage& image) {
         }
         workers_->run(drawBand);
     }
-    items_.clear();
+    clear();
 }
 
 }  // namespace glidara

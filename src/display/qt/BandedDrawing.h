@@ -64,7 +64,10 @@ class BandedDrawing {
 
     bool empty() const { return items_.empty(); }
     // Forgets what was added without drawing it.
-    void clear() { items_.clear(); }
+    void clear() {
+        items_.clear();
+        layers_.clear();
+    }
     // Draws what was added into `image` (RGB32) and forgets it.
     void drawInto(QImage& image);
 
@@ -78,8 +81,8 @@ class BandedDrawing {
         QRgb color = 0, outline = 0;
         int font = -1;
         std::string text = {};
-        // A picture laid over the drawing, and how much of it shows.
-        QImage over = {};
+        // The picture laid over the drawing, and how much of it shows.
+        int layer = -1;
         double opacity = 1;
     };
     // The picture's pixels as the bands see them.
@@ -99,6 +102,7 @@ class BandedDrawing {
     int bandCount() const { return static_cast<int>(bands_.size()); }
 
     std::vector<Item> items_;
+    std::vector<QImage> layers_;
     std::vector<FontKey> fonts_;
     int font_ = -1;
     // Counts the times the font list started afresh.

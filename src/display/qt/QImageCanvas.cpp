@@ -1,5 +1,7 @@
 #include "display/qt/QImageCanvas.h"
 
+#include <QFontMetricsF>
+
 #include <algorithm>
 #include <cmath>
 
@@ -93,11 +95,16 @@ void QImageCanvas::restorePicture() {
 }
 
 const CircleMask& QImageCanvas::circleMask(int diameter) {
+    // A plot draws its circles at one size.
+    if (lastMask_ != nullptr && lastMask_->size == diameter + 3) {
+        return *lastMask_;
+    }
     auto it = circleMasks_.find(diameter);
     if (it == circleMasks_.end()) {
         it = circleMasks_.emplace(diameter, CircleMask::ofDiameter(diameter)).first;
     }
-    return it->second;
+    lastMask_ = &it->second;
+    return *lastMask_;
 }
 
 void QImageCanvas::fillCircle(double centerX, double centerY, double radius, Rgb fill,
@@ -193,12 +200,13 @@ QImageCanvas::LaidOutFont& QImageCanvas::current() {
     return *font_;
 }
 
-const QFontMetricsF& QImageCanvas::metrics() {
+double QImageCanvas::lineHeight() {
     LaidOutFont& font = current();
-    if (!font.metrics) {
-        font.metrics.emplace(font.font, &image_);
+    if (!font.lineHeight) {
+        // Measured against the image's resolution.
+        font.lineHeight = QFontMetricsF(font.font, &image_).height();
     }
-    return *font.metrics;
+    return *font.lineHeight;
 }
 
 const QStaticText& QImageCanvas::laidOut(std::string_view text) {
@@ -224,11 +232,11 @@ const QStaticText& QImageCanvas::laidOut(std::string_view text) {
 }
 
 TextExtent QImageCanvas::measureText(std::string_view text) {
-    return {laidOut(text).size().width(), metrics().height()};
+    return {laidOut(text).size().width(), lineHeight()};
 }
 
 void QImageCanvas::drawText(double left, double top, std::string_view text, Rgb color) {
-    waiting_.addText(left, top, text, qRgb(color.red, color.green, color.blue), metrics().height());
+    waiting_.addText(left, top, text, qRgb(color.red, color.green, color.blue), lineHeight());
 }
 
 // The layer's circles are drawn opaque over the drawing, and what lay under them is then laid

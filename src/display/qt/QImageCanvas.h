@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFont>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QStaticText>
@@ -73,7 +72,8 @@ class QImageCanvas : public Canvas {
 
     QPainter& painter();
     void endPainting();
-    const QFontMetricsF& metrics();
+    // The height of a line of text in the current font.
+    double lineHeight();
     const QStaticText& laidOut(std::string_view text);
 
     QImage picture_;
@@ -97,8 +97,7 @@ class QImageCanvas : public Canvas {
         bool chosen = false;
         FontSpec spec;
         QFont font;
-        // Measured against the image's resolution.
-        std::optional<QFontMetricsF> metrics;
+        std::optional<double> lineHeight;
         std::unordered_map<std::string, QStaticText, TextHash, std::equal_to<>> texts;
     };
     LaidOutFont& current();
@@ -109,6 +108,7 @@ class QImageCanvas : public Canvas {
     const std::pair<const std::string, QStaticText>* lastText_ = nullptr;
     std::vector<OverlayItem> overlay_;
     std::unordered_map<int, CircleMask> circleMasks_;
+    const CircleMask* lastMask_ = nullptr;
     // Circles and texts since the last other drawing, drawn together when anything else is
     // drawn or the picture is looked at.
     BandedDrawing waiting_;

@@ -123,14 +123,21 @@ std::string dayJson(const SiteDay& day) {
     return jsonText(dayData(day), 1) + "\n";
 }
 
-std::string indexHtml(const SiteDay& day) {
-    // The data goes into the page itself, so the first picture needs no second request; "</"
-    // inside it would end the script element.
+namespace {
+
+// The data goes into the page itself, so the first picture needs no second request; "</"
+// inside it would end the script element.
+std::string embeddedData(const SiteDay& day) {
     std::string embedded = jsonText(dayData(day), -1);
     for (std::size_t at = embedded.find("</"); at != std::string::npos;
          at = embedded.find("</", at)) {
         embedded.replace(at, 2, "<\\/");
     }
+    return embedded;
+}
+
+// The document's head and the page header with the title, map, date and fetch time.
+std::string pageHead(const SiteDay& day) {
     const std::string title = escapeHtml(day.title);
     std::string html;
     html += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
@@ -146,8 +153,13 @@ std::string indexHtml(const SiteDay& day) {
         html += " \xC2\xB7 data fetched " + escapeHtml(day.fetched);
     }
     html += "</p>\n</header>\n";
+    return html;
+}
 
+// The viewer the script fills in: controls, the picture with its legend, summary and task.
+std::string viewerHtml(const SiteDay& day) {
     const SitePicture* first = day.pictures.empty() ? nullptr : &day.pictures.front();
+    std::string html;
     html += "<main id=\"viewer\" hidden>\n<div class=\"controls\">\n";
     html += "<label class=\"param\">Parameter <select id=\"param\"></select></label>\n";
     html += "<div class=\"hours\">\n";
@@ -179,8 +191,12 @@ std::string indexHtml(const SiteDay& day) {
     }
     html += ">\n</figure>\n<p id=\"summary\"></p>\n<p id=\"task\"></p>\n";
     html += "<div id=\"extras\"></div>\n</main>\n";
+    return html;
+}
 
-    // Without the script: every picture as a link, by parameter.
+// Without the script: every picture as a link, by parameter.
+std::string pictureListHtml(const SiteDay& day) {
+    std::string html;
     html += "<section id=\"list\">\n";
     if (day.pictures.empty()) {
         html += "<p>The day holds no forecast for this map.</p>\n";
@@ -214,10 +230,20 @@ std::string indexHtml(const SiteDay& day) {
                 "</a></p>\n";
     }
     html += "</section>\n";
+    return html;
+}
+
+}  // namespace
+
+std::string indexHtml(const SiteDay& day) {
+    std::string html = pageHead(day);
+    html += viewerHtml(day);
+    html += pictureListHtml(day);
     html +=
         "<footer><p>Published with Glidara. Forecast pictures are a guide; check the "
         "official weather before you fly.</p></footer>\n";
-    html += "<script id=\"day-data\" type=\"application/json\">" + embedded + "</script>\n";
+    html +=
+        "<script id=\"day-data\" type=\"application/json\">" + embeddedData(day) + "</script>\n";
     html += "<script src=\"script.js\"></script>\n</body>\n</html>\n";
     return html;
 }

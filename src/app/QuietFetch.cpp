@@ -40,47 +40,39 @@ class MapSteps : public RunSteps {
     Dialogs& dialogs_;
 };
 
-}  // namespace
+// Why a quiet run cannot go on, in a sentence for the command's JSON; nullopt when it can.
+using Problem = std::optional<std::string>;
 
-QuietFetchResult fetchMapDay(const fs::path& home, const std::string& map, const DateTime& date,
-                             Downloader& downloader, const Clock& clock, Dialogs& dialogs,
-                             std::chrono::milliseconds lockWait) {
-    QuietFetchResult result;
-    Settings settings;
+// The account and minutes-before of "program.ini"; a file that is there but cannot be read is
+// not a missing account.
+Problem readAccount(const fs::path& home, Settings& settings) {
     const fs::path settingsFile = findNoCase(home, kSettingsFileName);
     const Result<std::vector<std::string>> lines = readTextFile(settingsFile);
     if (!lines.ok() && !lines.status().isNotFound()) {
-        // A settings file that is there but cannot be read is not a missing account.
-        result.problem = lines.status().message();
-        return result;
+        return lines.status().message();
     }
     for (const std::string& line : lines.ok() ? *lines : std::vector<std::string>{}) {
         applySettingsLine(settings, line);
     }
     if (settings.userid.empty()) {
-        result.problem = "no provider account in \"" +
-                         findNoCase(home, kSettingsFileName).string() +
-                         "\"; start Glidara once and enter it";
-        return result;
+        return "no provider account in \"" + findNoCase(home, kSettingsFileName).string() +
+               "\"; start Glidara once and enter it";
     }
-    if (auto problem = storedAccountProblem(settingsFile, settings)) {
-        result.problem = std::move(*problem);
-        return result;
-    }
-    const Result<std::string> server = readProviderAddress(home);
-    if (!server.ok()) {
-        result.problem = server.status().message();
-        return result;
-    }
-    MapDefinition def;
+    return storedAccountProblem(settingsFile, settings);
+}
+
+Problem readMap(const fs::path& home, const std::string& map, MapDefinition& def,
+                Dialogs& dialogs) {
     if (!existsNoCase(home, map + ".ini") ||
         !report(dialogs, readmapini(home, map, def, std::nullopt)) || !def.regionIndex) {
-        result.problem = "no map \"" + map + "\" with a region in " + home.string();
-        return result;
+        return "no map \"" + map + "\" with a region in " + home.string();
     }
-    const int region = *def.regionIndex;
-    result.region = RegionCode(region).value_or("");
+    return std::nullopt;
+}
 
+// What the region's store holds of the day; a store that is not there is no news.
+ForecastDay readStoredDay(const fs::path& home, int region, const DateTime& date,
+                          Dialogs& dialogs) {
     ForecastDay day;
     day.year = static_cast<std::int16_t>(date.year);
     day.month = date.month;
@@ -92,42 +84,34 @@ QuietFetchResult fetchMapDay(const fs::path& home, const std::string& map, const
         report(dialogs, stored);
     }
     day.dayNotStored = !stored.ok();
+    return day;
+}
 
-    // Without a table nothing is ever due: a run would ask for nothing and still seem to work.
+// Without a table nothing is ever due: a run would ask for nothing and still seem to work.
+Problem readTimes(const fs::path& home, Dialogs& dialogs, IdealTimes& times) {
     Warnings problems;
-    const IdealTimes times = readIdealTimes(home, problems);
+    times = readIdealTimes(home, problems);
     for (const Status& problem : problems) {
         if (problem.kind() != StatusKind::Invalid) {
-            result.problem = problem.message();
-            return result;
+            return problem.message();
         }
     }
     report(dialogs, problems);
-    RunFlags flags;
-    StatusGrid grid(times, clock, flags);
+    return std::nullopt;
+}
+
+void showDayOnGrid(StatusGrid& grid, RunFlags& flags, MapDefinition& def, ForecastDay& day,
+                   const DateTime& date, const Settings& settings) {
     grid.setMap(&def);
     grid.setDay(&day);
     grid.setSelectedDate(DateTime{date.year, date.month, date.day});
     grid.setMinutesBefore(settings.minutesBefore);
     flags.NothingRequested = day.dayNotStored;
     grid.ApplyLook(0);
+}
 
-    NullProgress progress;
-    Retrieval retrieval(home, grid, flags, dialogs, clock, downloader, progress);
-    MapSteps steps(home, map, def, dialogs);
-    retrieval.setSteps(&steps);
-    retrieval.setQuiet(true);
-    retrieval.setLockWait(lockWait);
-    retrieval.setTarget(RunTarget{&day,
-                                  region,
-                                  def.MapZuluOffset,
-                                  DateTime{date.year, date.month, date.day},
-                                  *server,
-                                  settings.userid,
-                                  settings.password,
-                                  {}});
-    retrieval.GetDataForDate();
-
+void collectOutcome(QuietFetchResult& result, const Retrieval& retrieval, const RunFlags& flags,
+                    const fs::path& home, const ForecastDay& day) {
     result.outcome = retrieval.outcome();
     result.reason = retrieval.reason();
     result.asked = retrieval.requestCount();
@@ -144,6 +128,57 @@ QuietFetchResult fetchMapDay(const fs::path& home, const std::string& map, const
     if (!stores.empty()) {
         result.store = stores.front();
     }
+}
+
+}  // namespace
+
+QuietFetchResult fetchMapDay(const fs::path& home, const std::string& map, const DateTime& date,
+                             Downloader& downloader, const Clock& clock, Dialogs& dialogs,
+                             std::chrono::milliseconds lockWait) {
+    QuietFetchResult result;
+    Settings settings;
+    if (Problem problem = readAccount(home, settings)) {
+        result.problem = std::move(*problem);
+        return result;
+    }
+    const Result<std::string> server = readProviderAddress(home);
+    if (!server.ok()) {
+        result.problem = server.status().message();
+        return result;
+    }
+    MapDefinition def;
+    if (Problem problem = readMap(home, map, def, dialogs)) {
+        result.problem = std::move(*problem);
+        return result;
+    }
+    const int region = *def.regionIndex;
+    result.region = RegionCode(region).value_or("");
+    ForecastDay day = readStoredDay(home, region, date, dialogs);
+    IdealTimes times;
+    if (Problem problem = readTimes(home, dialogs, times)) {
+        result.problem = std::move(*problem);
+        return result;
+    }
+
+    RunFlags flags;
+    StatusGrid grid(times, clock, flags);
+    showDayOnGrid(grid, flags, def, day, date, settings);
+    NullProgress progress;
+    Retrieval retrieval(home, grid, flags, dialogs, clock, downloader, progress);
+    MapSteps steps(home, map, def, dialogs);
+    retrieval.setSteps(&steps);
+    retrieval.setQuiet(true);
+    retrieval.setLockWait(lockWait);
+    retrieval.setTarget(RunTarget{&day,
+                                  region,
+                                  def.MapZuluOffset,
+                                  DateTime{date.year, date.month, date.day},
+                                  *server,
+                                  settings.userid,
+                                  settings.password,
+                                  {}});
+    retrieval.GetDataForDate();
+    collectOutcome(result, retrieval, flags, home, day);
     return result;
 }
 

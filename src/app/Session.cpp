@@ -300,31 +300,11 @@ void Session::GetDataForDate() {
     if (retrieving_ || selection_.showsSampleDay()) {
         return;
     }
-    const Result<std::string> server = readProviderAddress(programFolder_);
-    if (!server.ok()) {
-        if (!quiet_) {
-            dialogs_.message(server.status().message());
-        }
+    std::optional<std::string> server = runServer();
+    if (!server) {
         return;
     }
-    if (const auto problem =
-            storedAccountProblem(findNoCase(programFolder_, kSettingsFileName), settings_)) {
-        if (!quiet_) {
-            dialogs_.message(*problem);
-        }
-        return;
-    }
-    const ListDate& date = selection_.date();
-    RunTarget target;
-    target.day = &scene_.day();
-    target.region = scene_.definition().regionIndex.value_or(0);
-    target.zuluOffset = scene_.definition().MapZuluOffset;
-    target.date = DateTime{date.year, date.month, date.day};
-    target.server = *server;
-    target.userid = settings_.userid;
-    target.password = settings_.password;
-    target.dateName = selection_.selectedDate().label();
-    retrieval_->setTarget(std::move(target));
+    retrieval_->setTarget(runTarget(std::move(*server)));
     retrieval_->setQuiet(quiet_);
     // The run owns the day from here to its end: the controls that could change it are held.
     struct Running {
@@ -342,6 +322,38 @@ void Session::GetDataForDate() {
     // The run may have stored a day the list did not hold.
     selection_.FillDateList();
     changed();
+}
+
+std::optional<std::string> Session::runServer() {
+    const Result<std::string> server = readProviderAddress(programFolder_);
+    if (!server.ok()) {
+        if (!quiet_) {
+            dialogs_.message(server.status().message());
+        }
+        return std::nullopt;
+    }
+    if (const auto problem =
+            storedAccountProblem(findNoCase(programFolder_, kSettingsFileName), settings_)) {
+        if (!quiet_) {
+            dialogs_.message(*problem);
+        }
+        return std::nullopt;
+    }
+    return *server;
+}
+
+RunTarget Session::runTarget(std::string server) {
+    const ListDate& date = selection_.date();
+    RunTarget target;
+    target.day = &scene_.day();
+    target.region = scene_.definition().regionIndex.value_or(0);
+    target.zuluOffset = scene_.definition().MapZuluOffset;
+    target.date = DateTime{date.year, date.month, date.day};
+    target.server = std::move(server);
+    target.userid = settings_.userid;
+    target.password = settings_.password;
+    target.dateName = selection_.selectedDate().label();
+    return target;
 }
 
 void Session::retrieveFromDateChange() {

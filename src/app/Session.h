@@ -142,6 +142,9 @@ class Session {
     void refreshPointMenu();
     void keepSoundingOptions(const SoundingOptions& options);
     void GetDataForDate();
+    // The provider's address when it and the stored account can be used; told unless quiet.
+    std::optional<std::string> runServer();
+    RunTarget runTarget(std::string server);
     void retrieveFromDateChange();
     void setAutoRetrieveCaption();
     void askProviderAddress();

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "archive/ZipArchive.h"
 #include "common/AtomicFile.h"
@@ -83,72 +85,100 @@ std::string readEntry(const ZipArchive& archive, std::uint64_t index,
     return bytes;
 }
 
-}  // namespace
+Status notExtracted(const std::filesystem::path& zipFile, const Status& why) {
+    return why.withMessage("The archive \"" + zipFile.string() +
+                           "\" was not extracted: " + why.message() + ".");
+}
 
-Status cUnzip::Unzip() {
-    extracted_.clear();
-    const auto refuse = [&](const Status& why) {
-        return why.withMessage("The archive \"" + ZipFile.string() +
-                               "\" was not extracted: " + why.message() + ".");
-    };
+// What an extraction has put below its folder, so that a failure can take all of it back.
+class ExtractedFiles {
+  public:
+    explicit ExtractedFiles(std::filesystem::path root) : root_(std::move(root)) {}
 
-    std::vector<std::filesystem::path> written;
-    std::vector<std::filesystem::path> createdFolders;
-    const auto undo = [&] {
-        std::error_code ignored;
-        for (const auto& path : written) {
-            std::filesystem::remove(path, ignored);
-        }
-        for (auto it = createdFolders.rbegin(); it != createdFolders.rend(); ++it) {
-            std::filesystem::remove(*it, ignored);
-        }
-        extracted_.clear();
-    };
-    const auto makeFolder = [&](const std::filesystem::path& folder) {
+    const std::filesystem::path& root() const { return root_; }
+
+    // Creates the folders of `folder` missing below the root, remembering each.
+    void makeFolder(const std::filesystem::path& folder) {
         std::vector<std::filesystem::path> missing;
         for (std::filesystem::path p = folder;
-             p != UnzipFolder && !p.empty() && !std::filesystem::exists(p); p = p.parent_path()) {
+             p != root_ && !p.empty() && !std::filesystem::exists(p); p = p.parent_path()) {
             missing.push_back(p);
         }
         for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
             std::filesystem::create_directory(*it);
-            createdFolders.push_back(*it);
+            createdFolders_.push_back(*it);
         }
-    };
+    }
 
+    Status write(const std::filesystem::path& target, const std::string& bytes) {
+        const Status status = replaceFileAtomically(target, bytes);
+        if (status.ok()) {
+            written_.push_back(target);
+        }
+        return status;
+    }
+
+    void undo() {
+        std::error_code ignored;
+        for (const auto& path : written_) {
+            std::filesystem::remove(path, ignored);
+        }
+        for (auto it = createdFolders_.rbegin(); it != createdFolders_.rend(); ++it) {
+            std::filesystem::remove(*it, ignored);
+        }
+    }
+
+  private:
+    std::filesystem::path root_;
+    std::vector<std::filesystem::path> written_;
+    std::vector<std::filesystem::path> createdFolders_;
+};
+
+// Writes every checked entry below the files' root; `names` lists the files written.
+Status extractEntries(const ZipArchive& archive, const std::vector<ZipArchive::Entry>& entries,
+                      ExtractedFiles& files, std::vector<std::string>& names) {
+    for (std::uint64_t i = 0; i < entries.size(); ++i) {
+        const ZipArchive::Entry& entry = entries[i];
+        const std::filesystem::path target = files.root() / entry.name;
+        files.makeFolder(target.parent_path());
+        if (entry.directory) {
+            continue;
+        }
+        if (const Status status = files.write(target, readEntry(archive, i, entry)); !status.ok()) {
+            return status;
+        }
+        names.push_back(entry.name);
+    }
+    return Status::success();
+}
+
+}  // namespace
+
+Status cUnzip::Unzip() {
+    extracted_.clear();
+    ExtractedFiles files(UnzipFolder);
+    const auto fail = [&](const Status& why) {
+        files.undo();
+        extracted_.clear();
+        return notExtracted(ZipFile, why);
+    };
     try {
         const ZipArchive archive(ZipFile);
         std::vector<ZipArchive::Entry> entries;
         if (std::string problem = archiveProblem(archive, maxEntries, maxTotalBytes, entries);
             !problem.empty()) {
-            return refuse(Status::refused(problem));
+            return notExtracted(ZipFile, Status::refused(problem));
         }
-        const std::uint64_t count = entries.size();
-
         std::filesystem::create_directories(UnzipFolder);
-        for (std::uint64_t i = 0; i < count; ++i) {
-            const ZipArchive::Entry& entry = entries[i];
-            const std::filesystem::path target = UnzipFolder / entry.name;
-            if (entry.directory) {
-                makeFolder(target.parent_path());
-                continue;
-            }
-            makeFolder(target.parent_path());
-            const Status status = replaceFileAtomically(target, readEntry(archive, i, entry));
-            if (!status.ok()) {
-                undo();
-                return refuse(status);
-            }
-            written.push_back(target);
-            extracted_.push_back(entry.name);
+        if (const Status status = extractEntries(archive, entries, files, extracted_);
+            !status.ok()) {
+            return fail(status);
         }
     } catch (const ZipError& error) {
-        undo();
-        return refuse(Status::corrupt(std::string("it is damaged or not a zip archive (") +
-                                      error.what() + ")"));
+        return fail(Status::corrupt(std::string("it is damaged or not a zip archive (") +
+                                    error.what() + ")"));
     } catch (const std::filesystem::filesystem_error& error) {
-        undo();
-        return refuse(Status::ioError(error.what()));
+        return fail(Status::ioError(error.what()));
     }
     return Status::success();
 }

@@ -69,11 +69,8 @@ bool wholeIn(const std::optional<std::string>& text, int low, int high) {
     return value >= low && value <= high && value == static_cast<int>(value);
 }
 
-}  // namespace
-
-int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::vector<std::string> rest;
-    const std::filesystem::path home = programFolderFromArguments(args, rest);
+// The one argument that is no option: the folder to import.
+std::optional<std::filesystem::path> folderArgument(const std::vector<std::string>& args) {
     std::vector<std::string> folders;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (std::find(std::begin(kValued), std::end(kValued), args[i]) != std::end(kValued)) {
@@ -82,20 +79,16 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
             folders.push_back(args[i]);
         }
     }
-    if (folders.size() != 1 || !optionValue(args, "--home")) {
-        err << kUsage;
-        return 2;
+    if (folders.size() != 1) {
+        return std::nullopt;
     }
-    const std::filesystem::path folder = folders.front();
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        err << "\"" << folder.string() << "\" is not a folder.\n";
-        return 1;
-    }
-    const bool includeSubs = hasSwitch(args, "--include-subs");
+    return folders.front();
+}
 
-    // Every answer the files need must be given; one given but not needed is ignored.
-    const ImportNeeds needs = importNeeds(folder, includeSubs);
+// Every answer the files need must be given; one given but not needed is ignored. Returns the
+// status to end with, after telling why, or 0 when the answers will do.
+int checkAnswers(const std::vector<std::string>& args, const ImportNeeds& needs,
+                 std::ostream& err) {
     const auto missing = [&](const char* option, const char* what) {
         err << "The files need " << what << ": give " << option << ".\n";
         return 1;
@@ -121,22 +114,10 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
                "name (Sun, Mon ...)\n";
         return 2;
     }
+    return 0;
+}
 
-    const std::optional<std::string> offset = optionValue(args, "--zulu-offset");
-    if (offset && !wholeIn(offset, -12, 14)) {
-        err << "--zulu-offset must be a whole number of hours from -12 to 14\n";
-        return 2;
-    }
-
-    ImportSetup setup;
-    setup.programFolder = home;
-    setup.folder = folder;
-    setup.includeSubs = includeSubs;
-    setup.zuluOffset = static_cast<int>(readNumber(offset.value_or("0")));
-    OptionDialogs dialogs(args, err);
-    SystemClock clock;
-    const ImportOutcome outcome = importTextFiles(setup, dialogs, clock);
-
+nlohmann::ordered_json outcomeJson(const ImportOutcome& outcome) {
     nlohmann::ordered_json result;
     result["received"] = outcome.received;
     result["rejected"] = outcome.rejected;
@@ -148,7 +129,43 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     for (const RejectedFile& file : outcome.rejectedFiles) {
         result["rejectedFiles"].push_back({{"file", file.file}, {"reason", file.reason}});
     }
-    out << jsonText(result, -1) << "\n";
+    return result;
+}
+
+}  // namespace
+
+int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> rest;
+    const std::filesystem::path home = programFolderFromArguments(args, rest);
+    const std::optional<std::filesystem::path> folder = folderArgument(args);
+    if (!folder || !optionValue(args, "--home")) {
+        err << kUsage;
+        return 2;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(*folder, error)) {
+        err << "\"" << folder->string() << "\" is not a folder.\n";
+        return 1;
+    }
+    const bool includeSubs = hasSwitch(args, "--include-subs");
+    if (const int refused = checkAnswers(args, importNeeds(*folder, includeSubs), err)) {
+        return refused;
+    }
+    const std::optional<std::string> offset = optionValue(args, "--zulu-offset");
+    if (offset && !wholeIn(offset, -12, 14)) {
+        err << "--zulu-offset must be a whole number of hours from -12 to 14\n";
+        return 2;
+    }
+
+    ImportSetup setup;
+    setup.programFolder = home;
+    setup.folder = *folder;
+    setup.includeSubs = includeSubs;
+    setup.zuluOffset = static_cast<int>(readNumber(offset.value_or("0")));
+    OptionDialogs dialogs(args, err);
+    SystemClock clock;
+    const ImportOutcome outcome = importTextFiles(setup, dialogs, clock);
+    out << jsonText(outcomeJson(outcome), -1) << "\n";
     for (const std::string& problem : outcome.problems) {
         err << problem << "\n";
     }

@@ -86,43 +86,31 @@ int refuse(std::ostream& err, const char* option, const std::string& message) {
     return 1;
 }
 
-}  // namespace
-
-int runNewMap(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::vector<std::string> rest;
-    const auto home = programFolderFromArguments(args, rest);
-    const auto name = optionValue(args, "--name");
-    const auto pictureFile = optionValue(args, "--picture");
-    const auto topLeft = optionValue(args, "--top-left");
-    const auto bottomRight = optionValue(args, "--bottom-right");
-    const auto circle = optionValue(args, "--circle");
-    const auto region = optionValue(args, "--region");
-    const bool overwrite = hasSwitch(args, "--overwrite");
-    if (!name || !pictureFile || !topLeft || !bottomRight || !circle || !region) {
-        err << kUsage;
-        return 2;
-    }
-
-    NewMapAnswers answers;
-    answers.name = *name;
-    answers.region = *region;
-    const auto tl = cornerOf(*topLeft);
+// The answers the options give; the status to end with after a refusal was told, else 0.
+int readAnswers(const std::vector<std::string>& args, NewMapAnswers& answers, std::ostream& err) {
+    answers.name = *optionValue(args, "--name");
+    answers.region = *optionValue(args, "--region");
+    const auto tl = cornerOf(*optionValue(args, "--top-left"));
     if (!tl) {
         return refuse(err, "--top-left", "give the corner as X,Y,LAT,LON");
     }
-    const auto br = cornerOf(*bottomRight);
+    const auto br = cornerOf(*optionValue(args, "--bottom-right"));
     if (!br) {
         return refuse(err, "--bottom-right", "give the corner as X,Y,LAT,LON");
     }
-    const auto km = wholeNumber<double>(*circle);
+    const auto km = wholeNumber<double>(*optionValue(args, "--circle"));
     if (!km) {
         return refuse(err, "--circle", "give the circle diameter in km as a number");
     }
     answers.topLeft = *tl;
     answers.bottomRight = *br;
     answers.circleDiameterKm = *km;
+    return 0;
+}
 
-    // The answers are checked before the picture is read: a refusal costs nothing.
+// The answers are checked before the picture is read: a refusal costs nothing.
+int checkAnswers(const NewMapAnswers& answers, const std::filesystem::path& home, bool overwrite,
+                 std::ostream& err) {
     const struct {
         const char* option;
         Status status;
@@ -143,6 +131,30 @@ int runNewMap(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return refuse(err, "--name",
                       "A map already exists by the name \"" + trim(answers.name) +
                           "\"; give --overwrite to replace it.");
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runNewMap(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> rest;
+    const auto home = programFolderFromArguments(args, rest);
+    const auto pictureFile = optionValue(args, "--picture");
+    const bool overwrite = hasSwitch(args, "--overwrite");
+    for (const char* option :
+         {"--name", "--picture", "--top-left", "--bottom-right", "--circle", "--region"}) {
+        if (!optionValue(args, option)) {
+            err << kUsage;
+            return 2;
+        }
+    }
+    NewMapAnswers answers;
+    if (const int refused = readAnswers(args, answers, err)) {
+        return refused;
+    }
+    if (const int refused = checkAnswers(answers, home, overwrite, err)) {
+        return refused;
     }
 
     ensureHeadlessGui();

@@ -27,30 +27,22 @@ nlohmann::json orNull(const std::optional<T>& value) {
     return *value;
 }
 
-}  // namespace
-
-int runParse(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 1) {
-        err << "usage: glidara-cli parse FILE\n";
-        return 2;
-    }
-    const std::optional<std::string> text = readWholeFile(args[0]);
-    if (!text) {
-        err << "glidara-cli: cannot read \"" << args[0] << "\"\n";
-        return 1;
-    }
-
+BlipHeader parseHeader(const std::string& text, std::ostream& err) {
     BlipHeader header;
-    const std::size_t marker = text->find("---");
+    const std::size_t marker = text.find("---");
     if (marker == std::string::npos) {
         header.error = "No \"---\" marker in the file";
     } else if (const Status parsed =
-                   GetHeaderDataFromText(header, std::string_view(*text).substr(marker + 1));
+                   GetHeaderDataFromText(header, std::string_view(text).substr(marker + 1));
                parsed.kind() == StatusKind::Refused) {
         // What the window would tell the pilot; the header error itself is in the JSON.
         err << parsed.message() << "\n";
     }
+    return header;
+}
 
+// The field's values row by row, or null when the header or the body cannot be read.
+nlohmann::json valuesJson(const BlipHeader& header) {
     nlohmann::json values = nullptr;
     DataGrid grid;
     if (header.parsed() && grid.resize(static_cast<int>(*header.nx), *header.ny) &&
@@ -64,7 +56,10 @@ int runParse(const std::vector<std::string>& args, std::ostream& out, std::ostre
             values.push_back(std::move(row));
         }
     }
+    return values;
+}
 
+nlohmann::ordered_json headerJson(const BlipHeader& header, const nlohmann::json& values) {
     nlohmann::json indexs = nlohmann::json::array();
     for (int i = 0; i < 4; ++i) {
         indexs.push_back(header.indexs ? orNull(std::optional<double>((*header.indexs)[i]))
@@ -88,7 +83,24 @@ int runParse(const std::vector<std::string>& args, std::ostream& out, std::ostre
     result["error"] = header.error;
     result["header"] = header.header;
     result["values"] = values;
-    out << jsonText(result, -1) << "\n";
+    return result;
+}
+
+}  // namespace
+
+int runParse(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1) {
+        err << "usage: glidara-cli parse FILE\n";
+        return 2;
+    }
+    const std::optional<std::string> text = readWholeFile(args[0]);
+    if (!text) {
+        err << "glidara-cli: cannot read \"" << args[0] << "\"\n";
+        return 1;
+    }
+    const BlipHeader header = parseHeader(*text, err);
+    const nlohmann::json values = valuesJson(header);
+    out << jsonText(headerJson(header, values), -1) << "\n";
     return header.parsed() && !values.is_null() ? 0 : 1;
 }
 

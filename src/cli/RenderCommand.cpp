@@ -23,9 +23,21 @@ bool isDigits(const std::string& text, std::size_t length) {
     return text.size() == length && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-}  // namespace
+struct RenderOptions {
+    std::filesystem::path home;
+    std::string map;
+    std::string date;
+    std::string time;
+    std::string file;
+    std::optional<std::string> taskText;
+    bool legend = false;
+    Units units;
+    int parameter = 0;
+    int slot = 0;
+};
 
-int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+// The command's options, or nothing after the usage or the refused value was told.
+std::optional<RenderOptions> readOptions(const std::vector<std::string>& args, std::ostream& err) {
     std::vector<std::string> rest;
     const auto home = programFolderFromArguments(args, rest);
     const auto map = optionValue(args, "--map");
@@ -38,92 +50,128 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!map || !date || !param || !time || !file) {
         err << "usage: glidara-cli render --home DIR --map NAME --date yymmdd --param N --time HH "
                "--out FILE [--task TASK] [--legend] [--units as-delivered|metric|metric-knots]\n";
-        return 2;
+        return std::nullopt;
     }
     const auto units = unitsArgument(args, home);
     if (!units) {
         err << "render: --units must be as-delivered, metric or metric-knots\n";
-        return 2;
+        return std::nullopt;
     }
     const int parameter = roundToInt32(readNumber(*param));
     const auto slot = TimeindexFromZuluTime(roundToInt32(readNumber(*time)));
     if (!isDigits(*date, 6) || parameter < 1 || parameter > 15 || !slot) {
         err << "render: the date must be yymmdd, the parameter 1..15 and the time a Zulu hour "
                "from 12 to 23 or 0 to 3\n";
-        return 2;
+        return std::nullopt;
     }
+    return RenderOptions{home,     *map,   *date,  *time,     *file,
+                         taskText, legend, *units, parameter, *slot};
+}
 
-    ensureHeadlessGui();
-    ConsoleDialogs dialogs(err);
-    QImageCanvas canvas;
-    MapScene scene(home, canvas, dialogs);
-    if (const Status loaded = scene.loadWholeMap(*map); !loaded.ok()) {
+// The map and its stored day of the asked date; false after the reason was told.
+bool loadDay(MapScene& scene, const RenderOptions& o, std::ostream& err) {
+    if (const Status loaded = scene.loadWholeMap(o.map); !loaded.ok()) {
         err << loaded.message() << '\n';
-        return 1;
+        return false;
     }
-    const int year = 2000 + std::stoi(date->substr(0, 2));
-    const int month = std::stoi(date->substr(2, 2));
-    const int day = std::stoi(date->substr(4, 2));
+    const int year = 2000 + std::stoi(o.date.substr(0, 2));
+    const int month = std::stoi(o.date.substr(2, 2));
+    const int day = std::stoi(o.date.substr(4, 2));
     if (!scene.definition().regionIndex) {
-        err << "render: the map definition \"" << *map
+        err << "render: the map definition \"" << o.map
             << ".ini\" names no provider region (its GetRegion line), so no day can be shown "
                "on it\n";
-        return 1;
+        return false;
     }
     if (!scene.loadStoredDay(year, month, day)) {
-        err << "render: no stored day " << *date << " for the region of " << *map << '\n';
-        return 1;
+        err << "render: no stored day " << o.date << " for the region of " << o.map << '\n';
+        return false;
     }
-    scene.setUnits(*units);
-    const std::string period = scene.plot(parameter, *slot);
-    if (taskText) {
-        const Task task = evaluateTask(*taskText, scene.turnpoints());
-        if (!task.valid) {
-            err << task.text << " is not a valid task\n";
-            return 1;
-        }
-        scene.showTask(task);
+    return true;
+}
+
+bool showTaskText(MapScene& scene, const std::string& taskText, std::ostream& err) {
+    const Task task = evaluateTask(taskText, scene.turnpoints());
+    if (!task.valid) {
+        err << task.text << " is not a valid task\n";
+        return false;
     }
-    nlohmann::json result;
-    if (legend) {
+    scene.showTask(task);
+    return true;
+}
+
+// Saves the picture, with the legend's band when asked; false after the reason was told.
+bool savePicture(QImageCanvas& canvas, MapScene& scene, const RenderOptions& o,
+                 nlohmann::json& result, std::ostream& err) {
+    if (o.legend) {
         // The picture grows by the legend's band; the bar's place lets a script read values.
         LegendBar bar;
         if (const Status saved =
                 saveWithLegend(canvas, scene.schemes().scale(), scene.dataPlot().dataMin(),
-                               scene.dataPlot().dataMax(), parameter, *units, *file, bar);
+                               scene.dataPlot().dataMax(), o.parameter, o.units, o.file, bar);
             !saved.ok()) {
             err << saved.message() << '\n';
-            return 1;
+            return false;
         }
         result["legend"] = {{"x", bar.x},
                             {"y", bar.y},
                             {"width", bar.width},
                             {"height", bar.height},
-                            {"low", shownValue(parameter, bar.low, *units)},
-                            {"high", shownValue(parameter, bar.high, *units)}};
-    } else if (const Status saved = canvas.saveImage(*file); !saved.ok()) {
+                            {"low", shownValue(o.parameter, bar.low, o.units)},
+                            {"high", shownValue(o.parameter, bar.high, o.units)}};
+    } else if (const Status saved = canvas.saveImage(o.file); !saved.ok()) {
         err << saved.message() << '\n';
+        return false;
+    }
+    return true;
+}
+
+void tellNothingDrawn(MapScene& scene, const RenderOptions& o, std::ostream& err) {
+    err << "render: nothing was drawn: "
+        << (scene.day().status.at(o.parameter, o.slot).held()
+                ? "no grid point of the field lies on the map"
+                : "the day holds no data for parameter " + std::to_string(o.parameter) + " at " +
+                      o.time + "z")
+        << '\n';
+}
+
+}  // namespace
+
+int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const std::optional<RenderOptions> o = readOptions(args, err);
+    if (!o) {
+        return 2;
+    }
+    ensureHeadlessGui();
+    ConsoleDialogs dialogs(err);
+    QImageCanvas canvas;
+    MapScene scene(o->home, canvas, dialogs);
+    if (!loadDay(scene, *o, err)) {
         return 1;
     }
-    result["out"] = *file;
+    scene.setUnits(o->units);
+    const std::string period = scene.plot(o->parameter, o->slot);
+    if (o->taskText && !showTaskText(scene, *o->taskText, err)) {
+        return 1;
+    }
+    nlohmann::json result;
+    if (!savePicture(canvas, scene, *o, result, err)) {
+        return 1;
+    }
+    result["out"] = o->file;
     result["fcst"] = period;
     // No grid point counted leaves the range empty (minimum above maximum): there is no range.
     const double low = scene.dataPlot().dataMin();
     const double high = scene.dataPlot().dataMax();
     const bool drawn = low <= high;
-    result["unit"] = unitText(parameter, *units);
+    result["unit"] = unitText(o->parameter, o->units);
     result["dataMin"] =
-        drawn ? nlohmann::json(shownValue(parameter, low, *units)) : nlohmann::json(nullptr);
+        drawn ? nlohmann::json(shownValue(o->parameter, low, o->units)) : nlohmann::json(nullptr);
     result["dataMax"] =
-        drawn ? nlohmann::json(shownValue(parameter, high, *units)) : nlohmann::json(nullptr);
+        drawn ? nlohmann::json(shownValue(o->parameter, high, o->units)) : nlohmann::json(nullptr);
     out << jsonText(result) << '\n';
     if (!drawn) {
-        err << "render: nothing was drawn: "
-            << (scene.day().status.at(parameter, *slot).held()
-                    ? "no grid point of the field lies on the map"
-                    : "the day holds no data for parameter " + std::to_string(parameter) + " at " +
-                          *time + "z")
-            << '\n';
+        tellNothingDrawn(scene, *o, err);
     }
     return 0;
 }

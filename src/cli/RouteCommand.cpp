@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <variant>
 
 #include "app/MapScene.h"
 #include "app/RouteFlow.h"
@@ -75,70 +76,89 @@ nlohmann::ordered_json pointJson(const RouteForecast& f, const std::optional<Cou
     return json;
 }
 
+nlohmann::ordered_json legsJson(const RouteForecast& f) {
+    nlohmann::ordered_json legs = nlohmann::ordered_json::array();
+    for (const CourseLeg& leg : f.course.legs) {
+        legs.push_back({{"from", number(f.turnpoints[leg.from].number)},
+                        {"to", number(f.turnpoints[leg.to].number)},
+                        {"fromName", f.turnpoints[leg.from].name},
+                        {"toName", f.turnpoints[leg.to].name},
+                        {"km", rounded(leg.km, 3)},
+                        {"course", leg.course ? nlohmann::ordered_json(rounded(*leg.course, 1))
+                                              : nlohmann::ordered_json()}});
+    }
+    return legs;
+}
+
+nlohmann::ordered_json samplesJson(const RouteForecast& f) {
+    nlohmann::ordered_json samples = nlohmann::ordered_json::array();
+    for (const CourseSample& s : f.course.samples) {
+        samples.push_back({{"km", rounded(s.km, 3)},
+                           {"lat", rounded(s.lat * kDegrees, 6)},
+                           {"lon", rounded(s.lon * kDegrees, 6)},
+                           {"leg", s.leg}});
+    }
+    return samples;
+}
+
+nlohmann::ordered_json hourJson(const RouteForecast& f, const RouteHour& hour, const Units& units) {
+    const CourseValues none(f.course.samples.size());
+    nlohmann::ordered_json h;
+    h["zulu"] = hour.zulu;
+    h["local"] = LocalTimeDesc(hour.local);
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    for (int p = 1; p <= kParameterCount; ++p) {
+        if (hour.holds(p)) {
+            values[std::string(ParmData[static_cast<std::size_t>(p)].code)] =
+                valuesJson(hour.values[static_cast<std::size_t>(p)], p, units);
+        }
+    }
+    h["values"] = values;
+    h["headwind"] = valuesJson(hour.headwind.empty() ? none : hour.headwind, WindSpeed, units);
+    h["crosswind"] = valuesJson(hour.crosswind.empty() ? none : hour.crosswind, WindSpeed, units);
+    h["weakest"] = pointJson(f, hour.weakest, units);
+    h["lowest"] = pointJson(f, hour.lowest, units);
+    h["meanHeadwind"] = hour.meanHeadwind
+                            ? nlohmann::ordered_json(shown(WindSpeed, *hour.meanHeadwind, units))
+                            : nlohmann::ordered_json();
+    return h;
+}
+
+nlohmann::ordered_json flyableJson(const RouteForecast& f) {
+    if (!f.flyable) {
+        return nullptr;
+    }
+    return {{"first", ZuluTimeFromTimeindex(f.flyable->firstSlot).value_or(0)},
+            {"last", ZuluTimeFromTimeindex(f.flyable->lastSlot).value_or(0)},
+            {"hours", f.flyable->hours}};
+}
+
+nlohmann::ordered_json unitNamesJson(const RouteForecast& f, const Units& units) {
+    nlohmann::ordered_json names = nlohmann::ordered_json::object();
+    for (const int p : f.heldParameters()) {
+        names[std::string(ParmData[static_cast<std::size_t>(p)].code)] = unitText(p, units);
+    }
+    names["wind"] = unitText(WindSpeed, units);
+    names["km"] = "km";
+    return names;
+}
+
 // `named`: whether the JSON names the unit of every value. Without it the values are those the
 // provider delivers, exactly as they always were.
 nlohmann::ordered_json routeJson(const RouteForecast& f, const Units& units, bool named) {
     nlohmann::ordered_json result;
-    result["legs"] = nlohmann::ordered_json::array();
-    for (const CourseLeg& leg : f.course.legs) {
-        result["legs"].push_back(
-            {{"from", number(f.turnpoints[leg.from].number)},
-             {"to", number(f.turnpoints[leg.to].number)},
-             {"fromName", f.turnpoints[leg.from].name},
-             {"toName", f.turnpoints[leg.to].name},
-             {"km", rounded(leg.km, 3)},
-             {"course", leg.course ? nlohmann::ordered_json(rounded(*leg.course, 1))
-                                   : nlohmann::ordered_json()}});
-    }
-    result["samples"] = nlohmann::ordered_json::array();
-    for (const CourseSample& s : f.course.samples) {
-        result["samples"].push_back({{"km", rounded(s.km, 3)},
-                                     {"lat", rounded(s.lat * kDegrees, 6)},
-                                     {"lon", rounded(s.lon * kDegrees, 6)},
-                                     {"leg", s.leg}});
-    }
+    result["legs"] = legsJson(f);
+    result["samples"] = samplesJson(f);
     result["hours"] = nlohmann::ordered_json::array();
-    const CourseValues none(f.course.samples.size());
     for (const RouteHour& hour : f.hours) {
-        nlohmann::ordered_json h;
-        h["zulu"] = hour.zulu;
-        h["local"] = LocalTimeDesc(hour.local);
-        nlohmann::ordered_json values = nlohmann::ordered_json::object();
-        for (int p = 1; p <= kParameterCount; ++p) {
-            if (hour.holds(p)) {
-                values[std::string(ParmData[static_cast<std::size_t>(p)].code)] =
-                    valuesJson(hour.values[static_cast<std::size_t>(p)], p, units);
-            }
-        }
-        h["values"] = values;
-        h["headwind"] = valuesJson(hour.headwind.empty() ? none : hour.headwind, WindSpeed, units);
-        h["crosswind"] =
-            valuesJson(hour.crosswind.empty() ? none : hour.crosswind, WindSpeed, units);
-        h["weakest"] = pointJson(f, hour.weakest, units);
-        h["lowest"] = pointJson(f, hour.lowest, units);
-        h["meanHeadwind"] =
-            hour.meanHeadwind ? nlohmann::ordered_json(shown(WindSpeed, *hour.meanHeadwind, units))
-                              : nlohmann::ordered_json();
-        result["hours"].push_back(h);
+        result["hours"].push_back(hourJson(f, hour, units));
     }
     result["threshold"] = number(convertsParameter(ThermalStrength, units)
                                      ? shown(ThermalStrength, f.threshold, units)
                                      : f.threshold);
-    if (f.flyable) {
-        result["flyable"] = {{"first", ZuluTimeFromTimeindex(f.flyable->firstSlot).value_or(0)},
-                             {"last", ZuluTimeFromTimeindex(f.flyable->lastSlot).value_or(0)},
-                             {"hours", f.flyable->hours}};
-    } else {
-        result["flyable"] = nullptr;
-    }
+    result["flyable"] = flyableJson(f);
     if (named) {
-        nlohmann::ordered_json names = nlohmann::ordered_json::object();
-        for (const int p : f.heldParameters()) {
-            names[std::string(ParmData[static_cast<std::size_t>(p)].code)] = unitText(p, units);
-        }
-        names["wind"] = unitText(WindSpeed, units);
-        names["km"] = "km";
-        result["units"] = names;
+        result["units"] = unitNamesJson(f, units);
     }
     return result;
 }
@@ -152,9 +172,22 @@ bool insideFolder(const std::filesystem::path& folder, const std::filesystem::pa
     return end == base.end();
 }
 
-}  // namespace
+struct RouteOptions {
+    std::filesystem::path home;
+    std::string map;
+    std::string dateText;
+    std::optional<std::string> taskText;
+    std::optional<std::string> thresholdText;
+    std::optional<std::string> file;
+    Units units;
+    DateTime date;
+    int parameter = ThermalStrength;
+    double threshold = 0;
+};
 
-int runRoute(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+// The command's options, or the status to end with after the usage or the refusal was told.
+std::variant<RouteOptions, int> readOptions(const std::vector<std::string>& args,
+                                            std::ostream& err) {
     std::vector<std::string> rest;
     const auto home = programFolderFromArguments(args, rest);
     const auto map = optionValue(args, "--map");
@@ -185,59 +218,82 @@ int runRoute(const std::vector<std::string>& args, std::ostream& out, std::ostre
             << "\": this command only reads it\n";
         return 1;
     }
+    return RouteOptions{home, *map,   *dateText, taskText,  thresholdText,
+                        file, *units, *date,     parameter, threshold};
+}
 
+// The map and its stored day; false after the reason was told.
+bool loadDay(MapScene& scene, const RouteOptions& o, DayZuluOffset& offset, std::ostream& err) {
+    if (const Status loaded = scene.loadWholeMap(o.map); !loaded.ok()) {
+        err << loaded.message() << '\n';
+        return false;
+    }
+    if (!scene.definition().regionIndex) {
+        err << "route: the map definition \"" << o.map
+            << ".ini\" names no provider region (its GetRegion line), so it holds no day\n";
+        return false;
+    }
+    if (!scene.loadStoredDay(o.date.year, o.date.month, o.date.day, offset)) {
+        err << "route: no stored day " << o.dateText << " for the region of " << o.map << '\n';
+        return false;
+    }
+    return true;
+}
+
+bool saveChart(const RouteFlow& flow, const RouteOptions& o, std::ostream& err) {
+    const int height = preferredChartHeight(flow.forecast().hours.size());
+    QImageCanvas chart;
+    chart.showPicture(RgbPicture(kRouteChartWidth, height));
+    const ColorScale& scale = flow.scale();
+    drawRouteChart(chart, flow.forecast(), {flow.parameter(), &scale, std::nullopt, std::nullopt},
+                   kRouteChartWidth, height, o.units);
+    if (const Status saved = chart.saveImage(*o.file); !saved.ok()) {
+        err << saved.message() << '\n';
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int runRoute(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const auto options = readOptions(args, err);
+    if (const int* status = std::get_if<int>(&options)) {
+        return *status;
+    }
+    const RouteOptions& o = std::get<RouteOptions>(options);
     ensureHeadlessGui();
     ConsoleDialogs dialogs(err);
     QImageCanvas mapCanvas;
-    MapScene scene(home, mapCanvas, dialogs);
-    if (const Status loaded = scene.loadWholeMap(*map); !loaded.ok()) {
-        err << loaded.message() << '\n';
-        return 1;
-    }
-    if (!scene.definition().regionIndex) {
-        err << "route: the map definition \"" << *map
-            << ".ini\" names no provider region (its GetRegion line), so it holds no day\n";
-        return 1;
-    }
+    MapScene scene(o.home, mapCanvas, dialogs);
     // The day's offset, which the window adopts into the map's definition that this command
     // only reads.
     DayZuluOffset offset;
-    if (!scene.loadStoredDay(date->year, date->month, date->day, offset)) {
-        err << "route: no stored day " << *dateText << " for the region of " << *map << '\n';
+    if (!loadDay(scene, o, offset, err)) {
         return 1;
     }
-    RouteFlow flow(scene, home);
+    RouteFlow flow(scene, o.home);
     if (offset.hours) {
         flow.useZuluOffset(*offset.hours);
     }
-    flow.refresh(taskText);
+    flow.refresh(o.taskText);
     if (!flow.problem().empty()) {
         err << "route: " << flow.problem() << '\n';
         return 1;
     }
     // The threshold is given in the thermal strength's unit shown.
-    if (thresholdText) {
-        flow.useThreshold(heldValue(ThermalStrength, threshold, *units));
+    if (o.thresholdText) {
+        flow.useThreshold(heldValue(ThermalStrength, o.threshold, o.units));
     }
-    flow.chooseParameter(parameter);
-    if (file) {
-        const int height = preferredChartHeight(flow.forecast().hours.size());
-        QImageCanvas chart;
-        chart.showPicture(RgbPicture(kRouteChartWidth, height));
-        const ColorScale& scale = flow.scale();
-        drawRouteChart(chart, flow.forecast(),
-                       {flow.parameter(), &scale, std::nullopt, std::nullopt}, kRouteChartWidth,
-                       height, *units);
-        if (const Status saved = chart.saveImage(*file); !saved.ok()) {
-            err << saved.message() << '\n';
-            return 1;
-        }
+    flow.chooseParameter(o.parameter);
+    if (o.file && !saveChart(flow, o, err)) {
+        return 1;
     }
     nlohmann::ordered_json result =
-        routeJson(flow.forecast(), *units,
-                  optionValue(args, "--units").has_value() || *units != Units::asDelivered());
-    if (file) {
-        result["out"] = *file;
+        routeJson(flow.forecast(), o.units,
+                  optionValue(args, "--units").has_value() || o.units != Units::asDelivered());
+    if (o.file) {
+        result["out"] = *o.file;
     }
     out << jsonText(result) << '\n';
     return 0;

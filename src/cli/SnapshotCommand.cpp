@@ -46,6 +46,67 @@ std::optional<std::string> mapRegion(const std::filesystem::path& home, const st
     return std::nullopt;
 }
 
+// The day's store, whatever its grid size: the first one, as the window loads it.
+std::optional<std::string> dayStore(const std::filesystem::path& folder, const std::string& region,
+                                    const DateTime& date) {
+    const std::vector<std::string> stores = listFiles(
+        folder, storeFilePrefix(region, date.year, date.month, date.day, date.weekday()) + "*.blp");
+    if (stores.empty()) {
+        return std::nullopt;
+    }
+    return stores.front();
+}
+
+int saveAction(const std::filesystem::path& folder, const std::string& stem,
+               nlohmann::ordered_json& result, std::ostream& err) {
+    const Result<SnapshotSave> saved = saveSnapshot(folder, stem);
+    if (!saved.ok()) {
+        err << saved.status().message() << "\n";
+        return 1;
+    }
+    result["file"] = saved->path.filename().string();
+    result["alreadySaved"] = saved->alreadySaved;
+    return 0;
+}
+
+// Brings back the snapshot "--file" names, after keeping the present store as one.
+int restoreAction(const std::vector<std::string>& args, const std::filesystem::path& home,
+                  const std::filesystem::path& folder, const std::string& store,
+                  std::chrono::seconds wait, nlohmann::ordered_json& result, std::ostream& err) {
+    const std::string stem = store.substr(0, store.size() - 3);
+    const auto file = optionValue(args, "--file");
+    if (!file) {
+        err << "restore needs --file NAME, one of the day's snapshots\n";
+        return 2;
+    }
+    const std::vector<std::string> snapshots = listSnapshots(folder, stem);
+    const auto chosen = std::find_if(snapshots.begin(), snapshots.end(),
+                                     [&](const auto& s) { return matchesWildcard(s, *file); });
+    if (file->find_first_of("*?") != std::string::npos || chosen == snapshots.end()) {
+        err << "\"" << *file << "\" is not a snapshot of " << store << ".\n";
+        return 1;
+    }
+    // A retrieval or import saving meanwhile would overwrite what is brought back.
+    const Result<FolderLock> lock = FolderLock::acquire(home, wait);
+    if (!lock.ok()) {
+        err << lock.status().message() << "\n";
+        return lock.status().kind() == StatusKind::Refused ? kBusyStatus : 1;
+    }
+    // The present store is kept first, so that it can be brought back too.
+    if (const Result<SnapshotSave> kept = saveSnapshot(folder, stem); !kept.ok()) {
+        err << kept.status().message() << "\n";
+        return 1;
+    }
+    const Result<std::string> restored = restoreSnapshot(folder, *chosen);
+    if (!restored.ok()) {
+        err << restored.status().message() << "\n";
+        return 1;
+    }
+    result["store"] = *restored;
+    result["restored"] = *chosen;
+    return 0;
+}
+
 }  // namespace
 
 int runSnapshot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -73,59 +134,24 @@ int runSnapshot(const std::vector<std::string>& args, std::ostream& out, std::os
         return 1;
     }
     const std::filesystem::path folder = findNoCase(home, kStoreFolder);
-    // The store of the date, whatever its grid size: the first one, as the window loads it.
-    const std::vector<std::string> stores = listFiles(
-        folder,
-        storeFilePrefix(*region, date->year, date->month, date->day, date->weekday()) + "*.blp");
-    if (stores.empty()) {
+    const std::optional<std::string> store = dayStore(folder, *region, *date);
+    if (!store) {
         err << "There is no day store of " << *region << " for " << *dateText << " in \""
             << folder.string() << "\".\n";
         return 1;
     }
-    const std::string stem = stores.front().substr(0, stores.front().size() - 3);
-
+    const std::string stem = store->substr(0, store->size() - 3);
     nlohmann::ordered_json result;
+    int status = 0;
     if (action == "save") {
-        const Result<SnapshotSave> saved = saveSnapshot(folder, stem);
-        if (!saved.ok()) {
-            err << saved.status().message() << "\n";
-            return 1;
-        }
-        result["file"] = saved->path.filename().string();
-        result["alreadySaved"] = saved->alreadySaved;
+        status = saveAction(folder, stem, result, err);
     } else if (action == "list") {
         result["snapshots"] = listSnapshots(folder, stem);
     } else {
-        const auto file = optionValue(args, "--file");
-        if (!file) {
-            err << "restore needs --file NAME, one of the day's snapshots\n";
-            return 2;
-        }
-        const std::vector<std::string> snapshots = listSnapshots(folder, stem);
-        const auto chosen = std::find_if(snapshots.begin(), snapshots.end(),
-                                         [&](const auto& s) { return matchesWildcard(s, *file); });
-        if (file->find_first_of("*?") != std::string::npos || chosen == snapshots.end()) {
-            err << "\"" << *file << "\" is not a snapshot of " << stores.front() << ".\n";
-            return 1;
-        }
-        // A retrieval or import saving meanwhile would overwrite what is brought back.
-        const Result<FolderLock> lock = FolderLock::acquire(home, *wait);
-        if (!lock.ok()) {
-            err << lock.status().message() << "\n";
-            return lock.status().kind() == StatusKind::Refused ? kBusyStatus : 1;
-        }
-        // The present store is kept first, so that it can be brought back too.
-        if (const Result<SnapshotSave> kept = saveSnapshot(folder, stem); !kept.ok()) {
-            err << kept.status().message() << "\n";
-            return 1;
-        }
-        const Result<std::string> restored = restoreSnapshot(folder, *chosen);
-        if (!restored.ok()) {
-            err << restored.status().message() << "\n";
-            return 1;
-        }
-        result["store"] = *restored;
-        result["restored"] = *chosen;
+        status = restoreAction(args, home, folder, *store, *wait, result, err);
+    }
+    if (status != 0) {
+        return status;
     }
     out << jsonText(result, -1) << "\n";
     return 0;

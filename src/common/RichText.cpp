@@ -107,6 +107,28 @@ void appendCharacter(RichParagraph& paragraph, char32_t cp, const RichStyle& sty
     appendUtf8(paragraph.runs.back().text, *c);
 }
 
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The value of a hexadecimal digit, or -1.
+int hexValue(char h) {
+    if (h >= '0' && h <= '9') {
+        return h - '0';
+    }
+    if (h >= 'a' && h <= 'f') {
+        return h - 'a' + 10;
+    }
+    if (h >= 'A' && h <= 'F') {
+        return h - 'A' + 10;
+    }
+    return -1;
+}
+
 int clampInt(long long value, int low, int high) {
     return static_cast<int>(std::clamp<long long>(value, low, high));
 }
@@ -193,7 +215,14 @@ class RtfReader {
     bool openGroup();
     bool closeGroup();
     void control();
+    void controlWord();
+    std::optional<long long> wordParameter();
+    void hexCharacter();
+    void controlSymbol(char c);
     void word(std::string_view name, std::optional<long long> parameter);
+    void colorComponent(std::string_view name, std::optional<long long> parameter);
+    bool formattingWord(std::string_view name, std::optional<long long> parameter);
+    void symbolWord(std::string_view name);
     void unicode(long long value);
     void text(char32_t cp);
     void emit(char32_t cp);
@@ -273,75 +302,80 @@ void RtfReader::control() {
     if (pos_ >= in_.size()) {
         return;
     }
-    auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     const char c = in_[pos_];
-    if (isLetter(c)) {
-        const std::size_t start = pos_;
-        while (pos_ < in_.size() && isLetter(in_[pos_])) {
-            ++pos_;
-        }
-        const std::string_view name = in_.substr(start, pos_ - start);
-        std::optional<long long> parameter;
-        const bool negative = pos_ + 1 < in_.size() && in_[pos_] == '-' && isDigit(in_[pos_ + 1]);
-        if (negative) {
-            ++pos_;
-        }
-        if (pos_ < in_.size() && isDigit(in_[pos_])) {
-            long long value = 0;
-            while (pos_ < in_.size() && isDigit(in_[pos_])) {
-                value = std::min(value * 10 + (in_[pos_] - '0'), kMaxParameter);
-                ++pos_;
-            }
-            parameter = negative ? -value : value;
-        }
-        if (pos_ < in_.size() && in_[pos_] == ' ') {
-            ++pos_;
-        }
-        if (name == "bin") {
-            // Binary data of the given length follows; it is never text.
-            const auto length = static_cast<std::size_t>(std::max(parameter.value_or(0), 0LL));
-            pos_ += std::min(length, in_.size() - pos_);
-        }
-        if (skip_ > 0) {
-            --skip_;
-            return;
-        }
-        if (name.size() <= kMaxWordLength) {
-            word(name, parameter);
-        }
+    if (isAsciiLetter(c)) {
+        controlWord();
         return;
     }
     ++pos_;
     if (c == '\'') {
-        auto hex = [](char h) -> int {
-            if (h >= '0' && h <= '9') {
-                return h - '0';
-            }
-            if (h >= 'a' && h <= 'f') {
-                return h - 'a' + 10;
-            }
-            if (h >= 'A' && h <= 'F') {
-                return h - 'A' + 10;
-            }
-            return -1;
-        };
-        if (pos_ + 2 > in_.size() || hex(in_[pos_]) < 0 || hex(in_[pos_ + 1]) < 0) {
-            return;
-        }
-        const auto byte = static_cast<unsigned char>(hex(in_[pos_]) * 16 + hex(in_[pos_ + 1]));
-        pos_ += 2;
-        if (skip_ > 0) {
-            --skip_;
-            return;
-        }
-        text(fromWindows1252(byte));
+        hexCharacter();
         return;
     }
     if (skip_ > 0) {
         --skip_;
         return;
     }
+    controlSymbol(c);
+}
+
+void RtfReader::controlWord() {
+    const std::size_t start = pos_;
+    while (pos_ < in_.size() && isAsciiLetter(in_[pos_])) {
+        ++pos_;
+    }
+    const std::string_view name = in_.substr(start, pos_ - start);
+    const std::optional<long long> parameter = wordParameter();
+    if (pos_ < in_.size() && in_[pos_] == ' ') {
+        ++pos_;
+    }
+    if (name == "bin") {
+        // Binary data of the given length follows; it is never text.
+        const auto length = static_cast<std::size_t>(std::max(parameter.value_or(0), 0LL));
+        pos_ += std::min(length, in_.size() - pos_);
+    }
+    if (skip_ > 0) {
+        --skip_;
+        return;
+    }
+    if (name.size() <= kMaxWordLength) {
+        word(name, parameter);
+    }
+}
+
+// The signed number after a control word, capped; nothing when none follows.
+std::optional<long long> RtfReader::wordParameter() {
+    const bool negative = pos_ + 1 < in_.size() && in_[pos_] == '-' && isAsciiDigit(in_[pos_ + 1]);
+    if (negative) {
+        ++pos_;
+    }
+    if (pos_ >= in_.size() || !isAsciiDigit(in_[pos_])) {
+        return std::nullopt;
+    }
+    long long value = 0;
+    while (pos_ < in_.size() && isAsciiDigit(in_[pos_])) {
+        value = std::min(value * 10 + (in_[pos_] - '0'), kMaxParameter);
+        ++pos_;
+    }
+    return negative ? -value : value;
+}
+
+// \'hh: one Windows-1252 byte.
+void RtfReader::hexCharacter() {
+    if (pos_ + 2 > in_.size() || hexValue(in_[pos_]) < 0 || hexValue(in_[pos_ + 1]) < 0) {
+        return;
+    }
+    const auto byte =
+        static_cast<unsigned char>(hexValue(in_[pos_]) * 16 + hexValue(in_[pos_ + 1]));
+    pos_ += 2;
+    if (skip_ > 0) {
+        --skip_;
+        return;
+    }
+    text(fromWindows1252(byte));
+}
+
+void RtfReader::controlSymbol(char c) {
     switch (c) {
         case '\\':
         case '{':
@@ -384,14 +418,7 @@ void RtfReader::word(std::string_view name, std::optional<long long> parameter) 
         return;
     }
     if (s.destination == Destination::ColorTable) {
-        const int value = clampInt(parameter.value_or(0), 0, 255);
-        if (name == "red") {
-            component_[0] = value;
-        } else if (name == "green") {
-            component_[1] = value;
-        } else if (name == "blue") {
-            component_[2] = value;
-        }
+        colorComponent(name, parameter);
         return;
     }
     if (name == "u") {
@@ -403,6 +430,25 @@ void RtfReader::word(std::string_view name, std::optional<long long> parameter) 
     if (s.destination == Destination::Skip) {
         return;
     }
+    if (!formattingWord(name, parameter)) {
+        symbolWord(name);
+    }
+}
+
+void RtfReader::colorComponent(std::string_view name, std::optional<long long> parameter) {
+    const int value = clampInt(parameter.value_or(0), 0, 255);
+    if (name == "red") {
+        component_[0] = value;
+    } else if (name == "green") {
+        component_[1] = value;
+    } else if (name == "blue") {
+        component_[2] = value;
+    }
+}
+
+// Paragraph ends, tabs, indents and the character style; false for a word that is none of them.
+bool RtfReader::formattingWord(std::string_view name, std::optional<long long> parameter) {
+    GroupState& s = state();
     const bool on = parameter.value_or(1) != 0;
     if (name == "par" || name == "line" || name == "sect" || name == "page" || name == "row") {
         endParagraph();
@@ -438,7 +484,15 @@ void RtfReader::word(std::string_view name, std::optional<long long> parameter) 
         s.firstLineIndent = clampInt(parameter.value_or(0), -kMaxIndentTwips, kMaxIndentTwips);
     } else if (name == "uc") {
         s.fallbackLength = clampInt(parameter.value_or(1), 0, 16);
-    } else if (name == "lquote") {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Words that stand for one character.
+void RtfReader::symbolWord(std::string_view name) {
+    if (name == "lquote") {
         text(0x2018);
     } else if (name == "rquote") {
         text(0x2019);

@@ -221,9 +221,9 @@ void DataPlot::draw(const PlotRequest& request, Mode mode) {
         } else {
             // Each value in the colour that stands out from its circle: white on a dark blue.
             eachPoint([&](int, int, int j, int i, double lat, double lon) {
-                drawCircle(request, j, i, lat, lon);
+                const Rgb circle = drawCircle(request, j, i, lat, lon);
                 drawValueText(request, j, i, lat, lon, secondLine, directionSeen,
-                              contrastingTextColor(circleColor(request, j, i)));
+                              contrastingTextColor(circle));
             });
         }
     }
@@ -242,11 +242,12 @@ Rgb DataPlot::circleColor(const PlotRequest& request, int j, int i) const {
     return schemes_.colorOf(v).value_or(kBlack);
 }
 
-void DataPlot::drawCircle(const PlotRequest& request, int j, int i, double lat, double lon) {
+Rgb DataPlot::drawCircle(const PlotRequest& request, int j, int i, double lat, double lon) {
     const GeoTransform& t = *request.transform;
     const Rgb color = circleColor(request, j, i);
     canvas_.fillCircle(t.column(lon), t.row(lat), t.circleRadiusUnits / t.lonPerPixel, color,
                        color);
+    return color;
 }
 
 void DataPlot::drawValueText(const PlotRequest& request, int j, int i, double lat, double lon,

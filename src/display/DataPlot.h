@@ -85,7 +85,8 @@ class DataPlot {
     enum class Mode { Data, Dots, Thermals };
     void draw(const PlotRequest& request, Mode mode);
     Rgb circleColor(const PlotRequest& request, int j, int i) const;
-    void drawCircle(const PlotRequest& request, int j, int i, double lat, double lon);
+    // Draws the point's circle and gives its colour.
+    Rgb drawCircle(const PlotRequest& request, int j, int i, double lat, double lon);
     // The value (and the second value or the wind direction dots) of a point.
     void drawValueText(const PlotRequest& request, int j, int i, double lat, double lon,
                        bool secondLine, bool& directionSeen, Rgb textColor);

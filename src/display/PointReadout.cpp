@@ -46,37 +46,37 @@ std::string nameOf(int parameter) {
     return std::string(ParmData[static_cast<std::size_t>(parameter)].name);
 }
 
-}  // namespace
+struct LatLon {
+    double lat = 0;
+    double lon = 0;
+};
 
-std::string readoutValueText(int parameter, int value, const Units& units) {
-    const std::string unit = unitText(parameter, units);
-    const std::string number = labelValue(parameter, value, units);
-    return unit.empty() ? number : number + " " + unit;
-}
-
-std::optional<PointReadout> readPoint(const PlotRequest& request, double column, double row) {
-    if (!request.parameterShown || request.transform == nullptr || request.grid == nullptr ||
-        request.day == nullptr) {
-        return std::nullopt;
-    }
-    const GeoTransform& t = *request.transform;
+// The place under a picture point, or nullopt off the map's part of the picture.
+std::optional<LatLon> pictureLatLon(const GeoTransform& t, double column, double row) {
     const double lon = t.leftLon + column * t.lonPerPixel;
     const double lat = t.topLat + row * t.latPerPixel;
     if (lon < t.leftLon || lon > t.rightLon || lat > t.topLat || lat < t.bottomLat) {
         return std::nullopt;
     }
-    const auto g = regionGrid(*request.day, request.parameter, request.slot);
-    if (!g) {
-        return std::nullopt;
-    }
-    // The nearest circle as the picture shows it: distances in picture pixels.
+    return LatLon{lat, lon};
+}
+
+struct GridIndex {
+    int column = 0;
+    int row = 0;
+};
+
+// The nearest circle as the picture shows it: distances in picture pixels.
+std::optional<GridIndex> nearestCircle(const PlotRequest& request, const RegionGrid& g,
+                                       double column, double row) {
+    const GeoTransform& t = *request.transform;
     double best = std::numeric_limits<double>::infinity();
     int bestJ = 0;
     int bestI = 0;
-    for (int i = 1; i <= g->ny; ++i) {
-        for (int j = 1; j <= g->nx; ++j) {
-            const int x = g->x0 + j - 1;
-            const int y = g->y0 + i - 1;
+    for (int i = 1; i <= g.ny; ++i) {
+        for (int j = 1; j <= g.nx; ++j) {
+            const int x = g.x0 + j - 1;
+            const int y = g.y0 + i - 1;
             const double dx = t.column(request.grid->at(x, y, kPlaneLongitude)) - column;
             const double dy = t.row(request.grid->at(x, y, kPlaneLatitude)) - row;
             const double d = dx * dx + dy * dy;
@@ -90,18 +90,23 @@ std::optional<PointReadout> readPoint(const PlotRequest& request, double column,
     if (bestJ == 0) {
         return std::nullopt;
     }
-    PointReadout r;
-    r.column = bestJ;
-    r.row = bestI;
-    r.modelX = g->x0 + bestJ - 1;
-    r.modelY = g->y0 + bestI - 1;
-    const double pointLat = request.grid->at(r.modelX, r.modelY, kPlaneLatitude);
-    const double pointLon = request.grid->at(r.modelX, r.modelY, kPlaneLongitude);
-    if (greatCircleKm(lat, lon, pointLat, pointLon) > kGridSpacingKm) {
-        return std::nullopt;
+    return GridIndex{bestJ, bestI};
+}
+
+// The grid point's place in degrees; false when it lies more than a grid spacing from `place`.
+bool placeGridPoint(PointReadout& r, const ModelGrid& grid, const LatLon& place) {
+    const double pointLat = grid.at(r.modelX, r.modelY, kPlaneLatitude);
+    const double pointLon = grid.at(r.modelX, r.modelY, kPlaneLongitude);
+    if (greatCircleKm(place.lat, place.lon, pointLat, pointLon) > kGridSpacingKm) {
+        return false;
     }
     r.latitude = pointLat * kDegreesPerRadian;
     r.longitude = pointLon * kDegreesPerRadian;
+    return true;
+}
+
+// The shown value, the second line's and the wind at the grid point.
+void readValues(PointReadout& r, const PlotRequest& request) {
     r.shown = *valueAt(request, request.parameter, r.modelX, r.modelY);
     const int added = request.addedParameter;
     if (added >= 1 && added <= kParameterCount && added != request.parameter &&
@@ -116,11 +121,51 @@ std::optional<PointReadout> readPoint(const PlotRequest& request, double column,
     if (direction) {
         r.windDirection = direction->value;
     }
+}
+
+void readHour(PointReadout& r, const PlotRequest& request) {
     const DownloadRecord& record = request.day->status.at(request.parameter, request.slot);
     r.zuluHour = record.validZ();
     r.localHour = MakeLocalTime(r.zuluHour, request.mapZuluOffset);
     r.period = record.fcst();
     r.units = request.units;
+}
+
+}  // namespace
+
+std::string readoutValueText(int parameter, int value, const Units& units) {
+    const std::string unit = unitText(parameter, units);
+    const std::string number = labelValue(parameter, value, units);
+    return unit.empty() ? number : number + " " + unit;
+}
+
+std::optional<PointReadout> readPoint(const PlotRequest& request, double column, double row) {
+    if (!request.parameterShown || request.transform == nullptr || request.grid == nullptr ||
+        request.day == nullptr) {
+        return std::nullopt;
+    }
+    const auto place = pictureLatLon(*request.transform, column, row);
+    if (!place) {
+        return std::nullopt;
+    }
+    const auto g = regionGrid(*request.day, request.parameter, request.slot);
+    if (!g) {
+        return std::nullopt;
+    }
+    const auto nearest = nearestCircle(request, *g, column, row);
+    if (!nearest) {
+        return std::nullopt;
+    }
+    PointReadout r;
+    r.column = nearest->column;
+    r.row = nearest->row;
+    r.modelX = g->x0 + r.column - 1;
+    r.modelY = g->y0 + r.row - 1;
+    if (!placeGridPoint(r, *request.grid, *place)) {
+        return std::nullopt;
+    }
+    readValues(r, request);
+    readHour(r, request);
     return r;
 }
 

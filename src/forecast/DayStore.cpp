@@ -74,6 +74,61 @@ std::size_t largestFileSize(std::size_t content) {
     return kCurrentHeaderSize + content + content / 100 + 1024;
 }
 
+// The layout and counts of a store from its header; returns where its zlib stream starts.
+std::size_t readStoreLayout(std::string_view bytes, DayStoreContent& content) {
+    if (bytes.size() >= kCurrentHeaderSize &&
+        std::all_of(bytes.begin() + kLengthDigits, bytes.begin() + kCurrentHeaderSize,
+                    isCountDigit)) {
+        content.layout = StoreLayout::Current;
+        content.parameters = (bytes[10] - '0') * 10 + (bytes[11] - '0');
+        content.slots = (bytes[12] - '0') * 10 + (bytes[13] - '0');
+        content.recordWords = (bytes[14] - '0') * 10 + (bytes[15] - '0');
+        return kCurrentHeaderSize;
+    }
+    content.layout = StoreLayout::Earliest;
+    content.parameters = 14;
+    content.slots = 16;
+    content.recordWords = 16;
+    return kLengthDigits;
+}
+
+// The length a store states must be the one its counts and grid give, and the file no larger
+// than such a store can be.
+Status checkStoreSize(std::string_view bytes, std::size_t expected) {
+    const double length = readNumber(bytes.substr(0, kLengthDigits));
+    if (length != static_cast<double>(expected)) {
+        return Status::corrupt("its length does not match its grid size");
+    }
+    if (bytes.size() > largestFileSize(expected)) {
+        return Status::corrupt("it is larger than a day store can be");
+    }
+    return Status::success();
+}
+
+// The records, then the planes, from the uncompressed content.
+void unpackStore(const std::string& buffer, DayStoreContent& content) {
+    const int nx = content.nx;
+    const int ny = content.ny;
+    content.grid.resize(nx, ny);
+    const char* in = buffer.data();
+    for (int p = 1; p <= content.parameters; ++p) {
+        for (int t = 1; t <= content.slots; ++t) {
+            getWords(content.status.at(p, t).words().data(), in, content.recordWords);
+            in += 2 * static_cast<std::size_t>(content.recordWords);
+        }
+    }
+    for (int p = 1; p <= content.parameters; ++p) {
+        for (int t = 1; t <= content.slots; ++t) {
+            std::span<std::int16_t> plane = content.grid.plane(p, t);
+            for (int x = 1; x <= nx; ++x) {
+                getWords(plane.data() + static_cast<std::size_t>(x) * (ny + 1) + 1, in,
+                         static_cast<std::size_t>(ny));
+                in += 2 * static_cast<std::size_t>(ny);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::string storeFilePrefix(std::string_view regionCode, int year, int month, int day,
@@ -186,21 +241,7 @@ Result<DayStoreContent> decodeDayStore(std::string_view bytes, int nx, int ny) {
     DayStoreContent content;
     content.nx = nx;
     content.ny = ny;
-    std::size_t streamStart = kLengthDigits;
-    if (bytes.size() >= kCurrentHeaderSize &&
-        std::all_of(bytes.begin() + kLengthDigits, bytes.begin() + kCurrentHeaderSize,
-                    isCountDigit)) {
-        content.layout = StoreLayout::Current;
-        content.parameters = (bytes[10] - '0') * 10 + (bytes[11] - '0');
-        content.slots = (bytes[12] - '0') * 10 + (bytes[13] - '0');
-        content.recordWords = (bytes[14] - '0') * 10 + (bytes[15] - '0');
-        streamStart = kCurrentHeaderSize;
-    } else {
-        content.layout = StoreLayout::Earliest;
-        content.parameters = 14;
-        content.slots = 16;
-        content.recordWords = 16;
-    }
+    const std::size_t streamStart = readStoreLayout(bytes, content);
     if (content.parameters > kParameterCount || content.slots > kTimeSlots ||
         content.recordWords > kStoredRecordWords) {
         return Status::refused(
@@ -208,36 +249,14 @@ Result<DayStoreContent> decodeDayStore(std::string_view bytes, int nx, int ny) {
     }
     const std::size_t expected =
         contentSize(content.parameters, content.slots, content.recordWords, nx, ny);
-    const double length = readNumber(bytes.substr(0, kLengthDigits));
-    if (length != static_cast<double>(expected)) {
-        return Status::corrupt("its length does not match its grid size");
-    }
-    if (bytes.size() > largestFileSize(expected)) {
-        return Status::corrupt("it is larger than a day store can be");
+    if (const Status sized = checkStoreSize(bytes, expected); !sized.ok()) {
+        return sized;
     }
     const Result<std::string> buffer = Zlib::uncompress(bytes.substr(streamStart), expected);
     if (!buffer.ok() || buffer->size() != expected) {
         return Status::corrupt("its data are damaged or incomplete");
     }
-
-    content.grid.resize(nx, ny);
-    const char* in = buffer->data();
-    for (int p = 1; p <= content.parameters; ++p) {
-        for (int t = 1; t <= content.slots; ++t) {
-            getWords(content.status.at(p, t).words().data(), in, content.recordWords);
-            in += 2 * static_cast<std::size_t>(content.recordWords);
-        }
-    }
-    for (int p = 1; p <= content.parameters; ++p) {
-        for (int t = 1; t <= content.slots; ++t) {
-            std::span<std::int16_t> plane = content.grid.plane(p, t);
-            for (int x = 1; x <= nx; ++x) {
-                getWords(plane.data() + static_cast<std::size_t>(x) * (ny + 1) + 1, in,
-                         static_cast<std::size_t>(ny));
-                in += 2 * static_cast<std::size_t>(ny);
-            }
-        }
-    }
+    unpackStore(*buffer, content);
     return content;
 }
 

@@ -1,6 +1,7 @@
 #include "maps/NewMap.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -300,6 +301,87 @@ Status installStaged(const fs::path& folder, const std::string& name,
     return Status::success();
 }
 
+// The refusal of the first answer that does not pass its check.
+std::optional<NewMapResult> checkAnswers(const RgbPicture& picture, const std::string& name,
+                                         const NewMapAnswers& answers) {
+    const MapCorner& tl = answers.topLeft;
+    const MapCorner& br = answers.bottomRight;
+    const struct {
+        NewMapItem item;
+        Status status;
+    } checks[] = {
+        {NewMapItem::Picture, checkPictureSize(picture.width, picture.height)},
+        {NewMapItem::Name, checkMapName(name)},
+        {NewMapItem::TopLeft, checkCornerCoordinates(tl)},
+        {NewMapItem::BottomRight, checkCornerCoordinates(br)},
+        {NewMapItem::Corners, checkCorners(tl, br)},
+        {NewMapItem::TopLeft, checkCornerInPicture(tl, picture.width, picture.height)},
+        {NewMapItem::BottomRight, checkCornerInPicture(br, picture.width, picture.height)},
+        {NewMapItem::Circle, checkCircleDiameter(answers.circleDiameterKm)},
+        {NewMapItem::Region, checkRegion(answers.region)},
+    };
+    for (const auto& check : checks) {
+        if (!check.status.ok()) {
+            return refusal(check.item, check.status);
+        }
+    }
+    if (picture.bytes.size() !=
+        static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3) {
+        return refusal(NewMapItem::Picture,
+                       Status::corrupt("The picture's pixels do not match its size."));
+    }
+    return std::nullopt;
+}
+
+std::optional<NewMapResult> checkNameFree(const fs::path& folder, const std::string& name,
+                                          bool replaceExisting) {
+    if (!replaceExisting && mapExists(folder, name)) {
+        return refusal(NewMapItem::Existing,
+                       Status::refused("A map already exists by the name \"" + name + "\"."));
+    }
+    // Replacing, the files of the name are the map's own, even those of a half-made one.
+    if (const Status free = checkNameNotTaken(folder, name); !replaceExisting && !free.ok()) {
+        return refusal(NewMapItem::Name, free);
+    }
+    return std::nullopt;
+}
+
+// A new map's files by ending, with their bytes.
+using MapFiles = std::array<std::pair<std::string, std::string>, 4>;
+
+MapFiles mapFiles(const std::string& scales, const MapDefinition& def, const RgbPicture& picture) {
+    // The picture goes last: a ".bmp" with a ".ini" beside it is what lists a map.
+    return {{
+        {".sca", scales},
+        {".ini", joinCrlf(mapIniLines(def))},
+        {".bin", allCellsChecked().toBytes()},
+        {".bmp", encodeBmp(picture)},
+    }};
+}
+
+// Each file staged whole, then the journal naming them; `endings` lists what was staged.
+Status stageWithJournal(const fs::path& folder, const std::string& name, const MapFiles& files,
+                        const MapWriteStep& afterEachStep, std::vector<std::string>& endings) {
+    for (const auto& [ending, bytes] : files) {
+        const fs::path staged = stagedFile(folder, name + ending);
+        if (const Status written = replaceFileAtomically(staged, bytes); !written.ok()) {
+            return written;
+        }
+        endings.push_back(ending);
+        if (afterEachStep) {
+            afterEachStep(staged);
+        }
+    }
+    const fs::path journal = folder / (name + std::string(kJournalEnding));
+    if (const Status written = replaceFileAtomically(journal, joinCrlf(endings)); !written.ok()) {
+        return written;
+    }
+    if (afterEachStep) {
+        afterEachStep(journal);
+    }
+    return Status::success();
+}
+
 }  // namespace
 
 std::vector<std::string> finishNewMaps(const fs::path& folder) {
@@ -328,41 +410,12 @@ NewMapResult makeNewMap(const fs::path& folder, RgbPicture picture, const NewMap
     // A map whose writing was stopped is made whole (or dropped) before its name is looked at.
     finishNewMaps(folder);
     const std::string name = trim(answers.name);
-    const MapCorner& tl = answers.topLeft;
-    const MapCorner& br = answers.bottomRight;
-    const struct {
-        NewMapItem item;
-        Status status;
-    } checks[] = {
-        {NewMapItem::Picture, checkPictureSize(picture.width, picture.height)},
-        {NewMapItem::Name, checkMapName(name)},
-        {NewMapItem::TopLeft, checkCornerCoordinates(tl)},
-        {NewMapItem::BottomRight, checkCornerCoordinates(br)},
-        {NewMapItem::Corners, checkCorners(tl, br)},
-        {NewMapItem::TopLeft, checkCornerInPicture(tl, picture.width, picture.height)},
-        {NewMapItem::BottomRight, checkCornerInPicture(br, picture.width, picture.height)},
-        {NewMapItem::Circle, checkCircleDiameter(answers.circleDiameterKm)},
-        {NewMapItem::Region, checkRegion(answers.region)},
-    };
-    for (const auto& check : checks) {
-        if (!check.status.ok()) {
-            return refusal(check.item, check.status);
-        }
+    if (auto refused = checkAnswers(picture, name, answers)) {
+        return *refused;
     }
-    if (picture.bytes.size() !=
-        static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3) {
-        return refusal(NewMapItem::Picture,
-                       Status::corrupt("The picture's pixels do not match its size."));
+    if (auto refused = checkNameFree(folder, name, replaceExisting)) {
+        return *refused;
     }
-    if (!replaceExisting && mapExists(folder, name)) {
-        return refusal(NewMapItem::Existing,
-                       Status::refused("A map already exists by the name \"" + name + "\"."));
-    }
-    // Replacing, the files of the name are the map's own, even those of a half-made one.
-    if (const Status free = checkNameNotTaken(folder, name); !replaceExisting && !free.ok()) {
-        return refusal(NewMapItem::Name, free);
-    }
-
     // Every file is made in memory first, so that a refusal leaves the folder as it was.
     const fs::path defaults = findNoCase(folder, kDefaultScales);
     const std::optional<std::string> scales = readWholeFile(defaults);
@@ -371,36 +424,13 @@ NewMapResult makeNewMap(const fs::path& folder, RgbPicture picture, const NewMap
                        Status::ioError("Could not read the default color scales \"" +
                                        defaults.string() + "\"."));
     }
-    maskOutside(picture, tl, br);
-    const MapDefinition def = newMapDefinition(base, answers);
-    // The picture goes last: a ".bmp" with a ".ini" beside it is what lists a map.
-    const std::pair<std::string, std::string> files[] = {
-        {".sca", *scales},
-        {".ini", joinCrlf(mapIniLines(def))},
-        {".bin", allCellsChecked().toBytes()},
-        {".bmp", encodeBmp(picture)},
-    };
-    const auto failed = [&](const Status& status) {
-        finishNewMaps(folder);  // no journal yet: the staged files go, the old map stays
-        return refusal(NewMapItem::Files, status);
-    };
+    maskOutside(picture, answers.topLeft, answers.bottomRight);
+    const MapFiles files = mapFiles(*scales, newMapDefinition(base, answers), picture);
     std::vector<std::string> endings;
-    for (const auto& [ending, bytes] : files) {
-        const fs::path staged = stagedFile(folder, name + ending);
-        if (const Status written = replaceFileAtomically(staged, bytes); !written.ok()) {
-            return failed(written);
-        }
-        endings.push_back(ending);
-        if (afterEachStep) {
-            afterEachStep(staged);
-        }
-    }
-    const fs::path journal = folder / (name + std::string(kJournalEnding));
-    if (const Status written = replaceFileAtomically(journal, joinCrlf(endings)); !written.ok()) {
-        return failed(written);
-    }
-    if (afterEachStep) {
-        afterEachStep(journal);
+    if (const Status staged = stageWithJournal(folder, name, files, afterEachStep, endings);
+        !staged.ok()) {
+        finishNewMaps(folder);  // no journal yet: the staged files go, the old map stays
+        return refusal(NewMapItem::Files, staged);
     }
     if (const Status installed = installStaged(folder, name, endings, afterEachStep);
         !installed.ok()) {

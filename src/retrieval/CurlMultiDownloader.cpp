@@ -39,6 +39,26 @@ class CurlMulti {
     CURLM* handle_;
 };
 
+// The reply's body as `file`, written whole under a temporary name first.
+DownloadResult writeReply(const std::string& body, const fs::path& file) {
+    const fs::path temp = file.string() + ".part-" + std::to_string(::getpid());
+    std::FILE* out = std::fopen(temp.c_str(), "wb");
+    if (out == nullptr) {
+        return {false, errno, "could not create \"" + file.string() + "\""};
+    }
+    const bool written = std::fwrite(body.data(), 1, body.size(), out) == body.size();
+    const bool closed = std::fclose(out) == 0;
+    std::error_code ignored;
+    if (written && closed) {
+        fs::rename(temp, file, ignored);
+        if (!ignored) {
+            return {true, 0, {}};
+        }
+    }
+    fs::remove(temp, ignored);
+    return {false, CURLE_WRITE_ERROR, "could not write \"" + file.string() + "\""};
+}
+
 }  // namespace
 
 struct CurlMultiDownloader::Transfer {
@@ -264,6 +284,21 @@ void CurlMultiDownloader::pumpTransfers() {
 }
 
 DownloadResult CurlMultiDownloader::download(const std::string& url, const fs::path& file) {
+    Transfer& asked = transferFor(url);
+    if (!waitFor(asked)) {
+        return transferResult({CURLE_ABORTED_BY_CALLBACK, 0, true, false, false, ""},
+                              options_.limits, file.string());
+    }
+    std::unique_ptr<Transfer> taken = take(asked);
+    // The freed place goes to the next transfer at once.
+    pumpTransfers();
+    if (!taken->result.ok) {
+        return taken->result;
+    }
+    return writeReply(taken->body, file);
+}
+
+CurlMultiDownloader::Transfer& CurlMultiDownloader::transferFor(const std::string& url) {
     auto& transfers = state_->transfers;
     auto it = std::find_if(transfers.begin(), transfers.end(),
                            [&](const auto& transfer) { return transfer->url == url; });
@@ -286,58 +321,45 @@ DownloadResult CurlMultiDownloader::download(const std::string& url, const fs::p
         transfers.push_front(std::move(transfer));
         it = transfers.begin();
     }
-    Transfer* asked = it->get();
+    return **it;
+}
+
+bool CurlMultiDownloader::waitFor(Transfer& asked) {
+    auto& transfers = state_->transfers;
     // What is asked for now goes first, whatever the bounds on fetching ahead, but never beyond
     // the connections: a transfer queued inside libcurl for a connection would spend its time
     // limits waiting, and fail for a reason that is not the server's.
     auto startAsked = [&] {
-        if (!asked->running && !asked->done && runningTransfers() < state_->connections) {
-            start(*asked);
+        if (!asked.running && !asked.done && runningTransfers() < state_->connections) {
+            start(asked);
         }
     };
     startAsked();
-    while (!asked->done) {
+    while (!asked.done) {
         if (pump_ && !pump_()) {
-            if (asked->running) {
-                curl_multi_remove_handle(state_->multi.get(), asked->curl->get());
+            if (asked.running) {
+                curl_multi_remove_handle(state_->multi.get(), asked.curl->get());
             }
             transfers.erase(std::find_if(transfers.begin(), transfers.end(),
-                                         [&](const auto& t) { return t.get() == asked; }));
-            return transferResult({CURLE_ABORTED_BY_CALLBACK, 0, true, false, false, ""},
-                                  options_.limits, file.string());
+                                         [&](const auto& t) { return t.get() == &asked; }));
+            return false;
         }
         pumpTransfers();
         startAsked();
-        if (!asked->done) {
+        if (!asked.done) {
             curl_multi_poll(state_->multi.get(), nullptr, 0, kPollMilliseconds, nullptr);
         }
     }
+    return true;
+}
+
+std::unique_ptr<CurlMultiDownloader::Transfer> CurlMultiDownloader::take(Transfer& asked) {
+    auto& transfers = state_->transfers;
     std::unique_ptr<Transfer> taken = std::move(*std::find_if(
-        transfers.begin(), transfers.end(), [&](const auto& t) { return t.get() == asked; }));
+        transfers.begin(), transfers.end(), [&](const auto& t) { return t.get() == &asked; }));
     transfers.erase(std::find_if(transfers.begin(), transfers.end(),
                                  [](const auto& t) { return t == nullptr; }));
-    // The freed place goes to the next transfer at once.
-    pumpTransfers();
-    if (!taken->result.ok) {
-        return taken->result;
-    }
-    const fs::path temp = file.string() + ".part-" + std::to_string(::getpid());
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (out == nullptr) {
-        return {false, errno, "could not create \"" + file.string() + "\""};
-    }
-    const bool written =
-        std::fwrite(taken->body.data(), 1, taken->body.size(), out) == taken->body.size();
-    const bool closed = std::fclose(out) == 0;
-    std::error_code ignored;
-    if (written && closed) {
-        fs::rename(temp, file, ignored);
-        if (!ignored) {
-            return {true, 0, {}};
-        }
-    }
-    fs::remove(temp, ignored);
-    return {false, CURLE_WRITE_ERROR, "could not write \"" + file.string() + "\""};
+    return taken;
 }
 
 }  // namespace glidara

@@ -62,6 +62,11 @@ class CurlMultiDownloader : public Downloader {
     void startMore();
     void finish(Transfer& transfer, int code);
     void pumpTransfers();
+    // The transfer of `url`: the one fetched ahead, or a new one first in line.
+    Transfer& transferFor(const std::string& url);
+    // Runs the transfers until `asked` is done; false when the pump stopped it.
+    bool waitFor(Transfer& asked);
+    std::unique_ptr<Transfer> take(Transfer& asked);
 
     Options options_;
     std::function<bool()> pump_;

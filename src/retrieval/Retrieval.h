@@ -204,6 +204,13 @@ class Retrieval {
     void showRunOnStatusLine();
     void message(const std::string& text);
     bool probe(const std::string& prefix, int column, std::string& failure);
+    void openRunWindow();
+    void folderBusy(const Status& status);
+    void fetchFromServedSet(int column, std::string& failure);
+    void expectWithSecondProbe(int column, bool currentSetSelected);
+    void dateNotServed(const std::string& reason, const std::string& text);
+    void tellNoForecastFetched(const std::string& failure);
+    void closeRunWindow();
     bool stopped();
 
     std::filesystem::path folder_;

@@ -39,6 +39,29 @@ struct SetDate {
     bool operator==(const SetDate&) const = default;
 };
 
+SetDate setOfHeader(const BlipHeader& header) {
+    return SetDate{header.year.value_or(0), static_cast<int>(std::lround(header.month.value_or(0))),
+                   static_cast<int>(std::lround(header.day.value_or(0)))};
+}
+
+SetDate setOfDate(const DateTime& date) {
+    return SetDate{date.year, date.month, date.day};
+}
+
+std::string monthDay(const SetDate& set) {
+    return std::to_string(set.month) + "/" + std::to_string(set.day);
+}
+
+std::string notServedReason(const SetDate& current, const SetDate& previous,
+                            const SetDate& selected) {
+    return "the provider holds " + monthDay(current) + " and " + monthDay(previous) + ", not " +
+           monthDay(selected);
+}
+
+std::string notServedMismatch(const SetDate& selected, const SetDate& current) {
+    return monthDay(selected) + " <> " + monthDay(current);
+}
+
 }  // namespace
 
 bool Retrieval::stopped() {
@@ -190,6 +213,34 @@ bool Retrieval::probe(const std::string& prefix, int column, std::string& failur
 }
 
 void Retrieval::GetDataForDate() {
+    openRunWindow();
+    const int column = RegionLastForecastHour(target_.region) - 11;
+    std::string failure;
+    outcome_ = RunOutcome::Ran;
+    reason_.clear();
+    setAside_.clear();
+    Result<FolderLock> lock =
+        FolderLock::acquire(folder_, lockWait_, [this] { return progress_.cancelRequested(); });
+    if (lock.ok()) {
+        rereadDay();
+    } else {
+        folderBusy(lock.status());
+    }
+    expectedLeadRow_.clear();
+    if (lock.ok()) {
+        fetchFromServedSet(column, failure);
+    }
+    downloader_.forgetExpected();
+    expectedLeadRow_.clear();
+    tellNoForecastFetched(failure);
+    closeRunLog();
+    if (lock.ok()) {
+        showRunOnStatusLine();
+    }
+    closeRunWindow();
+}
+
+void Retrieval::openRunWindow() {
     cancelled_ = false;
     progress_.begin();
     // The probes already hold the window: the day they are for must not change under them.
@@ -197,78 +248,74 @@ void Retrieval::GetDataForDate() {
     steps_->buttonsOff();
     grid_.setRunInProgress(true);
     progress_.show("Please Wait (ESC to abort)");
-    const int column = RegionLastForecastHour(target_.region) - 11;
+}
 
-    std::string failure;
-    auto setOf = [&] {
-        return SetDate{header_.year.value_or(0),
-                       static_cast<int>(std::lround(header_.month.value_or(0))),
-                       static_cast<int>(std::lround(header_.day.value_or(0)))};
-    };
-    outcome_ = RunOutcome::Ran;
-    reason_.clear();
-    setAside_.clear();
-    Result<FolderLock> lock =
-        FolderLock::acquire(folder_, lockWait_, [this] { return progress_.cancelRequested(); });
-    if (!lock.ok()) {
-        outcome_ =
-            lock.status().kind() == StatusKind::Cancelled ? RunOutcome::Stopped : RunOutcome::Busy;
-        reason_ = lock.status().message();
-        message(reason_);
-    } else {
-        rereadDay();
-    }
-    expectedLeadRow_.clear();
+void Retrieval::folderBusy(const Status& status) {
+    outcome_ = status.kind() == StatusKind::Cancelled ? RunOutcome::Stopped : RunOutcome::Busy;
+    reason_ = status.message();
+    message(reason_);
+}
+
+// Probes which dates the current and "previous." sets hold, then fetches from the set of the
+// selected date.
+void Retrieval::fetchFromServedSet(int column, std::string& failure) {
     // Nothing is fetched ahead before the first probe's answer shows that the account is
     // accepted: a refused account costs the provider one request.
-    if (lock.ok() && probe("", column, failure)) {
-        const SetDate current = setOf();
-        // The second probe is certain now, and so is thermal strength of the current set when
-        // that set is the selected date's: both go out while the second probe is answered.
-        std::vector<std::string> urls = {urlOf(Parameter::ThermalStrength, column, kPrevious)};
-        if (SetDate{target_.date.year, target_.date.month, target_.date.day} == current) {
-            expectedLeadRow_ =
-                rowUrls(Parameter::ThermalStrength, Parameter::ThermalStrength, std::string());
-            urls.insert(urls.end(), expectedLeadRow_.begin(), expectedLeadRow_.end());
-        }
-        downloader_.expect(urls);
-        if (probe(kPrevious, column, failure)) {
-            const SetDate previous = setOf();
-            if (const auto reread = steps_->selectedDate()) {
-                target_.date = *reread;
-            }
-            const SetDate selected{target_.date.year, target_.date.month, target_.date.day};
-            if (selected == current) {
-                GetYellowData("");
-            } else if (selected == previous) {
-                GetYellowData(kPrevious);
-            } else {
-                outcome_ = RunOutcome::DateNotServed;
-                reason_ = "the provider holds " + std::to_string(current.month) + "/" +
-                          std::to_string(current.day) + " and " + std::to_string(previous.month) +
-                          "/" + std::to_string(previous.day) + ", not " +
-                          std::to_string(selected.month) + "/" + std::to_string(selected.day);
-                message("Having trouble receiving the data for this map for " + target_.dateName +
-                        ".  Please try again. " + std::to_string(selected.month) + "/" +
-                        std::to_string(selected.day) + " <> " + std::to_string(current.month) +
-                        "/" + std::to_string(current.day));
-                grid_.Allgrey();
-                steps_->reselectDate();
-            }
-        }
+    if (!probe("", column, failure)) {
+        return;
     }
-    downloader_.forgetExpected();
-    expectedLeadRow_.clear();
+    const SetDate current = setOfHeader(header_);
+    expectWithSecondProbe(column, setOfDate(target_.date) == current);
+    if (!probe(kPrevious, column, failure)) {
+        return;
+    }
+    const SetDate previous = setOfHeader(header_);
+    if (const auto reread = steps_->selectedDate()) {
+        target_.date = *reread;
+    }
+    const SetDate selected = setOfDate(target_.date);
+    if (selected == current) {
+        GetYellowData("");
+    } else if (selected == previous) {
+        GetYellowData(kPrevious);
+    } else {
+        dateNotServed(notServedReason(current, previous, selected),
+                      "Having trouble receiving the data for this map for " + target_.dateName +
+                          ".  Please try again. " + notServedMismatch(selected, current));
+    }
+}
+
+// The second probe is certain once the first is answered, and so is thermal strength of the
+// current set when that set is the selected date's: both go out while the second probe is
+// answered.
+void Retrieval::expectWithSecondProbe(int column, bool currentSetSelected) {
+    std::vector<std::string> urls = {urlOf(Parameter::ThermalStrength, column, kPrevious)};
+    if (currentSetSelected) {
+        expectedLeadRow_ =
+            rowUrls(Parameter::ThermalStrength, Parameter::ThermalStrength, std::string());
+        urls.insert(urls.end(), expectedLeadRow_.begin(), expectedLeadRow_.end());
+    }
+    downloader_.expect(urls);
+}
+
+void Retrieval::dateNotServed(const std::string& reason, const std::string& text) {
+    outcome_ = RunOutcome::DateNotServed;
+    reason_ = reason;
+    message(text);
+    grid_.Allgrey();
+    steps_->reselectDate();
+}
+
+void Retrieval::tellNoForecastFetched(const std::string& failure) {
     if (!failure.empty()) {
         // Without any reply the pilot would otherwise see nothing happen at all.
         message("No forecast could be fetched from " + maskedUrl(target_.server) + ": " + failure +
                 ". Glidara goes on with the forecasts it holds. " +
                 std::string(kProviderAddressHint));
     }
-    closeRunLog();
-    if (lock.ok()) {
-        showRunOnStatusLine();
-    }
+}
+
+void Retrieval::closeRunWindow() {
     steps_->showWait(false);
     steps_->buttonsOn();
     grid_.setRunInProgress(false);

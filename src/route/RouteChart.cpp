@@ -271,52 +271,53 @@ std::vector<std::string> cellDescription(const RouteForecast& f, const RouteCell
     return lines;
 }
 
-RouteChartLayout drawRouteChart(Canvas& canvas, const RouteForecast& f,
-                                const RouteChartOptions& options, int width, int height,
-                                const Units& units) {
-    const RouteChartLayout layout = routeChartLayout(f, width, height);
-    canvas.fillRect(0, 0, width, height, kWhite);
+namespace {
+
+void drawTitle(Canvas& canvas, const RouteForecast& f, int parameter, const Units& units) {
     text(canvas, 6, 4, verdictLine(f, units), 9, true, f.flyable ? kFlyable : kBlack);
-    const int p = options.parameter;
-    const std::string unit = unitText(p, units);
+    const std::string unit = unitText(parameter, units);
     text(canvas, 6, 22,
-         std::string(ParmData[static_cast<std::size_t>(std::clamp(p, 0, kParameterCount))].name) +
+         std::string(
+             ParmData[static_cast<std::size_t>(std::clamp(parameter, 0, kParameterCount))].name) +
              (unit.empty() ? "" : " [" + unit + "]") + " along the course, hour by hour",
          8, false);
+}
 
-    const auto& samples = f.course.samples;
-    // The cells, hour by hour.
-    for (std::size_t r = 0; r < layout.rows; ++r) {
-        const RouteHour& hour = f.hours[r];
-        const double y1 = std::round(layout.top + r * layout.rowHeight);
-        const double y2 = std::round(layout.top + (r + 1) * layout.rowHeight);
-        const bool held = p >= 1 && p <= kParameterCount && hour.holds(p);
-        for (std::size_t s = 0; s < samples.size(); ++s) {
-            Rgb color = kNoValue;
-            if (held) {
-                if (const auto& v = hour.values[static_cast<std::size_t>(p)][s]) {
-                    color = options.scale != nullptr ? options.scale->colorOf(*v).value_or(kBlack)
-                                                     : kGrey;
-                }
+// One hour's cells, its local and Zulu hour at the left and its weakest thermal at the right.
+void drawHourRow(Canvas& canvas, const RouteForecast& f, const RouteChartOptions& options,
+                 const RouteChartLayout& layout, std::size_t r, const Units& units) {
+    const int p = options.parameter;
+    const RouteHour& hour = f.hours[r];
+    const double y1 = std::round(layout.top + r * layout.rowHeight);
+    const double y2 = std::round(layout.top + (r + 1) * layout.rowHeight);
+    const bool held = p >= 1 && p <= kParameterCount && hour.holds(p);
+    for (std::size_t s = 0; s < f.course.samples.size(); ++s) {
+        Rgb color = kNoValue;
+        if (held) {
+            if (const auto& v = hour.values[static_cast<std::size_t>(p)][s]) {
+                color =
+                    options.scale != nullptr ? options.scale->colorOf(*v).value_or(kBlack) : kGrey;
             }
-            canvas.fillRect(layout.columnEdges[s], y1, layout.columnEdges[s + 1], y2, color);
         }
-        const bool flyable =
-            f.flyable && hour.slot >= f.flyable->firstSlot && hour.slot <= f.flyable->lastSlot;
-        if (options.shownSlot == hour.slot) {
-            canvas.fillRect(0, y1 + 2, 2, y2 - 2, kBlack);
-        }
-        text(canvas, 4, (y1 + y2) / 2 - 7, LocalTimeDesc(hour.local), 8, flyable);
-        text(canvas, 52, (y1 + y2) / 2 - 7, std::to_string(hour.zulu) + "Z", 8, false, kGrey);
-        if (hour.weakest) {
-            text(canvas, layout.right + 8, (y1 + y2) / 2 - 7,
-                 "weakest " + routeValueText(ThermalStrength, hour.weakest->value, units) + ", " +
-                     routeValueText(hour.weakest->km) + " km",
-                 8, false, hour.weakest->value >= f.threshold ? kFlyable : kBlack);
-        }
+        canvas.fillRect(layout.columnEdges[s], y1, layout.columnEdges[s + 1], y2, color);
     }
+    const bool flyable =
+        f.flyable && hour.slot >= f.flyable->firstSlot && hour.slot <= f.flyable->lastSlot;
+    if (options.shownSlot == hour.slot) {
+        canvas.fillRect(0, y1 + 2, 2, y2 - 2, kBlack);
+    }
+    text(canvas, 4, (y1 + y2) / 2 - 7, LocalTimeDesc(hour.local), 8, flyable);
+    text(canvas, 52, (y1 + y2) / 2 - 7, std::to_string(hour.zulu) + "Z", 8, false, kGrey);
+    if (hour.weakest) {
+        text(canvas, layout.right + 8, (y1 + y2) / 2 - 7,
+             "weakest " + routeValueText(ThermalStrength, hour.weakest->value, units) + ", " +
+                 routeValueText(hour.weakest->km) + " km",
+             8, false, hour.weakest->value >= f.threshold ? kFlyable : kBlack);
+    }
+}
 
-    // The turnpoints: a line down through the hours and the name above.
+// The turnpoints: a line down through the hours and the name above.
+void drawTurnpoints(Canvas& canvas, const RouteForecast& f, const RouteChartLayout& layout) {
     for (std::size_t i = 0; i < f.course.itemKm.size() && i < f.turnpoints.size(); ++i) {
         const double x = std::round(layout.xOfKm(f.course.itemKm[i], f.course.totalKm));
         canvas.fillRect(x - 0.5, layout.top - 6, x + 0.5, layout.bottom, kBlack);
@@ -324,32 +325,41 @@ RouteChartLayout drawRouteChart(Canvas& canvas, const RouteForecast& f,
         centredText(canvas, x, i % 2 == 0 ? 38 : 50, turnpointText(f.turnpoints[i]),
                     layout.right + kRight / 2);
     }
+}
 
-    // The flyable window: a frame around its hours and a bar beside them.
-    if (f.flyable) {
-        std::optional<double> y1, y2;
-        for (std::size_t r = 0; r < layout.rows; ++r) {
-            if (f.hours[r].slot >= f.flyable->firstSlot && f.hours[r].slot <= f.flyable->lastSlot) {
-                y1 = y1.value_or(std::round(layout.top + r * layout.rowHeight));
-                y2 = std::round(layout.top + (r + 1) * layout.rowHeight);
-            }
-        }
-        if (y1 && y2) {
-            thickOutline(canvas, layout.left, *y1, layout.right - 1, *y2 - 1, kBlack);
-            canvas.fillRect(layout.left - 8, *y1, layout.left - 3, *y2, kFlyable);
+// The flyable window: a frame around its hours and a bar beside them.
+void drawFlyableWindow(Canvas& canvas, const RouteForecast& f, const RouteChartLayout& layout) {
+    if (!f.flyable) {
+        return;
+    }
+    std::optional<double> y1, y2;
+    for (std::size_t r = 0; r < layout.rows; ++r) {
+        if (f.hours[r].slot >= f.flyable->firstSlot && f.hours[r].slot <= f.flyable->lastSlot) {
+            y1 = y1.value_or(std::round(layout.top + r * layout.rowHeight));
+            y2 = std::round(layout.top + (r + 1) * layout.rowHeight);
         }
     }
-
-    if (options.selected && options.selected->hour < layout.rows &&
-        options.selected->sample < samples.size()) {
-        const double y1 = std::round(layout.top + options.selected->hour * layout.rowHeight);
-        const double y2 = std::round(layout.top + (options.selected->hour + 1) * layout.rowHeight);
-        const double x1 = layout.columnEdges[options.selected->sample];
-        const double x2 = std::max(x1 + 2, layout.columnEdges[options.selected->sample + 1]);
-        thickOutline(canvas, x1, y1, x2 - 1, y2 - 1, kBlack);
+    if (y1 && y2) {
+        thickOutline(canvas, layout.left, *y1, layout.right - 1, *y2 - 1, kBlack);
+        canvas.fillRect(layout.left - 8, *y1, layout.left - 3, *y2, kFlyable);
     }
+}
 
-    // The distance along the course.
+void drawSelectedCell(Canvas& canvas, const RouteForecast& f, const RouteChartOptions& options,
+                      const RouteChartLayout& layout) {
+    if (!options.selected || options.selected->hour >= layout.rows ||
+        options.selected->sample >= f.course.samples.size()) {
+        return;
+    }
+    const double y1 = std::round(layout.top + options.selected->hour * layout.rowHeight);
+    const double y2 = std::round(layout.top + (options.selected->hour + 1) * layout.rowHeight);
+    const double x1 = layout.columnEdges[options.selected->sample];
+    const double x2 = std::max(x1 + 2, layout.columnEdges[options.selected->sample + 1]);
+    thickOutline(canvas, x1, y1, x2 - 1, y2 - 1, kBlack);
+}
+
+// The distance along the course.
+void drawDistanceAxis(Canvas& canvas, const RouteForecast& f, const RouteChartLayout& layout) {
     const double step = axisStep(f.course.totalKm);
     for (double km = 0; km <= f.course.totalKm + 1e-9; km += step) {
         const double x = std::round(layout.xOfKm(km, f.course.totalKm));
@@ -357,6 +367,23 @@ RouteChartLayout drawRouteChart(Canvas& canvas, const RouteForecast& f,
         centredText(canvas, x, layout.bottom + 6, numberText(km), layout.right + 40);
     }
     text(canvas, layout.right + 8, layout.bottom + 6, "km", 8, false);
+}
+
+}  // namespace
+
+RouteChartLayout drawRouteChart(Canvas& canvas, const RouteForecast& f,
+                                const RouteChartOptions& options, int width, int height,
+                                const Units& units) {
+    const RouteChartLayout layout = routeChartLayout(f, width, height);
+    canvas.fillRect(0, 0, width, height, kWhite);
+    drawTitle(canvas, f, options.parameter, units);
+    for (std::size_t r = 0; r < layout.rows; ++r) {
+        drawHourRow(canvas, f, options, layout, r, units);
+    }
+    drawTurnpoints(canvas, f, layout);
+    drawFlyableWindow(canvas, f, layout);
+    drawSelectedCell(canvas, f, options, layout);
+    drawDistanceAxis(canvas, f, layout);
     return layout;
 }
 

@@ -65,55 +65,35 @@ bool sameGrid(const std::optional<RegionGrid>& a, const std::optional<RegionGrid
     return a && b && a->x0 == b->x0 && a->y0 == b->y0 && a->nx == b->nx && a->ny == b->ny;
 }
 
-void fillHour(RouteHour& hour, const Course& course, const ForecastDay& day, const ModelGrid& grid,
-              std::map<GridKey, Cells>& found) {
+// The value of parameter `p` at a sample's cell; the wind turns as a vector, never through 0.
+double cellValue(const ForecastDay& day, int p, int slot, const GridCell& cell, const RegionGrid& g,
+                 bool windVector) {
+    const Corner k = cornerOf(cell, g);
+    if ((p == WindSpeed || p == WindDirection) && windVector) {
+        const auto speeds = cornerValues(day, WindSpeed, slot, k);
+        const auto directions = cornerValues(day, WindDirection, slot, k);
+        std::array<Wind, 4> corners;
+        for (std::size_t c = 0; c < 4; ++c) {
+            corners[c] = {speeds[c], directions[c]};
+        }
+        const Wind w = interpolateWind(corners, cell.u, cell.v);
+        return p == WindSpeed ? w.speed : w.fromDegrees;
+    }
+    if (p == WindDirection) {
+        // Without speeds the directions still turn as vectors, each of one unit.
+        const auto directions = cornerValues(day, WindDirection, slot, k);
+        std::array<Wind, 4> corners;
+        for (std::size_t c = 0; c < 4; ++c) {
+            corners[c] = {1, directions[c]};
+        }
+        return interpolateWind(corners, cell.u, cell.v).fromDegrees;
+    }
+    return bilinear(cornerValues(day, p, slot, k), cell.u, cell.v);
+}
+
+// The head- and crosswind along the course from the hour's wind.
+void fillWindAlong(RouteHour& hour, const Course& course) {
     const std::size_t n = course.samples.size();
-    std::array<std::optional<RegionGrid>, kParameterCount + 1> grids;
-    for (int p = 1; p <= kParameterCount; ++p) {
-        grids[static_cast<std::size_t>(p)] = regionGrid(day, p, hour.slot);
-    }
-    const auto& speedGrid = grids[WindSpeed];
-    const auto& directionGrid = grids[WindDirection];
-    const bool windVector = sameGrid(speedGrid, directionGrid);
-    for (int p = 1; p <= kParameterCount; ++p) {
-        const auto& g = grids[static_cast<std::size_t>(p)];
-        if (!g) {
-            continue;
-        }
-        const Cells& cells = cellsOf(found, *g, course, grid);
-        CourseValues& values = hour.values[static_cast<std::size_t>(p)];
-        values.assign(n, std::nullopt);
-        for (std::size_t s = 0; s < n; ++s) {
-            if (!cells[s]) {
-                continue;
-            }
-            const GridCell& cell = *cells[s];
-            const Corner k = cornerOf(cell, *g);
-            if ((p == WindSpeed || p == WindDirection) && windVector) {
-                const auto speeds = cornerValues(day, WindSpeed, hour.slot, k);
-                const auto directions = cornerValues(day, WindDirection, hour.slot, k);
-                std::array<Wind, 4> corners;
-                for (std::size_t c = 0; c < 4; ++c) {
-                    corners[c] = {speeds[c], directions[c]};
-                }
-                const Wind w = interpolateWind(corners, cell.u, cell.v);
-                values[s] = p == WindSpeed ? w.speed : w.fromDegrees;
-            } else if (p == WindDirection) {
-                // Without speeds the directions still turn as vectors, each of one unit.
-                const auto directions = cornerValues(day, WindDirection, hour.slot, k);
-                std::array<Wind, 4> corners;
-                for (std::size_t c = 0; c < 4; ++c) {
-                    corners[c] = {1, directions[c]};
-                }
-                values[s] = interpolateWind(corners, cell.u, cell.v).fromDegrees;
-            } else {
-                values[s] = bilinear(cornerValues(day, p, hour.slot, k), cell.u, cell.v);
-            }
-        }
-    }
-    if (!windVector) {
-        return;
-    }
     const CourseValues& speed = hour.values[WindSpeed];
     const CourseValues& direction = hour.values[WindDirection];
     hour.headwind.assign(n, std::nullopt);
@@ -125,6 +105,33 @@ void fillHour(RouteHour& hour, const Course& course, const ForecastDay& day, con
             hour.headwind[s] = along.headwind;
             hour.crosswind[s] = along.crosswind;
         }
+    }
+}
+
+void fillHour(RouteHour& hour, const Course& course, const ForecastDay& day, const ModelGrid& grid,
+              std::map<GridKey, Cells>& found) {
+    const std::size_t n = course.samples.size();
+    std::array<std::optional<RegionGrid>, kParameterCount + 1> grids;
+    for (int p = 1; p <= kParameterCount; ++p) {
+        grids[static_cast<std::size_t>(p)] = regionGrid(day, p, hour.slot);
+    }
+    const bool windVector = sameGrid(grids[WindSpeed], grids[WindDirection]);
+    for (int p = 1; p <= kParameterCount; ++p) {
+        const auto& g = grids[static_cast<std::size_t>(p)];
+        if (!g) {
+            continue;
+        }
+        const Cells& cells = cellsOf(found, *g, course, grid);
+        CourseValues& values = hour.values[static_cast<std::size_t>(p)];
+        values.assign(n, std::nullopt);
+        for (std::size_t s = 0; s < n; ++s) {
+            if (cells[s]) {
+                values[s] = cellValue(day, p, hour.slot, *cells[s], *g, windVector);
+            }
+        }
+    }
+    if (windVector) {
+        fillWindAlong(hour, course);
     }
 }
 

@@ -62,7 +62,15 @@ ColorScalePanel::ColorScalePanel(ScaleEditor& editor, std::function<void()> chan
     setAutoFillBackground(true);
     setFixedSize(Layout::kPanelWidth, Layout::kPanelHeight);
     setToolTip(tr("Left click and drag the top line of this window to move it on the screen"));
+    createTitle();
+    createValueLabels();
+    createPointerButtons();
+    createPalette();
+    createSchemeButtons();
+    render();
+}
 
+void ColorScalePanel::createTitle() {
     caption_ = new QLabel(this);
     caption_->setObjectName("caption");
     caption_->setGeometry(4, 2, Layout::kPanelWidth - 30, Layout::kCaptionHeight);
@@ -75,7 +83,9 @@ ColorScalePanel::ColorScalePanel(ScaleEditor& editor, std::function<void()> chan
         editor_.hide();
         after();
     });
+}
 
+void ColorScalePanel::createValueLabels() {
     for (std::size_t i = 0; i < 2; ++i) {
         dataLabels_[i] = new QLabel(this);
         dataLabels_[i]->setObjectName(QStringLiteral("Datasc%1").arg(i + 1));
@@ -97,7 +107,9 @@ ColorScalePanel::ColorScalePanel(ScaleEditor& editor, std::function<void()> chan
         label->setAlignment(Qt::AlignHCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+}
 
+void ColorScalePanel::createPointerButtons() {
     for (int i = 0; i < 3; ++i) {
         values_[static_cast<std::size_t>(i)] = flatButton(QStringLiteral("pval%1").arg(i + 1));
         connect(values_[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
@@ -117,7 +129,9 @@ ColorScalePanel::ColorScalePanel(ScaleEditor& editor, std::function<void()> chan
             after();
         });
     }
+}
 
+void ColorScalePanel::createPalette() {
     palette_ = new QFrame(this);
     palette_->setObjectName("Colors");
     palette_->setFrameShape(QFrame::Box);
@@ -137,7 +151,9 @@ ColorScalePanel::ColorScalePanel(ScaleEditor& editor, std::function<void()> chan
         });
     }
     palette_->hide();
+}
 
+void ColorScalePanel::createSchemeButtons() {
     const int half = (Layout::kPanelWidth - 12) / 2;
     auto* copy = button("CopyFrom", tr("Copy From"), 4, 0);
     copy->setToolTip(tr("Copy color scale data from another map"));
@@ -170,7 +186,6 @@ ColorScalePanel::ColorScalePanel(ScaleEditor& editor, std::function<void()> chan
         editor_.applyColorBlindPreset();
         after();
     });
-    render();
 }
 
 QPushButton* ColorScalePanel::flatButton(const QString& name) {

@@ -31,6 +31,11 @@ class ColorScalePanel : public QFrame {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    void createTitle();
+    void createValueLabels();
+    void createPointerButtons();
+    void createPalette();
+    void createSchemeButtons();
     QPushButton* flatButton(const QString& name);
     QPushButton* button(const QString& name, const QString& caption, int left, int row);
     void after();

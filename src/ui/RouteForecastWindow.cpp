@@ -86,6 +86,24 @@ RouteForecastWindow::RouteForecastWindow(Session& session, std::function<void()>
 
 void RouteForecastWindow::createControls() {
     auto* column = new QVBoxLayout(this);
+    column->addLayout(createChoiceRow());
+    problem_ = new QLabel(this);
+    problem_->setObjectName("RouteProblem");
+    problem_->setWordWrap(true);
+    column->addWidget(problem_);
+    chart_ = new RouteChartView(this);
+    column->addWidget(chart_, 1);
+    cell_ = new QLabel(this);
+    cell_->setObjectName("RouteCell");
+    cell_->setTextFormat(Qt::PlainText);
+    cell_->setWordWrap(true);
+    cell_->setMinimumHeight(cell_->fontMetrics().height() * 2);
+    column->addWidget(cell_);
+    connectControls();
+}
+
+// The parameter the cells are coloured by and the flyable threshold.
+QHBoxLayout* RouteForecastWindow::createChoiceRow() {
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(tr("Colour by:"), this));
     parameter_ = new QComboBox(this);
@@ -110,20 +128,10 @@ void RouteForecastWindow::createControls() {
     scaleThreshold_->setToolTip(tr("Take the threshold from the map's thermal strength scale"));
     row->addWidget(scaleThreshold_);
     row->addStretch(1);
-    column->addLayout(row);
-    problem_ = new QLabel(this);
-    problem_->setObjectName("RouteProblem");
-    problem_->setWordWrap(true);
-    column->addWidget(problem_);
-    chart_ = new RouteChartView(this);
-    column->addWidget(chart_, 1);
-    cell_ = new QLabel(this);
-    cell_->setObjectName("RouteCell");
-    cell_->setTextFormat(Qt::PlainText);
-    cell_->setWordWrap(true);
-    cell_->setMinimumHeight(cell_->fontMetrics().height() * 2);
-    column->addWidget(cell_);
+    return row;
+}
 
+void RouteForecastWindow::connectControls() {
     connect(parameter_, &QComboBox::activated, this, [this](int index) {
         flow_.chooseParameter(parameter_->itemData(index).toInt());
         drawChart();

@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QDoubleSpinBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -66,6 +67,8 @@ class RouteForecastWindow : public QWidget {
 
   private:
     void createControls();
+    QHBoxLayout* createChoiceRow();
+    void connectControls();
     void renderControls();
     void describe(std::optional<RouteCell> cell);
     void drawChart();

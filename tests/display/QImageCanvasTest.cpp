@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QStaticText>
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <tuple>
 
 #include "TempFolder.h"
@@ -109,6 +111,90 @@ TEST(QImageCanvas, ATextIsDrawnAlikeWhateverWasDrawnBefore) {
         used.drawText(5, 25, "420", Rgb{0, 0, 0});
     }
     EXPECT_EQ(used.image(), fresh.image());
+}
+
+// A plot's thousands of circles and texts are drawn over bands of the picture at once; every
+// pixel must come out as when the raster engine draws them one by one, in order, also where a
+// circle or a text crosses from one band into the next or off the picture, and with a layer of
+// translucent circles among them.
+TEST(QImageCanvas, ManyCirclesAndTextsAreDrawnAsOneByOne) {
+    constexpr int kWidth = 301;
+    constexpr int kHeight = 203;
+    QImage expected = plainPicture(kWidth, kHeight);
+    expected.setDotsPerMeterX(3780);
+    expected.setDotsPerMeterY(3780);
+    QPainter painter(&expected);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    const FontSpec fonts[2] = {{"arial", 7, true}, {"arial", 9.5, false}};
+    QFont qfonts[2];
+    for (int k = 0; k < 2; ++k) {
+        qfonts[k] = QFont(QString::fromStdString(fonts[k].family));
+        qfonts[k].setPointSizeF(fonts[k].pointSize);
+        qfonts[k].setBold(fonts[k].bold);
+    }
+
+    for (const int bands : {1, 2, 3, 4}) {
+        QImageCanvas canvas(bands);
+        canvas.setPicture(plainPicture(kWidth, kHeight));
+        unsigned seed = 7;
+        auto next = [&seed](int range) {
+            seed = seed * 1103515245U + 12345U;
+            return static_cast<int>((seed >> 8) % static_cast<unsigned>(range));
+        };
+        constexpr int kLayerFrom = 1000;
+        constexpr int kLayerTo = 1400;
+        QImage under;
+        for (int n = 0; n < 1800; ++n) {
+            if (n == kLayerFrom) {
+                canvas.beginLayer(0.6);
+                under = bands == 1 ? expected.copy() : under;
+            }
+            if (n == kLayerTo) {
+                canvas.endLayer();
+                if (bands == 1) {
+                    painter.setOpacity(0.4);
+                    painter.drawImage(0, 0, under);
+                    painter.setOpacity(1);
+                }
+            }
+            const bool inLayer = n >= kLayerFrom && n < kLayerTo;
+            const double x = next(kWidth * 8 + 160) / 8.0 - 10;
+            const double y = next(kHeight * 8 + 160) / 8.0 - 10;
+            const double radius = 0.5 + next(40) / 4.0;
+            const Rgb fill{next(256), next(256), next(256)};
+            const Rgb outline = next(3) == 0 ? Rgb{next(256), 0, 0} : fill;
+            const Rgb ink = next(2) == 0 ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
+            const int font = next(2);
+            const std::string text = std::to_string(next(2000) - 500);
+            canvas.fillCircle(x, y, radius, fill, outline);
+            if (!inLayer) {
+                canvas.setFont(fonts[font]);
+                canvas.drawText(x - 7.3, y - 4.6, text, ink);
+            }
+            if (bands == 1) {
+                painter.setPen(QPen(QColor(outline.red, outline.green, outline.blue), 1));
+                painter.setBrush(QColor(fill.red, fill.green, fill.blue));
+                const int diameter = std::max(1, static_cast<int>(std::lround(2 * radius)));
+                painter.drawEllipse(QRect(static_cast<int>(std::lround(x - radius)),
+                                          static_cast<int>(std::lround(y - radius)), diameter,
+                                          diameter));
+                if (inLayer) {
+                    continue;
+                }
+                painter.setFont(qfonts[font]);
+                painter.setPen(QColor(ink.red, ink.green, ink.blue));
+                QStaticText laid(QString::fromStdString(text));
+                laid.setTextFormat(Qt::PlainText);
+                laid.prepare(QTransform(), qfonts[font]);
+                painter.drawStaticText(QPointF(x - 7.3, y - 4.6), laid);
+            }
+        }
+        if (bands == 1) {
+            painter.end();
+        }
+        EXPECT_EQ(canvas.image(), expected) << bands << " bands";
+    }
 }
 
 TEST(QImageCanvas, OverlayIsShownButNotPaintedIntoThePicture) {

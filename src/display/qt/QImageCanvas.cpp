@@ -1,5 +1,7 @@
 #include "display/qt/QImageCanvas.h"
 
+#include <QFontMetricsF>
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,6 +59,7 @@ void QImageCanvas::showPicture(const RgbPicture& picture) {
 }
 
 void QImageCanvas::setPicture(const QImage& picture) {
+    waiting_.clear();
     endPainting();
     picture_ = picture.convertToFormat(QImage::Format_RGB32);
     picture_.setDotsPerMeterX(kDotsPerMeter);
@@ -85,39 +88,23 @@ void QImageCanvas::endPainting() {
 }
 
 void QImageCanvas::restorePicture() {
+    waiting_.clear();
     endPainting();
     under_ = QImage();
     image_ = picture_;
 }
 
-const QImageCanvas::CircleMask& QImageCanvas::circleMask(int diameter) {
+const CircleMask& QImageCanvas::circleMask(int diameter) {
+    // A plot draws its circles at one size.
+    if (lastMask_ != nullptr && lastMask_->size == diameter + 3) {
+        return *lastMask_;
+    }
     auto it = circleMasks_.find(diameter);
-    if (it != circleMasks_.end()) {
-        return it->second;
+    if (it == circleMasks_.end()) {
+        it = circleMasks_.emplace(diameter, CircleMask::ofDiameter(diameter)).first;
     }
-    // The engine's whole-pixel circle with a one-pixel pen covers the rectangle and one pixel
-    // beyond its right and bottom edges; a pixel of margin all round is kept.
-    CircleMask mask;
-    mask.size = diameter + 3;
-    QImage drawn(mask.size, mask.size, QImage::Format_RGB32);
-    drawn.fill(Qt::black);
-    {
-        QPainter p(&drawn);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(QPen(QColor(0, 0, 255), 1));
-        p.setBrush(QColor(255, 0, 0));
-        p.drawEllipse(QRect(1, 1, diameter, diameter));
-    }
-    mask.covers.resize(static_cast<std::size_t>(mask.size) * static_cast<std::size_t>(mask.size));
-    for (int y = 0; y < mask.size; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
-        for (int x = 0; x < mask.size; ++x) {
-            const QRgb pixel = line[x];
-            mask.covers[static_cast<std::size_t>(y * mask.size + x)] =
-                qBlue(pixel) != 0 ? 2 : (qRed(pixel) != 0 ? 1 : 0);
-        }
-    }
-    return circleMasks_.emplace(diameter, std::move(mask)).first->second;
+    lastMask_ = &it->second;
+    return *lastMask_;
 }
 
 void QImageCanvas::fillCircle(double centerX, double centerY, double radius, Rgb fill,
@@ -128,33 +115,27 @@ void QImageCanvas::fillCircle(double centerX, double centerY, double radius, Rgb
     const int left = static_cast<int>(std::lround(centerX - radius)) - 1;
     const int top = static_cast<int>(std::lround(centerY - radius)) - 1;
     const CircleMask& mask = circleMask(diameter);
-    const QRgb colours[3] = {0, qRgb(fill.red, fill.green, fill.blue),
-                             qRgb(outline.red, outline.green, outline.blue)};
-    const int width = image_.width();
-    const int height = image_.height();
-    const int firstY = std::max(0, -top);
-    const int lastY = std::min(mask.size, height - top);
-    const int firstX = std::max(0, -left);
-    const int lastX = std::min(mask.size, width - left);
-    if (firstY >= lastY || firstX >= lastX) {
+    if (left >= width() || top >= height() || left + mask.size <= 0 || top + mask.size <= 0) {
         return;
     }
-    for (int y = firstY; y < lastY; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(top + y)) + left;
-        const std::uint8_t* covers = mask.covers.data() + static_cast<std::size_t>(y * mask.size);
-        for (int x = firstX; x < lastX; ++x) {
-            if (covers[x] != 0) {
-                line[x] = colours[covers[x]];
-            }
-        }
+    waiting_.addCircle(left, top, mask, qRgb(fill.red, fill.green, fill.blue),
+                       qRgb(outline.red, outline.green, outline.blue));
+}
+
+void QImageCanvas::drawWaiting() {
+    if (!waiting_.empty()) {
+        endPainting();
+        waiting_.drawInto(image_);
     }
 }
 
 void QImageCanvas::fillRect(double x1, double y1, double x2, double y2, Rgb color) {
+    drawWaiting();
     painter().fillRect(rectBetween(x1, y1, x2, y2), toQColor(color));
 }
 
 void QImageCanvas::outlineRect(double x1, double y1, double x2, double y2, Rgb color) {
+    drawWaiting();
     QPainter& p = painter();
     p.setPen(QPen(toQColor(color), 1));
     p.setBrush(Qt::NoBrush);
@@ -163,6 +144,7 @@ void QImageCanvas::outlineRect(double x1, double y1, double x2, double y2, Rgb c
 
 void QImageCanvas::outlineEllipse(double centerX, double centerY, double radiusX, double radiusY,
                                   Rgb color, int lineWidth) {
+    drawWaiting();
     QPainter& p = painter();
     p.setPen(QPen(toQColor(color), std::max(1, lineWidth)));
     p.setBrush(Qt::NoBrush);
@@ -200,6 +182,7 @@ void QImageCanvas::setFont(const FontSpec& font) {
         font_ = added.get();
         fonts_.push_back(std::move(added));
     }
+    waiting_.useFont(true, font);
     if (painter_) {
         painter_->setFont(font_->font);
     }
@@ -212,16 +195,18 @@ QImageCanvas::LaidOutFont& QImageCanvas::current() {
         added->spec = fontSpec_;
         font_ = added.get();
         fonts_.push_back(std::move(added));
+        waiting_.useFont(false, fontSpec_);
     }
     return *font_;
 }
 
-const QFontMetricsF& QImageCanvas::metrics() {
+double QImageCanvas::lineHeight() {
     LaidOutFont& font = current();
-    if (!font.metrics) {
-        font.metrics.emplace(font.font, &image_);
+    if (!font.lineHeight) {
+        // Measured against the image's resolution.
+        font.lineHeight = QFontMetricsF(font.font, &image_).height();
     }
-    return *font.metrics;
+    return *font.lineHeight;
 }
 
 const QStaticText& QImageCanvas::laidOut(std::string_view text) {
@@ -247,14 +232,11 @@ const QStaticText& QImageCanvas::laidOut(std::string_view text) {
 }
 
 TextExtent QImageCanvas::measureText(std::string_view text) {
-    return {laidOut(text).size().width(), metrics().height()};
+    return {laidOut(text).size().width(), lineHeight()};
 }
 
 void QImageCanvas::drawText(double left, double top, std::string_view text, Rgb color) {
-    const QStaticText& laid = laidOut(text);
-    QPainter& p = painter();
-    p.setPen(toQColor(color));
-    p.drawStaticText(QPointF(left, top), laid);
+    waiting_.addText(left, top, text, qRgb(color.red, color.green, color.blue), lineHeight());
 }
 
 // The layer's circles are drawn opaque over the drawing, and what lay under them is then laid
@@ -262,6 +244,7 @@ void QImageCanvas::drawText(double left, double top, std::string_view text, Rgb 
 // unchanged; where one was, the mix of both. One blend of two opaque images is the raster
 // engine's fastest, much faster than blending a translucent layer.
 void QImageCanvas::beginLayer(double opacity) {
+    drawWaiting();
     endPainting();
     // A shared copy: painting detaches the drawing from it, so it keeps what lay under.
     under_ = image_;
@@ -272,16 +255,12 @@ void QImageCanvas::endLayer() {
     if (under_.isNull()) {
         return;
     }
-    endPainting();
-    {
-        QPainter p(&image_);
-        p.setOpacity(1 - layerOpacity_);
-        p.drawImage(0, 0, under_);
-    }
+    waiting_.addLaidOver(under_, 1 - layerOpacity_);
     under_ = QImage();
 }
 
 Rgb QImageCanvas::pixel(int x, int y) {
+    drawWaiting();
     endPainting();
     if (!image_.valid(x, y)) {
         return {};
@@ -291,6 +270,7 @@ Rgb QImageCanvas::pixel(int x, int y) {
 }
 
 const QImage& QImageCanvas::image() {
+    drawWaiting();
     endPainting();
     return image_;
 }

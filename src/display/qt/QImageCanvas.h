@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFont>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QStaticText>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "display/Canvas.h"
+#include "display/qt/BandedDrawing.h"
 
 namespace glidara {
 
@@ -22,7 +22,8 @@ namespace glidara {
 // into composed().
 class QImageCanvas : public Canvas {
   public:
-    QImageCanvas() = default;
+    // `drawingBands` 0 draws plots over one band of the picture per processor.
+    explicit QImageCanvas(int drawingBands = 0) : waiting_(drawingBands) {}
     ~QImageCanvas() override;
 
     Status loadPicture(const std::filesystem::path& file) override;
@@ -65,18 +66,14 @@ class QImageCanvas : public Canvas {
         int lineWidth;
     };
 
-    // Which pixels of a circle of one diameter its fill and its outline cover, taken once from
-    // the raster engine's own drawing, so that a circle is then set pixel by pixel exactly as
-    // the engine would draw it, without its set-up for each shape.
-    struct CircleMask {
-        int size = 0;  // the mask is size x size pixels, the circle's rectangle from (1, 1)
-        std::vector<std::uint8_t> covers;  // 0 nothing, 1 fill, 2 outline; row by row
-    };
     const CircleMask& circleMask(int diameter);
+    // Draws the circles and texts waiting in the banded drawing.
+    void drawWaiting();
 
     QPainter& painter();
     void endPainting();
-    const QFontMetricsF& metrics();
+    // The height of a line of text in the current font.
+    double lineHeight();
     const QStaticText& laidOut(std::string_view text);
 
     QImage picture_;
@@ -100,8 +97,7 @@ class QImageCanvas : public Canvas {
         bool chosen = false;
         FontSpec spec;
         QFont font;
-        // Measured against the image's resolution.
-        std::optional<QFontMetricsF> metrics;
+        std::optional<double> lineHeight;
         std::unordered_map<std::string, QStaticText, TextHash, std::equal_to<>> texts;
     };
     LaidOutFont& current();
@@ -112,6 +108,10 @@ class QImageCanvas : public Canvas {
     const std::pair<const std::string, QStaticText>* lastText_ = nullptr;
     std::vector<OverlayItem> overlay_;
     std::unordered_map<int, CircleMask> circleMasks_;
+    const CircleMask* lastMask_ = nullptr;
+    // Circles and texts since the last other drawing, drawn together when anything else is
+    // drawn or the picture is looked at.
+    BandedDrawing waiting_;
 };
 
 }  // namespace glidara

@@ -18,7 +18,8 @@ class QImagePictureMaker : public PictureMaker {
     static PictureMakerFactory factory();
 
   private:
-    QImageCanvas canvas_;
+    // Its maker already draws on a thread of its own: one band.
+    QImageCanvas canvas_{1};
 };
 
 }  // namespace glidara

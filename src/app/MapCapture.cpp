@@ -193,7 +193,7 @@ void MapCapture::keyPressed(char key, WindowState state) {
             return;
         }
         // Taken now, while the window is still only its title.
-        std::optional<RgbPicture> screen = screen_->CaptureScreen();
+        std::optional<RgbPicture> screen = screen_->captureScreen();
         if (!screen) {
             abandon();
             offerPictureFile();

@@ -22,8 +22,8 @@ class Screen {
     virtual ScreenPoint pointer() = 0;
     // The whole screen, one pixel per screen pixel. Some desktops do not let a program picture
     // the screen: nullopt then.
-    virtual std::optional<RgbPicture> CaptureScreen() = 0;
-    // Whether CaptureScreen can succeed on this desktop, asked before a capture starts.
+    virtual std::optional<RgbPicture> captureScreen() = 0;
+    // Whether captureScreen can succeed on this desktop, asked before a capture starts.
     virtual bool canCaptureScreen() = 0;
 };
 
@@ -31,7 +31,7 @@ class Screen {
 class NoScreen : public Screen {
   public:
     ScreenPoint pointer() override { return {}; }
-    std::optional<RgbPicture> CaptureScreen() override { return std::nullopt; }
+    std::optional<RgbPicture> captureScreen() override { return std::nullopt; }
     bool canCaptureScreen() override { return false; }
 };
 

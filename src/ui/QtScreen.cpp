@@ -21,7 +21,7 @@ ScreenPoint QtScreen::pointer() {
             static_cast<int>(std::lround(at.y() * ratio))};
 }
 
-std::optional<RgbPicture> QtScreen::CaptureScreen() {
+std::optional<RgbPicture> QtScreen::captureScreen() {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) {
         return std::nullopt;

@@ -9,7 +9,7 @@ namespace glidara {
 class QtScreen : public Screen {
   public:
     ScreenPoint pointer() override;
-    std::optional<RgbPicture> CaptureScreen() override;
+    std::optional<RgbPicture> captureScreen() override;
     bool canCaptureScreen() override;
 };
 

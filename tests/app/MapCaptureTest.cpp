@@ -54,7 +54,7 @@ const std::string kMustBe = "Must be from 1 to 28";
 class FixedScreen : public Screen {
   public:
     ScreenPoint pointer() override { return at; }
-    std::optional<RgbPicture> CaptureScreen() override {
+    std::optional<RgbPicture> captureScreen() override {
         ++grabs;
         return grabsAllowed ? std::optional<RgbPicture>(picture) : std::nullopt;
     }

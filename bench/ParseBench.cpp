@@ -37,7 +37,7 @@ void ParseField(benchmark::State& state) {
     grid.resize(kNx, kNy);
     for (auto _ : state) {
         BlipHeader header;
-        GetHeaderDataFromText(header, fieldText());
+        readFieldHeader(header, fieldText());
         if (!readFieldBody(header, grid)) {
             state.SkipWithError("the field did not parse");
         }

@@ -40,7 +40,7 @@ ForecastDay fullDay() {
     for (int p = 1; p <= kParameterCount; ++p) {
         for (int slot = 1; slot <= kTimeSlots; ++slot) {
             DownloadRecord& r = day.status.at(p, slot);
-            const int zulu = ZuluTimeFromTimeindex(slot).value_or(12);
+            const int zulu = zuluHourOfSlot(slot).value_or(12);
             r.setResult(FetchResult::Held);
             r.setParameter(static_cast<std::int16_t>(p));
             r.setValidZ(static_cast<std::int16_t>(zulu));
@@ -76,7 +76,7 @@ struct Fixture {
         const bool prepared = prepareAsFirstStart(home, GLIDARA_DATA_DIR).ok();
         std::error_code error;
         std::filesystem::create_directories(stores, error);
-        if (!prepared || !SaveDayStore(day, stores, "NE", false).ok()) {
+        if (!prepared || !saveDayStore(day, stores, "NE", false).ok()) {
             std::fprintf(stderr, "cannot prepare the program folder\n");
             std::exit(1);
         }

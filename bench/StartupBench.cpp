@@ -96,7 +96,7 @@ bool writeFullDay(const fs::path& home) {
     }
     const fs::path folder = home / std::string(kStoreFolder);
     fs::create_directories(folder);
-    const Result<bool> saved = SaveDayStore(day, folder, "NE", false);
+    const Result<bool> saved = saveDayStore(day, folder, "NE", false);
     return saved.ok() && *saved;
 }
 

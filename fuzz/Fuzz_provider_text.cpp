@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace glidara;
     BlipHeader header;
     const Status status =
-        GetHeaderDataFromText(header, std::string_view(reinterpret_cast<const char*>(data), size));
+        readFieldHeader(header, std::string_view(reinterpret_cast<const char*>(data), size));
     if (status.ok() != header.parsed()) {
         __builtin_trap();  // the returned status and the header must agree
     }

@@ -58,7 +58,7 @@ bool DateFlow::showsSampleDay() const {
 
 void DateFlow::fillDateList() {
     bar_.dates = {kToday, kYesterday};
-    const auto code = RegionCode(scene_.definition().regionIndex.value_or(0)).value_or("?");
+    const auto code = regionCodeOf(scene_.definition().regionIndex.value_or(0)).value_or("?");
     std::vector<std::string> stores = listFiles(storeFolder(), code + "_*.blp");
     std::stable_sort(stores.begin(), stores.end(), [&](const std::string& a, const std::string& b) {
         return a.substr(code.size()) < b.substr(code.size());

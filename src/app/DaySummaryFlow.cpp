@@ -28,8 +28,8 @@ bool goToDayBest(MapScene& scene, SelectionFlow& selection) {
     if (!line.best) {
         return false;
     }
-    const int zulu = ZuluTimeFromTimeindex(line.best->slot).value_or(0);
-    selection.chooseTime(LocalTimeDesc(MakeLocalTime(zulu, scene.definition().MapZuluOffset)));
+    const int zulu = zuluHourOfSlot(line.best->slot).value_or(0);
+    selection.chooseTime(localTimeLabel(localHourOf(zulu, scene.definition().MapZuluOffset)));
     if (selection.slot() != line.best->slot) {
         return false;
     }

@@ -155,7 +155,7 @@ bool MapScene::loadStoredDay(int year, int month, int day, DayLoadSteps& steps) 
     day_.month = month;
     day_.day = day;
     day_.weekday = DateTime{year, month, day}.weekday();
-    const Status read = ReadBinData(day_, folder_, definition_.regionIndex.value_or(0), steps);
+    const Status read = readStoredDay(day_, folder_, definition_.regionIndex.value_or(0), steps);
     // A date without a store is no news; a store that cannot be read is.
     if (!read.isNotFound()) {
         report(dialogs_, read);

@@ -85,7 +85,7 @@ void MdsConversion::askRegion(MapDefinition& def) {
         }
         def.GetRegion = toUpper(trim(*answer));
         // A list of nothing but separators names no region and is asked again silently.
-        if (report(dialogs_, SetRegions(def.regions, def.GetRegion)) && def.regions.count > 0) {
+        if (report(dialogs_, setRegions(def.regions, def.GetRegion)) && def.regions.count > 0) {
             return;
         }
     }

@@ -99,7 +99,7 @@ std::optional<std::string> NewMapQuestions::askRegion() {
         MapRegions regions;
         // The region set-up says what it refuses. The code it took is kept, not the typed
         // text, so that "ne," is stored as "NE".
-        if (report(dialogs_, SetRegions(regions, toUpper(trim(*answer)))) && regions.count > 0) {
+        if (report(dialogs_, setRegions(regions, toUpper(trim(*answer)))) && regions.count > 0) {
             return regions.codes[0];
         }
     }

@@ -93,7 +93,7 @@ void ParameterTimeLists::fillTimeList(int parameter, int offset) {
         if (holds(parameter, t)) {
             const DownloadRecord& record = scene_.day().status.at(parameter, t);
             settings_.currentTime = record.validZ();
-            bar_.times.push_back(LocalTimeDesc(MakeLocalTime(record.validZ(), offset)));
+            bar_.times.push_back(localTimeLabel(localHourOf(record.validZ(), offset)));
             slots_.push_back(t);
             zulus_.push_back(record.validZ());
         }
@@ -107,7 +107,7 @@ int ParameterTimeLists::chooseSlot(const std::string& timeText,
     };
     std::optional<int> slot;
     if (!timeText.empty()) {
-        slot = TimeindexFromZuluTime(roundToInt32(readNumber(timeText)));
+        slot = slotOfZuluHour(roundToInt32(readNumber(timeText)));
     }
     if (!held(slot)) {
         // Without a time the first time holding data is chosen.
@@ -134,7 +134,7 @@ bool ParameterTimeLists::rebuild(const std::string& name, const std::string& tim
     const int slot = chooseSlot(timeText, previousSlot);
     const DownloadRecord& record = scene_.day().status.at(*chosen, slot);
     settings_.currentTime = record.validZ();
-    selectSlot(slot, LocalTimeDesc(MakeLocalTime(record.validZ(), offset)));
+    selectSlot(slot, localTimeLabel(localHourOf(record.validZ(), offset)));
     slot_ = slot;
     bar_.fcst = trim(std::to_string(record.fcst())) + "hr";
     bar_.fcstVisible = true;
@@ -144,7 +144,7 @@ bool ParameterTimeLists::rebuild(const std::string& name, const std::string& tim
 void ParameterTimeLists::showTimeAt(std::size_t index) {
     settings_.currentTime = zulus_[index];
     selectSlot(slots_[index], bar_.times[index]);
-    slot_ = TimeindexFromZuluTime(settings_.currentTime).value_or(slot_);
+    slot_ = slotOfZuluHour(settings_.currentTime).value_or(slot_);
 }
 
 std::optional<std::size_t> ParameterTimeLists::shownHourIndex() const {

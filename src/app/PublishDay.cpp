@@ -51,8 +51,9 @@ SiteDay describeDay(const PublishRequest& request, MapScene& scene, const std::v
     site.date = std::to_string(request.year) + "-" + twoDigits(request.month) + "-" +
                 twoDigits(request.day);
     const DateTime date{request.year, request.month, request.day};
-    site.dateText = DayName(date.weekday()).value_or("") + " " + std::to_string(request.day) + " " +
-                    MonthName(request.month).value_or("") + " " + std::to_string(request.year);
+    site.dateText = weekdayName(date.weekday()).value_or("") + " " + std::to_string(request.day) +
+                    " " + monthName(request.month).value_or("") + " " +
+                    std::to_string(request.year);
     site.zuluOffset = scene.definition().MapZuluOffset;
     site.pictureWidth = scene.picture().width;
     site.pictureHeight = scene.picture().height;
@@ -79,7 +80,7 @@ SiteDay describeDay(const PublishRequest& request, MapScene& scene, const std::v
         if (const auto best = findDayBest(day, scene.grid(), window, t.circleRadiusUnits, p)) {
             parameter.summary = daySummaryText(p, *best, site.zuluOffset, request.units);
             parameter.bestValue = best->value;
-            parameter.bestZulu = ZuluTimeFromTimeindex(best->slot);
+            parameter.bestZulu = zuluHourOfSlot(best->slot);
         }
         site.parameters.push_back(parameter);
         for (int slot = 1; slot <= kTimeSlots; ++slot) {
@@ -95,8 +96,8 @@ SiteDay describeDay(const PublishRequest& request, MapScene& scene, const std::v
             }
             SitePicture picture;
             picture.code = parameter.code;
-            picture.zulu = ZuluTimeFromTimeindex(slot).value_or(0);
-            picture.localLabel = LocalTimeDesc(MakeLocalTime(picture.zulu, site.zuluOffset));
+            picture.zulu = zuluHourOfSlot(slot).value_or(0);
+            picture.localLabel = localTimeLabel(localHourOf(picture.zulu, site.zuluOffset));
             picture.file = parameter.code + "-" + twoDigits(picture.zulu) + "z.png";
             picture.legend = parameter.code + "-" + twoDigits(picture.zulu) + "z-legend.png";
             site.pictures.push_back(picture);
@@ -257,8 +258,8 @@ Result<PublishReport> publishDay(const PublishRequest& request, const PictureMak
     for (const SitePicture& picture : site.pictures) {
         const int parameter = *std::find_if(
             shown.begin(), shown.end(), [&](int p) { return ParmData[p].code == picture.code; });
-        pictures.add(PictureJob{parameter, TimeindexFromZuluTime(picture.zulu).value_or(0),
-                                picture.file, picture.legend});
+        pictures.add(PictureJob{parameter, slotOfZuluHour(picture.zulu).value_or(0), picture.file,
+                                picture.legend});
     }
     if (Status made = folder.createStaging(); !made.ok()) {
         return made;

@@ -79,7 +79,7 @@ ForecastDay readStoredDay(const fs::path& home, int region, const DateTime& date
     day.day = date.day;
     day.weekday = date.weekday();
     DayLoadSteps noSteps;
-    const Status stored = ReadBinData(day, home, region, noSteps);
+    const Status stored = readStoredDay(day, home, region, noSteps);
     if (!stored.isNotFound()) {
         report(dialogs, stored);
     }
@@ -152,7 +152,7 @@ QuietFetchResult fetchMapDay(const fs::path& home, const std::string& map, const
         return result;
     }
     const int region = *def.regionIndex;
-    result.region = RegionCode(region).value_or("");
+    result.region = regionCodeOf(region).value_or("");
     ForecastDay day = readStoredDay(home, region, date, dialogs);
     IdealTimes times;
     if (Problem problem = readTimes(home, dialogs, times)) {

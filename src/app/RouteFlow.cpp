@@ -92,7 +92,7 @@ bool RouteFlow::goTo(const RouteCell& cell, SelectionFlow& selection) {
     const RouteHour hour = forecast_.hours[cell.hour];
     const CourseSample sample = forecast_.course.samples[cell.sample];
     const int parameter = parameter_;
-    selection.chooseTime(LocalTimeDesc(hour.local));
+    selection.chooseTime(localTimeLabel(hour.local));
     if (selection.slot() != hour.slot) {
         // The map's parameter is not held at that hour: the chart's is.
         selection.showParameterIfHeld(parameter, hour.zulu);

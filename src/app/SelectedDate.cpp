@@ -30,9 +30,9 @@ std::string dateEntryOfStore(const std::string& storeName) {
 ListDate dateOfEntry(const std::string& entry) {
     ListDate d;
     d.year = static_cast<int>(numberAt(entry, 14, 15)) + 2000;
-    d.month = MonthNumber(charsAt(entry, 5, 7)).value_or(0);
+    d.month = monthNumber(charsAt(entry, 5, 7)).value_or(0);
     d.day = static_cast<int>(numberAt(entry, 9, 10));
-    d.weekday = DayNumber(charsAt(entry, 1, 3)).value_or(0);
+    d.weekday = weekdayNumber(charsAt(entry, 1, 3)).value_or(0);
     return d;
 }
 

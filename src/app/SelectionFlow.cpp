@@ -207,8 +207,8 @@ void SelectionFlow::chooseParameter(const std::string& name) {
     scene_.schemes().oktoclear();
     scene_.schemes().clearScheme();
     bar_.open = SelectionBar::List::None;
-    lists_.selectParameter(ParmIndexFromName(name));
-    settings_.currentParameter = ParmIndexFromName(name).value_or(settings_.currentParameter);
+    lists_.selectParameter(parameterIndexOf(name));
+    settings_.currentParameter = parameterIndexOf(name).value_or(settings_.currentParameter);
     setcellcolorlabels();
     showColorPanel();
     SetParmTimeCombos(name, std::to_string(settings_.currentTime));

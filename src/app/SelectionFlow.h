@@ -107,7 +107,7 @@ class SelectionFlow : public DayLoadSteps {
     void waitOn() override;
     void waitOff() override;
     void setWaitNoticeDelay(std::chrono::milliseconds delay) { waitNoticeDelay_ = delay; }
-    void setParmTimeCombos(const std::string& name, const std::string& timeText) override {
+    void showDayLists(const std::string& name, const std::string& timeText) override {
         noteLoading();
         SetParmTimeCombos(name, timeText);
     }

@@ -24,7 +24,7 @@ fs::path SnapshotFlow::storeFolder() const {
 }
 
 std::string SnapshotFlow::regionCode() const {
-    return RegionCode(scene_.definition().regionIndex.value_or(0)).value_or("?");
+    return regionCodeOf(scene_.definition().regionIndex.value_or(0)).value_or("?");
 }
 
 // The year the day's store is saved under.

@@ -96,7 +96,7 @@ std::optional<int> askWeekday(Dialogs& dialogs, std::string& answer) {
         if (!given || given->empty()) {
             return std::nullopt;
         }
-        if (const std::optional<int> weekday = DayNumber(given->substr(0, 3))) {
+        if (const std::optional<int> weekday = weekdayNumber(given->substr(0, 3))) {
             answer = *given;
             return weekday;
         }
@@ -244,7 +244,7 @@ bool ImportRun::readHeader(const fs::path& path, BlipHeader& header) {
     const std::string_view text = std::string_view(file->text).substr(1);
     headerProblem_.clear();
     if (file->keyed) {
-        if (const Status read = GetHeaderDataFromText(header, text); !read.ok()) {
+        if (const Status read = readFieldHeader(header, text); !read.ok()) {
             headerProblem_ = read.message();
         }
         return true;
@@ -282,11 +282,11 @@ bool ImportRun::holdDay(const BlipHeader& header) {
     dayHeld_ = true;
     dayUsable_ = true;
     receivedInDay_ = 0;
-    const std::string code = RegionCode(region_).value_or("");
+    const std::string code = regionCodeOf(region_).value_or("");
     const std::vector<std::string> stores =
         listFiles(storeFolder_, storeFilePrefix(code, year, month, dayOfMonth, weekday) + "*.blp");
     if (!stores.empty()) {
-        if (const Status read = ReadDayStore(day_, storeFolder_, stores.front()); !read.ok()) {
+        if (const Status read = readDayStore(day_, storeFolder_, stores.front()); !read.ok()) {
             outcome_.problems.push_back(read.message());
             dayUsable_ = false;
         }
@@ -305,8 +305,8 @@ void ImportRun::saveDay() {
     }
     std::error_code ignored;
     fs::create_directories(storeFolder_, ignored);
-    const std::string code = RegionCode(region_).value_or("");
-    const Result<bool> saved = SaveDayStore(day_, storeFolder_, code, true);
+    const std::string code = regionCodeOf(region_).value_or("");
+    const Result<bool> saved = saveDayStore(day_, storeFolder_, code, true);
     if (!saved.ok()) {
         outcome_.problems.push_back(saved.status().message());
         return;

@@ -68,7 +68,7 @@ void readFirstLineWords(std::string_view head, OlderHeader& read) {
         line.erase(0, 1);
     }
     for (std::string rest = line; !rest.empty();) {
-        const std::string word = NextWord(rest);
+        const std::string word = takeWord(rest);
         if (!read.parameter) {
             for (int index = 1; index <= kParameterCount; ++index) {
                 if (ParmData[index].code == word) {
@@ -108,7 +108,7 @@ bool holdsFieldHeader(std::string_view file) {
     if (field->substr(0, end).find("Param=") != std::string_view::npos) {
         // The field text as a reply hands it on: after the first hyphen of its marker.
         BlipHeader header;
-        const Status read = GetHeaderDataFromText(header, field->substr(1));
+        const Status read = readFieldHeader(header, field->substr(1));
         return read.ok() || read.kind() == StatusKind::Refused;
     }
     const std::vector<std::string> lines = splitLines(std::string(file.substr(0, 1000)));
@@ -189,7 +189,7 @@ OlderHeader readOlderHeader(std::string_view fieldText) {
         }
         if (found == 3) {
             const std::string date = trim(head.substr(blank + 1));
-            read.weekday = DayNumber(std::string_view(date).substr(0, 3));
+            read.weekday = weekdayNumber(std::string_view(date).substr(0, 3));
             const std::string rest =
                 trim(std::string_view(date).substr(std::min<std::size_t>(3, date.size())));
             const double month = readNumber(rest);
@@ -208,14 +208,14 @@ OlderHeader readOlderHeader(std::string_view fieldText) {
 
     if (const std::size_t grid = head.find("grid:"); grid != std::string_view::npos) {
         std::string rest(head.substr(grid + 5));
-        read.region = RegionIndex(NextWord(rest));
+        read.region = regionIndexOf(takeWord(rest));
     }
 
     if (const std::size_t equals = head.find('='); equals != std::string_view::npos) {
         std::string rest(head.substr(equals + 1));
         std::array<double, 4> bounds{};
         for (double& bound : bounds) {
-            bound = NextNumber(rest);
+            bound = takeNumber(rest);
         }
         read.bounds = bounds;
     }

@@ -109,7 +109,7 @@ int checkAnswers(const std::vector<std::string>& args, const ImportNeeds& needs,
     if ((needs.year && !wholeIn(optionValue(args, "--year"), 1999, 2100)) ||
         (needs.date &&
          (!wholeIn(optionValue(args, "--month"), 1, 12) ||
-          !wholeIn(optionValue(args, "--day"), 1, 31) || !DayNumber(weekday->substr(0, 3))))) {
+          !wholeIn(optionValue(args, "--day"), 1, 31) || !weekdayNumber(weekday->substr(0, 3))))) {
         err << "--year must be 1999..2100, --month 1..12, --day 1..31 and --weekday a day's "
                "name (Sun, Mon ...)\n";
         return 2;

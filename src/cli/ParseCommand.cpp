@@ -33,7 +33,7 @@ BlipHeader parseHeader(const std::string& text, std::ostream& err) {
     if (marker == std::string::npos) {
         header.error = "No \"---\" marker in the file";
     } else if (const Status parsed =
-                   GetHeaderDataFromText(header, std::string_view(text).substr(marker + 1));
+                   readFieldHeader(header, std::string_view(text).substr(marker + 1));
                parsed.kind() == StatusKind::Refused) {
         // What the window would tell the pilot; the header error itself is in the JSON.
         err << parsed.message() << "\n";

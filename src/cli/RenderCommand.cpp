@@ -58,7 +58,7 @@ std::optional<RenderOptions> readOptions(const std::vector<std::string>& args, s
         return std::nullopt;
     }
     const int parameter = roundToInt32(readNumber(*param));
-    const auto slot = TimeindexFromZuluTime(roundToInt32(readNumber(*time)));
+    const auto slot = slotOfZuluHour(roundToInt32(readNumber(*time)));
     if (!isDigits(*date, 6) || parameter < 1 || parameter > 15 || !slot) {
         err << "render: the date must be yymmdd, the parameter 1..15 and the time a Zulu hour "
                "from 12 to 23 or 0 to 3\n";

@@ -105,7 +105,7 @@ nlohmann::ordered_json hourJson(const RouteForecast& f, const RouteHour& hour, c
     const CourseValues none(f.course.samples.size());
     nlohmann::ordered_json h;
     h["zulu"] = hour.zulu;
-    h["local"] = LocalTimeDesc(hour.local);
+    h["local"] = localTimeLabel(hour.local);
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
     for (int p = 1; p <= kParameterCount; ++p) {
         if (hour.holds(p)) {
@@ -128,8 +128,8 @@ nlohmann::ordered_json flyableJson(const RouteForecast& f) {
     if (!f.flyable) {
         return nullptr;
     }
-    return {{"first", ZuluTimeFromTimeindex(f.flyable->firstSlot).value_or(0)},
-            {"last", ZuluTimeFromTimeindex(f.flyable->lastSlot).value_or(0)},
+    return {{"first", zuluHourOfSlot(f.flyable->firstSlot).value_or(0)},
+            {"last", zuluHourOfSlot(f.flyable->lastSlot).value_or(0)},
             {"hours", f.flyable->hours}};
 }
 

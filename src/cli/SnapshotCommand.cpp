@@ -38,7 +38,7 @@ std::optional<std::string> mapRegion(const std::filesystem::path& home, const st
             std::string_view value = std::string_view(line).substr(eq + 1);
             value = value.substr(0, value.find('\''));
             const std::string code = trim(value);
-            if (RegionIndex(code)) {
+            if (regionIndexOf(code)) {
                 return code;
             }
         }

@@ -37,7 +37,7 @@ std::optional<double> degreesOf(const std::string& text, double limit) {
 // True for a label the time list shows: "Midnight", "1:00a" .. "11:00a", "Noon", "1:00p" ...
 bool isTimeLabel(const std::string& label) {
     for (int hour = 0; hour < 24; ++hour) {
-        if (label == LocalTimeDesc(hour)) {
+        if (label == localTimeLabel(hour)) {
             return true;
         }
     }

@@ -87,7 +87,7 @@ std::string daySummaryText(int parameter, const DayBest& best, int mapZuluOffset
         return {};
     }
     const ParmEntry& entry = ParmData[static_cast<std::size_t>(parameter)];
-    const int zulu = ZuluTimeFromTimeindex(best.slot).value_or(0);
+    const int zulu = zuluHourOfSlot(best.slot).value_or(0);
     const std::string unit = unitText(parameter, units);
     std::string text = betterEnd(parameter) == BetterEnd::Lower ? "Lowest " : "Best ";
     text += std::string(entry.name) +
@@ -97,7 +97,7 @@ std::string daySummaryText(int parameter, const DayBest& best, int mapZuluOffset
     }
     char zuluText[16];
     std::snprintf(zuluText, sizeof zuluText, "%02dZ", zulu);
-    text += " at " + LocalTimeDesc(MakeLocalTime(zulu, mapZuluOffset)) + " (" + zuluText + "), " +
+    text += " at " + localTimeLabel(localHourOf(zulu, mapZuluOffset)) + " (" + zuluText + "), " +
             degreesText(best.lat, 'N', 'S') + " " + degreesText(best.lon, 'E', 'W');
     return text;
 }

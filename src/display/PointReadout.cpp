@@ -126,7 +126,7 @@ void readValues(PointReadout& r, const PlotRequest& request) {
 void readHour(PointReadout& r, const PlotRequest& request) {
     const DownloadRecord& record = request.day->status.at(request.parameter, request.slot);
     r.zuluHour = record.validZ();
-    r.localHour = MakeLocalTime(r.zuluHour, request.mapZuluOffset);
+    r.localHour = localHourOf(r.zuluHour, request.mapZuluOffset);
     r.period = record.fcst();
     r.units = request.units;
 }
@@ -172,7 +172,7 @@ std::optional<PointReadout> readPoint(const PlotRequest& request, double column,
 std::vector<std::string> readoutPlace(const PointReadout& r) {
     return {degreesText(r.latitude, 'N', 'S') + " " + degreesText(r.longitude, 'E', 'W'),
             "X " + std::to_string(r.modelX) + " Y " + std::to_string(r.modelY),
-            LocalTimeDesc(r.localHour) + " local, " + std::to_string(r.zuluHour) + "Z",
+            localTimeLabel(r.localHour) + " local, " + std::to_string(r.zuluHour) + "Z",
             std::to_string(r.period) + "hr forecast"};
 }
 

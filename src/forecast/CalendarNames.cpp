@@ -33,16 +33,16 @@ std::optional<int> numberOf(const std::array<std::string_view, N>& names, std::s
 
 }  // namespace
 
-std::optional<std::string> DayName(int weekday) {
+std::optional<std::string> weekdayName(int weekday) {
     return nameOf(kDays, weekday);
 }
-std::optional<int> DayNumber(std::string_view name) {
+std::optional<int> weekdayNumber(std::string_view name) {
     return numberOf(kDays, name);
 }
-std::optional<std::string> MonthTxt(int month) {
+std::optional<std::string> monthAbbreviation(int month) {
     return nameOf(kMonths, month);
 }
-std::optional<int> MonthNumber(std::string_view name) {
+std::optional<int> monthNumber(std::string_view name) {
     return numberOf(kMonths, name);
 }
 

@@ -9,15 +9,15 @@ namespace glidara {
 // Weekday numbers run Sunday = 1 .. Saturday = 7 throughout the program.
 
 // "Sun".."Sat" for 1..7; no value otherwise.
-std::optional<std::string> DayName(int weekday);
+std::optional<std::string> weekdayName(int weekday);
 // 1..7 for "SUN".."SAT" in any letter case; no value otherwise.
-std::optional<int> DayNumber(std::string_view name);
-// "Jan".."Dec" for 1..12; no value otherwise. MonthName is the same table.
-std::optional<std::string> MonthTxt(int month);
-inline std::optional<std::string> MonthName(int month) {
-    return MonthTxt(month);
+std::optional<int> weekdayNumber(std::string_view name);
+// "Jan".."Dec" for 1..12; no value otherwise. monthName is the same table.
+std::optional<std::string> monthAbbreviation(int month);
+inline std::optional<std::string> monthName(int month) {
+    return monthAbbreviation(month);
 }
 // 1..12 for "JAN".."DEC" in any letter case; no value otherwise.
-std::optional<int> MonthNumber(std::string_view name);
+std::optional<int> monthNumber(std::string_view name);
 
 }  // namespace glidara

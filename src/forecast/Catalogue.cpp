@@ -37,7 +37,7 @@ const std::array<RegionEntry, kRegionCount + 1> BlipRegions = {{
     {"SE", "18z"},
 }};
 
-std::optional<int> RegionIndex(std::string_view code) {
+std::optional<int> regionIndexOf(std::string_view code) {
     for (int i = 1; i <= kRegionCount; ++i) {
         if (equalsNoCase(code, BlipRegions[i].code)) {
             return i;
@@ -46,7 +46,7 @@ std::optional<int> RegionIndex(std::string_view code) {
     return std::nullopt;
 }
 
-std::optional<std::string> RegionCode(int index) {
+std::optional<std::string> regionCodeOf(int index) {
     if (index == 0) {
         return std::string("?");
     }
@@ -56,14 +56,14 @@ std::optional<std::string> RegionCode(int index) {
     return std::string(BlipRegions[index].code);
 }
 
-int RegionLastForecastHour(int index) {
+int regionLastForecastHour(int index) {
     if (index < 1 || index > kRegionCount) {
         return 0;
     }
     return static_cast<int>(readNumber(BlipRegions[index].lastForecast));
 }
 
-std::optional<int> ParmIndexFromName(std::string_view name) {
+std::optional<int> parameterIndexOf(std::string_view name) {
     for (int i = 1; i <= kParameterCount; ++i) {
         if (name == ParmData[i].name) {
             return i;
@@ -72,7 +72,7 @@ std::optional<int> ParmIndexFromName(std::string_view name) {
     return std::nullopt;
 }
 
-Status SetRegions(MapRegions& regions, std::string_view list) {
+Status setRegions(MapRegions& regions, std::string_view list) {
     regions.count = 0;
     std::string rest = trim(list);
     while (!rest.empty()) {
@@ -89,7 +89,7 @@ Status SetRegions(MapRegions& regions, std::string_view list) {
             continue;
         }
         item = toUpper(item);
-        if (!RegionIndex(item)) {
+        if (!regionIndexOf(item)) {
             return Status::invalid(item + " is not a valid region");
         }
         regions.codes[static_cast<std::size_t>(regions.count)] = item;

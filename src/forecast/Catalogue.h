@@ -53,16 +53,16 @@ struct RegionEntry {
 extern const std::array<RegionEntry, kRegionCount + 1> BlipRegions;
 
 // Region index 1..9 from a code in any letter case; no value for an unknown code.
-std::optional<int> RegionIndex(std::string_view code);
+std::optional<int> regionIndexOf(std::string_view code);
 
 // Region code from index 1..9; index 0 gives "?"; any other index gives no value.
-std::optional<std::string> RegionCode(int index);
+std::optional<std::string> regionCodeOf(int index);
 
 // The hour of a region's last forecast of the day (the leading digits of "21z").
-int RegionLastForecastHour(int index);
+int regionLastForecastHour(int index);
 
 // Parameter index from its display name, compared exactly (letter case matters).
-std::optional<int> ParmIndexFromName(std::string_view name);
+std::optional<int> parameterIndexOf(std::string_view name);
 
 // The provider regions a map overlays. Room for two codes; only the first is used.
 struct MapRegions {
@@ -74,6 +74,6 @@ struct MapRegions {
 // second region is Invalid, with the message for the user; the codes before it stay in the
 // list. A list that holds no item at all is no error but leaves the count at 0, which a caller
 // that needs a region refuses.
-Status SetRegions(MapRegions& regions, std::string_view list);
+Status setRegions(MapRegions& regions, std::string_view list);
 
 }  // namespace glidara

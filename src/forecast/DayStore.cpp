@@ -135,7 +135,7 @@ std::string storeFilePrefix(std::string_view regionCode, int year, int month, in
                             int weekday) {
     const int yy = ((year % 100) + 100) % 100;
     return std::string(regionCode) + "_" + twoDigits(yy) + twoDigits(month) + twoDigits(day) + "_" +
-           DayName(weekday).value_or("") + "_" + MonthName(month).value_or("") + "_" +
+           weekdayName(weekday).value_or("") + "_" + monthName(month).value_or("") + "_" +
            twoDigits(day);
 }
 
@@ -163,7 +163,7 @@ std::optional<std::pair<int, int>> gridSizeFromStoreName(std::string_view name) 
     return std::pair{static_cast<int>(nx), static_cast<int>(ny)};
 }
 
-Status CompressBuffer(std::string& buffer, std::size_t limit) {
+Status compressBuffer(std::string& buffer, std::size_t limit) {
     // A day is saved after every run and every import: the fastest level keeps that quick, and
     // any zlib reader reads its stream.
     Result<std::string> out = Zlib::compress(buffer, limit, Zlib::Effort::Fastest);
@@ -174,7 +174,7 @@ Status CompressBuffer(std::string& buffer, std::size_t limit) {
     return Status::success();
 }
 
-Status UncompressBuffer(std::string& buffer, std::size_t length) {
+Status uncompressBuffer(std::string& buffer, std::size_t length) {
     Result<std::string> out = Zlib::uncompress(buffer, length);
     if (!out.ok()) {
         return out.status();
@@ -218,7 +218,7 @@ Result<std::string> encodeDayStore(const DataGrid& grid, const DownloadStatus& s
             }
         }
     }
-    if (Status packed = CompressBuffer(buffer, largestFileSize(length) - kCurrentHeaderSize);
+    if (Status packed = compressBuffer(buffer, largestFileSize(length) - kCurrentHeaderSize);
         !packed.ok()) {
         return packed;
     }
@@ -265,7 +265,7 @@ bool dayStoreWouldBeWritten(const ForecastDay& day, bool importWindowVisible) {
            day.ny >= 1;
 }
 
-Result<bool> SaveDayStore(ForecastDay& day, const std::filesystem::path& storeFolder,
+Result<bool> saveDayStore(ForecastDay& day, const std::filesystem::path& storeFolder,
                           std::string_view regionCode, bool importWindowVisible) {
     if (!day.dataChanged) {
         return false;
@@ -369,7 +369,7 @@ Result<std::vector<SetAsideStore>> setAsideUnreadableStores(
     return setAside;
 }
 
-Status ReadDayStore(ForecastDay& day, const std::filesystem::path& storeFolder,
+Status readDayStore(ForecastDay& day, const std::filesystem::path& storeFolder,
                     std::string_view name) {
     Result<DayStoreContent> decoded = readDayStoreFile(findNoCase(storeFolder, name));
     if (!decoded.ok()) {
@@ -382,8 +382,8 @@ Status ReadDayStore(ForecastDay& day, const std::filesystem::path& storeFolder,
     return Status::success();
 }
 
-Status ReadBinData(ForecastDay& day, const std::filesystem::path& programFolder, int region,
-                   DayLoadSteps& steps) {
+Status readStoredDay(ForecastDay& day, const std::filesystem::path& programFolder, int region,
+                     DayLoadSteps& steps) {
     steps.waitOn();
     const std::filesystem::path storeFolder = findNoCase(programFolder, kStoreFolder);
     std::error_code ignored;
@@ -399,7 +399,7 @@ Status ReadBinData(ForecastDay& day, const std::filesystem::path& programFolder,
                          " in \"" + storeFolder.string() + "\".");
     if (!stores.empty()) {
         steps.showLastDownload(stores.front());
-        read = ReadDayStore(day, storeFolder, stores.front());
+        read = readDayStore(day, storeFolder, stores.front());
         if (read.isNotFound()) {
             // Listed but gone when read (a dangling link): the user is told, as of any store
             // that cannot be read.
@@ -409,15 +409,15 @@ Status ReadBinData(ForecastDay& day, const std::filesystem::path& programFolder,
             steps.refreshStatusGrid();
             // Thermal strength at the region's last forecast hour is shown first; its hours tell
             // the map's offset from Zulu.
-            const std::optional<int> last = TimeindexFromZuluTime(RegionLastForecastHour(region));
+            const std::optional<int> last = slotOfZuluHour(regionLastForecastHour(region));
             const DownloadRecord* lead =
                 known && last ? &day.status.at(Parameter::ThermalStrength, *last) : nullptr;
             if (lead != nullptr && lead->held()) {
-                steps.setParmTimeCombos(std::string(ParmData[Parameter::ThermalStrength].name),
-                                        std::string(BlipRegions[region].lastForecast));
+                steps.showDayLists(std::string(ParmData[Parameter::ThermalStrength].name),
+                                   std::string(BlipRegions[region].lastForecast));
                 steps.learnZuluOffset(lead->zuluOffset());
             } else {
-                steps.setParmTimeCombos({}, {});
+                steps.showDayLists({}, {});
             }
             steps.replot();
         }

@@ -51,12 +51,12 @@ std::string storeFilePrefix(std::string_view regionCode, int year, int month, in
 // nx and ny from a store name; nullopt when the name holds no grid size the arrays can take.
 std::optional<std::pair<int, int>> gridSizeFromStoreName(std::string_view name);
 
-// zlib's compress and uncompress of a whole buffer in place. CompressBuffer fails when zlib
-// does (out of memory) or when the stream would be longer than `limit`; UncompressBuffer
+// zlib's compress and uncompress of a whole buffer in place. compressBuffer fails when zlib
+// does (out of memory) or when the stream would be longer than `limit`; uncompressBuffer
 // accepts only a stream that expands to exactly `length` bytes. On failure the buffer is
 // unchanged.
-Status CompressBuffer(std::string& buffer, std::size_t limit);
-Status UncompressBuffer(std::string& buffer, std::size_t length);
+Status compressBuffer(std::string& buffer, std::size_t limit);
+Status uncompressBuffer(std::string& buffer, std::size_t length);
 
 // The whole store file for the day's arrays at grid size nx by ny (current layout). Values
 // beyond the arrays' own size are stored as 0. The stream is held to the size the reader
@@ -79,10 +79,10 @@ Result<DayStoreContent> readDayStoreFile(const std::filesystem::path& path);
 // there was nothing to save (nothing changed, or no field has given the day a grid). The file is
 // replaced atomically: a failed write leaves the previous store whole, keeps the day marked as
 // changed and returns the sentence for the user.
-Result<bool> SaveDayStore(ForecastDay& day, const std::filesystem::path& storeFolder,
+Result<bool> saveDayStore(ForecastDay& day, const std::filesystem::path& storeFolder,
                           std::string_view regionCode, bool importWindowVisible);
 
-// Whether SaveDayStore would write the day now: a record changed, more than a header was asked
+// Whether saveDayStore would write the day now: a record changed, more than a header was asked
 // for (or the import window is open) and a field has given the day a grid.
 bool dayStoreWouldBeWritten(const ForecastDay& day, bool importWindowVisible);
 
@@ -104,7 +104,7 @@ Result<std::vector<SetAsideStore>> setAsideUnreadableStores(
 
 // Loads the store `name` of `storeFolder` into the day: its arrays, grid size and previous grid
 // size. A store that cannot be read leaves the day as it was; the message names the file.
-Status ReadDayStore(ForecastDay& day, const std::filesystem::path& storeFolder,
+Status readDayStore(ForecastDay& day, const std::filesystem::path& storeFolder,
                     std::string_view name);
 
 // What the rest of the program does around a day load: the wait notice, the status line and
@@ -118,8 +118,8 @@ class DayLoadSteps {
     virtual void showLastDownload(const std::string& /*storeName*/) {}
     virtual void refreshStatusGrid() {}
     // Selects a parameter and time in the lists; empty texts only rebuild them.
-    virtual void setParmTimeCombos(const std::string& /*parameterName*/,
-                                   const std::string& /*timeText*/) {}
+    virtual void showDayLists(const std::string& /*parameterName*/,
+                              const std::string& /*timeText*/) {}
     // The local-minus-Zulu hours of the loaded day; the owner of the map's offset adopts it
     // (and rebuilds the lists and writes the map definition) when it differs.
     virtual void learnZuluOffset(int /*hours*/) {}
@@ -131,7 +131,7 @@ class DayLoadSteps {
 // which is no news to the user; any other failure is a refused store, for the caller to show
 // once the wait notice is off. Unless the store loaded, the grid size becomes 0 by 0 and the
 // arrays keep what they held.
-Status ReadBinData(ForecastDay& day, const std::filesystem::path& programFolder, int region,
-                   DayLoadSteps& steps);
+Status readStoredDay(ForecastDay& day, const std::filesystem::path& programFolder, int region,
+                     DayLoadSteps& steps);
 
 }  // namespace glidara

@@ -12,7 +12,7 @@ int wrapHour(int hour) {
 
 }  // namespace
 
-std::optional<int> TimeindexFromZuluTime(int zuluHour) {
+std::optional<int> slotOfZuluHour(int zuluHour) {
     if (zuluHour >= 12 && zuluHour <= 23) {
         return zuluHour - 11;
     }
@@ -22,7 +22,7 @@ std::optional<int> TimeindexFromZuluTime(int zuluHour) {
     return std::nullopt;
 }
 
-std::optional<int> ZuluTimeFromTimeindex(int slot) {
+std::optional<int> zuluHourOfSlot(int slot) {
     if (slot >= 1 && slot <= 12) {
         return slot + 11;
     }
@@ -32,11 +32,11 @@ std::optional<int> ZuluTimeFromTimeindex(int slot) {
     return std::nullopt;
 }
 
-int MakeLocalTime(int zuluHour, int mapZuluOffset) {
+int localHourOf(int zuluHour, int mapZuluOffset) {
     return wrapHour(zuluHour + mapZuluOffset);
 }
 
-std::string LocalTimeDesc(int localHour) {
+std::string localTimeLabel(int localHour) {
     const int hour = wrapHour(localHour);
     if (hour == 0) {
         return "Midnight";
@@ -50,7 +50,7 @@ std::string LocalTimeDesc(int localHour) {
     return std::to_string(hour - 12) + ":00p";
 }
 
-int ZuluFromTimeLabel(std::string_view label, int mapZuluOffset) {
+int zuluHourOfLabel(std::string_view label, int mapZuluOffset) {
     int local = 0;
     if (label == "Midnight") {
         local = 0;

@@ -32,7 +32,7 @@ std::string formatNumber(double value) {
 
 }  // namespace
 
-std::string GetWord(BlipHeader& header, std::string_view key, int n) {
+std::string headerWord(BlipHeader& header, std::string_view key, int n) {
     const std::size_t at = header.header.find(key);
     if (at == std::string::npos) {
         header.error = "No " + std::string(key) + " in header";
@@ -47,7 +47,7 @@ std::string GetWord(BlipHeader& header, std::string_view key, int n) {
         }
         rest.erase(0, blank + 1);
     }
-    std::string word = NextWord(rest);
+    std::string word = takeWord(rest);
     const std::size_t lineFeed = word.find('\n');
     if (lineFeed != std::string::npos) {
         word.erase(lineFeed);
@@ -77,7 +77,7 @@ bool splitHeader(BlipHeader& header, std::string_view fieldText) {
 
 // The index into ParmData of the header's "Param=" code.
 std::optional<int> parameterOf(BlipHeader& header) {
-    const std::string code = GetWord(header, "Param=", 1);
+    const std::string code = headerWord(header, "Param=", 1);
     for (int index = 1; index <= kParameterCount; ++index) {
         if (ParmData[index].code == code) {
             return index;
@@ -89,22 +89,22 @@ std::optional<int> parameterOf(BlipHeader& header) {
 
 // The keys after "Param=", each read whether or not an earlier one was missing.
 void readKeys(BlipHeader& header) {
-    header.validZ = readHour(GetWord(header, "ValidZ=", 1));
-    header.validLST = readHour(GetWord(header, "ValidLST=", 1));
-    header.weekday = DayNumber(GetWord(header, "Day=", 4));
-    header.day = readNumber(GetWord(header, "Day=", 3));
-    header.month = readNumber(GetWord(header, "Day=", 2));
-    header.year = roundToInt16(readNumber(GetWord(header, "Day=", 1)));
-    header.fcst = readNumber(GetWord(header, "Fcst=", 1));
+    header.validZ = readHour(headerWord(header, "ValidZ=", 1));
+    header.validLST = readHour(headerWord(header, "ValidLST=", 1));
+    header.weekday = weekdayNumber(headerWord(header, "Day=", 4));
+    header.day = readNumber(headerWord(header, "Day=", 3));
+    header.month = readNumber(headerWord(header, "Day=", 2));
+    header.year = roundToInt16(readNumber(headerWord(header, "Day=", 1)));
+    header.fcst = readNumber(headerWord(header, "Fcst=", 1));
     header.reserved = 0;
-    header.region = RegionIndex(GetWord(header, "Subgrid=", 1));
+    header.region = regionIndexOf(headerWord(header, "Subgrid=", 1));
     std::array<double, 4> indexs{};
     for (int i = 0; i < 4; ++i) {
-        indexs[i] = readNumber(GetWord(header, "Indexs=", i + 1));
+        indexs[i] = readNumber(headerWord(header, "Indexs=", i + 1));
     }
     indexs[3] = roundToInt32(indexs[3]);
     header.indexs = indexs;
-    header.analZ = readNumber(GetWord(header, "AnalZ=", 1));
+    header.analZ = readNumber(headerWord(header, "AnalZ=", 1));
 }
 
 // The grid size from "Indexs=" and the time slot of the valid hour.
@@ -143,7 +143,7 @@ void deriveGridAndSlot(BlipHeader& header) {
     }
 }
 
-Status GetHeaderDataFromText(BlipHeader& header, std::string_view fieldText) {
+Status readFieldHeader(BlipHeader& header, std::string_view fieldText) {
     header.error.clear();
     if (!splitHeader(header, fieldText)) {
         return Status::corrupt(header.error);

@@ -82,7 +82,7 @@ std::string fileTimeText(const DateTime& time) {
            two(time.second) + (time.hour < 12 ? " AM" : " PM");
 }
 
-std::string MakeOK(std::string_view text) {
+std::string fileNameOfTime(std::string_view text) {
     std::string out(trim(text));
     std::size_t firstSlash = std::string::npos;
     std::size_t secondSlash = std::string::npos;
@@ -136,7 +136,7 @@ std::string MakeOK(std::string_view text) {
 }
 
 std::string snapshotName(std::string_view stem, const DateTime& storeTime) {
-    return std::string(stem) + std::string(kSnapWord) + MakeOK(fileTimeText(storeTime));
+    return std::string(stem) + std::string(kSnapWord) + fileNameOfTime(fileTimeText(storeTime));
 }
 
 std::string snapshotLabel(std::string_view snapshot) {

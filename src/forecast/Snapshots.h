@@ -28,7 +28,7 @@ std::string fileTimeText(const DateTime& time);
 // day and hour get two digits, and a 12-hour time with "AM"/"PM" (or "a"/"p") becomes a 24-hour
 // time without its marker, so that a morning and an afternoon time never give one name:
 // "3/30/2004 2:15:00 PM" gives "03-30-2004_14~15~00".
-std::string MakeOK(std::string_view text);
+std::string fileNameOfTime(std::string_view text);
 
 // The snapshot name for a store of stem `stem` last written at `storeTime`.
 std::string snapshotName(std::string_view stem, const DateTime& storeTime);

@@ -96,14 +96,14 @@ std::int16_t nextFieldValue(const char*& at, const char* end) {
     return roundToInt16(value);
 }
 
-double NextNumber(std::string& text) {
+double takeNumber(std::string& text) {
     std::size_t pos = 0;
     const double value = nextNumberAt(text, pos);
     text.erase(0, pos);
     return value;
 }
 
-std::string NextWord(std::string& text) {
+std::string takeWord(std::string& text) {
     text = trim(text);
     const std::size_t blank = text.find(' ');
     if (blank == std::string::npos) {
@@ -114,7 +114,7 @@ std::string NextWord(std::string& text) {
     return word;
 }
 
-std::string NextTabField(std::string& text) {
+std::string takeTabField(std::string& text) {
     const std::size_t tab = text.find('\t');
     if (tab == std::string::npos) {
         std::string field = trim(text);
@@ -126,7 +126,7 @@ std::string NextTabField(std::string& text) {
     return field;
 }
 
-std::string NextCommaItem(std::string& text) {
+std::string takeCommaItem(std::string& text) {
     text = trim(text);
     const std::size_t comma = text.find(',');
     if (comma == std::string::npos) {

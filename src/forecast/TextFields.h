@@ -12,18 +12,18 @@ namespace glidara {
 
 // The next blank-separated number: leading blanks are skipped and the word up to the next blank
 // is read as a number (no number gives 0). A magnitude above 32767 gives -1.
-double NextNumber(std::string& text);
+double takeNumber(std::string& text);
 
 // The next word up to a blank, after removing blanks at both ends of the text.
-std::string NextWord(std::string& text);
+std::string takeWord(std::string& text);
 
 // The next field up to a tab; the last field has its blanks removed at both ends.
-std::string NextTabField(std::string& text);
+std::string takeTabField(std::string& text);
 
 // The next item up to a ",", with blanks removed at both ends.
-std::string NextCommaItem(std::string& text);
+std::string takeCommaItem(std::string& text);
 
-// NextNumber over a read position instead of a shrinking copy, for long texts such as a field's
+// takeNumber over a read position instead of a shrinking copy, for long texts such as a field's
 // body: reads from `pos` and leaves `pos` after the blank that ended the word.
 double nextNumberAt(std::string_view text, std::size_t& pos);
 

@@ -148,10 +148,10 @@ void assign(MapDefinition& def, const std::string& key, const std::string& text,
         def.resolutionText = resolution(def);
     } else if (key == "GetRegion") {
         def.GetRegion = text;
-        if (Status taken = SetRegions(def.regions, text); !taken.ok()) {
+        if (Status taken = setRegions(def.regions, text); !taken.ok()) {
             warnings.push_back(std::move(taken));
         }
-        def.regionIndex = RegionIndex(text);
+        def.regionIndex = regionIndexOf(text);
     } else if (key == "CircleRad") {
         def.CircleRad = size(number);
     } else if (key == "MapZuluOffset") {

@@ -131,7 +131,7 @@ Status checkCornerInPicture(const MapCorner& corner, int width, int height) {
 
 Status checkRegion(std::string_view region) {
     const std::string code = toUpper(trim(region));
-    if (!RegionIndex(code)) {
+    if (!regionIndexOf(code)) {
         return Status::invalid(code + " is not a valid region");
     }
     return Status::success();
@@ -192,7 +192,7 @@ MapDefinition newMapDefinition(const MapDefinition& base, const NewMapAnswers& a
     def.refRightLon = br.lon * kRadians;
     def.GetRegion = toUpper(trim(answers.region));
     def.regions = MapRegions{{def.GetRegion, {}}, 1};
-    def.regionIndex = RegionIndex(def.GetRegion);
+    def.regionIndex = regionIndexOf(def.GetRegion);
     def.CircleRad = static_cast<float>(answers.circleDiameterKm / 2);
     // Learned from the first data shown on the map.
     def.MapZuluOffset = 0;

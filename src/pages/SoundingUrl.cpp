@@ -75,7 +75,7 @@ std::optional<ZuluHour> soundingZuluHour(std::string_view timeLabel, int mapZulu
         return std::nullopt;
     }
     // The label is a local hour of the selected date; at offset 0 the conversion gives it back.
-    const int local = ZuluFromTimeLabel(timeLabel, 0);
+    const int local = zuluHourOfLabel(timeLabel, 0);
     const int zulu = local - mapZuluOffset;
     const int hour = ((zulu % 24) + 24) % 24;
     return ZuluHour{hour, (zulu - hour) / 24};
@@ -126,7 +126,7 @@ std::string fillSoundingTemplate(std::string_view templateLine, const SoundingRe
     replaceAll(url, "{endsecs}", percentEncode(std::to_string(end)));
     replaceAll(url, "{source}", percentEncode(options.soundModel));
     replaceAll(url, "{year}", percentEncode(std::to_string(date.year)));
-    replaceAll(url, "{month}", percentEncode(MonthTxt(date.month).value_or("")));
+    replaceAll(url, "{month}", percentEncode(monthAbbreviation(date.month).value_or("")));
     replaceAll(url, "{day}", percentEncode(std::to_string(date.day)));
     replaceAll(url, "{starthr}", percentEncode(std::to_string(startHour)));
     replaceAll(url, "{startmin}", "0");

@@ -89,7 +89,7 @@ std::string shortTimeText(const DateTime& at) {
 }
 
 std::string monthDayTimeText(const DateTime& at) {
-    return MonthTxt(at.month).value_or("") + " " + std::to_string(at.day) + " at " +
+    return monthAbbreviation(at.month).value_or("") + " " + std::to_string(at.day) + " at " +
            clock12(at, false);
 }
 
@@ -97,7 +97,7 @@ std::string longDateText(const DateTime& at) {
     static constexpr std::array<const char*, 8> kDays = {
         "", "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
     return std::string(kDays[static_cast<std::size_t>(at.weekday())]) + " " +
-           MonthTxt(at.month).value_or("") + " " + twoDigits(at.day) + " " +
+           monthAbbreviation(at.month).value_or("") + " " + twoDigits(at.day) + " " +
            std::to_string(at.year);
 }
 
@@ -199,7 +199,7 @@ std::string Availability::CellStatusText(const DownloadRecord& record, int t,
             return "Incorrect Day " + std::to_string(record.day()) + " received " + written +
                    suffix;
         case FetchResult::Region:
-            return "Incorrect Region Data from " + RegionCode(record.region()).value_or("") +
+            return "Incorrect Region Data from " + regionCodeOf(record.region()).value_or("") +
                    " received " + written + suffix;
         case FetchResult::HeaderOrPage:
             return "Data not available as of " + written + suffix;

@@ -123,7 +123,7 @@ std::string Retrieval::failuresText() const {
 }
 
 std::string Retrieval::urlOf(int row, int column, const std::string& prefix) const {
-    return providerUrl(target_.server, RegionCode(target_.region).value_or(""),
+    return providerUrl(target_.server, regionCodeOf(target_.region).value_or(""),
                        requestFileName(prefix, row, zuluHourOfColumn(column)), target_.userid,
                        target_.password);
 }
@@ -186,7 +186,7 @@ bool Retrieval::requestPair(int row, int column, const std::string& prefix) {
 
 bool Retrieval::probe(const std::string& prefix, int column, std::string& failure) {
     target_.day->headerProbe = true;
-    const int hour = RegionLastForecastHour(target_.region);
+    const int hour = regionLastForecastHour(target_.region);
     setRequest(Parameter::ThermalStrength, column,
                requestFileName(prefix, Parameter::ThermalStrength, hour));
     GetWeb();
@@ -214,7 +214,7 @@ bool Retrieval::probe(const std::string& prefix, int column, std::string& failur
 
 void Retrieval::GetDataForDate() {
     openRunWindow();
-    const int column = RegionLastForecastHour(target_.region) - 11;
+    const int column = regionLastForecastHour(target_.region) - 11;
     std::string failure;
     outcome_ = RunOutcome::Ran;
     reason_.clear();
@@ -335,7 +335,7 @@ void Retrieval::showRunOnStatusLine() {
     }
     if (flags_.FilesReceived > 0 && !quiet_) {
         const ForecastDay& day = *target_.day;
-        const std::string regionCode = RegionCode(target_.region).value_or("");
+        const std::string regionCode = regionCodeOf(target_.region).value_or("");
         const std::string store =
             storeFileName(regionCode, day.year, day.month, day.day, day.weekday, day.nx, day.ny);
         if (existsNoCase(findNoCase(folder_, kStoreFolder), store)) {
@@ -353,7 +353,7 @@ void Retrieval::rereadDay() {
         return;
     }
     DayLoadSteps quietly;
-    if (ReadBinData(day, folder_, target_.region, quietly).ok()) {
+    if (readStoredDay(day, folder_, target_.region, quietly).ok()) {
         day.dayNotStored = false;
         flags_.NothingRequested = false;
     }
@@ -541,7 +541,7 @@ void Retrieval::retryPass(const std::string& prefix) {
 
 void Retrieval::endRun() {
     ForecastDay& day = *target_.day;
-    const std::string regionCode = RegionCode(target_.region).value_or("");
+    const std::string regionCode = regionCodeOf(target_.region).value_or("");
     // The day is saved before it is shown again: a reload of a date without a store puts the
     // previous date back, and what this run wrote must not be saved under that date.
     auto save = [&] {
@@ -549,7 +549,7 @@ void Retrieval::endRun() {
             return;
         }
         const Result<bool> saved =
-            SaveDayStore(day, findNoCase(folder_, kStoreFolder), regionCode, false);
+            saveDayStore(day, findNoCase(folder_, kStoreFolder), regionCode, false);
         if (!saved.ok()) {
             // The fields are held in memory only: the run must not count as done.
             outcome_ = RunOutcome::NotSaved;
@@ -565,7 +565,7 @@ void Retrieval::endRun() {
         save();
         steps_->reselectDate();
     }
-    const int hour = RegionLastForecastHour(target_.region);
+    const int hour = regionLastForecastHour(target_.region);
     const int column = hour - 11;
     if (column >= 1 && column <= kTimeSlots &&
         day.status.at(Parameter::ThermalStrength, column).held()) {
@@ -598,7 +598,7 @@ bool Retrieval::setAsideUnreadableStore() {
     if (!dayStoreWouldBeWritten(day, false)) {
         return true;
     }
-    const std::string regionCode = RegionCode(target_.region).value_or("");
+    const std::string regionCode = regionCodeOf(target_.region).value_or("");
     Result<std::vector<SetAsideStore>> setAside = setAsideUnreadableStores(
         findNoCase(folder_, kStoreFolder),
         storeFilePrefix(regionCode, day.year, day.month, day.day, day.weekday), clock_.local());

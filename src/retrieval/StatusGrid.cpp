@@ -23,7 +23,7 @@ constexpr const char* kCloudbaseNotFetched =
 // nothing before 15Z, one whose last is 18Z nothing after 00Z.
 std::pair<int, int> columnWindow(const MapDefinition* map) {
     if (map != nullptr && map->regionIndex) {
-        const int hour = RegionLastForecastHour(*map->regionIndex);
+        const int hour = regionLastForecastHour(*map->regionIndex);
         if (hour == 21) {
             return {4, kTimeSlots};
         }
@@ -61,7 +61,7 @@ std::pair<LastFetch, std::string> fetchShown(const DownloadRecord& rec) {
         case FetchResult::Day:
             return {LastFetch::Refused, "D"};
         case FetchResult::Region:
-            return {LastFetch::Refused, RegionCode(rec.region()).value_or("")};
+            return {LastFetch::Refused, regionCodeOf(rec.region()).value_or("")};
         case FetchResult::HeaderOrPage:
             return {LastFetch::NotAPage, "na"};
         default:

@@ -176,7 +176,7 @@ void Retrieval::GetWeb() {
         settled_ = true;
         return;
     }
-    askedUrl_ = providerUrl(target_.server, RegionCode(target_.region).value_or(""), fileName_,
+    askedUrl_ = providerUrl(target_.server, regionCodeOf(target_.region).value_or(""), fileName_,
                             target_.userid, target_.password);
     emptyUnzipFolder();
 
@@ -239,7 +239,7 @@ void Retrieval::notAnArchive(const std::string& raw, bool noReply, int errorNumb
 }
 
 bool Retrieval::parseHeader(const std::string& text, std::size_t marker) {
-    const Status parsed = GetHeaderDataFromText(header_, std::string_view(text).substr(marker + 1));
+    const Status parsed = readFieldHeader(header_, std::string_view(text).substr(marker + 1));
     // A damaged header goes to the log with the request; an unknown parameter means the
     // program needs an update, which the pilot is told unless the run is quiet.
     if (parsed.kind() == StatusKind::Refused) {
@@ -329,7 +329,7 @@ void Retrieval::logRunStart() {
     openRunLog();
     const DateTime now = clock_.local();
     logLine("");
-    logLine("DOWNLOADING FILES FOR " + RegionCode(target_.region).value_or(""));
+    logLine("DOWNLOADING FILES FOR " + regionCodeOf(target_.region).value_or(""));
     logLine("THIS EXPECTED DAY IS " + std::to_string(target_.date.day));
     logLine("THIS EXPECTED MONTH IS " + std::to_string(target_.date.month));
     logLine("THIS DOWNLOAD WAS STARTED AT " + timeText(now) + " on " + dateText(now));

@@ -96,7 +96,7 @@ std::string routeValueText(int parameter, double held, const Units& units, bool 
 }
 
 std::string routeHourText(const RouteHour& hour) {
-    return LocalTimeDesc(hour.local) + " (" + std::to_string(hour.zulu) + "Z)";
+    return localTimeLabel(hour.local) + " (" + std::to_string(hour.zulu) + "Z)";
 }
 
 std::string turnpointText(const RouteTurnpoint& turnpoint) {
@@ -178,8 +178,8 @@ std::string verdictLine(const RouteForecast& f, const Units& units) {
         }
     }
     const CoursePoint& weak = *weakestHour->weakest;
-    std::string line = "Flyable " + LocalTimeDesc(first->local) + " to " +
-                       LocalTimeDesc(last->local) + " (" + std::to_string(first->zulu) + "Z-" +
+    std::string line = "Flyable " + localTimeLabel(first->local) + " to " +
+                       localTimeLabel(last->local) + " (" + std::to_string(first->zulu) + "Z-" +
                        std::to_string(last->zulu) + "Z, " + std::to_string(f.flyable->hours) +
                        (f.flyable->hours == 1 ? " held hour" : " held hours") +
                        "): weakest thermal at least " + threshold + "; weak point " +
@@ -188,7 +188,7 @@ std::string verdictLine(const RouteForecast& f, const Units& units) {
     if (weak.nearItem < f.turnpoints.size()) {
         line += " near " + turnpointText(f.turnpoints[weak.nearItem]);
     }
-    return line + " at " + LocalTimeDesc(weakestHour->local);
+    return line + " at " + localTimeLabel(weakestHour->local);
 }
 
 std::string hourVerdict(const RouteForecast& f, const RouteHour& hour, const Units& units) {
@@ -306,7 +306,7 @@ void drawHourRow(Canvas& canvas, const RouteForecast& f, const RouteChartOptions
     if (options.shownSlot == hour.slot) {
         canvas.fillRect(0, y1 + 2, 2, y2 - 2, kBlack);
     }
-    text(canvas, 4, (y1 + y2) / 2 - 7, LocalTimeDesc(hour.local), 8, flyable);
+    text(canvas, 4, (y1 + y2) / 2 - 7, localTimeLabel(hour.local), 8, flyable);
     text(canvas, 52, (y1 + y2) / 2 - 7, std::to_string(hour.zulu) + "Z", 8, false, kGrey);
     if (hour.weakest) {
         text(canvas, layout.right + 8, (y1 + y2) / 2 - 7,

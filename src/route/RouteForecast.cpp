@@ -204,8 +204,8 @@ RouteForecast forecastAlongCourse(const Task& task, const TurnpointTable& table,
     for (int slot = 1; slot <= kTimeSlots; ++slot) {
         RouteHour hour;
         hour.slot = slot;
-        hour.zulu = ZuluTimeFromTimeindex(slot).value_or(0);
-        hour.local = MakeLocalTime(hour.zulu, mapZuluOffset);
+        hour.zulu = zuluHourOfSlot(slot).value_or(0);
+        hour.local = localHourOf(hour.zulu, mapZuluOffset);
         fillHour(hour, f.course, day, grid, found);
         bool held = false;
         for (int p = 1; p <= kParameterCount; ++p) {

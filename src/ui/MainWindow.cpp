@@ -241,7 +241,7 @@ void MainWindow::addToolsMenu() {
     tools->setObjectName("Tools");
     tools->addAction(tr("Dots and LatLons to bmp"), this, [this] {
         const int offset = session_.scene().definition().MapZuluOffset;
-        session_.scene().plotDots(MakeLocalTime(session_.settings().currentTime, offset));
+        session_.scene().plotDots(localHourOf(session_.settings().currentTime, offset));
         mapView_->update();
     });
     QAction* terrain =

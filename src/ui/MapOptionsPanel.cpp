@@ -168,7 +168,7 @@ void MapOptionsPanel::createColumnHeads(QWidget* getwhat, QGridLayout* cells) {
     // style's wide button minimum and make the grid far wider than a window.
     const int columnWidth = timeCellWidth();
     for (int t = 1; t <= kTimeSlots; ++t) {
-        auto* head = new QPushButton(QString::number(*ZuluTimeFromTimeindex(t)) + "z", getwhat);
+        auto* head = new QPushButton(QString::number(*zuluHourOfSlot(t)) + "z", getwhat);
         head->setMaximumWidth(columnWidth);
         head->setObjectName(QString("Allrow%1").arg(t));
         head->setToolTip(

@@ -293,7 +293,7 @@ TEST_F(SelectionFlowTest, TheListsAndHourLabelsFollowTheRegionsColumns) {
     late.setValidZ(1);
     late.setValidLST(21);
     fs::create_directories(dir / "Blipmap Data");
-    ASSERT_TRUE(SaveDayStore(day, dir / "Blipmap Data", "NE", false).ok());
+    ASSERT_TRUE(saveDayStore(day, dir / "Blipmap Data", "NE", false).ok());
     flow.showMap("Sample Mifflin");
     EXPECT_EQ(flow.bar().parameters,
               (std::vector<std::string>{"Thermal Strength", "Wind Speed", "Wind Direction",

@@ -97,7 +97,7 @@ TEST(Cli, StorePrintsRecordsAndHeldValues) {
     day.status.at(3, 1).setResult(FetchResult::Day);
     day.grid.at(2, 5, 2, 1) = 77;
     day.dataChanged = true;
-    ASSERT_TRUE(SaveDayStore(day, temp.path(), "NE", false).value());
+    ASSERT_TRUE(saveDayStore(day, temp.path(), "NE", false).value());
     const CliRun r = run({"store", (temp / "NE_040330_Tue_Mar_30_2C_3R.blp").string()});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto json = nlohmann::ordered_json::parse(r.out);
@@ -1008,7 +1008,7 @@ TEST(Cli, AnOlderFileWithoutItsLocalHourTakesTheOffsetGiven) {
              "--weekday", "Tue", "--zulu-offset", "-4", (temp / "kept").string()});
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     ForecastDay day;
-    ASSERT_TRUE(ReadDayStore(day, home / "Blipmap Data", "NE_040330_Tue_Mar_30_21C_17R.blp").ok());
+    ASSERT_TRUE(readDayStore(day, home / "Blipmap Data", "NE_040330_Tue_Mar_30_21C_17R.blp").ok());
     const DownloadRecord& record = day.status.at(3, 7);  // Hcrit at 18Z
     ASSERT_TRUE(record.held());
     EXPECT_EQ(record.validZ(), 18);

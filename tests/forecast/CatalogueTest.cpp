@@ -15,24 +15,24 @@ using std::nullopt;
 TEST(Catalogue, ParametersAndRegions) {
     EXPECT_EQ(ParmData[1].code, "wfpm");
     EXPECT_EQ(ParmData[15].title, "OverDevelopment Potential [x1000 ft]");
-    EXPECT_EQ(ParmIndexFromName("OD Potential"), 15);
-    EXPECT_EQ(ParmIndexFromName("Thermal Strength"), 1);
-    EXPECT_EQ(ParmIndexFromName("thermal strength"), nullopt);
-    EXPECT_EQ(ParmIndexFromName(""), nullopt);
+    EXPECT_EQ(parameterIndexOf("OD Potential"), 15);
+    EXPECT_EQ(parameterIndexOf("Thermal Strength"), 1);
+    EXPECT_EQ(parameterIndexOf("thermal strength"), nullopt);
+    EXPECT_EQ(parameterIndexOf(""), nullopt);
 
     const struct {
         const char* code;
         std::optional<int> index;
     } codes[] = {{"CANV", 1}, {"ne", 8}, {"Se", 9}, {"OKTX", 5}, {"XX", nullopt}, {"", nullopt}};
     for (const auto& c : codes) {
-        EXPECT_EQ(RegionIndex(c.code), c.index) << c.code;
+        EXPECT_EQ(regionIndexOf(c.code), c.index) << c.code;
     }
-    EXPECT_EQ(RegionCode(8), "NE");
-    EXPECT_EQ(RegionCode(0), "?");
-    EXPECT_EQ(RegionCode(10), nullopt);
-    EXPECT_EQ(RegionCode(-1), nullopt);
-    EXPECT_EQ(RegionLastForecastHour(1), 21);
-    EXPECT_EQ(RegionLastForecastHour(8), 18);
+    EXPECT_EQ(regionCodeOf(8), "NE");
+    EXPECT_EQ(regionCodeOf(0), "?");
+    EXPECT_EQ(regionCodeOf(10), nullopt);
+    EXPECT_EQ(regionCodeOf(-1), nullopt);
+    EXPECT_EQ(regionLastForecastHour(1), 21);
+    EXPECT_EQ(regionLastForecastHour(8), 18);
 }
 
 TEST(Catalogue, ParameterNamesAreTheirEntries) {
@@ -58,7 +58,7 @@ TEST(Catalogue, ParameterNamesAreTheirEntries) {
     };
     static_assert(std::size(cases) == kParameterCount);
     for (const auto& c : cases) {
-        EXPECT_EQ(ParmIndexFromName(c.name), static_cast<int>(c.parameter)) << c.name;
+        EXPECT_EQ(parameterIndexOf(c.name), static_cast<int>(c.parameter)) << c.name;
     }
 }
 
@@ -69,19 +69,19 @@ TEST(ForecastTime, SlotsOfZuluHours) {
     } cases[] = {{12, 1},       {23, 12},      {0, 13},       {3, 16}, {4, nullopt},
                  {11, nullopt}, {-1, nullopt}, {24, nullopt}, {18, 7}};
     for (const auto& c : cases) {
-        EXPECT_EQ(TimeindexFromZuluTime(c.hour), c.slot) << c.hour;
+        EXPECT_EQ(slotOfZuluHour(c.hour), c.slot) << c.hour;
         if (c.slot) {
-            EXPECT_EQ(ZuluTimeFromTimeindex(*c.slot), c.hour);
+            EXPECT_EQ(zuluHourOfSlot(*c.slot), c.hour);
         }
     }
-    EXPECT_EQ(ZuluTimeFromTimeindex(0), nullopt);
-    EXPECT_EQ(ZuluTimeFromTimeindex(17), nullopt);
+    EXPECT_EQ(zuluHourOfSlot(0), nullopt);
+    EXPECT_EQ(zuluHourOfSlot(17), nullopt);
 }
 
 TEST(ForecastTime, LocalHoursAndTheirLabels) {
-    EXPECT_EQ(MakeLocalTime(2, -5), 21);
-    EXPECT_EQ(MakeLocalTime(22, 3), 1);
-    EXPECT_EQ(MakeLocalTime(18, -4), 14);
+    EXPECT_EQ(localHourOf(2, -5), 21);
+    EXPECT_EQ(localHourOf(22, 3), 1);
+    EXPECT_EQ(localHourOf(18, -4), 14);
 
     const struct {
         int hour;
@@ -89,33 +89,33 @@ TEST(ForecastTime, LocalHoursAndTheirLabels) {
     } labels[] = {{0, "Midnight"}, {9, "9:00a"},  {11, "11:00a"},
                   {12, "Noon"},    {13, "1:00p"}, {23, "11:00p"}};
     for (const auto& c : labels) {
-        EXPECT_EQ(LocalTimeDesc(c.hour), c.label);
-        EXPECT_EQ(ZuluFromTimeLabel(c.label, 0), c.hour);
+        EXPECT_EQ(localTimeLabel(c.hour), c.label);
+        EXPECT_EQ(zuluHourOfLabel(c.label, 0), c.hour);
     }
 
-    EXPECT_EQ(ZuluFromTimeLabel("Noon", -5), 17);
-    EXPECT_EQ(ZuluFromTimeLabel("9:00p", -5), 2);
-    EXPECT_EQ(ZuluFromTimeLabel("Midnight", 3), 21);
-    EXPECT_EQ(ZuluFromTimeLabel("8:00a", -5), 13);
+    EXPECT_EQ(zuluHourOfLabel("Noon", -5), 17);
+    EXPECT_EQ(zuluHourOfLabel("9:00p", -5), 2);
+    EXPECT_EQ(zuluHourOfLabel("Midnight", 3), 21);
+    EXPECT_EQ(zuluHourOfLabel("8:00a", -5), 13);
 }
 
 TEST(CalendarNames, DaysAndMonths) {
-    EXPECT_EQ(DayName(1), "Sun");
-    EXPECT_EQ(DayName(7), "Sat");
-    EXPECT_EQ(DayName(0), nullopt);
-    EXPECT_EQ(DayName(8), nullopt);
-    EXPECT_EQ(DayNumber("tue"), 3);
-    EXPECT_EQ(DayNumber("SAT"), 7);
-    EXPECT_EQ(DayNumber("Tues"), nullopt);
-    EXPECT_EQ(MonthTxt(1), "Jan");
-    EXPECT_EQ(MonthName(12), "Dec");
-    EXPECT_EQ(MonthTxt(13), nullopt);
-    EXPECT_EQ(MonthNumber("Sep"), 9);
-    EXPECT_EQ(MonthNumber("dec"), 12);
-    EXPECT_EQ(MonthNumber("Sept"), nullopt);
+    EXPECT_EQ(weekdayName(1), "Sun");
+    EXPECT_EQ(weekdayName(7), "Sat");
+    EXPECT_EQ(weekdayName(0), nullopt);
+    EXPECT_EQ(weekdayName(8), nullopt);
+    EXPECT_EQ(weekdayNumber("tue"), 3);
+    EXPECT_EQ(weekdayNumber("SAT"), 7);
+    EXPECT_EQ(weekdayNumber("Tues"), nullopt);
+    EXPECT_EQ(monthAbbreviation(1), "Jan");
+    EXPECT_EQ(monthName(12), "Dec");
+    EXPECT_EQ(monthAbbreviation(13), nullopt);
+    EXPECT_EQ(monthNumber("Sep"), 9);
+    EXPECT_EQ(monthNumber("dec"), 12);
+    EXPECT_EQ(monthNumber("Sept"), nullopt);
 }
 
-TEST(SetRegions, AcceptsOneKnownRegion) {
+TEST(setRegions, AcceptsOneKnownRegion) {
     const struct {
         const char* list;
         bool result;
@@ -133,7 +133,7 @@ TEST(SetRegions, AcceptsOneKnownRegion) {
     };
     for (const auto& c : cases) {
         MapRegions regions;
-        const Status status = SetRegions(regions, c.list);
+        const Status status = setRegions(regions, c.list);
         // A list is taken when it names exactly one region; the only texts for the user are
         // those of a refused code or a second region.
         EXPECT_EQ(status.ok() && regions.count > 0, c.result) << c.list;
@@ -147,10 +147,10 @@ TEST(SetRegions, AcceptsOneKnownRegion) {
     }
 }
 
-TEST(SetRegions, StartsAFreshListEachTime) {
+TEST(setRegions, StartsAFreshListEachTime) {
     MapRegions regions;
-    ASSERT_TRUE(SetRegions(regions, "GP").ok());
-    ASSERT_TRUE(SetRegions(regions, "SW").ok());
+    ASSERT_TRUE(setRegions(regions, "GP").ok());
+    ASSERT_TRUE(setRegions(regions, "SW").ok());
     EXPECT_EQ(regions.count, 1);
     EXPECT_EQ(regions.codes[0], "SW");
 }

@@ -11,7 +11,7 @@
 namespace glidara {
 namespace {
 
-// What SaveDayStore's value says.
+// What saveDayStore's value says.
 constexpr bool kWritten = true;
 constexpr bool kNothingToSave = false;
 
@@ -79,17 +79,17 @@ TEST(DayStore, AStoreAsLargeAsTheModelGridIsRead) {
 TEST(DayStore, BufferCompression) {
     const std::string original(10000, 'z');
     std::string buffer = original;
-    ASSERT_TRUE(CompressBuffer(buffer, original.size()).ok());
+    ASSERT_TRUE(compressBuffer(buffer, original.size()).ok());
     EXPECT_LT(buffer.size(), original.size());
     const std::string packed = buffer;
-    EXPECT_FALSE(UncompressBuffer(buffer, original.size() - 1).ok());  // longer than promised
-    EXPECT_FALSE(UncompressBuffer(buffer, original.size() + 1).ok());  // shorter than promised
+    EXPECT_FALSE(uncompressBuffer(buffer, original.size() - 1).ok());  // longer than promised
+    EXPECT_FALSE(uncompressBuffer(buffer, original.size() + 1).ok());  // shorter than promised
     EXPECT_EQ(buffer, packed);
-    ASSERT_TRUE(UncompressBuffer(buffer, original.size()).ok());
+    ASSERT_TRUE(uncompressBuffer(buffer, original.size()).ok());
     EXPECT_EQ(buffer, original);
 
     // A stream that would not fit its bound is a failure, and the buffer stays as it was.
-    const Status tooLong = CompressBuffer(buffer, 10);
+    const Status tooLong = compressBuffer(buffer, 10);
     EXPECT_EQ(tooLong.kind(), StatusKind::IoError);
     EXPECT_EQ(buffer, original);
 }
@@ -98,7 +98,7 @@ TEST(DayStore, RoundTripsBitForBit) {
     test::TempFolder folder;
     ForecastDay day = fullDay(7, 5);
     day.dayNotStored = true;
-    ASSERT_EQ(SaveDayStore(day, folder.path(), "NE", false).value(), kWritten);
+    ASSERT_EQ(saveDayStore(day, folder.path(), "NE", false).value(), kWritten);
     EXPECT_FALSE(day.dataChanged);
     EXPECT_FALSE(day.dayNotStored);
     const std::string name = "NE_040330_Tue_Mar_30_7C_5R.blp";
@@ -107,7 +107,7 @@ TEST(DayStore, RoundTripsBitForBit) {
     EXPECT_EQ(bytes.substr(0, 16), std::to_string(length) + "     151622");
 
     ForecastDay loaded;
-    ASSERT_TRUE(ReadDayStore(loaded, folder.path(), name).ok());
+    ASSERT_TRUE(readDayStore(loaded, folder.path(), name).ok());
     EXPECT_EQ(loaded.grid, day.grid);
     EXPECT_EQ(loaded.status, day.status);  // word 22 was never set, so it reads back as 0
     EXPECT_EQ(loaded.nx, 7);
@@ -116,13 +116,13 @@ TEST(DayStore, RoundTripsBitForBit) {
 
     // Nothing changed: nothing is written.
     folder.write(name, "old");
-    EXPECT_EQ(SaveDayStore(day, folder.path(), "NE", false).value(), kNothingToSave);
+    EXPECT_EQ(saveDayStore(day, folder.path(), "NE", false).value(), kNothingToSave);
     day.dataChanged = true;
     day.headerProbe = true;
-    EXPECT_EQ(SaveDayStore(day, folder.path(), "NE", false).value(), kNothingToSave);
+    EXPECT_EQ(saveDayStore(day, folder.path(), "NE", false).value(), kNothingToSave);
     EXPECT_EQ(folder.read(name), "old");
     day.dataChanged = true;
-    EXPECT_EQ(SaveDayStore(day, folder.path(), "NE", true).value(), kWritten);
+    EXPECT_EQ(saveDayStore(day, folder.path(), "NE", true).value(), kWritten);
     EXPECT_EQ(folder.read(name), bytes);
 }
 
@@ -138,7 +138,7 @@ TEST(DayStore, ADayWithoutAGridIsNeverStored) {
         day.status.at(1, 7).setResult(FetchResult::HeaderOrPage);
         day.dataChanged = true;
         day.dayNotStored = true;
-        EXPECT_EQ(SaveDayStore(day, folder.path(), "NE", false).value(), kNothingToSave) << nx;
+        EXPECT_EQ(saveDayStore(day, folder.path(), "NE", false).value(), kNothingToSave) << nx;
         EXPECT_TRUE(day.dayNotStored) << nx;
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
@@ -158,10 +158,10 @@ TEST(DayStore, OneFieldAndYearOverride) {
     day.weekday = 3;
     day.yearOverride = 2005;
     day.dataChanged = true;
-    ASSERT_EQ(SaveDayStore(day, folder.path(), "GP", false).value(), kWritten);
+    ASSERT_EQ(saveDayStore(day, folder.path(), "GP", false).value(), kWritten);
     EXPECT_EQ(day.year, 2005);
     ForecastDay loaded;
-    ASSERT_TRUE(ReadDayStore(loaded, folder.path(), "GP_050601_Tue_Jun_01_3C_2R.blp").ok());
+    ASSERT_TRUE(readDayStore(loaded, folder.path(), "GP_050601_Tue_Jun_01_3C_2R.blp").ok());
     EXPECT_TRUE(loaded.status.at(1, 7).held());
     EXPECT_EQ(loaded.status.at(1, 7).word(22), 0);
     EXPECT_EQ(loaded.grid.at(1, 7, 3, 2), -5);
@@ -244,7 +244,7 @@ TEST(DayStore, RefusesStoresTheArraysCannotHold) {
         folder.write(c.name, c.bytes);
         ForecastDay day = fullDay(2, 2);
         const ForecastDay before = day;
-        const Status status = ReadDayStore(day, folder.path(), c.name);
+        const Status status = readDayStore(day, folder.path(), c.name);
         ASSERT_FALSE(status.ok()) << c.reason;
         EXPECT_NE(status.message().find(c.reason), std::string::npos) << status.message();
         EXPECT_NE(status.message().find((folder / c.name).string()), std::string::npos);
@@ -256,7 +256,7 @@ TEST(DayStore, RefusesStoresTheArraysCannotHold) {
 TEST(DayStore, FailedSaveIsReportedAndRetried) {
     test::TempFolder folder;
     ForecastDay day = fullDay(2, 2);
-    const Result<bool> unwritable = SaveDayStore(day, folder / "missing", "NE", false);
+    const Result<bool> unwritable = saveDayStore(day, folder / "missing", "NE", false);
     ASSERT_FALSE(unwritable.ok());
     EXPECT_EQ(unwritable.status().kind(), StatusKind::IoError);
     EXPECT_TRUE(day.dataChanged);
@@ -264,7 +264,7 @@ TEST(DayStore, FailedSaveIsReportedAndRetried) {
               std::string::npos);
 
     day.nx = 302;
-    const Result<bool> beyond = SaveDayStore(day, folder.path(), "NE", false);
+    const Result<bool> beyond = saveDayStore(day, folder.path(), "NE", false);
     ASSERT_FALSE(beyond.ok());
     EXPECT_TRUE(day.dataChanged);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
@@ -275,27 +275,27 @@ TEST(DayStore, FailuresSayWhatKindTheyAre) {
     test::TempFolder folder;
     ForecastDay day = fullDay(2, 3);
     const std::string name = "NE_040330_Tue_Mar_30_2C_3R.blp";
-    EXPECT_EQ(ReadDayStore(day, folder.path(), name).kind(), StatusKind::NotFound);
+    EXPECT_EQ(readDayStore(day, folder.path(), name).kind(), StatusKind::NotFound);
 
     folder.write(name, "12");
-    EXPECT_EQ(ReadDayStore(day, folder.path(), name).kind(), StatusKind::Corrupt);
+    EXPECT_EQ(readDayStore(day, folder.path(), name).kind(), StatusKind::Corrupt);
 
-    ASSERT_EQ(SaveDayStore(day, folder.path(), "NE", false).value(), kWritten);
+    ASSERT_EQ(saveDayStore(day, folder.path(), "NE", false).value(), kWritten);
     std::string stored = folder.read(name);
     stored[stored.size() / 2] ^= 0x40;
     folder.write(name, stored);
-    EXPECT_EQ(ReadDayStore(day, folder.path(), name).kind(), StatusKind::Corrupt);
+    EXPECT_EQ(readDayStore(day, folder.path(), name).kind(), StatusKind::Corrupt);
 
     // Counts beyond what the program keeps may be a later layout: refused, not damaged.
     folder.write(name, "1234      161622");
-    EXPECT_EQ(ReadDayStore(day, folder.path(), name).kind(), StatusKind::Refused);
+    EXPECT_EQ(readDayStore(day, folder.path(), name).kind(), StatusKind::Refused);
 }
 
 class RecordingSteps : public DayLoadSteps {
   public:
     void showLastDownload(const std::string& name) override { log.push_back("last " + name); }
     void refreshStatusGrid() override { log.push_back("grid"); }
-    void setParmTimeCombos(const std::string& name, const std::string& time) override {
+    void showDayLists(const std::string& name, const std::string& time) override {
         log.push_back("lists " + name + "|" + time);
     }
     void learnZuluOffset(int hours) override { log.push_back("offset " + std::to_string(hours)); }
@@ -313,7 +313,7 @@ TEST(DayStore, ReadBinDataFindsTheDate) {
     day.nx = 4;
     day.ny = 4;
     RecordingSteps steps;
-    EXPECT_EQ(ReadBinData(day, program.path(), 8, steps).kind(), StatusKind::NotFound);
+    EXPECT_EQ(readStoredDay(day, program.path(), 8, steps).kind(), StatusKind::NotFound);
     EXPECT_TRUE(std::filesystem::is_directory(program / "Blipmap Data"));
     EXPECT_EQ(std::tie(day.nx, day.ny, day.previousNx, day.previousNy), std::tuple(0, 0, 4, 4));
     EXPECT_TRUE(steps.log.empty());
@@ -323,8 +323,8 @@ TEST(DayStore, ReadBinDataFindsTheDate) {
     stored.status.at(1, 7).setResult(FetchResult::Held);
     stored.status.at(1, 7).setValidZ(18);
     stored.status.at(1, 7).setValidLST(14);
-    ASSERT_EQ(SaveDayStore(stored, program / "Blipmap Data", "NE", false).value(), kWritten);
-    EXPECT_TRUE(ReadBinData(day, program.path(), 8, steps).ok());
+    ASSERT_EQ(saveDayStore(stored, program / "Blipmap Data", "NE", false).value(), kWritten);
+    EXPECT_TRUE(readStoredDay(day, program.path(), 8, steps).ok());
     EXPECT_EQ(day.grid, stored.grid);
     EXPECT_EQ(std::tie(day.nx, day.ny), std::tuple(3, 2));
     const std::vector<std::string> expected = {"last NE_040330_Tue_Mar_30_3C_2R.blp", "grid",
@@ -334,16 +334,16 @@ TEST(DayStore, ReadBinDataFindsTheDate) {
     stored.status.at(1, 7).setValidLST(23);  // 23 - 2 = 21; above 12 it wraps
     stored.status.at(1, 7).setValidZ(2);
     stored.dataChanged = true;
-    ASSERT_EQ(SaveDayStore(stored, program / "Blipmap Data", "NE", false).value(), kWritten);
+    ASSERT_EQ(saveDayStore(stored, program / "Blipmap Data", "NE", false).value(), kWritten);
     steps.log.clear();
-    EXPECT_TRUE(ReadBinData(day, program.path(), 8, steps).ok());
+    EXPECT_TRUE(readStoredDay(day, program.path(), 8, steps).ok());
     EXPECT_EQ(steps.log[3], "offset -3");
 
     // A store of the date that cannot be read is reported, and the day is left without a grid.
     const std::string name = "NE_040330_Tue_Mar_30_3C_2R.blp";
     std::filesystem::resize_file(program / "Blipmap Data" / name, 20);
     steps.log.clear();
-    const Status refused = ReadBinData(day, program.path(), 8, steps);
+    const Status refused = readStoredDay(day, program.path(), 8, steps);
     EXPECT_EQ(refused.kind(), StatusKind::Corrupt);
     EXPECT_NE(refused.message().find(name), std::string::npos);
     EXPECT_EQ(std::tie(day.nx, day.ny), std::tuple(0, 0));
@@ -353,14 +353,14 @@ TEST(DayStore, ReadBinDataFindsTheDate) {
 TEST(DayStore, ASaveThatFailsHalfwayLeavesTheStoreBefore) {
     test::TempFolder folder;
     ForecastDay day = fullDay(4, 3);
-    ASSERT_EQ(SaveDayStore(day, folder.path(), "NE", false).value(), kWritten);
+    ASSERT_EQ(saveDayStore(day, folder.path(), "NE", false).value(), kWritten);
     const std::string name = "NE_040330_Tue_Mar_30_4C_3R.blp";
     const std::string before = folder.read(name);
     day.grid.at(1, 1, 1, 1) = 999;
     day.dataChanged = true;
     {
         test::FileSizeLimit full(16);
-        EXPECT_FALSE(SaveDayStore(day, folder.path(), "NE", false).ok());
+        EXPECT_FALSE(saveDayStore(day, folder.path(), "NE", false).ok());
     }
     EXPECT_EQ(folder.read(name), before);
     EXPECT_TRUE(day.dataChanged);  // still to be saved
@@ -384,7 +384,7 @@ TEST(DayStore, ASaveRemovesTheTemporariesOfKilledSaves) {
         folder.write(file, "partial");
     }
     ForecastDay day = fullDay(4, 3);
-    ASSERT_EQ(SaveDayStore(day, folder.path(), "NE", false).value(), kWritten);
+    ASSERT_EQ(saveDayStore(day, folder.path(), "NE", false).value(), kWritten);
     EXPECT_TRUE(std::filesystem::exists(folder / name));
     EXPECT_FALSE(std::filesystem::exists(folder / left));
     // A save in progress, another store's and what is no temporary are left alone.

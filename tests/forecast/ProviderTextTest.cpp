@@ -26,7 +26,7 @@ struct FieldText {
 
 BlipHeader parse(const std::string& text, Status& status) {
     BlipHeader header;
-    status = GetHeaderDataFromText(header, text);
+    status = readFieldHeader(header, text);
     return header;
 }
 
@@ -125,7 +125,7 @@ TEST(ProviderText, ReportsEveryFailure) {
 
 TEST(ProviderText, FailedSplitKeepsEarlierFields) {
     BlipHeader h = parse(FieldText().text());
-    EXPECT_FALSE(GetHeaderDataFromText(h, "only\none line feed").ok());
+    EXPECT_FALSE(readFieldHeader(h, "only\none line feed").ok());
     EXPECT_EQ(h.error, "Not 4 CRs in data");
     EXPECT_EQ(h.header, "");
     EXPECT_EQ(h.parameter, 1);
@@ -219,29 +219,29 @@ TEST(TextFields, AFieldBodyReadsInOnePassAsWordByWord) {
 
 TEST(TextFields, Splitters) {
     std::string s = "  12  -3.5e1 x 40000";
-    EXPECT_EQ(NextNumber(s), 12);
-    EXPECT_EQ(NextNumber(s), -35);
-    EXPECT_EQ(NextNumber(s), 0);
-    EXPECT_EQ(NextNumber(s), -1);
+    EXPECT_EQ(takeNumber(s), 12);
+    EXPECT_EQ(takeNumber(s), -35);
+    EXPECT_EQ(takeNumber(s), 0);
+    EXPECT_EQ(takeNumber(s), -1);
     EXPECT_EQ(s, "");
-    EXPECT_EQ(NextNumber(s), 0);
+    EXPECT_EQ(takeNumber(s), 0);
 
     s = "  one two  three ";
-    EXPECT_EQ(NextWord(s), "one");
-    EXPECT_EQ(NextWord(s), "two");
-    EXPECT_EQ(NextWord(s), "three");
-    EXPECT_EQ(NextWord(s), "");
+    EXPECT_EQ(takeWord(s), "one");
+    EXPECT_EQ(takeWord(s), "two");
+    EXPECT_EQ(takeWord(s), "three");
+    EXPECT_EQ(takeWord(s), "");
 
     s = " a \tb\t c ";
-    EXPECT_EQ(NextTabField(s), " a ");
-    EXPECT_EQ(NextTabField(s), "b");
-    EXPECT_EQ(NextTabField(s), "c");
+    EXPECT_EQ(takeTabField(s), " a ");
+    EXPECT_EQ(takeTabField(s), "b");
+    EXPECT_EQ(takeTabField(s), "c");
     EXPECT_EQ(s, "");
 
     s = " NE , SE ,";
-    EXPECT_EQ(NextCommaItem(s), "NE");
-    EXPECT_EQ(NextCommaItem(s), "SE");
-    EXPECT_EQ(NextCommaItem(s), "");
+    EXPECT_EQ(takeCommaItem(s), "NE");
+    EXPECT_EQ(takeCommaItem(s), "SE");
+    EXPECT_EQ(takeCommaItem(s), "");
     EXPECT_EQ(s, "");
 }
 

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kStem = "NE_040330_Tue_Mar_30_93C_77R.";
 
-TEST(MakeOK, GivesTwoDigitFieldsAndA24HourClock) {
+TEST(fileNameOfTime, GivesTwoDigitFieldsAndA24HourClock) {
     const struct {
         const char* text;
         const char* name;
@@ -31,7 +31,7 @@ TEST(MakeOK, GivesTwoDigitFieldsAndA24HourClock) {
         {"3/30/2004 14:15:00", "03-30-2004_14~15~00"},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(MakeOK(row.text), row.name) << row.text;
+        EXPECT_EQ(fileNameOfTime(row.text), row.name) << row.text;
     }
 }
 
@@ -49,7 +49,7 @@ TEST(SnapshotLabel, ShowsTheTimeFirst) {
     }
 }
 
-TEST(MakeOK, MorningAndAfternoonOfOneClockReadingGiveTwoNames) {
+TEST(fileNameOfTime, MorningAndAfternoonOfOneClockReadingGiveTwoNames) {
     const DateTime morning{2004, 3, 30, 2, 15, 0};
     const DateTime afternoon{2004, 3, 30, 14, 15, 0};
     EXPECT_EQ(fileTimeText(morning), "3/30/2004 2:15:00 AM");
@@ -62,7 +62,7 @@ TEST(MakeOK, MorningAndAfternoonOfOneClockReadingGiveTwoNames) {
     EXPECT_EQ(storeNameOfSnapshot(name), "NE_040330_Tue_Mar_30_93C_77R.blp");
 }
 
-TEST(MakeOK, StoreTimesAroundNoonAndMidnightGiveDistinctNames) {
+TEST(fileNameOfTime, StoreTimesAroundNoonAndMidnightGiveDistinctNames) {
     std::vector<std::string> names;
     for (const auto& [hour, minute] : {std::pair{0, 5}, {11, 59}, {12, 0}, {12, 5}, {23, 59}}) {
         names.push_back(snapshotName(kStem, DateTime{2004, 3, 30, hour, minute, 0}));

@@ -496,7 +496,7 @@ TEST_F(ConcurrentRunTest, ASnapshotRestoredDuringAFetchWaitsAndSaysBusy) {
     // No field of the run was lost: the store holds the 6 hr forecasts.
     ForecastDay stored;
     ASSERT_TRUE(
-        ReadDayStore(stored, pilot.dir / "Blipmap Data", fs::path(kStore).filename().string())
+        readDayStore(stored, pilot.dir / "Blipmap Data", fs::path(kStore).filename().string())
             .ok());
     EXPECT_EQ(stored.status.at(1, 7).fcst(), 6);
     EXPECT_EQ(stored.status.at(15, 13).fcst(), 6);
@@ -551,7 +551,7 @@ TEST_F(ConcurrentRunTest, AnImportDuringAFetchWaitsAndSaysBusy) {
     EXPECT_TRUE(after.problems.empty());
     ForecastDay stored;
     ASSERT_TRUE(
-        ReadDayStore(stored, pilot.dir / "Blipmap Data", fs::path(kStore).filename().string())
+        readDayStore(stored, pilot.dir / "Blipmap Data", fs::path(kStore).filename().string())
             .ok());
     EXPECT_EQ(stored.status.at(1, 7).fcst(), 6);
     EXPECT_EQ(stored.status.at(15, 13).fcst(), 6);

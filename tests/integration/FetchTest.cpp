@@ -328,7 +328,7 @@ TEST_F(FetchTest, SeveralFailuresKeepTheLastCodeAndEveryOneIsLogged) {
     fault(R"({"fault": ["wrong-region"]})");
     fetch(3, 4);
     EXPECT_EQ(record(3, 4).result(), FetchResult::Region);
-    EXPECT_EQ(RegionCode(record(3, 4).region()), "SE");
+    EXPECT_EQ(regionCodeOf(record(3, 4).region()), "SE");
     EXPECT_EQ(day.nx, 81);  // the day keeps its own grid
 }
 

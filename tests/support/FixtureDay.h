@@ -80,7 +80,7 @@ inline bool writeFixtureDay(const std::filesystem::path& programFolder, int year
     const std::filesystem::path folder = programFolder / std::string(kStoreFolder);
     std::filesystem::create_directories(folder);
     ForecastDay day = fixtureDay(year, month, dayOfMonth);
-    const Result<bool> saved = SaveDayStore(day, folder, "NE", false);
+    const Result<bool> saved = saveDayStore(day, folder, "NE", false);
     return saved.ok() && *saved;
 }
 

@@ -114,7 +114,7 @@ void GlanceWindowTest::hoverOverACircleShowsItsValueAndUnit() {
     QVERIFY2(shown.startsWith(QString("Thermal Strength %1 fpm").arg(point.value)),
              qPrintable(shown));
     const std::string local =
-        LocalTimeDesc(MakeLocalTime(18, session_->scene().definition().MapZuluOffset));
+        localTimeLabel(localHourOf(18, session_->scene().definition().MapZuluOffset));
     QVERIFY2(shown.contains(QString::fromStdString(local + " local, 18Z")) &&
                  shown.contains("12hr forecast"),
              qPrintable(shown));

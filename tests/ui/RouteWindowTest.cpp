@@ -82,7 +82,7 @@ void RouteWindowTest::aClickOnACellShowsItsHourAndRingsItsPoint() {
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(chart, &move);
     const QString told = route->findChild<QLabel*>("RouteCell")->text();
-    const std::string local = LocalTimeDesc(f.hours[2].local);
+    const std::string local = localTimeLabel(f.hours[2].local);
     QVERIFY2(told.contains(QString::fromStdString(local + " (19Z)")) &&
                  told.contains("Thermal Strength: "),
              qPrintable(told));

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "archive/cUnzip.h"
+#include "archive/ZipExtractor.h"
 
 namespace {
 
@@ -29,11 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream file(archive, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    cUnzip unzip;
+    ZipExtractor unzip;
     unzip.ZipFile = archive;
     unzip.UnzipFolder = out;
     unzip.maxTotalBytes = 1 << 20;
-    const bool ok = unzip.Unzip().ok();
+    const bool ok = unzip.extractAll().ok();
     std::error_code ignored;
     if (!ok && std::filesystem::exists(out) && !std::filesystem::is_empty(out)) {
         __builtin_trap();  // a refused archive must leave nothing behind

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "archive/cUnzip.h"
+#include "archive/ZipExtractor.h"
 #include "cli/Command.h"
 #include "cli/JsonText.h"
 
@@ -13,10 +13,10 @@ int runUnzip(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "usage: glidara-cli unzip ARCHIVE DIR\n";
         return 2;
     }
-    cUnzip unzip;
+    ZipExtractor unzip;
     unzip.ZipFile = args[0];
     unzip.UnzipFolder = args[1];
-    const Status status = unzip.Unzip();
+    const Status status = unzip.extractAll();
     if (!status.ok()) {
         err << status.message() << "\n";
         return 1;

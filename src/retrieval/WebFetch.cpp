@@ -4,7 +4,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "archive/cUnzip.h"
+#include "archive/ZipExtractor.h"
 #include "common/Dialogs.h"
 #include "common/Downloader.h"
 #include "common/FileLookup.h"
@@ -132,11 +132,11 @@ std::optional<std::string> Retrieval::download(const fs::path& replyFile, int& e
 // The field text is read from the archive straight into memory: nothing of a reply is written
 // but "Data.zip", whatever names its entries carry, and that is removed.
 Status Retrieval::unpack(const fs::path& replyFile) {
-    cUnzip unzip;
+    ZipExtractor unzip;
     unzip.ZipFile = replyFile;
     unzip.UnzipFolder = unzipFolder_;
     // A damaged or hostile archive is handled like a reply that is no archive at all.
-    Status unpacked = unzip.ReadFirstFile(received_);
+    Status unpacked = unzip.readFirstFile(received_);
     std::error_code ignored;
     fs::remove(replyFile, ignored);
     return unpacked;

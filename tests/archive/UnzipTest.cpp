@@ -1,4 +1,4 @@
-#include "archive/cUnzip.h"
+#include "archive/ZipExtractor.h"
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -51,32 +51,32 @@ bool isEmptyFolder(const std::filesystem::path& folder) {
 }
 
 Status unzip(const test::TempFolder& temp, std::uint64_t maxBytes = 64ull << 20) {
-    cUnzip unzip;
+    ZipExtractor unzip;
     unzip.ZipFile = temp / "Data.zip";
     unzip.UnzipFolder = temp / "out";
     unzip.maxEntries = 3;
     unzip.maxTotalBytes = maxBytes;
-    return unzip.Unzip();
+    return unzip.extractAll();
 }
 
-TEST(Unzip, ExtractsEveryEntryReplacingFiles) {
+TEST(extractAll, ExtractsEveryEntryReplacingFiles) {
     test::TempFolder temp;
     const std::string field = "---BLIPMAP---\nParam= wfpm\n";
     ASSERT_TRUE(makeZip(temp / "Data.zip",
                         {{"wfpm.18z.data", field}, {"sub/", ""}, {"sub/note.txt", "x"}}));
     std::filesystem::create_directory(temp / "out");
     temp.write("out/wfpm.18z.data", "old");
-    cUnzip unzip;
+    ZipExtractor unzip;
     unzip.ZipFile = temp / "Data.zip";
     unzip.UnzipFolder = temp / "out";
-    ASSERT_TRUE(unzip.Unzip().ok());
+    ASSERT_TRUE(unzip.extractAll().ok());
     EXPECT_EQ(temp.read("out/wfpm.18z.data"), field);
     EXPECT_EQ(temp.read("out/sub/note.txt"), "x");
     EXPECT_EQ(unzip.extractedFiles(), (std::vector<std::string>{"wfpm.18z.data", "sub/note.txt"}));
-    EXPECT_FALSE(cUnzip::GetVersion().empty());
+    EXPECT_FALSE(ZipExtractor::zlibVersionText().empty());
 }
 
-TEST(Unzip, RefusesHostileArchives) {
+TEST(extractAll, RefusesHostileArchives) {
     const std::string zeros(2 << 20, '\0');
     struct Case {
         std::vector<Entry> entries;
@@ -106,36 +106,36 @@ TEST(Unzip, RefusesHostileArchives) {
         EXPECT_TRUE(isEmptyFolder(temp / "out")) << c.reason;
 
         // Reading the first file into memory makes the same checks.
-        cUnzip reader;
+        ZipExtractor reader;
         reader.ZipFile = temp / "Data.zip";
         reader.maxEntries = 3;
         reader.maxTotalBytes = 1 << 20;
         std::string text;
-        const Status read = reader.ReadFirstFile(text);
+        const Status read = reader.readFirstFile(text);
         EXPECT_NE(read.message().find(c.reason), std::string::npos) << read.message();
         EXPECT_TRUE(text.empty()) << c.reason;
     }
 }
 
-TEST(Unzip, ReadsTheFirstFileIntoMemory) {
+TEST(extractAll, ReadsTheFirstFileIntoMemory) {
     test::TempFolder temp;
     const std::string field = "---BLIPMAP---\nParam= wfpm\n";
     ASSERT_TRUE(makeZip(temp / "Data.zip", {{"sub/", ""}, {"wfpm.18z.data", field}, {"b", "x"}}));
-    cUnzip unzip;
+    ZipExtractor unzip;
     unzip.ZipFile = temp / "Data.zip";
     unzip.UnzipFolder = temp / "out";
     std::string text;
-    ASSERT_TRUE(unzip.ReadFirstFile(text).ok());
+    ASSERT_TRUE(unzip.readFirstFile(text).ok());
     EXPECT_EQ(text, field);
     EXPECT_EQ(unzip.extractedFiles(), std::vector<std::string>{"wfpm.18z.data"});
     EXPECT_TRUE(isEmptyFolder(temp / "out"));
 
     temp.write("Data.zip", "<html>not an archive</html>");
-    EXPECT_FALSE(unzip.ReadFirstFile(text).ok());
+    EXPECT_FALSE(unzip.readFirstFile(text).ok());
     EXPECT_TRUE(text.empty());
 }
 
-TEST(Unzip, RefusesEncryptedEntries) {
+TEST(extractAll, RefusesEncryptedEntries) {
     if (zip_encryption_method_supported(ZIP_EM_AES_256, 1) == 0) {
         GTEST_SKIP() << "this libzip cannot write encrypted entries";
     }
@@ -146,7 +146,7 @@ TEST(Unzip, RefusesEncryptedEntries) {
     EXPECT_TRUE(isEmptyFolder(temp / "out"));
 }
 
-TEST(Unzip, DamagedArchivesLeaveTheFolderEmpty) {
+TEST(extractAll, DamagedArchivesLeaveTheFolderEmpty) {
     std::string text;
     for (int i = 0; i < 20000; ++i) {
         text += std::to_string(i * 7919 % 1000) + " ";

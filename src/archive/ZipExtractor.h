@@ -15,7 +15,7 @@ namespace glidara {
 // letter, "\" or ".."), a symbolic link, an encrypted entry, more entries or more bytes than a
 // reply can hold, or an archive that fails its consistency checks refuses the whole archive.
 // A refused or damaged archive leaves nothing of itself in the folder.
-class cUnzip {
+class ZipExtractor {
   public:
     std::filesystem::path ZipFile;
     std::filesystem::path UnzipFolder;
@@ -23,13 +23,13 @@ class cUnzip {
     std::uint64_t maxEntries = 64;
     std::uint64_t maxTotalBytes = 64ull << 20;
 
-    Status Unzip();
-    // The first file of the archive, checked as Unzip checks the whole archive, into `text`
+    Status extractAll();
+    // The first file of the archive, checked as extractAll checks the whole archive, into `text`
     // and written nowhere: for a caller that only reads what it unpacks.
-    Status ReadFirstFile(std::string& text);
-    static std::string GetVersion();
+    Status readFirstFile(std::string& text);
+    static std::string zlibVersionText();
 
-    // The files written by the last Unzip (or read by ReadFirstFile), relative to UnzipFolder,
+    // The files written by the last extractAll (or read by readFirstFile), relative to UnzipFolder,
     // in archive order.
     const std::vector<std::string>& extractedFiles() const { return extracted_; }
 

@@ -1,4 +1,4 @@
-#include "archive/cUnzip.h"
+#include "archive/ZipExtractor.h"
 
 #include <cctype>
 #include <system_error>
@@ -154,7 +154,7 @@ Status extractEntries(const ZipArchive& archive, const std::vector<ZipArchive::E
 
 }  // namespace
 
-Status cUnzip::Unzip() {
+Status ZipExtractor::extractAll() {
     extracted_.clear();
     ExtractedFiles files(UnzipFolder);
     const auto fail = [&](const Status& why) {
@@ -183,7 +183,7 @@ Status cUnzip::Unzip() {
     return Status::success();
 }
 
-Status cUnzip::ReadFirstFile(std::string& text) {
+Status ZipExtractor::readFirstFile(std::string& text) {
     extracted_.clear();
     text.clear();
     const auto refuse = [&](const Status& why) {
@@ -211,7 +211,7 @@ Status cUnzip::ReadFirstFile(std::string& text) {
     }
 }
 
-std::string cUnzip::GetVersion() {
+std::string ZipExtractor::zlibVersionText() {
     return ZipArchive::version();
 }
 

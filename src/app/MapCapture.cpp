@@ -241,11 +241,11 @@ std::optional<MapCorner> MapCapture::askCorner(ScreenPoint at, const std::string
     MapCorner corner;
     corner.x = at.x;
     corner.y = at.y;
-    const auto lat = askCoordinate(dialogs_, kLatitudePrompt, latDefault, &CheckLat);
+    const auto lat = askCoordinate(dialogs_, kLatitudePrompt, latDefault, &checkLatitude);
     if (!lat) {
         return std::nullopt;
     }
-    const auto lon = askCoordinate(dialogs_, kLongitudePrompt, lonDefault, &CheckLon);
+    const auto lon = askCoordinate(dialogs_, kLongitudePrompt, lonDefault, &checkLongitude);
     if (!lon) {
         return std::nullopt;
     }

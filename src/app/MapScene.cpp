@@ -57,7 +57,7 @@ void MapScene::storeSliderPosition(double left, double top) {
     }
     definition_.SliderLeft = static_cast<float>(left);
     definition_.SliderTop = static_cast<float>(top);
-    report(dialogs_, putmapini(folder_, mapName_, definition_));
+    report(dialogs_, writeMapDefinition(folder_, mapName_, definition_));
 }
 
 Status MapScene::loadGrid() {
@@ -69,7 +69,7 @@ Status MapScene::loadWholeMap(const std::string& name) {
         return grid;
     }
     PictureSize picture;
-    if (Status size = loadmap(folder_, name, picture); !size.ok()) {
+    if (Status size = readPictureSize(folder_, name, picture); !size.ok()) {
         return size;
     }
     WindowGeometry window;
@@ -88,7 +88,7 @@ bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
     view_.unpin();
     marked_.reset();
     view_.setWindow(window);
-    const Result<Warnings> read = readmapini(folder_, name, definition_, sliderBounds());
+    const Result<Warnings> read = readMapDefinition(folder_, name, definition_, sliderBounds());
     definitionUnreadable_ = !read.ok() && !read.status().isNotFound();
     if (!read.ok()) {
         // Nothing of the map before belongs to this one, nor may a later write store it here.
@@ -96,7 +96,7 @@ bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
     }
     const bool defined = report(dialogs_, read);
     editor_.setPanelPosition(definition_.SliderLeft, definition_.SliderTop);
-    const Status pictureSize = loadmap(folder_, name, picture_);
+    const Status pictureSize = readPictureSize(folder_, name, picture_);
     if (!pictureSize.ok()) {
         dialogs_.message(pictureSize.message());
         return false;
@@ -112,8 +112,8 @@ bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
     schemes_.loadScaleTable(folder_, name);
     overlays_.reloadTurnpoints();
     overlays_.dropTask();
-    if (!defined || !report(dialogs_, setcoords(definition_, picture_, view_.placement(), window,
-                                                transform_))) {
+    if (!defined || !report(dialogs_, setCoordinates(definition_, picture_, view_.placement(),
+                                                     window, transform_))) {
         return false;
     }
     drawTurnpoints();
@@ -136,7 +136,7 @@ Status MapScene::showPicture(const RgbPicture& picture, const MapDefinition& cor
     picture_ = PictureSize{picture.width, picture.height};
     view_.resetZoom();
     view_.showAlone(placePicture(MapDefinition{}, picture_, view_.window()));
-    return setcoords(corners, picture_, view_.placement(), view_.window(), transform_);
+    return setCoordinates(corners, picture_, view_.placement(), view_.window(), transform_);
 }
 
 void MapScene::reloadMap() {
@@ -256,7 +256,7 @@ bool MapScene::writeDefinition() {
                          "not saved.");
         return false;
     }
-    const Status written = putmapini(folder_, mapName_, definition_);
+    const Status written = writeMapDefinition(folder_, mapName_, definition_);
     if (!written.ok()) {
         dialogs_.message(written.message());
         return false;
@@ -269,13 +269,13 @@ bool MapScene::rewriteDefinition() {
     if (!writeDefinition()) {
         return false;
     }
-    if (const Status size = loadmap(folder_, mapName_, picture_); !size.ok()) {
+    if (const Status size = readPictureSize(folder_, mapName_, picture_); !size.ok()) {
         dialogs_.message(size.message());
         return false;
     }
-    if (!report(dialogs_, readmapini(folder_, mapName_, definition_, std::nullopt)) ||
-        !report(dialogs_,
-                setcoords(definition_, picture_, view_.placement(), view_.window(), transform_))) {
+    if (!report(dialogs_, readMapDefinition(folder_, mapName_, definition_, std::nullopt)) ||
+        !report(dialogs_, setCoordinates(definition_, picture_, view_.placement(), view_.window(),
+                                         transform_))) {
         return false;
     }
     // The map is shown afresh with the turnpoints; a plot goes over them.

@@ -73,7 +73,7 @@ std::optional<Status> MapTools::makeGridTable(Progress& progress) {
                            true)) {
         return std::nullopt;
     }
-    return makeRUCbin(folder_, grid_, progress);
+    return buildGridTable(folder_, grid_, progress);
 }
 
 void MapTools::writeTerrainFiles() {

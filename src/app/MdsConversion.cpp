@@ -26,7 +26,7 @@ bool MdsConversion::takeMaximiseRequest() {
 bool MdsConversion::convert(const std::string& name, const WindowGeometry& window,
                             const std::function<void()>& pictureShown) {
     PictureSize picture;
-    if (const Status size = loadmap(folder_, name, picture); !size.ok()) {
+    if (const Status size = readPictureSize(folder_, name, picture); !size.ok()) {
         dialogs_.message(size.message());
         return false;
     }
@@ -40,7 +40,7 @@ bool MdsConversion::convert(const std::string& name, const WindowGeometry& windo
         return false;
     }
     askRegion(def);
-    if (const Status written = putmapini(folder_, name, def); !written.ok()) {
+    if (const Status written = writeMapDefinition(folder_, name, def); !written.ok()) {
         dialogs_.message(written.message());
         return false;
     }
@@ -54,7 +54,7 @@ bool MdsConversion::convert(const std::string& name, const WindowGeometry& windo
 
 bool MdsConversion::readCorners(const std::string& name, PictureSize picture, MapDefinition& def) {
     // A new map starts from the settings of the map definition "Default Map".
-    report(dialogs_, readmapini(folder_, "Default Map", def, std::nullopt));
+    report(dialogs_, readMapDefinition(folder_, "Default Map", def, std::nullopt));
     def.mapBRlonXpos = static_cast<float>(picture.width);
     def.mapBRlatYpos = static_cast<float>(picture.height);
 

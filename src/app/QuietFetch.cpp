@@ -28,7 +28,7 @@ class MapSteps : public RunSteps {
 
     void learnZuluOffset(int hours) override {
         def_.MapZuluOffset = static_cast<std::int16_t>(hours);
-        if (const Status written = putmapini(folder_, map_, def_); !written.ok()) {
+        if (const Status written = writeMapDefinition(folder_, map_, def_); !written.ok()) {
             dialogs_.message(written.message());
         }
     }
@@ -64,7 +64,7 @@ Problem readAccount(const fs::path& home, Settings& settings) {
 Problem readMap(const fs::path& home, const std::string& map, MapDefinition& def,
                 Dialogs& dialogs) {
     if (!existsNoCase(home, map + ".ini") ||
-        !report(dialogs, readmapini(home, map, def, std::nullopt)) || !def.regionIndex) {
+        !report(dialogs, readMapDefinition(home, map, def, std::nullopt)) || !def.regionIndex) {
         return "no map \"" + map + "\" with a region in " + home.string();
     }
     return std::nullopt;

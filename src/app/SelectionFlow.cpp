@@ -88,7 +88,7 @@ void SelectionFlow::mapLabelChanged(bool busy) {
     // The status grid shows the map's first look and its check marks.
     grid_.setMap(&scene_.editableDefinition());
     grid_.ApplyLook(0);
-    grid_.setCheckStates(readmapbin(folder_, map_));
+    grid_.setCheckStates(readCheckStates(folder_, map_));
     SetParmTimeCombos({}, {});
     scene_.schemes().clearScheme();
     FillDateList();
@@ -175,7 +175,8 @@ void SelectionFlow::keepCheckMarks() {
     if (!scene_.mapFilesRead()) {
         return;
     }
-    if (const Status kept = putmapbin(folder_, scene_.mapName(), grid_.checkStates()); !kept.ok()) {
+    if (const Status kept = writeCheckStates(folder_, scene_.mapName(), grid_.checkStates());
+        !kept.ok()) {
         dialogs_.message(kept.message());
     }
 }

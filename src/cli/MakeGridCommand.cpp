@@ -29,7 +29,7 @@ int runMakeGrid(const std::vector<std::string>& args, std::ostream& out, std::os
         }
     }
     NullProgress progress;
-    const Status status = makeRUCbin(folder, grid, progress);
+    const Status status = buildGridTable(folder, grid, progress);
     if (!status.ok()) {
         err << status.message() << "\n";
         return 1;

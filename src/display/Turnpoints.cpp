@@ -18,7 +18,7 @@ std::optional<double> coordinate(const std::optional<std::string>& field, bool l
     if (!field) {
         return std::nullopt;
     }
-    return latitude ? ParseLatitudeText(*field) : ParseLongitudeText(*field);
+    return latitude ? parseLatitudeText(*field) : parseLongitudeText(*field);
 }
 
 }  // namespace

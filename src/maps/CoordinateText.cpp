@@ -25,7 +25,7 @@ std::optional<double> parseCoordinate(std::string_view text, std::size_t degreeD
 
 }  // namespace
 
-Status CheckLat(double lat) {
+Status checkLatitude(double lat) {
     if (lat < 0) {
         return Status::invalid(
             "Blipmaps are only available in the northern hemishpere, I think you "
@@ -38,7 +38,7 @@ Status CheckLat(double lat) {
     return Status::success();
 }
 
-Status CheckLon(double lon) {
+Status checkLongitude(double lon) {
     if (lon > 0) {
         return Status::invalid(
             "Blipmaps are only available for West Longitudes, I think you have the "
@@ -52,11 +52,11 @@ Status CheckLon(double lon) {
     return Status::success();
 }
 
-std::optional<double> ParseLatitudeText(std::string_view text) {
+std::optional<double> parseLatitudeText(std::string_view text) {
     return parseCoordinate(text, 2, 'S');
 }
 
-std::optional<double> ParseLongitudeText(std::string_view text) {
+std::optional<double> parseLongitudeText(std::string_view text) {
     return parseCoordinate(text, 3, 'W');
 }
 

@@ -41,8 +41,8 @@ PicturePlacement placePicture(const MapDefinition& def, PictureSize picture,
     return {def.MapX, def.MapY};
 }
 
-Status loadmap(const std::filesystem::path& folder, const std::string& mapName,
-               PictureSize& picture) {
+Status readPictureSize(const std::filesystem::path& folder, const std::string& mapName,
+                       PictureSize& picture) {
     const std::filesystem::path path = findNoCase(folder, mapName + ".bmp");
     const std::optional<std::string> bytes = readWholeFile(path);
     if (!bytes) {
@@ -83,8 +83,8 @@ void setVisibleWindow(GeoTransform& t, PicturePlacement placement, const WindowG
     t.visibleRightLon = t.visibleLeftLon + t.lonPerPixel * window.outerWidth;
 }
 
-Status setcoords(const MapDefinition& def, PictureSize picture, PicturePlacement placement,
-                 const WindowGeometry& window, GeoTransform& transform) {
+Status setCoordinates(const MapDefinition& def, PictureSize picture, PicturePlacement placement,
+                      const WindowGeometry& window, GeoTransform& transform) {
     if (def.mapBRlonXpos == def.mapTLlonXpos || def.mapBRlatYpos == def.mapTLlatYpos ||
         def.refRightLon == def.refLeftLon || def.refBottomLat == def.refTopLat) {
         return Status::invalid(

@@ -32,15 +32,15 @@ struct PicturePlacement {
 // The selection bar above the picture.
 constexpr double kSelectionBarHeight = 28;
 
-// Where `loadmap` puts the picture: centred below the selection bar when MapX and MapY are
+// Where `readPictureSize` puts the picture: centred below the selection bar when MapX and MapY are
 // both 0, otherwise at (MapX, MapY).
 PicturePlacement placePicture(const MapDefinition& def, PictureSize picture,
                               const WindowGeometry& window);
 
-// `loadmap`'s picture: the pixel size of "<map>.bmp" in `folder`. The message names the file
-// when it is missing or is not a bitmap.
-Status loadmap(const std::filesystem::path& folder, const std::string& mapName,
-               PictureSize& picture);
+// `readPictureSize`'s picture: the pixel size of "<map>.bmp" in `folder`. The message names the
+// file when it is missing or is not a bitmap.
+Status readPictureSize(const std::filesystem::path& folder, const std::string& mapName,
+                       PictureSize& picture);
 
 // The geo transform of a plate-carree picture: drawing coordinates are x = longitude and
 // y = latitude in radians; latPerPixel is negative because rows grow downwards.
@@ -67,12 +67,12 @@ struct GeoTransform {
     double row(double lat) const { return (lat - topLat) / latPerPixel; }
 };
 
-// `setcoords`: the transform through the map's two reference points, its visible part for the
+// `setCoordinates`: the transform through the map's two reference points, its visible part for the
 // picture at `placement`, and the circle size of CircleRad. Reference points on one pixel row
 // or column, or with equal coordinates, give no scale: they are Invalid, with the sentence for
 // the user, and `transform` is left as it was.
-Status setcoords(const MapDefinition& def, PictureSize picture, PicturePlacement placement,
-                 const WindowGeometry& window, GeoTransform& transform);
+Status setCoordinates(const MapDefinition& def, PictureSize picture, PicturePlacement placement,
+                      const WindowGeometry& window, GeoTransform& transform);
 
 // `setcwidth`: circle diameter and radius in longitude radians at the picture's middle row.
 void setcwidth(GeoTransform& transform, double radiusKm);

@@ -178,7 +178,7 @@ Status readGridTextTable(const std::filesystem::path& file, std::size_t count,
                            " values instead of " + std::to_string(count) + ".");
 }
 
-Status makeRUCbin(const std::filesystem::path& folder, ModelGrid& grid, Progress& progress) {
+Status buildGridTable(const std::filesystem::path& folder, ModelGrid& grid, Progress& progress) {
     progress.show("Please Wait");
     const Result<GridSources> sources = readSources(folder);
     if (!sources.ok()) {

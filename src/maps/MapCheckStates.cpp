@@ -35,12 +35,12 @@ MapCheckStates MapCheckStates::fromBytes(std::string_view bytes) {
     return states;
 }
 
-Status putmapbin(const std::filesystem::path& folder, const std::string& mapName,
-                 const MapCheckStates& states) {
+Status writeCheckStates(const std::filesystem::path& folder, const std::string& mapName,
+                        const MapCheckStates& states) {
     return replaceFileAtomically(findNoCase(folder, mapName + ".bin"), states.toBytes());
 }
 
-MapCheckStates readmapbin(const std::filesystem::path& folder, const std::string& mapName) {
+MapCheckStates readCheckStates(const std::filesystem::path& folder, const std::string& mapName) {
     const std::optional<std::string> bytes = readWholeFile(findNoCase(folder, mapName + ".bin"));
     return MapCheckStates::fromBytes(bytes ? std::string_view(*bytes) : std::string_view());
 }

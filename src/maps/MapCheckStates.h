@@ -23,11 +23,11 @@ struct MapCheckStates {
     static MapCheckStates fromBytes(std::string_view bytes);
 };
 
-// `putmapbin`: writes "<map>.bin" in `folder`, replacing it whole.
-Status putmapbin(const std::filesystem::path& folder, const std::string& mapName,
-                 const MapCheckStates& states);
+// `writeCheckStates`: writes "<map>.bin" in `folder`, replacing it whole.
+Status writeCheckStates(const std::filesystem::path& folder, const std::string& mapName,
+                        const MapCheckStates& states);
 
-// `readmapbin`: reads "<map>.bin"; a missing file reads as all unchecked.
-MapCheckStates readmapbin(const std::filesystem::path& folder, const std::string& mapName);
+// `readCheckStates`: reads "<map>.bin"; a missing file reads as all unchecked.
+MapCheckStates readCheckStates(const std::filesystem::path& folder, const std::string& mapName);
 
 }  // namespace glidara

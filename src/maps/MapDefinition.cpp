@@ -318,13 +318,13 @@ std::vector<std::string> mapIniLines(const MapDefinition& def) {
     };
 }
 
-Status putmapini(const std::filesystem::path& folder, const std::string& mapName,
-                 const MapDefinition& def) {
+Status writeMapDefinition(const std::filesystem::path& folder, const std::string& mapName,
+                          const MapDefinition& def) {
     return writeTextLines(iniPath(folder, mapName), mapIniLines(def));
 }
 
-Result<Warnings> readmapini(const std::filesystem::path& folder, const std::string& mapName,
-                            MapDefinition& def, const std::optional<SliderBounds>& slider) {
+Result<Warnings> readMapDefinition(const std::filesystem::path& folder, const std::string& mapName,
+                                   MapDefinition& def, const std::optional<SliderBounds>& slider) {
     const std::filesystem::path path = iniPath(folder, mapName);
     const std::optional<std::vector<std::string>> lines = readTextLines(path);
     if (!lines) {

@@ -82,23 +82,23 @@ struct PixelScale {
 };
 std::optional<PixelScale> pixelScale(const MapDefinition& def);
 
-// `putmapini`: writes "<map>.ini" in `folder`, replacing it whole.
-Status putmapini(const std::filesystem::path& folder, const std::string& mapName,
-                 const MapDefinition& def);
+// `writeMapDefinition`: writes "<map>.ini" in `folder`, replacing it whole.
+Status writeMapDefinition(const std::filesystem::path& folder, const std::string& mapName,
+                          const MapDefinition& def);
 
-// `readmapini`: reads "<map>.ini" into a fresh record that then replaces `def` (a key missing
-// from the file has its initial value, never that of the map read before), and repairs missing
-// turnpoint settings, an off-window slider position and missing status-grid looks in memory
-// only: reading never writes, the repairs reach the file with the next putmapini of a command
-// that changes the map. Without `slider` the slider position is not checked. Returns what the
-// user is to be told: a region list that was not taken. A missing (NotFound), unreadable
+// `readMapDefinition`: reads "<map>.ini" into a fresh record that then replaces `def` (a key
+// missing from the file has its initial value, never that of the map read before), and repairs
+// missing turnpoint settings, an off-window slider position and missing status-grid looks in memory
+// only: reading never writes, the repairs reach the file with the next writeMapDefinition of a
+// command that changes the map. Without `slider` the slider position is not checked. Returns what
+// the user is to be told: a region list that was not taken. A missing (NotFound), unreadable
 // (IoError) or foreign file (Corrupt: binary, empty, none of the definition's keys) leaves
 // `def` exactly as it was and fails with a message naming the file, so the picture is shown
 // without a plot. Text saved as UTF-16 or with a UTF-8 mark is read.
-Result<Warnings> readmapini(const std::filesystem::path& folder, const std::string& mapName,
-                            MapDefinition& def, const std::optional<SliderBounds>& slider);
+Result<Warnings> readMapDefinition(const std::filesystem::path& folder, const std::string& mapName,
+                                   MapDefinition& def, const std::optional<SliderBounds>& slider);
 
-// What readmapini does once the file's lines are read; `fileName` is named in the messages.
+// What readMapDefinition does once the file's lines are read; `fileName` is named in the messages.
 Result<Warnings> readMapDefinitionLines(const std::vector<std::string>& lines,
                                         const std::string& fileName, MapDefinition& def,
                                         const std::optional<SliderBounds>& slider);

@@ -103,10 +103,10 @@ Status checkCornerCoordinates(const MapCorner& corner) {
     if (!std::isfinite(corner.lat) || !std::isfinite(corner.lon)) {
         return Status::invalid("A corner's latitude and longitude must be numbers.");
     }
-    if (Status lat = CheckLat(corner.lat); !lat.ok()) {
+    if (Status lat = checkLatitude(corner.lat); !lat.ok()) {
         return lat;
     }
-    return CheckLon(corner.lon);
+    return checkLongitude(corner.lon);
 }
 
 Status checkCorners(const MapCorner& topLeft, const MapCorner& bottomRight) {

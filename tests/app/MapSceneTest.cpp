@@ -99,7 +99,7 @@ TEST_F(MapSceneTest, AnOlderMapKeepsItsConvertedTurnpointDiameterAcrossMapChange
 
     scene.saveDefinition();
     MapDefinition written;
-    ASSERT_TRUE(readmapini(home, "Older", written, std::nullopt).ok());
+    ASSERT_TRUE(readMapDefinition(home, "Older", written, std::nullopt).ok());
     EXPECT_FLOAT_EQ(written.TPdiam, converted);
     EXPECT_EQ(written.TPfsize, 6.5f);
     EXPECT_EQ(written.TPinc, 20);

@@ -29,7 +29,7 @@ struct FixturePlot {
         EXPECT_TRUE(test::writeFixtureDay(home));
         EXPECT_TRUE(scene.loadGrid().ok());
         PictureSize picture;
-        EXPECT_TRUE(loadmap(home, "Sample Mifflin", picture).ok());
+        EXPECT_TRUE(readPictureSize(home, "Sample Mifflin", picture).ok());
         WindowGeometry window;
         window.innerWidth = window.outerWidth = picture.width;
         window.innerHeight = window.outerHeight = picture.height;
@@ -120,7 +120,7 @@ TEST(Render, SampleMapWithAFixtureDayMatchesTheReferencePicture) {
     MapScene scene(home, canvas, dialogs);
     ASSERT_TRUE(scene.loadGrid().ok());
     PictureSize picture;
-    ASSERT_TRUE(loadmap(home, "Sample Mifflin", picture).ok());
+    ASSERT_TRUE(readPictureSize(home, "Sample Mifflin", picture).ok());
     WindowGeometry window;
     window.innerWidth = window.outerWidth = picture.width;
     window.innerHeight = window.outerHeight = picture.height;

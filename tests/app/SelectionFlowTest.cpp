@@ -228,7 +228,7 @@ TEST_F(SelectionFlowTest, ChoosingAParameterBringsTheColourPanelAndItsPlaceStays
     EXPECT_EQ(scene.schemes().currentScheme(), ScaleSchemes::kUnsaved);
     EXPECT_EQ(readWholeFile(dir / "Sample Mifflin.sca"), scales);
     MapDefinition stored;
-    ASSERT_TRUE(readmapini(dir.path(), "Sample Mifflin", stored, std::nullopt).ok());
+    ASSERT_TRUE(readMapDefinition(dir.path(), "Sample Mifflin", stored, std::nullopt).ok());
     EXPECT_EQ(stored.SliderLeft, 40);
     EXPECT_EQ(stored.SliderTop, 60);
 
@@ -241,9 +241,9 @@ TEST_F(SelectionFlowTest, ChoosingAParameterBringsTheColourPanelAndItsPlaceStays
 
 TEST_F(SelectionFlowTest, APanelPlaceOutsideTheMapAreaGoesBackToItsDefault) {
     MapDefinition def;
-    ASSERT_TRUE(readmapini(dir.path(), "Sample Mifflin", def, std::nullopt).ok());
+    ASSERT_TRUE(readMapDefinition(dir.path(), "Sample Mifflin", def, std::nullopt).ok());
     def.SliderLeft = 5000;
-    ASSERT_TRUE(putmapini(dir.path(), "Sample Mifflin", def).ok());
+    ASSERT_TRUE(writeMapDefinition(dir.path(), "Sample Mifflin", def).ok());
     scene.setSliderPanelSize(ScaleEditorLayout::kPanelWidth, ScaleEditorLayout::kPanelHeight);
     flow.showMap("Sample Mifflin");
     EXPECT_EQ(scene.editor().view().left, 1);

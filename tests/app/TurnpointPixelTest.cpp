@@ -39,7 +39,7 @@ struct TurnpointPixels : ::testing::Test {
     // Loads the map and plots; false when anything went wrong.
     bool draw() {
         PictureSize picture;
-        if (!loadmap(home, "Sample Mifflin", picture).ok()) {
+        if (!readPictureSize(home, "Sample Mifflin", picture).ok()) {
             return false;
         }
         WindowGeometry window;

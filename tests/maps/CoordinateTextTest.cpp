@@ -31,7 +31,7 @@ TEST(CoordinateText, LatitudeAndLongitudeChecks) {
         {false, 0.5, east},     {false, -125.0001, west},
     };
     for (const auto& c : cases) {
-        const Status status = c.latitude ? CheckLat(c.value) : CheckLon(c.value);
+        const Status status = c.latitude ? checkLatitude(c.value) : checkLongitude(c.value);
         EXPECT_EQ(status.ok(), c.message.empty()) << c.value;
         EXPECT_EQ(status.kind(), c.message.empty() ? StatusKind::Ok : StatusKind::Invalid)
             << c.value;
@@ -40,13 +40,13 @@ TEST(CoordinateText, LatitudeAndLongitudeChecks) {
 }
 
 TEST(CoordinateText, ParsesDegreesAndMinutes) {
-    EXPECT_DOUBLE_EQ(*ParseLatitudeText("40:51.500N"), (40 + 51.5 / 60) * kRad);
-    EXPECT_DOUBLE_EQ(*ParseLatitudeText("33:10.000S"), -(33 + 10.0 / 60) * kRad);
-    EXPECT_DOUBLE_EQ(*ParseLongitudeText("077:50.456W"), -(77 + 50.456 / 60) * kRad);
-    EXPECT_DOUBLE_EQ(*ParseLongitudeText("007:15.250E"), (7 + 15.25 / 60) * kRad);
-    EXPECT_DOUBLE_EQ(*ParseLatitudeText("4"), 4 * kRad);
-    EXPECT_EQ(ParseLatitudeText(""), std::nullopt);
-    EXPECT_EQ(ParseLongitudeText(""), std::nullopt);
+    EXPECT_DOUBLE_EQ(*parseLatitudeText("40:51.500N"), (40 + 51.5 / 60) * kRad);
+    EXPECT_DOUBLE_EQ(*parseLatitudeText("33:10.000S"), -(33 + 10.0 / 60) * kRad);
+    EXPECT_DOUBLE_EQ(*parseLongitudeText("077:50.456W"), -(77 + 50.456 / 60) * kRad);
+    EXPECT_DOUBLE_EQ(*parseLongitudeText("007:15.250E"), (7 + 15.25 / 60) * kRad);
+    EXPECT_DOUBLE_EQ(*parseLatitudeText("4"), 4 * kRad);
+    EXPECT_EQ(parseLatitudeText(""), std::nullopt);
+    EXPECT_EQ(parseLongitudeText(""), std::nullopt);
 }
 
 }  // namespace

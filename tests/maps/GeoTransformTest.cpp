@@ -33,7 +33,7 @@ const WindowGeometry kWindow{4, 30, 1200, 800, 1210, 860};
 TEST(GeoTransform, ReferencePointsFallOnTheirPixels) {
     const MapDefinition def = referencedMap();
     GeoTransform t;
-    ASSERT_TRUE(setcoords(def, {1002, 702}, {0, 0}, kWindow, t).ok());
+    ASSERT_TRUE(setCoordinates(def, {1002, 702}, {0, 0}, kWindow, t).ok());
     EXPECT_NEAR(t.lonPerPixel, 1.0 / 900 * kRad, 1e-15);
     EXPECT_NEAR(t.latPerPixel, -1.0 / 600 * kRad, 1e-15);
     EXPECT_NEAR(t.column(def.refLeftLon), 10, 1e-9);
@@ -53,7 +53,7 @@ TEST(GeoTransform, ReferencePointsFallOnTheirPixels) {
 TEST(GeoTransform, VisibleWindowFollowsThePicturePlace) {
     const MapDefinition def = referencedMap();
     GeoTransform t;
-    ASSERT_TRUE(setcoords(def, {1002, 702}, {100, 50}, kWindow, t).ok());
+    ASSERT_TRUE(setCoordinates(def, {1002, 702}, {100, 50}, kWindow, t).ok());
     // The window starts 100 pixels left of and 50 above the picture.
     EXPECT_NEAR(t.visibleLeftLon, t.leftLon - 100 * t.lonPerPixel, 1e-12);
     EXPECT_NEAR(t.visibleTopLat, t.topLat - 50 * t.latPerPixel, 1e-12);
@@ -80,7 +80,7 @@ TEST(GeoTransform, DegenerateReferencePointsAreRefused) {
         c.spoil(def);
         GeoTransform t;
         t.lonPerPixel = 5;
-        const Status status = setcoords(def, {1002, 702}, {0, 0}, kWindow, t);
+        const Status status = setCoordinates(def, {1002, 702}, {0, 0}, kWindow, t);
         EXPECT_EQ(status.kind(), StatusKind::Invalid) << c.name;
         EXPECT_EQ(t.lonPerPixel, 5) << c.name;
         EXPECT_NE(status.message().find("reference points"), std::string::npos);
@@ -123,20 +123,20 @@ TEST(GeoTransform, PictureSizeFromTheBitmapHeader) {
     header[25] = static_cast<char>(0xff);
     folder.write("Ridges.bmp", header);
     PictureSize size;
-    ASSERT_TRUE(loadmap(folder.path(), "ridges", size).ok());
+    ASSERT_TRUE(readPictureSize(folder.path(), "ridges", size).ok());
     EXPECT_EQ(size.width, 1000);
     EXPECT_EQ(size.height, 700);
 
     folder.write("Broken.bmp", "GIF89a");
     for (const char* name : {"Broken", "Missing"}) {
-        const Status status = loadmap(folder.path(), name, size);
+        const Status status = readPictureSize(folder.path(), name, size);
         EXPECT_FALSE(status.ok());
         EXPECT_NE(status.message().find(std::string(name) + ".bmp"), std::string::npos);
     }
     EXPECT_EQ(size.width, 1000);
 
     PictureSize delivered;
-    ASSERT_TRUE(loadmap(GLIDARA_DATA_DIR, "Sample Mifflin", delivered).ok());
+    ASSERT_TRUE(readPictureSize(GLIDARA_DATA_DIR, "Sample Mifflin", delivered).ok());
     EXPECT_GT(delivered.width, 900);
     EXPECT_GT(delivered.height, 600);
 }
@@ -148,17 +148,18 @@ TEST(GeoTransform, SampleMapPlacesItsTurnpointsOnThePicture) {
         std::filesystem::copy_file(std::filesystem::path(GLIDARA_DATA_DIR) / name, folder / name);
     }
     MapDefinition def;
-    const Result<Warnings> read = readmapini(folder.path(), "Sample Mifflin", def, std::nullopt);
+    const Result<Warnings> read =
+        readMapDefinition(folder.path(), "Sample Mifflin", def, std::nullopt);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(folder.read("Sample Mifflin.ini"),
               readWholeFile(std::filesystem::path(GLIDARA_DATA_DIR) / "Sample Mifflin.ini"));
     EXPECT_EQ(def.regionIndex, 8);
     PictureSize size;
-    ASSERT_TRUE(loadmap(folder.path(), "Sample Mifflin", size).ok());
+    ASSERT_TRUE(readPictureSize(folder.path(), "Sample Mifflin", size).ok());
     EXPECT_EQ(size.width, 1000);
     EXPECT_EQ(size.height, 700);
     GeoTransform t;
-    ASSERT_TRUE(setcoords(def, size, {0, 0}, kWindow, t).ok());
+    ASSERT_TRUE(setCoordinates(def, size, {0, 0}, kWindow, t).ok());
     EXPECT_NEAR(t.column(-77 * kRad), 998, 0.01);
     EXPECT_NEAR(t.row(40.3 * kRad), 698, 0.01);
 
@@ -169,8 +170,8 @@ TEST(GeoTransform, SampleMapPlacesItsTurnpointsOnThePicture) {
         const std::size_t a = line.find(',');
         const std::size_t b = line.find(',', a + 1);
         const std::size_t c = line.find(',', b + 1);
-        const auto lat = ParseLatitudeText(line.substr(a + 1, b - a - 1));
-        const auto lon = ParseLongitudeText(line.substr(b + 1, c - b - 1));
+        const auto lat = parseLatitudeText(line.substr(a + 1, b - a - 1));
+        const auto lon = parseLongitudeText(line.substr(b + 1, c - b - 1));
         ASSERT_TRUE(lat && lon) << line;
         EXPECT_GT(t.column(*lon), 0) << line;
         EXPECT_LT(t.column(*lon), 998) << line;

@@ -109,7 +109,7 @@ TEST_F(GridBuilderTest, BuildsPlanesFromTablesAndTiles) {
     ModelGrid grid;
     grid.at(1, 1, kPlaneElevationSpread) = 7;  // from a table loaded before
     NullProgress progress;
-    const Status status = makeRUCbin(folder_.path(), grid, progress);
+    const Status status = buildGridTable(folder_.path(), grid, progress);
     ASSERT_TRUE(status.ok()) << status.message();
     EXPECT_EQ(progress.lastText(), "Please Wait");
 
@@ -158,7 +158,7 @@ TEST_F(GridBuilderTest, MissingOrShortInputsNameTheFile) {
         c.spoil();
         ModelGrid grid;
         NullProgress progress;
-        const Status status = makeRUCbin(folder_.path(), grid, progress);
+        const Status status = buildGridTable(folder_.path(), grid, progress);
         EXPECT_FALSE(status.ok()) << c.name;
         EXPECT_NE(status.message().find(c.file), std::string::npos) << status.message();
         EXPECT_FALSE(std::filesystem::exists(folder_ / "RUC20.bin")) << c.name;
@@ -168,7 +168,7 @@ TEST_F(GridBuilderTest, MissingOrShortInputsNameTheFile) {
 TEST_F(GridBuilderTest, ElevationFilesOfABlock) {
     ModelGrid grid;
     NullProgress progress;
-    ASSERT_TRUE(makeRUCbin(folder_.path(), grid, progress).ok());
+    ASSERT_TRUE(buildGridTable(folder_.path(), grid, progress).ok());
 
     std::vector<std::string> written;
     ASSERT_TRUE(writeElevationFiles(folder_.path(), grid, {2, 4, 3, 3}, written).ok());

@@ -66,7 +66,7 @@ TEST(MapDefinition, NumbersAreWrittenInTheirShortestForm) {
 TEST(MapDefinition, WriteAndReadBackKeepsEveryField) {
     test::TempFolder folder;
     const MapDefinition def = sampleDefinition();
-    ASSERT_TRUE(putmapini(folder.path(), "Ridges", def).ok());
+    ASSERT_TRUE(writeMapDefinition(folder.path(), "Ridges", def).ok());
     const std::string written = folder.read("Ridges.ini");
     EXPECT_TRUE(
         written.starts_with("mapTLlat = 40.9500\r\nmapTLlon = -78.30\r\nmapBRlat = "
@@ -78,7 +78,8 @@ TEST(MapDefinition, WriteAndReadBackKeepsEveryField) {
     EXPECT_EQ(splitLines(written).size(), 28u);
 
     MapDefinition read;
-    const Result<Warnings> readBack = readmapini(folder.path(), "ridges", read, std::nullopt);
+    const Result<Warnings> readBack =
+        readMapDefinition(folder.path(), "ridges", read, std::nullopt);
     ASSERT_TRUE(readBack.ok());
     EXPECT_TRUE(readBack->empty());
     EXPECT_EQ(mapIniLines(read), mapIniLines(def));
@@ -104,7 +105,7 @@ TEST(MapDefinition, ReadingIsLenient) {
     MapDefinition def;
     def.MapX = 33;  // absent from the file: nothing is carried over from the map before
     def.TPdiam = 5;
-    ASSERT_TRUE(readmapini(folder.path(), "M", def, std::nullopt).ok());
+    ASSERT_TRUE(readMapDefinition(folder.path(), "M", def, std::nullopt).ok());
     EXPECT_EQ(def.CircleRad, 4);
     EXPECT_EQ(def.MapZuluOffset, -4);
     EXPECT_EQ(def.GetRegion, "NE");
@@ -126,7 +127,7 @@ TEST(MapDefinition, EveryNumberIsBroughtIntoItsRange) {
                  "TPdiam = 1e9\r\nMapX = -1e9\r\nTPstcol = -1\r\nTPfsize = 1e9\r\n"
                  "TPinc = -3\r\nTPdw = 40000\r\n");
     MapDefinition def;
-    ASSERT_TRUE(readmapini(folder.path(), "X", def, std::nullopt).ok());
+    ASSERT_TRUE(readMapDefinition(folder.path(), "X", def, std::nullopt).ok());
     constexpr double kDegree = std::numbers::pi / 180;
     EXPECT_DOUBLE_EQ(def.refTopLat, 90 * kDegree);
     EXPECT_DOUBLE_EQ(def.refLeftLon, -180 * kDegree);
@@ -158,7 +159,7 @@ TEST(MapDefinition, RepairsStayInMemoryUntilTheMapIsChanged) {
     folder.write("Old.ini", original);
     MapDefinition def;
     const SliderBounds slider{800, 600, 100, 300};
-    const Result<Warnings> first = readmapini(folder.path(), "Old", def, slider);
+    const Result<Warnings> first = readMapDefinition(folder.path(), "Old", def, slider);
     ASSERT_TRUE(first.ok());
     EXPECT_EQ(def.TPfsize, 6.5f);
     EXPECT_EQ(def.TPdw, 1);
@@ -173,7 +174,7 @@ TEST(MapDefinition, RepairsStayInMemoryUntilTheMapIsChanged) {
     EXPECT_EQ(folder.read("Old.ini"), original);
 
     // A change of the map writes the repairs with it.
-    ASSERT_TRUE(putmapini(folder.path(), "Old", def).ok());
+    ASSERT_TRUE(writeMapDefinition(folder.path(), "Old", def).ok());
     const std::string rewritten = folder.read("Old.ini");
     EXPECT_NE(rewritten.find("\r\nTPdiam = 1.242424\r\n"), std::string::npos) << rewritten;
     EXPECT_NE(rewritten.find("\r\nHSRows2 = 1111111111111111\r\n"), std::string::npos);
@@ -181,7 +182,7 @@ TEST(MapDefinition, RepairsStayInMemoryUntilTheMapIsChanged) {
 
     // A second read finds nothing to repair: the diameter is scaled once only.
     MapDefinition again;
-    const Result<Warnings> second = readmapini(folder.path(), "Old", again, slider);
+    const Result<Warnings> second = readMapDefinition(folder.path(), "Old", again, slider);
     ASSERT_TRUE(second.ok());
     EXPECT_FLOAT_EQ(again.TPdiam, def.TPdiam);
     EXPECT_EQ(folder.read("Old.ini"), rewritten);
@@ -204,7 +205,7 @@ TEST(MapDefinition, AFileThatIsNoDefinitionIsReportedAndLeftExactlyAsItWas) {
         test::TempFolder folder;
         folder.write("Bad.ini", c.bytes);
         MapDefinition def = sampleDefinition();
-        const Result<Warnings> read = readmapini(folder.path(), "Bad", def, SliderBounds{});
+        const Result<Warnings> read = readMapDefinition(folder.path(), "Bad", def, SliderBounds{});
         ASSERT_FALSE(read.ok());
         EXPECT_EQ(read.status().kind(), StatusKind::Corrupt);
         EXPECT_NE(read.status().message().find("\"Bad.ini\""), std::string::npos);
@@ -226,7 +227,7 @@ TEST(MapDefinition, UnicodeFilesFromOtherEditorsAreReadAsText) {
         test::TempFolder folder;
         folder.write("U.ini", bytes);
         MapDefinition def;
-        const Result<Warnings> read = readmapini(folder.path(), "U", def, std::nullopt);
+        const Result<Warnings> read = readMapDefinition(folder.path(), "U", def, std::nullopt);
         ASSERT_TRUE(read.ok()) << read.status().message();
         EXPECT_EQ(def.CircleRad, 4);
         EXPECT_EQ(def.GetRegion, "NE");
@@ -240,7 +241,7 @@ TEST(MapDefinition, FontSizeSevenIsShownButNotWrittenByTheTurnpointRepairs) {
     test::TempFolder folder;
     folder.write("F.ini", "DataFontsize = 0\r\nHSCols1 = 1\r\n");
     MapDefinition def;
-    ASSERT_TRUE(readmapini(folder.path(), "F", def, std::nullopt).ok());
+    ASSERT_TRUE(readMapDefinition(folder.path(), "F", def, std::nullopt).ok());
     EXPECT_EQ(def.DataFontsize, 7);
     // The file keeps its 0: reading writes nothing, whatever it repaired.
     EXPECT_EQ(folder.read("F.ini"), "DataFontsize = 0\r\nHSCols1 = 1\r\n");
@@ -249,7 +250,7 @@ TEST(MapDefinition, FontSizeSevenIsShownButNotWrittenByTheTurnpointRepairs) {
 TEST(MapDefinition, MissingFileKeepsTheMapBeforeAndNamesTheFile) {
     test::TempFolder folder;
     MapDefinition def = sampleDefinition();
-    const Result<Warnings> read = readmapini(folder.path(), "Gone", def, std::nullopt);
+    const Result<Warnings> read = readMapDefinition(folder.path(), "Gone", def, std::nullopt);
     ASSERT_FALSE(read.ok());
     EXPECT_EQ(read.status().kind(), StatusKind::NotFound);
     EXPECT_EQ(mapIniLines(def), mapIniLines(sampleDefinition()));
@@ -262,7 +263,7 @@ TEST(MapDefinition, ARefusedRegionListIsToldAndTheFileKept) {
     const std::string original = "GetRegion = NE,XX\r\nCircleRad = 4\r\n";
     folder.write("R.ini", original);
     MapDefinition def;
-    const Result<Warnings> read = readmapini(folder.path(), "R", def, std::nullopt);
+    const Result<Warnings> read = readMapDefinition(folder.path(), "R", def, std::nullopt);
     ASSERT_TRUE(read.ok());
     ASSERT_EQ(read->size(), 1u);
     EXPECT_EQ((*read)[0].message(), "XX is not a valid region");
@@ -278,20 +279,20 @@ TEST(MapCheckStates, RecordLayoutAndShortFiles) {
     states.state[1][1] = 1;
     states.state[15][16] = 2;
     states.state[3][7] = -1;
-    ASSERT_TRUE(putmapbin(folder.path(), "M", states).ok());
+    ASSERT_TRUE(writeCheckStates(folder.path(), "M", states).ok());
     const std::string bytes = folder.read("M.bin");
     ASSERT_EQ(bytes.size(), 544u);
     EXPECT_EQ(bytes[2 * (16 * 1 + 1)], 1);
     EXPECT_EQ(bytes[2 * (16 * 16 + 15)], 2);
     EXPECT_EQ(static_cast<unsigned char>(bytes[2 * (16 * 7 + 3) + 1]), 0xff);
-    EXPECT_EQ(readmapbin(folder.path(), "m").state, states.state);
+    EXPECT_EQ(readCheckStates(folder.path(), "m").state, states.state);
 
     folder.write("M.bin", bytes.substr(0, 2 * (16 * 7 + 3)));
-    MapCheckStates shortened = readmapbin(folder.path(), "M");
+    MapCheckStates shortened = readCheckStates(folder.path(), "M");
     EXPECT_EQ(shortened.state[1][1], 1);
     EXPECT_EQ(shortened.state[3][7], 0);
     EXPECT_EQ(shortened.state[15][16], 0);
-    EXPECT_EQ(readmapbin(folder.path(), "None").state, MapCheckStates().state);
+    EXPECT_EQ(readCheckStates(folder.path(), "None").state, MapCheckStates().state);
 }
 
 }  // namespace

@@ -220,7 +220,7 @@ TEST_F(NewMapFolder, WritesTheFourFilesOfTheMap) {
     };
     EXPECT_EQ(ini("Ridge"), expected);
     EXPECT_EQ(dir.read("Ridge.sca"), "row 1\r\nrow 2\r\n");
-    const MapCheckStates marks = readmapbin(dir.path(), "Ridge");
+    const MapCheckStates marks = readCheckStates(dir.path(), "Ridge");
     EXPECT_EQ(marks.toBytes(), allCellsChecked().toBytes());
     EXPECT_EQ(marks.state[1][1], 1);
     EXPECT_EQ(marks.state[15][16], 1);
@@ -228,16 +228,16 @@ TEST_F(NewMapFolder, WritesTheFourFilesOfTheMap) {
 
     // The map reads back and places itself through its corners.
     MapDefinition def;
-    const Result<Warnings> read = readmapini(dir.path(), "Ridge", def, std::nullopt);
+    const Result<Warnings> read = readMapDefinition(dir.path(), "Ridge", def, std::nullopt);
     ASSERT_TRUE(read.ok()) << read.status().message();
     EXPECT_TRUE(read->empty());
     EXPECT_EQ(def.regionIndex, 8);
     PictureSize size;
-    ASSERT_TRUE(loadmap(dir.path(), "Ridge", size).ok());
+    ASSERT_TRUE(readPictureSize(dir.path(), "Ridge", size).ok());
     EXPECT_EQ(size.width, 60);
     EXPECT_EQ(size.height, 40);
     GeoTransform t;
-    ASSERT_TRUE(setcoords(def, size, {}, {}, t).ok());
+    ASSERT_TRUE(setCoordinates(def, size, {}, {}, t).ok());
     EXPECT_NEAR(t.column(def.refLeftLon), 10, 1e-6);
     EXPECT_NEAR(t.row(def.refBottomLat), 35, 1e-6);
 }

@@ -333,7 +333,7 @@ void MapScene::DFontsize() {
 
 void MapScene::AddData(int parameter) {
     definition_.AddedParameter = static_cast<std::int16_t>(parameter);
-    editor_.setcellcolorlabels(parameter_, editor_.view().dataLabels[0], parameter);
+    editor_.setDataLabels(parameter_, editor_.view().dataLabels[0], parameter);
     if (rewriteDefinition()) {
         replot();
     }

@@ -79,7 +79,7 @@ void SelectionFlow::selectMap(const std::string& name) {
 }
 
 void SelectionFlow::mapLabelChanged(bool busy) {
-    scene_.schemes().oktoclear();
+    scene_.schemes().offerToSaveScheme();
     keepCheckMarks();
     scene_.loadMap(map_, window_);
     if (scene_.mapFilesRead()) {
@@ -183,13 +183,13 @@ void SelectionFlow::keepCheckMarks() {
 
 void SelectionFlow::SetParmTimeCombos(const std::string& name, const std::string& timeText) {
     if (lists_.rebuild(name, timeText)) {
-        setcellcolorlabels();
+        setDataLabels();
     }
 }
 
-void SelectionFlow::setcellcolorlabels() {
-    scene_.editor().setcellcolorlabels(settings_.currentParameter, bar_.parameterLabel,
-                                       scene_.definition().AddedParameter);
+void SelectionFlow::setDataLabels() {
+    scene_.editor().setDataLabels(settings_.currentParameter, bar_.parameterLabel,
+                                  scene_.definition().AddedParameter);
 }
 
 void SelectionFlow::showColorPanel() {
@@ -205,12 +205,12 @@ void SelectionFlow::chooseParameter(const std::string& name) {
     if (bar_.heldByRun) {
         return;
     }
-    scene_.schemes().oktoclear();
+    scene_.schemes().offerToSaveScheme();
     scene_.schemes().clearScheme();
     bar_.open = SelectionBar::List::None;
     lists_.selectParameter(parameterIndexOf(name));
     settings_.currentParameter = parameterIndexOf(name).value_or(settings_.currentParameter);
-    setcellcolorlabels();
+    setDataLabels();
     showColorPanel();
     SetParmTimeCombos(name, std::to_string(settings_.currentTime));
     replot();

@@ -135,7 +135,7 @@ class SelectionFlow : public DayLoadSteps {
     void keepCheckMarks();
     void changed();
     // The colour-scale panel's data labels follow the parameter shown.
-    void setcellcolorlabels();
+    void setDataLabels();
     // Choosing a parameter or a time brings the colour-scale panel in place of the status grid.
     void showColorPanel();
 

@@ -433,7 +433,7 @@ void Session::close() {
     selection_.hideOptions();
     view_.helpVisible = false;
     soundingOptions_.close();
-    scene_.schemes().oktoclear();
+    scene_.schemes().offerToSaveScheme();
     changed();
 }
 

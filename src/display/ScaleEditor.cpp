@@ -123,8 +123,7 @@ void ScaleEditor::redrawData() {
     }
 }
 
-void ScaleEditor::setcellcolorlabels(int parameter, std::string_view displayedName,
-                                     int addedParameter) {
+void ScaleEditor::setDataLabels(int parameter, std::string_view displayedName, int addedParameter) {
     displayedName_ = std::string(displayedName);
     view_.dataLabels[0] = displayedName_;
     if (parameter == Parameter::WindSpeed) {
@@ -221,7 +220,7 @@ void ScaleEditor::hide() {
     view_.toggleCaption = "Show Colors";
     // Offers to save a changed scheme, but the change stays pending for the next map or
     // parameter change.
-    schemes_.oktoclear(true);
+    schemes_.offerToSaveScheme(true);
     refresh();
 }
 
@@ -316,7 +315,7 @@ void ScaleEditor::applyColorBlindPreset() {
     }
     const ColorScale& scale = schemes_.scale();
     schemes_.applyEdit(colorBlindPreset(schemes_.parameter(), scale.definition().descriptions));
-    schemes_.saveuser();
+    schemes_.saveUserScheme();
     schemes_.updateRevertCommands();
     refresh();
     redrawData();

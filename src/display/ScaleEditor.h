@@ -107,7 +107,7 @@ class ScaleEditor {
 
     // The displayed parameter's name and unit title ("" when nothing is shown), and the
     // second value line's parameter (0: none); the data labels follow.
-    void setcellcolorlabels(int parameter, std::string_view displayedName, int addedParameter);
+    void setDataLabels(int parameter, std::string_view displayedName, int addedParameter);
     // The pilot's units: the labels show them and typed values are read in them, while the
     // scale keeps its pointers in the delivered units. Call refresh afterwards.
     void setUnits(const Units& units);
@@ -150,7 +150,7 @@ class ScaleEditor {
     void editDescription(int pointer);
 
     // The scheme commands on the panel.
-    void copyFrom() { schemes_.CopyFrom(); }
+    void copyFrom() { schemes_.copyFromOtherMap(); }
     void revertToDefault() { schemes_.revertToDefault(); }
     void revertToUnsaved() { schemes_.revertToUnsaved(); }
     void revertToSavedUser() { schemes_.revertToSavedUser(); }

@@ -278,7 +278,7 @@ void ScaleSchemes::storeAsUserScheme() {
     depicted_ = kUser;
 }
 
-void ScaleSchemes::saveuser() {
+void ScaleSchemes::saveUserScheme() {
     if (current_ == kUnsaved || (depicted_ == kDefault && current_ == kUser)) {
         storeAsUserScheme();
     } else if (depicted_ == kUser && current_ == kDefault) {
@@ -286,7 +286,7 @@ void ScaleSchemes::saveuser() {
     }
 }
 
-std::string ScaleSchemes::ColorMsg() const {
+std::string ScaleSchemes::schemeMessage() const {
     const std::string name(ParmData[static_cast<std::size_t>(parameter_)].name);
     return "The Color Scheme on the map used for " + name + " ( " + current_ +
            " ) is now different from the " + depicted_ +
@@ -298,9 +298,9 @@ std::string ScaleSchemes::ColorMsg() const {
            depicted_ + " Color Scheme will still be available.";
 }
 
-bool ScaleSchemes::oktoclear(bool keepChangedFlag) {
-    if (schemeChanged_ && !schemeSaved_ && dialogs_.askYesNo(ColorMsg(), true)) {
-        saveuser();
+bool ScaleSchemes::offerToSaveScheme(bool keepChangedFlag) {
+    if (schemeChanged_ && !schemeSaved_ && dialogs_.askYesNo(schemeMessage(), true)) {
+        saveUserScheme();
     }
     if (!keepChangedFlag) {
         schemeChanged_ = false;
@@ -309,7 +309,7 @@ bool ScaleSchemes::oktoclear(bool keepChangedFlag) {
 }
 
 void ScaleSchemes::clearScheme() {
-    oktoclear();
+    offerToSaveScheme();
     current_.clear();
 }
 
@@ -350,7 +350,7 @@ void ScaleSchemes::revertToSavedUser() {
     redraw();
 }
 
-void ScaleSchemes::CopyFrom() {
+void ScaleSchemes::copyFromOtherMap() {
     std::string name;
     for (;;) {
         const auto answer = dialogs_.ask(

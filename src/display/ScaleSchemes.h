@@ -51,7 +51,8 @@ class ScaleSchemes {
     // Makes p (1..15) the current parameter; the scheme is chosen again at the next replot.
     void setParameter(int parameter);
     // The scheme is chosen again at the next replot; unsaved edits it would drop are offered
-    // for saving first (`oktoclear`), whatever drops them: a new map, date, parameter or day.
+    // for saving first (`offerToSaveScheme`), whatever drops them: a new map, date, parameter or
+    // day.
     void clearScheme();
 
     // Before every replot: the data range shown, then the scheme (chosen when none is) and
@@ -69,16 +70,16 @@ class ScaleSchemes {
     void snapshotUnsaved();
     void markUnsaved();
 
-    void saveuser();
-    std::string ColorMsg() const;
+    void saveUserScheme();
+    std::string schemeMessage() const;
     // Offers to save a changed scheme before the map or parameter changes. Always true.
     // `keepChangedFlag`: hiding the colour-scale window asks without settling the change.
-    bool oktoclear(bool keepChangedFlag = false);
+    bool offerToSaveScheme(bool keepChangedFlag = false);
 
     void revertToDefault();
     void revertToUnsaved();
     void revertToSavedUser();
-    void CopyFrom();
+    void copyFromOtherMap();
     void updateRevertCommands();
 
     const ScaleSchemesView& view() const { return view_; }

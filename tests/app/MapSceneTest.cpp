@@ -317,7 +317,7 @@ TEST_F(MapSceneTest, TurnpointSizesAreStoredAndRedrawn) {
 // Choosing other units redraws at once: every circle, mask and turnpoint exactly as before, and
 // the same texts in the same rows, now in metres per second.
 TEST_F(MapSceneTest, MetricUnitsChangeTheCircleTextsAndNothingElse) {
-    scene.editor().setcellcolorlabels(1, "Thermal Strength", 0);  // as the selection does
+    scene.editor().setDataLabels(1, "Thermal Strength", 0);  // as the selection does
     const std::vector<RecordingCanvas::Item> delivered = canvas.items();
     scene.setUnits(Units::metric());
     const std::vector<RecordingCanvas::Item> metric = canvas.items();

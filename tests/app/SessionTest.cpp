@@ -336,7 +336,7 @@ TEST_F(SessionFixture, TheColourPanelsEditsAreOfferedForSavingAtTheClose) {
     EXPECT_EQ(session.scene().schemes().currentScheme(), ScaleSchemes::kUnsaved);
     EXPECT_EQ(readWholeFile(dir / "Mifflin.sca"), scales);  // nothing is written by an edit
 
-    const std::string question = session.scene().schemes().ColorMsg();
+    const std::string question = session.scene().schemes().schemeMessage();
     dialogs.answerYesNo(true);
     session.close();
     EXPECT_EQ(dialogs.shown().back().text, question);

@@ -49,7 +49,7 @@ struct ScaleEditorTest : ::testing::Test {
 
     void show(double dataMin, double dataMax) {
         schemes.prepareScale(dataMin, dataMax);
-        editor.setcellcolorlabels(1, "Thermal Strength", 0);
+        editor.setDataLabels(1, "Thermal Strength", 0);
         editor.refresh();
     }
 
@@ -304,14 +304,14 @@ TEST_F(ScaleEditorTest, AnEmptyDataRangeKeepsTheEditorFinite) {
 }
 
 TEST_F(ScaleEditorTest, ShowingNeedsDataAndHidingOffersToSave) {
-    editor.setcellcolorlabels(1, "", 0);
+    editor.setDataLabels(1, "", 0);
     editor.toggle();
     EXPECT_EQ(dialogs.messages().back(), ScaleEditor::kNoDataMessage);
     EXPECT_FALSE(view().visible);
 
-    editor.setcellcolorlabels(6, "Wind Speed", 0);
+    editor.setDataLabels(6, "Wind Speed", 0);
     EXPECT_EQ(view().dataLabels[1], "Direction");
-    editor.setcellcolorlabels(1, "Thermal Strength", 2);
+    editor.setDataLabels(1, "Thermal Strength", 2);
     EXPECT_EQ(view().dataLabels[1], "BL Top");
     editor.toggle();
     EXPECT_TRUE(view().visible);
@@ -324,7 +324,7 @@ TEST_F(ScaleEditorTest, ShowingNeedsDataAndHidingOffersToSave) {
     editor.toggle();
     EXPECT_FALSE(view().visible);
     EXPECT_EQ(view().toggleCaption, "Show Colors");
-    EXPECT_EQ(dialogs.shown().back().text, schemes.ColorMsg());
+    EXPECT_EQ(dialogs.shown().back().text, schemes.schemeMessage());
     EXPECT_TRUE(schemes.schemeChanged());  // still offered when the parameter changes
 }
 
@@ -404,7 +404,7 @@ TEST_F(ScaleEditorTest, TheColorBlindPresetIsSavedAsTheUserSchemeAndBrightensSte
 TEST_F(ScaleEditorTest, TheDivergingPresetIsWhiteAtZero) {
     schemes.setParameter(Parameter::MaxBLConvergence);
     schemes.prepareScale(-80, 300);
-    editor.setcellcolorlabels(Parameter::MaxBLConvergence, "Max BL Convergence", 0);
+    editor.setDataLabels(Parameter::MaxBLConvergence, "Max BL Convergence", 0);
     editor.applyColorBlindPreset();
     EXPECT_EQ(schemes.colorOf(0), kWhite);
     EXPECT_EQ(schemes.colorOf(-80), kBlue);

@@ -70,7 +70,7 @@ TEST_F(ScaleSchemesTest, SaveuserFollowsDepictedAndCurrentScheme) {
     schemes.revertToDefault();
     EXPECT_EQ(dialogs.messages().size(), 1u);  // the advice for parameter 1
     EXPECT_TRUE(schemes.schemeChanged());
-    schemes.saveuser();
+    schemes.saveUserScheme();
     auto lines = readTextLines(dir / "Ridge.sca");
     ASSERT_EQ(lines->size(), 15u);
     EXPECT_EQ(splitScaleLine((*lines)[0])[4], "Dr Tarvels Default");
@@ -84,7 +84,7 @@ TEST_F(ScaleSchemesTest, SaveuserFollowsDepictedAndCurrentScheme) {
     EXPECT_EQ(schemes.currentScheme(), "Unsaved User Defined");
     EXPECT_EQ(schemes.view().caption, " Unsaved User Defined Color Scheme ");
     EXPECT_TRUE(schemes.unsavedUserExists());
-    schemes.saveuser();
+    schemes.saveUserScheme();
     lines = readTextLines(dir / "Ridge.sca");
     const auto row = splitScaleLine((*lines)[0]);
     EXPECT_EQ(row[4], "User Defined");
@@ -95,7 +95,7 @@ TEST_F(ScaleSchemesTest, SaveuserFollowsDepictedAndCurrentScheme) {
 
     // Same depicted and current scheme: nothing to save.
     std::filesystem::remove(dir / "Ridge.sca");
-    schemes.saveuser();
+    schemes.saveUserScheme();
     EXPECT_FALSE(std::filesystem::exists(dir / "Ridge.sca"));
 }
 
@@ -104,7 +104,7 @@ TEST_F(ScaleSchemesTest, OktoclearOffersToSaveAChangedScheme) {
     schemes.prepareScale(0, 10);
     schemes.applyEdit(ScaleDefinition{{"1R", "2G", "3B"}, {"Linear", "Linear"}, {}});
     dialogs.answerYesNo(false);
-    EXPECT_TRUE(schemes.oktoclear());
+    EXPECT_TRUE(schemes.offerToSaveScheme());
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].text,
               "The Color Scheme on the map used for Critical Height ( Unsaved User Defined ) is "
@@ -114,7 +114,7 @@ TEST_F(ScaleSchemesTest, OktoclearOffersToSaveAChangedScheme) {
               "Scheme to use in representing this parameter at this location?\rDr Tarvels "
               "Default Color Scheme will still be available.");
     EXPECT_FALSE(schemes.schemeChanged());
-    EXPECT_TRUE(schemes.oktoclear());  // settled: not asked again
+    EXPECT_TRUE(schemes.offerToSaveScheme());  // settled: not asked again
     EXPECT_EQ(dialogs.shown().size(), 1u);
 }
 
@@ -182,7 +182,7 @@ TEST_F(ScaleSchemesTest, CopyFromAnotherMapOrTheDefaults) {
     dialogs.answer("../Valley");
     dialogs.answer(" Valley ");
     dialogs.answerYesNo(true);
-    schemes.CopyFrom();
+    schemes.copyFromOtherMap();
     EXPECT_EQ(dialogs.texts()[1], "No map file by the name of Nowhere");
     EXPECT_NE(dialogs.texts()[3].find("cannot contain"), std::string::npos);
     EXPECT_EQ(dialogs.texts().back(),
@@ -194,19 +194,19 @@ TEST_F(ScaleSchemesTest, CopyFromAnotherMapOrTheDefaults) {
     dialogs.clear();
     dialogs.answer("dr tarvel");
     dialogs.answerYesNo(true);
-    schemes.CopyFrom();
+    schemes.copyFromOtherMap();
     EXPECT_EQ(dir.read("Ridge.sca"), defaultsText());
     EXPECT_EQ(schemes.table().rows[15][0], "Label 15");
 
     // The map's own scales are never copied over themselves.
     dialogs.clear();
     dialogs.answer("ridge");
-    schemes.CopyFrom();
+    schemes.copyFromOtherMap();
     EXPECT_EQ(dir.read("Ridge.sca"), defaultsText());
     EXPECT_TRUE(dialogs.allAnswersUsed());
 
     dialogs.answer(std::nullopt);
-    schemes.CopyFrom();
+    schemes.copyFromOtherMap();
     EXPECT_TRUE(dialogs.allAnswersUsed());
 }
 

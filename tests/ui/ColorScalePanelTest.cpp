@@ -64,7 +64,7 @@ void ColorScalePanelTest::init() {
         schemes_->prepareScale(0, 100);
         editor_->refresh();
     });
-    editor_->setcellcolorlabels(1, "Thermal Strength", 0);
+    editor_->setDataLabels(1, "Thermal Strength", 0);
     editor_->show();
     panel_ = std::make_unique<ColorScalePanel>(*editor_, [this] { ++renders_; });
     panel_->render();

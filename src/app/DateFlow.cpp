@@ -129,14 +129,14 @@ bool DateFlow::offerClockDay(bool found, DateChange change) {
     flow_.showOptions();
     if (found) {
         flags_.NothingRequested = false;
-        grid_.RefreshGrid();
+        grid_.refresh();
         return offer("Would you like me to connect and see if I can update " + label +
                      "'s yellow data?");
     }
-    grid_.Allgrey();
+    grid_.greyAllCells();
     flags_.NothingRequested = true;
-    grid_.RefreshGrid();
-    grid_.ShowNoDownloadYet();
+    grid_.refresh();
+    grid_.showNoDownloadYet();
     return offer("Would you like me to connect and see if I can get " + label +
                  "'s yellow data?   (Please have an internet connection established "
                  "before you click 'Yes')");
@@ -190,7 +190,7 @@ void DateFlow::noStoredDay(DateChange change) {
 void DateFlow::clearSelection() {
     selectDate(SelectedDate::ofEntry({}));
     flow_.hideOptions();
-    grid_.Allgrey();
+    grid_.greyAllCells();
     flow_.clearShownDay();
 }
 
@@ -243,7 +243,7 @@ void DateFlow::showSelectedDate(DateChange change) {
     }
     previousNx_ = scene_.day().nx;
     previousNy_ = scene_.day().ny;
-    grid_.RefreshGrid();
+    grid_.refresh();
     flow_.changed();
 }
 

@@ -13,7 +13,7 @@ struct MainView {
     std::string title;                 // the window title
     std::string getForecastTooltip;    // tooltip of the retrieve button (GetForecast)
     bool circlesShown = false;         // the data circles are drawn (the Hide/Show Circles toggle)
-    std::string minutesBeforeText;     // the "minutes before ideal time" box (MinBef)
+    std::string minutesBeforeText;     // the "minutes before ideal time" box (askMinutesBefore)
     bool autoRetrieveChecked = false;  // the auto-retrieve box (AutoRetrieve)
     std::string autoRetrieveText = "Auto Retrieve Data";  // its caption
     bool helpVisible = false;                             // the help window

@@ -107,7 +107,7 @@ void showDayOnGrid(StatusGrid& grid, RunFlags& flags, MapDefinition& def, Foreca
     grid.setSelectedDate(DateTime{date.year, date.month, date.day});
     grid.setMinutesBefore(settings.minutesBefore);
     flags.NothingRequested = day.dayNotStored;
-    grid.ApplyLook(0);
+    grid.applyLook(0);
 }
 
 void collectOutcome(QuietFetchResult& result, const Retrieval& retrieval, const RunFlags& flags,
@@ -177,7 +177,7 @@ QuietFetchResult fetchMapDay(const fs::path& home, const std::string& map, const
                                   settings.userid,
                                   settings.password,
                                   {}});
-    retrieval.GetDataForDate();
+    retrieval.fetchDay();
     collectOutcome(result, retrieval, flags, home, day);
     return result;
 }

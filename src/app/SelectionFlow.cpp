@@ -87,7 +87,7 @@ void SelectionFlow::mapLabelChanged(bool busy) {
     }
     // The status grid shows the map's first look and its check marks.
     grid_.setMap(&scene_.editableDefinition());
-    grid_.ApplyLook(0);
+    grid_.applyLook(0);
     grid_.setCheckStates(readCheckStates(folder_, map_));
     SetParmTimeCombos({}, {});
     scene_.schemes().clearScheme();
@@ -146,12 +146,12 @@ void SelectionFlow::waitOff() {
 
 void SelectionFlow::refreshStatusGrid() {
     noteLoading();
-    grid_.RefreshGrid();
+    grid_.refresh();
 }
 
 void SelectionFlow::showLastDownload(const std::string& storeName) {
     noteLoading();
-    grid_.ShowLastDownload(folder_, storeName, std::nullopt);
+    grid_.showLastDownloadLine(folder_, storeName, std::nullopt);
 }
 
 void SelectionFlow::showOptions() {

@@ -120,7 +120,7 @@ void Session::changed() {
 Session::Outcome Session::load() {
     view_.title = "Glidara";
     view_.getForecastTooltip = kGetForecastTooltip;
-    idealTimes_ = LoadIdealTimes(programFolder_, dialogs_);
+    idealTimes_ = loadIdealTimes(programFolder_, dialogs_);
     view_.circlesShown = true;
     loadPages();
 
@@ -268,7 +268,7 @@ void Session::UgreenTimer() {
     if (retrieving_) {
         return;
     }
-    statusGrid_.RefreshGrid();
+    statusGrid_.refresh();
     changed();
     if (clock_.local().secondsSinceMidnight() > kMidnightGuardSeconds) {
         dialogs_.message(kMidnightMessage);
@@ -287,14 +287,14 @@ void Session::GetForecast() {
     // The sample day is never fetched into: the retrieval is for today.
     if (!selection_.selectedDate().chosen() || selection_.showsSampleDay()) {
         selection_.chooseDate("Today", quiet_ ? DateChange::Quiet : DateChange::Offer);
-        statusGrid_.RefreshGrid();
+        statusGrid_.refresh();
         changed();
         return;
     }
-    GetDataForDate();
+    fetchDay();
 }
 
-void Session::GetDataForDate() {
+void Session::fetchDay() {
     // A transfer lets the window handle events, so a click or the minute tick can arrive here
     // while a run is under way: one run at a time.
     if (retrieving_ || selection_.showsSampleDay()) {
@@ -318,7 +318,7 @@ void Session::GetDataForDate() {
             session.selection_.holdForRun(false);
         }
     } running(*this);
-    retrieval_->GetDataForDate();
+    retrieval_->fetchDay();
     // The run may have stored a day the list did not hold.
     selection_.FillDateList();
     changed();
@@ -357,7 +357,7 @@ RunTarget Session::runTarget(std::string server) {
 }
 
 void Session::retrieveFromDateChange() {
-    GetDataForDate();
+    fetchDay();
     if (settings_.autoR == -1 && !view_.autoRetrieveChecked) {
         // Ticked by the program, not the pilot: no prompt, and the run just made counts as the
         // last automatic one.
@@ -402,8 +402,8 @@ void Session::mnuHideCircles() {
     changed();
 }
 
-void Session::MinBef() {
-    if (statusGrid_.MinBef(dialogs_)) {
+void Session::askMinutesBefore() {
+    if (statusGrid_.askMinutesBefore(dialogs_)) {
         settings_.minutesBefore = statusGrid_.minutesBefore();
         view_.minutesBeforeText = std::to_string(settings_.minutesBefore);
         if (const Status saved = SaveSettings(programFolder_, settings_); !saved.ok()) {

@@ -123,7 +123,7 @@ class Session {
     // "program.ini" keeps it.
     void setUnits(const Units& units);
     // The "minutes before ideal time" field: asks for a new value and keeps it in the settings.
-    void MinBef();
+    void askMinutesBefore();
     const Settings& settings() const { return settings_; }
     const std::filesystem::path& programFolder() const { return programFolder_; }
     const std::filesystem::path& unzipFolder() const { return unzipFolder_; }
@@ -141,7 +141,7 @@ class Session {
     void loadPages();
     void refreshPointMenu();
     void keepSoundingOptions(const SoundingOptions& options);
-    void GetDataForDate();
+    void fetchDay();
     // The provider's address when it and the stored account can be used; told unless quiet.
     std::optional<std::string> runServer();
     RunTarget runTarget(std::string server);

@@ -57,7 +57,7 @@ int heldPeriod(const DownloadRecord& record, const IdealTimes& times, int t) {
 
 }  // namespace
 
-std::string MinutesText(int minutes) {
+std::string minutesText(int minutes) {
     const int magnitude = std::abs(minutes);
     const int hours = magnitude / 60;
     const int rest = magnitude % 60;
@@ -143,7 +143,7 @@ bool Availability::outOfReach() const {
     return days > 1 || days < -1;
 }
 
-std::optional<std::string> Availability::HeldIdealTime(const DownloadRecord& record, int t) const {
+std::optional<std::string> Availability::heldIdealTime(const DownloadRecord& record, int t) const {
     if (recordTimeText(record) == "0/0/0 0:00:00") {
         return std::nullopt;
     }
@@ -152,10 +152,10 @@ std::optional<std::string> Availability::HeldIdealTime(const DownloadRecord& rec
     if (k < 0 || k > kPeriodCount || !times_.published(k, t)) {
         return std::nullopt;
     }
-    return IdealLocalTime(k, t);
+    return idealLocalTime(k, t);
 }
 
-std::string Availability::CellStatusText(const DownloadRecord& record, int t,
+std::string Availability::cellStatusText(const DownloadRecord& record, int t,
                                          bool nothingRequested) const {
     if (nothingRequested) {
         return "Data has not been requested yet";
@@ -164,7 +164,7 @@ std::string Availability::CellStatusText(const DownloadRecord& record, int t,
     // time shows its words as they are.
     const auto writtenAt = recordWritten(record);
     const std::string written = writtenAt ? generalDateText(*writtenAt) : recordTimeText(record);
-    const auto ideal = HeldIdealTime(record, t);
+    const auto ideal = heldIdealTime(record, t);
     std::string suffix;
     if (!ideal) {
         suffix = ".  This data was not supposed to be available at all.";
@@ -172,7 +172,7 @@ std::string Availability::CellStatusText(const DownloadRecord& record, int t,
         suffix = ".  Ideally available as of " + *ideal;
     } else {
         const int k = heldPeriod(record, times_, t);
-        std::string x = MinutesText(static_cast<int>(wholeMinutes(idealLocal(k, t), *writtenAt)));
+        std::string x = minutesText(static_cast<int>(wholeMinutes(idealLocal(k, t), *writtenAt)));
         std::string when = "after";
         if (!x.empty() && x.front() == '-') {
             when = "before";
@@ -212,14 +212,14 @@ std::string Availability::orShorterText(int k, int t) const {
     const std::string hours = std::to_string(periodHours(k));
     return "The next shortest forecast period is " + hours +
            "hr and it or a shorter forecast period COULD BE AVAILABLE NOW.  The " + hours +
-           "hr ideal availability is " + IdealLocalTime(k, t);
+           "hr ideal availability is " + idealLocalTime(k, t);
 }
 
 std::string Availability::yellowText(int k, int t) const {
     if (k == 1) {
         return "The next shortest forecast period is " + std::to_string(periodHours(k)) +
                "hr and it COULD BE AVAILABLE NOW.  Its ideal availability time is " +
-               IdealLocalTime(k, t);
+               idealLocalTime(k, t);
     }
     return orShorterText(k, t);
 }
@@ -255,12 +255,12 @@ CellVerdict Availability::waitingVerdict(int k, int t) const {
     }
     const std::string hours = std::to_string(periodHours(k));
     return {false, "The next shortest forecast period of " + hours + "hr could be available in " +
-                       MinutesText(static_cast<int>(m)) + ".  The " + hours +
-                       "hr ideal availability is " + IdealLocalTime(k, t)};
+                       minutesText(static_cast<int>(m)) + ".  The " + hours +
+                       "hr ideal availability is " + idealLocalTime(k, t)};
 }
 
-CellVerdict Availability::CellAvailability(const DownloadRecord& record, int t,
-                                           bool nothingRequested) const {
+CellVerdict Availability::cellVerdict(const DownloadRecord& record, int t,
+                                      bool nothingRequested) const {
     if (outOfReach()) {
         return {false, kNoDataForDate};
     }
@@ -277,7 +277,7 @@ CellVerdict Availability::CellAvailability(const DownloadRecord& record, int t,
             return {false,
                     "6hr forecasts are the shortest forecast period and this data will not be "
                     "updated again.  It was ideally available at " +
-                        IdealLocalTime(1, t)};
+                        idealLocalTime(1, t)};
         }
         best = std::min(best, held);
         if (best <= kPeriodCount && best > 1 && best == held) {
@@ -315,7 +315,7 @@ void countCell(RunFlags& flags, int r, bool visible, bool due) {
     flags.YellowAny = true;
 }
 
-std::string Availability::NextIdealTimeText() const {
+std::string Availability::nextIdealTimeText() const {
     if (outOfReach()) {
         return {};
     }
@@ -336,7 +336,7 @@ std::string Availability::NextIdealTimeText() const {
     return text;
 }
 
-std::optional<int> MinBef(Dialogs& dialogs, int current) {
+std::optional<int> askMinutesBefore(Dialogs& dialogs, int current) {
     for (;;) {
         const auto answer = dialogs.ask(
             "How many minutes before the ideal availability time do you want to check for data "

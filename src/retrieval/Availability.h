@@ -13,8 +13,8 @@ namespace glidara {
 
 class Dialogs;
 
-// `MinutesText`: "45 minutes", "-2h 10m", "1h 0m".
-std::string MinutesText(int minutes);
+// `minutesText`: "45 minutes", "-2h 10m", "1h 0m".
+std::string minutesText(int minutes);
 
 // Whole minutes from `from` to `to`, counted as minute boundaries crossed, so a time in the
 // same minute as `to` is 0 minutes away.
@@ -59,23 +59,23 @@ class Availability {
 
     // The ideal time of period k in column t at the map, on the selected date.
     DateTime idealLocal(int k, int t) const;
-    std::string IdealLocalTime(int k, int t) const { return generalDateText(idealLocal(k, t)); }
+    std::string idealLocalTime(int k, int t) const { return generalDateText(idealLocal(k, t)); }
     // Due once its check time (ideal time less |MinutesBefore|) has been reached.
     bool isDue(int k, int t) const;
     // More than one calendar day away from today: nothing can be fetched for it.
     bool outOfReach() const;
 
-    // `HeldIdealTime`: the ideal local time of the period held for the cell; no value when the
+    // `heldIdealTime`: the ideal local time of the period held for the cell; no value when the
     // record was never written or the period is not in the table.
-    std::optional<std::string> HeldIdealTime(const DownloadRecord& record, int t) const;
-    // `CellStatusText`: the period label's tooltip.
-    std::string CellStatusText(const DownloadRecord& record, int t, bool nothingRequested) const;
-    // `CellAvailability`: the due rule for a cell of column t holding `record`; a record
+    std::optional<std::string> heldIdealTime(const DownloadRecord& record, int t) const;
+    // `cellStatusText`: the period label's tooltip.
+    std::string cellStatusText(const DownloadRecord& record, int t, bool nothingRequested) const;
+    // `cellVerdict`: the due rule for a cell of column t holding `record`; a record
     // counts only once something of the date was requested.
-    CellVerdict CellAvailability(const DownloadRecord& record, int t, bool nothingRequested) const;
-    // `NextIdealTimeText`: the next 6 hr ideal time, or the latest past one; empty when the
+    CellVerdict cellVerdict(const DownloadRecord& record, int t, bool nothingRequested) const;
+    // `nextIdealTimeText`: the next 6 hr ideal time, or the latest past one; empty when the
     // date is out of reach or no 6 hr time is published.
-    std::string NextIdealTimeText() const;
+    std::string nextIdealTimeText() const;
 
   private:
     std::string yellowText(int k, int t) const;
@@ -94,8 +94,9 @@ class Availability {
     int minutesBefore_;
 };
 
-// The `MinBef` prompt: asks for the minutes before the ideal time at which to look for data.
-// No value when the user cancels or answers empty; a negative value is refused and asked again.
-std::optional<int> MinBef(Dialogs& dialogs, int current);
+// The `askMinutesBefore` prompt: asks for the minutes before the ideal time at which to look for
+// data. No value when the user cancels or answers empty; a negative value is refused and asked
+// again.
+std::optional<int> askMinutesBefore(Dialogs& dialogs, int current);
 
 }  // namespace glidara

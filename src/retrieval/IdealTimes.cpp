@@ -141,7 +141,7 @@ IdealTimes parseIdealTimes(const std::vector<std::string>& lines, Warnings& prob
     return times;
 }
 
-IdealTimes LoadIdealTimes(const std::filesystem::path& folder, Dialogs& dialogs) {
+IdealTimes loadIdealTimes(const std::filesystem::path& folder, Dialogs& dialogs) {
     Warnings problems;
     IdealTimes times = readIdealTimes(folder, problems);
     report(dialogs, problems);

@@ -50,7 +50,7 @@ IdealTimes readIdealTimes(const std::filesystem::path& folder, Warnings& problem
 // What readIdealTimes does with the lines of a file it could read.
 IdealTimes parseIdealTimes(const std::vector<std::string>& lines, Warnings& problems);
 
-// `LoadIdealTimes`: readIdealTimes, each problem shown through `dialogs`.
-IdealTimes LoadIdealTimes(const std::filesystem::path& folder, Dialogs& dialogs);
+// `loadIdealTimes`: readIdealTimes, each problem shown through `dialogs`.
+IdealTimes loadIdealTimes(const std::filesystem::path& folder, Dialogs& dialogs);
 
 }  // namespace glidara

@@ -61,7 +61,7 @@ struct RunTarget {
     std::string dateName;  // the selected date as the pilot sees it: "Today", "Tue_Mar_30_2004"
 };
 
-// How the last GetDataForDate ended: a run over the due cells of a set the server holds, or
+// How the last fetchDay ended: a run over the due cells of a set the server holds, or
 // before it: no usable reply to the probes, the account refused, neither set for the selected
 // date, or Esc; or a run whose fields could not be saved (they are held in memory only); or no
 // run at all because another retrieval held the program folder for the whole wait.
@@ -91,14 +91,14 @@ struct FailureCount {
 
 // Fetching forecast files from the provider and the retrieval runs built on it.
 //
-// GetWeb downloads the current request (row, column, file name) into "UnZipTemp" as "Data.zip",
-// reads the field text out of the archive (checked as every extraction is, and written nowhere)
-// and hands it to CheckWebData, which checks it against what was asked, writes the
-// cell's download record, stores the values and colours the cell's period label. Everything
-// is written to the run log "Downloads.txt", which never holds the password.
+// fetchRequest downloads the current request (row, column, file name) into "UnZipTemp" as
+// "Data.zip", reads the field text out of the archive (checked as every extraction is, and written
+// nowhere) and hands it to checkField, which checks it against what was asked, writes the cell's
+// download record, stores the values and colours the cell's period label. Everything is written to
+// the run log "Downloads.txt", which never holds the password.
 //
-// GetDataForDate asks the server which dates its current and "previous." sets hold and runs
-// GetYellowData for the set of the selected date: every due cell of the status grid the pilot
+// fetchDay asks the server which dates its current and "previous." sets hold and runs
+// fetchDueFields for the set of the selected date: every due cell of the status grid the pilot
 // sees is fetched, the day is saved and the lead parameter plotted. It holds the program folder's
 // FolderLock for the whole run, so that two processes never share "UnZipTemp" or overwrite each
 // other's store, and reads the day's store again once it holds the lock: what another run saved
@@ -122,7 +122,7 @@ class Retrieval {
 
     // One request: the status-grid row (parameter) and column (time) and the file name.
     void setRequest(int row, int column, std::string fileName);
-    void GetWeb();
+    void fetchRequest();
 
     // A field brought by other means than a request (a file kept on disk) is checked and
     // stored as a reply is, against the request for its own parameter and hour of the target's
@@ -136,10 +136,10 @@ class Retrieval {
     void endFields();
 
     // The retrieval for the target's date: the probes, then the run of the set found.
-    void GetDataForDate();
+    void fetchDay();
     // The run itself over the due cells the pilot sees, with `prefix` ("" or "previous.") on
     // every file.
-    void GetYellowData(const std::string& prefix);
+    void fetchDueFields(const std::string& prefix);
 
     // Values kept for the run.
     const std::string& askedUrl() const { return askedUrl_; }
@@ -168,7 +168,7 @@ class Retrieval {
     std::optional<std::string> download(const std::filesystem::path& replyFile, int& errorNumber);
     Status unpack(const std::filesystem::path& replyFile);
     void takeReply();
-    void CheckWebData();
+    void checkField();
     bool beginRun(std::size_t marker, bool& parsed);
     bool fitsDayGrid();
     FetchResult checkReply();

@@ -87,7 +87,7 @@ void Retrieval::request(int row, int column, const std::string& prefix) {
     }
     ++requestCount_;
     const int answered = flags_.FilesReceived + std::abs(flags_.FilesRejected);
-    GetWeb();
+    fetchRequest();
     if (flags_.FilesReceived + std::abs(flags_.FilesRejected) == answered) {
         // No field to check came: counted by its kind, so that the run adds up.
         noteFailure(failureKind_.empty() ? std::string("no reply") : failureKind_);
@@ -189,7 +189,7 @@ bool Retrieval::probe(const std::string& prefix, int column, std::string& failur
     const int hour = regionLastForecastHour(target_.region);
     setRequest(Parameter::ThermalStrength, column,
                requestFileName(prefix, Parameter::ThermalStrength, hour));
-    GetWeb();
+    fetchRequest();
     target_.day->headerProbe = false;
     if (stopped()) {
         outcome_ = RunOutcome::Stopped;
@@ -212,7 +212,7 @@ bool Retrieval::probe(const std::string& prefix, int column, std::string& failur
     return true;
 }
 
-void Retrieval::GetDataForDate() {
+void Retrieval::fetchDay() {
     openRunWindow();
     const int column = regionLastForecastHour(target_.region) - 11;
     std::string failure;
@@ -275,9 +275,9 @@ void Retrieval::fetchFromServedSet(int column, std::string& failure) {
     }
     const SetDate selected = setOfDate(target_.date);
     if (selected == current) {
-        GetYellowData("");
+        fetchDueFields("");
     } else if (selected == previous) {
-        GetYellowData(kPrevious);
+        fetchDueFields(kPrevious);
     } else {
         dateNotServed(notServedReason(current, previous, selected),
                       "Having trouble receiving the data for this map for " + target_.dateName +
@@ -302,7 +302,7 @@ void Retrieval::dateNotServed(const std::string& reason, const std::string& text
     outcome_ = RunOutcome::DateNotServed;
     reason_ = reason;
     message(text);
-    grid_.Allgrey();
+    grid_.greyAllCells();
     steps_->reselectDate();
 }
 
@@ -319,7 +319,7 @@ void Retrieval::closeRunWindow() {
     steps_->showWait(false);
     steps_->buttonsOn();
     grid_.setRunInProgress(false);
-    grid_.ApplyLook(grid_.look());
+    grid_.applyLook(grid_.look());
     progress_.end();
 }
 
@@ -339,11 +339,11 @@ void Retrieval::showRunOnStatusLine() {
         const std::string store =
             storeFileName(regionCode, day.year, day.month, day.day, day.weekday, day.nx, day.ny);
         if (existsNoCase(findNoCase(folder_, kStoreFolder), store)) {
-            grid_.ShowLastDownload(folder_, store, std::nullopt);
+            grid_.showLastDownloadLine(folder_, store, std::nullopt);
             return;
         }
     }
-    grid_.ShowLastDownload(folder_, "", generalDateText(clock_.local()));
+    grid_.showLastDownloadLine(folder_, "", generalDateText(clock_.local()));
 }
 
 void Retrieval::rereadDay() {
@@ -374,7 +374,7 @@ void Retrieval::startRun() {
     failures_.clear();
     marker_.clear();
     refused_ = false;
-    grid_.RefreshGrid();
+    grid_.refresh();
     runStart_ = clock_.local().serialSeconds();
 }
 
@@ -461,7 +461,7 @@ void Retrieval::logRunSummary() {
     }
 }
 
-void Retrieval::GetYellowData(const std::string& prefix) {
+void Retrieval::fetchDueFields(const std::string& prefix) {
     startRun();
     if (duePass(prefix)) {
         marker_ = kNoMsg;
@@ -573,7 +573,7 @@ void Retrieval::endRun() {
                                 std::to_string(hour) + "z");
     }
     if (quiet_) {
-        grid_.ShowLastDownload(folder_, "", generalDateText(clock_.local()));
+        grid_.showLastDownloadLine(folder_, "", generalDateText(clock_.local()));
     } else {
         progress_.show("Saving Data");
     }

@@ -124,10 +124,10 @@ void StatusGrid::paintTimeCell(int r, int t) {
     cell.timeTip = due.why;
 }
 
-void StatusGrid::SetCellTips(int r, int t) {
+void StatusGrid::setCellTips(int r, int t) {
     const Availability rule = availability();
-    view_.cells[r][t].labelTip = rule.CellStatusText(record(r, t), t, flags_.NothingRequested);
-    CellVerdict verdict = rule.CellAvailability(record(r, t), t, flags_.NothingRequested);
+    view_.cells[r][t].labelTip = rule.cellStatusText(record(r, t), t, flags_.NothingRequested);
+    CellVerdict verdict = rule.cellVerdict(record(r, t), t, flags_.NothingRequested);
     // No run asks for the cloudbase field, so promising it would be a broken promise.
     if (r == Parameter::CumulusCloudbase) {
         verdict = {false, kCloudbaseNotFetched};
@@ -153,7 +153,7 @@ void StatusGrid::clearCell(int r, int t) {
     cell.caption.clear();
     showFetch(r, t, LastFetch::None);
     cell.bold = false;
-    SetCellTips(r, t);
+    setCellTips(r, t);
 }
 
 void StatusGrid::refreshCell(int r, int t, const DateTime& now, int& downloaded) {
@@ -173,10 +173,10 @@ void StatusGrid::refreshCell(int r, int t, const DateTime& now, int& downloaded)
     } else {
         cell.bold = false;
     }
-    SetCellTips(r, t);
+    setCellTips(r, t);
 }
 
-void StatusGrid::RefreshGrid() {
+void StatusGrid::refresh() {
     flags_.BlipmapsInSet = 0;
     flags_.YellowOther = false;
     flags_.YellowAny = false;
@@ -205,7 +205,7 @@ void StatusGrid::RefreshGrid() {
                    std::to_string(downloaded) + " downloaded";
 }
 
-void StatusGrid::Allgrey() {
+void StatusGrid::greyAllCells() {
     for (int r = 1; r <= kParameterCount; ++r) {
         for (int t = view_.firstColumn; t <= view_.lastColumn; ++t) {
             GridCellView& cell = view_.cells[r][t];
@@ -272,23 +272,23 @@ bool StatusGrid::rebuildLook() {
     return saveLooks_;
 }
 
-bool StatusGrid::HSCol(int r) {
+bool StatusGrid::toggleRowShown(int r) {
     if (r < 1 || r > kParameterCount) {
         return false;
     }
     toggleRow(r);
     const bool write = rebuildLook();
-    RefreshGrid();
+    refresh();
     return write;
 }
 
-bool StatusGrid::HSRow(int t) {
+bool StatusGrid::toggleColumnShown(int t) {
     if (t < 1 || t > kTimeSlots) {
         return false;
     }
     toggleColumn(t);
     const bool write = rebuildLook();
-    RefreshGrid();
+    refresh();
     return write;
 }
 
@@ -303,7 +303,7 @@ void StatusGrid::showEverything() {
     }
 }
 
-void StatusGrid::ApplyLook(int k) {
+void StatusGrid::applyLook(int k) {
     showEverything();
     view_.look = k < 0 ? 0 : k > kLooks ? kLooks : k;
     saveLooks_ = false;
@@ -329,10 +329,10 @@ void StatusGrid::ApplyLook(int k) {
         }
     }
     saveLooks_ = true;
-    RefreshGrid();
+    refresh();
 }
 
-void StatusGrid::Showall() {
+void StatusGrid::showAllCells() {
     for (int t = 1; t <= kTimeSlots; ++t) {
         view_.columnShown[t] = true;
     }
@@ -349,14 +349,14 @@ void StatusGrid::Showall() {
 void StatusGrid::showing(int k) {
     if (k >= kLooks) {
         view_.look = kLooks;
-        Showall();
-        RefreshGrid();
+        showAllCells();
+        refresh();
         return;
     }
-    ApplyLook(k);
+    applyLook(k);
 }
 
-void StatusGrid::ptime(int r, int t) {
+void StatusGrid::toggleMark(int r, int t) {
     if (r < 1 || r > kParameterCount || t < 1 || t > kTimeSlots) {
         return;
     }
@@ -377,7 +377,7 @@ void StatusGrid::markAll(const std::vector<std::pair<int, int>>& cells) {
     }
 }
 
-void StatusGrid::Allrow(int t) {
+void StatusGrid::markColumn(int t) {
     std::vector<std::pair<int, int>> cells;
     for (int r = 1; r <= kParameterCount; ++r) {
         if (t >= 1 && t <= kTimeSlots && view_.cells[r][t].visible) {
@@ -387,7 +387,7 @@ void StatusGrid::Allrow(int t) {
     markAll(cells);
 }
 
-void StatusGrid::SelAll(int r) {
+void StatusGrid::markRow(int r) {
     std::vector<std::pair<int, int>> cells;
     for (int t = 1; t <= kTimeSlots; ++t) {
         if (r >= 1 && r <= kParameterCount && view_.cells[r][t].visible) {
@@ -397,7 +397,7 @@ void StatusGrid::SelAll(int r) {
     markAll(cells);
 }
 
-void StatusGrid::Allall() {
+void StatusGrid::markEveryCell() {
     std::vector<std::pair<int, int>> cells;
     for (int r = 1; r <= kParameterCount; ++r) {
         for (int t = 1; t <= kTimeSlots; ++t) {
@@ -427,9 +427,9 @@ void StatusGrid::setCheckStates(const MapCheckStates& states) {
     }
 }
 
-void StatusGrid::ShowLastDownload(const std::filesystem::path& programFolder,
-                                  const std::string& fileName,
-                                  const std::optional<std::string>& attempt) {
+void StatusGrid::showLastDownloadLine(const std::filesystem::path& programFolder,
+                                      const std::string& fileName,
+                                      const std::optional<std::string>& attempt) {
     std::string line = longDateText(date_);
     if (attempt) {
         line += " Last download attempt " + *attempt;
@@ -441,24 +441,24 @@ void StatusGrid::ShowLastDownload(const std::filesystem::path& programFolder,
     refreshNextIdealTime();
 }
 
-void StatusGrid::ShowNoDownloadYet() {
+void StatusGrid::showNoDownloadYet() {
     downloadLine_.clear();
     view_.statusLine = longDateText(date_) + " No download attempt yet";
 }
 
 void StatusGrid::refreshNextIdealTime() {
     if (!downloadLine_.empty()) {
-        view_.statusLine = downloadLine_ + ".  " + availability().NextIdealTimeText();
+        view_.statusLine = downloadLine_ + ".  " + availability().nextIdealTimeText();
     }
 }
 
-bool StatusGrid::MinBef(Dialogs& dialogs) {
-    const auto value = glidara::MinBef(dialogs, minutesBefore_);
+bool StatusGrid::askMinutesBefore(Dialogs& dialogs) {
+    const auto value = glidara::askMinutesBefore(dialogs, minutesBefore_);
     if (!value) {
         return false;
     }
     minutesBefore_ = *value;
-    RefreshGrid();
+    refresh();
     return true;
 }
 

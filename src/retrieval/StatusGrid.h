@@ -107,34 +107,36 @@ class StatusGrid {
     int look() const { return view_.look; }
     Availability availability() const;
 
-    void RefreshGrid();
-    void Allgrey();
-    void ApplyLook(int k);
-    void Showall();
-    void SetCellTips(int r, int t);
+    void refresh();
+    void greyAllCells();
+    void applyLook(int k);
+    void showAllCells();
+    void setCellTips(int r, int t);
 
-    // Button clicks. HSCol toggles row r, HSRow column t; both rebuild the current look.
-    bool HSCol(int r);
-    bool HSRow(int t);
+    // Button clicks. toggleRowShown toggles row r, toggleColumnShown column t; both rebuild the
+    // current look.
+    bool toggleRowShown(int r);
+    bool toggleColumnShown(int t);
     void showing(int k);
 
     // Selection marks; a mark in row 6 (wind speed) is copied to row 7 (wind direction).
-    void ptime(int r, int t);
-    void Allrow(int t);
-    void SelAll(int r);
-    void Allall();
+    void toggleMark(int r, int t);
+    void markColumn(int t);
+    void markRow(int r);
+    void markEveryCell();
     MapCheckStates checkStates() const;
     void setCheckStates(const MapCheckStates& states);
 
-    // `ShowLastDownload`: sets the status line from the day-store file `fileName` in
+    // `showLastDownloadLine`: sets the status line from the day-store file `fileName` in
     // "Blipmap Data" of `programFolder`, or from `attempt` when given.
-    void ShowLastDownload(const std::filesystem::path& programFolder, const std::string& fileName,
-                          const std::optional<std::string>& attempt);
-    // The `MinBef` change: asks, and on a new value refreshes the grid; returns true when the
-    // caller must save the map definition and the settings.
-    bool MinBef(Dialogs& dialogs);
+    void showLastDownloadLine(const std::filesystem::path& programFolder,
+                              const std::string& fileName,
+                              const std::optional<std::string>& attempt);
+    // The `askMinutesBefore` change: asks, and on a new value refreshes the grid; returns true when
+    // the caller must save the map definition and the settings.
+    bool askMinutesBefore(Dialogs& dialogs);
     // The status line of a date with no store: nothing was asked for yet.
-    void ShowNoDownloadYet();
+    void showNoDownloadYet();
     // The next ideal time on the status line follows a change of the map's Zulu offset.
     void refreshNextIdealTime();
 
@@ -162,7 +164,7 @@ class StatusGrid {
     bool runInProgress_ = false;
     bool saveLooks_ = true;
     StatusGridView view_;
-    // The status line's download part as `ShowLastDownload` last set it; empty when the line
+    // The status line's download part as `showLastDownloadLine` last set it; empty when the line
     // tells something else.
     std::string downloadLine_;
     DueGrid due_;

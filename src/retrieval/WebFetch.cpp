@@ -1,4 +1,5 @@
-// One request to the provider: GetWeb fetches and unpacks it, CheckWebData checks and stores it.
+// One request to the provider: fetchRequest fetches and unpacks it, checkField checks and stores
+// it.
 
 #include <array>
 #include <cmath>
@@ -154,12 +155,12 @@ void Retrieval::takeReply() {
         }
         day.headerProbe = false;
     } else {
-        CheckWebData();
+        checkField();
     }
     received_.clear();
 }
 
-void Retrieval::GetWeb() {
+void Retrieval::fetchRequest() {
     GridCellView& label = grid_.cell(row_, column_);
     if (!label.visible) {
         label.caption.clear();
@@ -309,7 +310,7 @@ void Retrieval::pageError() {
     grid_.showFetch(row_, column_, LastFetch::NotAPage);
     grid_.cell(row_, column_).caption = "na";
     settled_ = true;
-    grid_.SetCellTips(row_, column_);
+    grid_.setCellTips(row_, column_);
     ++flags_.FilesRejected;
 }
 
@@ -431,7 +432,7 @@ void Retrieval::refuse(FetchResult result) {
     ++flags_.FilesRejected;
     if (!target_.day->status.at(row_, column_).held()) {
         writeRecord(result);
-        grid_.SetCellTips(row_, column_);
+        grid_.setCellTips(row_, column_);
     }
 }
 
@@ -471,13 +472,13 @@ void Retrieval::accept() {
         target_.zuluOffset = offset;
         steps_->learnZuluOffset(offset);
     }
-    grid_.SetCellTips(row_, column_);
+    grid_.setCellTips(row_, column_);
     readFieldBody(header_, day.grid);
     logLine("      Got: " + maskedUrl(askedUrl_));
     logLine("");
 }
 
-void Retrieval::CheckWebData() {
+void Retrieval::checkField() {
     const std::size_t marker = received_.find("---");
     bool parsed = false;
     const bool firstOfRun = flags_.FilesReceived == 0 && flags_.FilesRejected == 0;

@@ -144,7 +144,7 @@ MapOptionsCallbacks MainWindow::optionsCallbacks() {
     callbacks.definitionChanged = [this] { session_.scene().saveDefinition(); };
     callbacks.shownChanged = [this] { render(); };
     callbacks.addDataChosen = [this](int row) { session_.scene().AddData(row); };
-    callbacks.minutesBeforeClicked = [this] { session_.MinBef(); };
+    callbacks.minutesBeforeClicked = [this] { session_.askMinutesBefore(); };
     callbacks.circleDiameterClicked = [this] {
         session_.scene().CircleDia();
         render();

@@ -158,7 +158,7 @@ void MapOptionsPanel::createColumnHeads(QWidget* getwhat, QGridLayout* cells) {
         tr("Tick every cell shown, or clear them all. The ticks are marks for your own use: a "
            "retrieval fetches the yellow cells, ticked or not"));
     connect(allall, &QPushButton::clicked, this, [this] {
-        grid_.Allall();
+        grid_.markEveryCell();
         render();
     });
     addFrozen(allall, cells, 0, 0);
@@ -175,7 +175,7 @@ void MapOptionsPanel::createColumnHeads(QWidget* getwhat, QGridLayout* cells) {
             tr("The hour the forecasts are valid for, in Zulu time (UTC); the time list shows it "
                "in the map's local time. Click to tick or clear this hour's cells"));
         connect(head, &QPushButton::clicked, this, [this, t] {
-            grid_.Allrow(t);
+            grid_.markColumn(t);
             render();
         });
         columnHeads_[t] = head;
@@ -187,7 +187,8 @@ void MapOptionsPanel::createColumnHeads(QWidget* getwhat, QGridLayout* cells) {
             tr("Hide or show this hour's column. Hidden cells are not counted and not fetched; "
                "the choice is kept in the current look"));
         button->setMaximumWidth(columnWidth);
-        connect(button, &QPushButton::clicked, this, [this, t] { afterHideShow(grid_.HSRow(t)); });
+        connect(button, &QPushButton::clicked, this,
+                [this, t] { afterHideShow(grid_.toggleColumnShown(t)); });
         columnButtons_[t] = button;
         cells->addWidget(button, 1, t + 1);
     }
@@ -204,7 +205,7 @@ void MapOptionsPanel::createParameterRow(int r, QWidget* getwhat, QGridLayout* c
     name->setToolTip(qs(std::string(parameterHelp(r))) +
                      tr(" Click to tick or clear this parameter's cells."));
     connect(name, &QPushButton::clicked, this, [this, r] {
-        grid_.SelAll(r);
+        grid_.markRow(r);
         render();
     });
     addFrozen(name, cells, row, 0);
@@ -220,7 +221,8 @@ void MapOptionsPanel::createParameterRow(int r, QWidget* getwhat, QGridLayout* c
     button->setToolTip(
         tr("Hide or show this parameter's row. Hidden cells are not counted and not fetched; the "
            "choice is kept in the current look"));
-    connect(button, &QPushButton::clicked, this, [this, r] { afterHideShow(grid_.HSCol(r)); });
+    connect(button, &QPushButton::clicked, this,
+            [this, r] { afterHideShow(grid_.toggleRowShown(r)); });
     rowButtons_[r] = button;
     addFrozen(button, cells, row, 1);
 
@@ -247,7 +249,7 @@ QWidget* MapOptionsPanel::createTimeCell(int r, int t, QWidget* getwhat) {
     time->setObjectName(QString("ptime%1_%2").arg(r).arg(t));
     time->setAutoFillBackground(true);
     connect(time, &QCheckBox::clicked, this, [this, r, t] {
-        grid_.ptime(r, t);
+        grid_.toggleMark(r, t);
         render();
     });
     auto* label = new QLabel(cell);

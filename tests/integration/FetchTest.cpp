@@ -48,7 +48,7 @@ class FetchTest : public ::testing::Test {
     void SetUp() override {
         test::resetSimulator();
         fs::copy_file(fs::path(GLIDARA_DATA_DIR) / "Availability.txt", dir / "Availability.txt");
-        times = LoadIdealTimes(dir.path(), dialogs);
+        times = loadIdealTimes(dir.path(), dialogs);
         day.year = 2026;
         day.month = 7;
         day.day = 4;
@@ -79,7 +79,7 @@ class FetchTest : public ::testing::Test {
 
     void fetch(int row, int column, const std::string& prefix = "") {
         retrieval.setRequest(row, column, requestFileName(prefix, row, zuluHour(column)));
-        retrieval.GetWeb();
+        retrieval.fetchRequest();
     }
     void fault(const std::string& json) { simulator().control(json); }
     const DownloadRecord& record(int row, int column) const { return day.status.at(row, column); }
@@ -270,7 +270,7 @@ TEST_F(FetchTest, ARunAsksForTheDueCellWithItsPartnerAndNeverForCloudbase) {
             }
         }
         day.status.at(c.row, kColumn18z) = DownloadRecord{};
-        retrieval.GetYellowData("");
+        retrieval.fetchDueFields("");
         EXPECT_EQ(requestedFiles(), c.files);
         // Each one answered, taken or (a longer period than held) refused.
         EXPECT_EQ(flags.FilesReceived + std::abs(flags.FilesRejected),
@@ -509,7 +509,7 @@ TEST_F(FetchTest, WhatQuietRunsAskForDoesNotDependOnHowTheGridLooks) {
         day.weekday = 7;
         day.dayNotStored = true;
         flags = RunFlags{};
-        grid.RefreshGrid();
+        grid.refresh();
         RecordingDownloader recording(curl);
         Retrieval run(dir.path(), grid, flags, dialogs, clock, recording, progress);
         run.setTarget(retrieval.target());
@@ -523,10 +523,10 @@ TEST_F(FetchTest, WhatQuietRunsAskForDoesNotDependOnHowTheGridLooks) {
         // strength brings nothing new, which retries the fields that were not available.
         simulator().control(
             R"({"force_period": 12, "fault": ["no-marker"], "fault_match": "[!wp]*"})");
-        run.GetYellowData("");
+        run.fetchDueFields("");
         simulator().control(R"({"fault": []})");
         day.dayNotStored = false;
-        run.GetYellowData("");
+        run.fetchDueFields("");
         return recording.urls;
     };
     const std::vector<std::string> plain = askedFor(false);

@@ -190,7 +190,7 @@ TEST_F(RunTest, WithThermalStrengthHiddenThePilotIsStillAskedWhetherToGoOn) {
         "is little chance of other data being available.  Do you want me to finish checking all "
         "yellow data?";
     showToday(false);
-    session.statusGrid().HSCol(Parameter::ThermalStrength);
+    session.statusGrid().toggleRowShown(Parameter::ThermalStrength);
     // Nothing of thermal strength was received by the end of its row, hidden as it is.
     const struct {
         bool goOn;

@@ -30,7 +30,7 @@ struct YellowCase {
 // The verdict on a cell of kColumn, counted as a grid refresh counts it.
 CellVerdict judgeAndCount(const Availability& rule, const DownloadRecord& record, int r,
                           bool visible, RunFlags& flags) {
-    const CellVerdict verdict = rule.CellAvailability(record, kColumn, flags.NothingRequested);
+    const CellVerdict verdict = rule.cellVerdict(record, kColumn, flags.NothingRequested);
     countCell(flags, r, visible, verdict.due);
     return verdict;
 }
@@ -43,7 +43,7 @@ TEST(MinutesTextTest, SignHoursAndMinutes) {
         {0, "0 minutes"},   {-59, "-59 minutes"}, {61, "1h 1m"},
     };
     for (const auto& [minutes, text] : cases) {
-        EXPECT_EQ(MinutesText(minutes), text) << minutes;
+        EXPECT_EQ(minutesText(minutes), text) << minutes;
     }
 }
 
@@ -146,7 +146,7 @@ TEST(AvailabilityTest, ACellTurnsYellowInTheMinuteItIsDueNeverAfterZeroMinutes) 
         flags.NothingRequested = false;
         const CellVerdict verdict =
             Availability(times, clock, selected(), kOffset, 30)
-                .CellAvailability(heldRecord(12), kColumn, flags.NothingRequested);
+                .cellVerdict(heldRecord(12), kColumn, flags.NothingRequested);
         EXPECT_EQ(verdict.due, c.yellow) << c.hour << ":" << c.minute << ":" << c.second;
         EXPECT_EQ(verdict.tip.rfind(c.tipStart, 0), 0u) << verdict.tip;
         EXPECT_EQ(verdict.tip.find("available in 0 minutes"), std::string::npos);
@@ -160,14 +160,14 @@ TEST(AvailabilityTest, AnExtremeMinutesBeforeIsHeldToADay) {
          {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), -1000000, 1000000}) {
         const Availability rule(times, clock, selected(), kOffset, extreme);
         const Availability day(times, clock, selected(), kOffset, 24 * 60);
-        EXPECT_EQ(rule.CellAvailability(heldRecord(12), kColumn, false).tip,
-                  day.CellAvailability(heldRecord(12), kColumn, false).tip)
+        EXPECT_EQ(rule.cellVerdict(heldRecord(12), kColumn, false).tip,
+                  day.cellVerdict(heldRecord(12), kColumn, false).tip)
             << extreme;
     }
     ScriptedDialogs dialogs;
     dialogs.answer("1e12");
     dialogs.answer("90");
-    EXPECT_EQ(MinBef(dialogs, 30), 90);
+    EXPECT_EQ(askMinutesBefore(dialogs, 30), 90);
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Value must be at most 1440"});
 }
 
@@ -207,35 +207,35 @@ TEST(AvailabilityTest, CellStatusTexts) {
     const IdealTimes times = smallSchedule();
     FixedClock clock(localAt(9, 0));
     const Availability rule(times, clock, selected(), kOffset, 30);
-    EXPECT_EQ(rule.CellStatusText(heldRecord(6), kColumn, true), "Data has not been requested yet");
-    EXPECT_EQ(rule.CellStatusText(heldRecord(6, localAt(8, 40)), kColumn, false),
+    EXPECT_EQ(rule.cellStatusText(heldRecord(6), kColumn, true), "Data has not been requested yet");
+    EXPECT_EQ(rule.cellStatusText(heldRecord(6, localAt(8, 40)), kColumn, false),
               "Successfully downloaded as of 6/14/2008 8:40:00 AM.  This was 10 minutes after this "
               "data was ideally available as of 6/14/2008 8:30:00 AM");
-    EXPECT_EQ(rule.CellStatusText(heldRecord(9, localAt(3, 10)), kColumn, false),
+    EXPECT_EQ(rule.cellStatusText(heldRecord(9, localAt(3, 10)), kColumn, false),
               "Successfully downloaded as of 6/14/2008 3:10:00 AM.  This was 2h 20m before this "
               "data was ideally available as of 6/14/2008 5:30:00 AM");
-    EXPECT_EQ(rule.CellStatusText(DownloadRecord{}, kColumn, false),
+    EXPECT_EQ(rule.cellStatusText(DownloadRecord{}, kColumn, false),
               "Data not asked for.  This data was not supposed to be available at all.");
     DownloadRecord wrongRegion = heldRecord(6, localAt(8, 40));
     wrongRegion.setResult(FetchResult::Region);
     wrongRegion.setRegion(8);
     EXPECT_EQ(
-        rule.CellStatusText(wrongRegion, kColumn, false)
+        rule.cellStatusText(wrongRegion, kColumn, false)
             .rfind("Incorrect Region Data from NE received 6/14/2008 8:40:00 AM.  This was", 0),
         0u);
     // One time form throughout, the afternoon with PM.
-    EXPECT_EQ(rule.CellStatusText(heldRecord(6, localAt(14, 5)), kColumn, false),
+    EXPECT_EQ(rule.cellStatusText(heldRecord(6, localAt(14, 5)), kColumn, false),
               "Successfully downloaded as of 6/14/2008 2:05:00 PM.  This was 5h 35m after this "
               "data was ideally available as of 6/14/2008 8:30:00 AM");
     DownloadRecord noMonth = heldRecord(6, localAt(8, 40));
     noMonth.setWrittenMonth(0);
-    EXPECT_EQ(rule.CellStatusText(noMonth, kColumn, false),
+    EXPECT_EQ(rule.cellStatusText(noMonth, kColumn, false),
               "Successfully downloaded as of 0/14/2008 8:40:00.  Ideally available as of "
               "6/14/2008 8:30:00 AM");
     DownloadRecord beyond = heldRecord(30, localAt(8, 40));
-    EXPECT_FALSE(rule.HeldIdealTime(beyond, kColumn));
+    EXPECT_FALSE(rule.heldIdealTime(beyond, kColumn));
     EXPECT_EQ(
-        rule.CellStatusText(beyond, kColumn, false),
+        rule.cellStatusText(beyond, kColumn, false),
         "Successfully downloaded as of 6/14/2008 8:40:00 AM.  This data was not supposed to be "
         "available at all.");
 }
@@ -245,32 +245,32 @@ TEST(AvailabilityTest, NextIdealTime) {
     times.minutes[1][3] = 0;        // 14Z: no 6 hr forecast
     times.minutes[1][2] = 16 * 60;  // 13Z at 11:00 AM local
     FixedClock clock(localAt(9, 0));
-    EXPECT_EQ(Availability(times, clock, selected(), kOffset, 30).NextIdealTimeText(),
+    EXPECT_EQ(Availability(times, clock, selected(), kOffset, 30).nextIdealTimeText(),
               "Next ideal time is 11:00 AM");
     clock.set(localAt(23, 0));
-    EXPECT_EQ(Availability(times, clock, selected(), kOffset, 30).NextIdealTimeText(),
+    EXPECT_EQ(Availability(times, clock, selected(), kOffset, 30).nextIdealTimeText(),
               "Next ideal time was Jun 14 at 11:00 AM");
     clock.set(localAt(9, 0, 16));
-    EXPECT_EQ(Availability(times, clock, selected(), kOffset, 30).NextIdealTimeText(), "");
+    EXPECT_EQ(Availability(times, clock, selected(), kOffset, 30).nextIdealTimeText(), "");
 }
 
 TEST(AvailabilityTest, MinBefPromptsUntilAcceptable) {
     ScriptedDialogs dialogs;
     dialogs.answer("-5");
     dialogs.answer("45");
-    EXPECT_EQ(MinBef(dialogs, 30), 45);
+    EXPECT_EQ(askMinutesBefore(dialogs, 30), 45);
     ASSERT_EQ(dialogs.texts().size(), 3u);
     EXPECT_EQ(dialogs.shown()[0].defaultAnswer, "30");
     EXPECT_EQ(dialogs.texts()[1], "Value must be greater than or equal to 0");
     dialogs.answer("");
-    EXPECT_FALSE(MinBef(dialogs, 30));
+    EXPECT_FALSE(askMinutesBefore(dialogs, 30));
     dialogs.answer(std::nullopt);
-    EXPECT_FALSE(MinBef(dialogs, 30));
+    EXPECT_FALSE(askMinutesBefore(dialogs, 30));
 }
 
 TEST(IdealTimesTest, LoadsTheDeliveredTable) {
     ScriptedDialogs dialogs;
-    const IdealTimes times = LoadIdealTimes(GLIDARA_DATA_DIR, dialogs);
+    const IdealTimes times = loadIdealTimes(GLIDARA_DATA_DIR, dialogs);
     EXPECT_TRUE(dialogs.messages().empty());
     EXPECT_EQ(times.minutes[1][7], 13 * 60 + 30);  // 18Z, 6 hr
     EXPECT_EQ(times.minutes[7][7], 19 * 60 + 30);  // 18Z, 24 hr
@@ -281,7 +281,7 @@ TEST(IdealTimesTest, LoadsTheDeliveredTable) {
 TEST(IdealTimesTest, MissingFileAndBadFieldsReadAsMidnight) {
     TempFolder dir;
     ScriptedDialogs dialogs;
-    const IdealTimes none = LoadIdealTimes(dir.path(), dialogs);
+    const IdealTimes none = loadIdealTimes(dir.path(), dialogs);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_NE(dialogs.messages()[0].find("Availability.txt"), std::string::npos);
     EXPECT_EQ(none.minutes, IdealTimes{}.minutes);
@@ -289,7 +289,7 @@ TEST(IdealTimesTest, MissingFileAndBadFieldsReadAsMidnight) {
     dir.write("availability.TXT",
               "Fcst\t12Z\r\n6 hr\t7:30\tsoon\t\t25:00\t9:05  \r\n9 hr\t4:30\r\n12 hr\r\n");
     dialogs.clear();
-    const IdealTimes times = LoadIdealTimes(dir.path(), dialogs);
+    const IdealTimes times = loadIdealTimes(dir.path(), dialogs);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.messages()[0].rfind("Availability.txt line 2 holds \"soon\"", 0), 0u)
         << dialogs.messages()[0];

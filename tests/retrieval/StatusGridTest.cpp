@@ -68,7 +68,7 @@ TEST_F(StatusGridTest, PeriodLabelsFollowTheRecords) {
         record.setResult(cases[i].result);
         record.setRegion(cases[i].region);
     }
-    grid_.RefreshGrid();
+    grid_.refresh();
     for (int i = 0; i < 8; ++i) {
         const GridCellView& cell = grid_.view().cells[2][i + 1];
         EXPECT_EQ(cell.caption, cases[i].caption) << i;
@@ -80,38 +80,38 @@ TEST_F(StatusGridTest, BoldWhileReceivedUnderFifteenMinutesAgo) {
     holdEverything();
     day_.status.at(1, 1) = heldRecord(9, localAt(4, 46));
     day_.status.at(1, 2) = heldRecord(9, localAt(4, 45));
-    grid_.RefreshGrid();
+    grid_.refresh();
     EXPECT_TRUE(grid_.view().cells[1][1].bold);
     EXPECT_FALSE(grid_.view().cells[1][2].bold);
     EXPECT_EQ(grid_.view().cells[1][1].caption, "9hr");
     clock_.set(localAt(5, 1));
-    grid_.RefreshGrid();
+    grid_.refresh();
     EXPECT_FALSE(grid_.view().cells[1][1].bold);
 }
 
 TEST_F(StatusGridTest, HiddenCellsAreNotCounted) {
-    grid_.ApplyLook(3);
+    grid_.applyLook(3);
     EXPECT_EQ(grid_.view().firstColumn, 1);
     EXPECT_EQ(grid_.view().lastColumn, 13);
     EXPECT_EQ(flags_.BlipmapsInSet, 14 * 13);
     EXPECT_EQ(grid_.view().numBMs, "182 Blipmaps in set and 0 downloaded");
-    grid_.HSCol(3);
+    grid_.toggleRowShown(3);
     EXPECT_EQ(flags_.BlipmapsInSet, 13 * 13);
-    grid_.HSRow(5);
+    grid_.toggleColumnShown(5);
     EXPECT_EQ(flags_.BlipmapsInSet, 13 * 12);
     EXPECT_FALSE(grid_.view().cells[3][1].visible);
     EXPECT_FALSE(grid_.view().cells[1][5].visible);
     EXPECT_FALSE(grid_.view().cells[1][14].visible);
 
     holdEverything();
-    grid_.RefreshGrid();
+    grid_.refresh();
     EXPECT_EQ(grid_.view().numBMs, "156 Blipmaps in set and 168 downloaded");
 }
 
 TEST_F(StatusGridTest, LookStringsRoundTrip) {
     map_.HSCols[1] = "011111111111110";
     map_.HSRows[1] = "1101111111111111";
-    grid_.ApplyLook(1);
+    grid_.applyLook(1);
     const StatusGridView& view = grid_.view();
     EXPECT_FALSE(view.rowShown[1]);
     EXPECT_FALSE(view.rowShown[15]);
@@ -120,17 +120,17 @@ TEST_F(StatusGridTest, LookStringsRoundTrip) {
     EXPECT_FALSE(view.cells[2][3].visible);
     EXPECT_EQ(view.look, 1);
 
-    EXPECT_TRUE(grid_.HSCol(15));
+    EXPECT_TRUE(grid_.toggleRowShown(15));
     EXPECT_EQ(map_.HSCols[1], "011111111111111");
     EXPECT_EQ(map_.HSRows[1], "1101111111111");  // the columns of the window only
-    EXPECT_TRUE(grid_.HSRow(3));
+    EXPECT_TRUE(grid_.toggleColumnShown(3));
     EXPECT_EQ(map_.HSRows[1], "1111111111111");
-    EXPECT_TRUE(grid_.HSRow(13));
+    EXPECT_TRUE(grid_.toggleColumnShown(13));
     EXPECT_EQ(map_.HSRows[1], "1111111111110");
 
-    grid_.ApplyLook(0);
+    grid_.applyLook(0);
     EXPECT_TRUE(view.columnShown[13]);
-    grid_.ApplyLook(1);
+    grid_.applyLook(1);
     EXPECT_FALSE(view.rowShown[1]);
     EXPECT_TRUE(view.rowShown[15]);
     EXPECT_FALSE(view.columnShown[13]);
@@ -142,7 +142,7 @@ TEST_F(StatusGridTest, EmptyLookShowsTheRegionWindowOnly) {
     map_.HSCols[0].clear();
     map_.HSRows[0].clear();
     map_.regionIndex = 1;  // CANV: last forecast 21Z
-    grid_.ApplyLook(0);
+    grid_.applyLook(0);
     EXPECT_EQ(grid_.view().firstColumn, 4);
     EXPECT_EQ(grid_.view().lastColumn, 16);
     for (int r = 1; r <= kParameterCount; ++r) {
@@ -156,20 +156,20 @@ TEST_F(StatusGridTest, GetYellowDataOnlyForYellowOutsideWindAndCloudbaseRows) {
     holdEverything();
     day_.status.at(Parameter::WindSpeed, 4) = DownloadRecord{};
     day_.status.at(Parameter::CumulusCloudbase, 4) = DownloadRecord{};
-    grid_.RefreshGrid();
+    grid_.refresh();
     EXPECT_EQ(grid_.view().cells[Parameter::WindSpeed][4].timeColour, CellColour::Yellow);
     EXPECT_TRUE(flags_.YellowAny);
     EXPECT_FALSE(grid_.view().getYellowAvailable);
 
     day_.status.at(Parameter::BSRatio, 4) = DownloadRecord{};
-    grid_.RefreshGrid();
+    grid_.refresh();
     EXPECT_TRUE(grid_.view().getYellowAvailable);
     grid_.setRunInProgress(true);
-    grid_.RefreshGrid();
+    grid_.refresh();
     EXPECT_FALSE(grid_.view().getYellowAvailable);
     grid_.setRunInProgress(false);
 
-    grid_.HSCol(5);  // a hidden yellow cell does not count
+    grid_.toggleRowShown(5);  // a hidden yellow cell does not count
     EXPECT_FALSE(grid_.view().getYellowAvailable);
 }
 
@@ -179,7 +179,7 @@ TEST_F(StatusGridTest, TheDueModelFollowsTheRecordsAndWhatIsShown) {
     DownloadRecord notAPage;
     notAPage.setResult(FetchResult::HeaderOrPage);
     day_.status.at(Parameter::WindSpeed, 4) = notAPage;  // due, but no reason for a run
-    grid_.ApplyLook(3);
+    grid_.applyLook(3);
     const DueGrid& due = grid_.due();
     for (int r = 1; r <= kParameterCount; ++r) {
         for (int t = 1; t <= kTimeSlots; ++t) {
@@ -196,14 +196,14 @@ TEST_F(StatusGridTest, TheDueModelFollowsTheRecordsAndWhatIsShown) {
     EXPECT_EQ(due.at(Parameter::BSRatio, 4).last, LastFetch::None);
 
     // Hiding and showing again changes what can be fetched and the button at once.
-    grid_.HSRow(4);
+    grid_.toggleColumnShown(4);
     EXPECT_TRUE(due.at(Parameter::BSRatio, 4).due);
     EXPECT_FALSE(due.at(Parameter::BSRatio, 4).fetchable());
     EXPECT_FALSE(grid_.view().getYellowAvailable);
-    grid_.HSRow(4);
+    grid_.toggleColumnShown(4);
     EXPECT_TRUE(due.at(Parameter::BSRatio, 4).fetchable());
     EXPECT_TRUE(grid_.view().getYellowAvailable);
-    grid_.HSCol(Parameter::BSRatio);
+    grid_.toggleRowShown(Parameter::BSRatio);
     EXPECT_FALSE(grid_.view().getYellowAvailable);
     grid_.showing(3);
     EXPECT_FALSE(grid_.view().getYellowAvailable);  // "Show All" keeps rows hidden
@@ -220,7 +220,7 @@ TEST_F(StatusGridTest, CloudbaseCellsAreNeverDue) {
         day_.status.at(Parameter::CumulusCloudbase, 4) = DownloadRecord{};
         day_.status.at(Parameter::CumulusCloudbase, 5) = heldRecord(12);
         day_.status.at(Parameter::BSRatio, 4) = DownloadRecord{};
-        grid_.ApplyLook(3);
+        grid_.applyLook(3);
         for (const int t : {4, 5}) {
             const DueCell& due = grid_.due().at(Parameter::CumulusCloudbase, t);
             EXPECT_FALSE(due.due) << requested << " " << t;
@@ -239,38 +239,38 @@ TEST_F(StatusGridTest, CloudbaseCellsAreNeverDue) {
 
 TEST_F(StatusGridTest, NothingRequestedShowsScheduleOnly) {
     day_.status.at(1, 1) = heldRecord(6);
-    grid_.RefreshGrid();
+    grid_.refresh();
     const GridCellView& cell = grid_.view().cells[1][1];
     EXPECT_EQ(cell.caption, "");
     EXPECT_EQ(cell.timeColour, CellColour::Yellow);
     EXPECT_EQ(cell.labelTip, "Data has not been requested yet");
     EXPECT_TRUE(grid_.view().getYellowAvailable);
-    grid_.Allgrey();
+    grid_.greyAllCells();
     EXPECT_EQ(grid_.view().cells[1][1].timeColour, CellColour::ButtonFace);
 }
 
 TEST_F(StatusGridTest, SelectionMarks) {
-    grid_.ApplyLook(3);
-    grid_.ptime(Parameter::WindSpeed, 2);  // wind direction goes with wind speed
+    grid_.applyLook(3);
+    grid_.toggleMark(Parameter::WindSpeed, 2);  // wind direction goes with wind speed
     EXPECT_EQ(grid_.view().cells[Parameter::WindSpeed][2].mark, 1);
     EXPECT_EQ(grid_.view().cells[Parameter::WindDirection][2].mark, 1);
-    grid_.ptime(Parameter::WindSpeed, 2);
+    grid_.toggleMark(Parameter::WindSpeed, 2);
     EXPECT_EQ(grid_.view().cells[Parameter::WindDirection][2].mark, 0);
 
-    grid_.ptime(1, 4);
-    grid_.Allrow(4);  // one was unmarked: all become marked
+    grid_.toggleMark(1, 4);
+    grid_.markColumn(4);  // one was unmarked: all become marked
     for (int r = 1; r <= kParameterCount; ++r) {
         EXPECT_EQ(grid_.view().cells[r][4].mark, 1);
     }
-    grid_.Allrow(4);
+    grid_.markColumn(4);
     EXPECT_EQ(grid_.view().cells[9][4].mark, 0);
 
-    grid_.HSRow(2);
-    grid_.SelAll(3);
+    grid_.toggleColumnShown(2);
+    grid_.markRow(3);
     EXPECT_EQ(grid_.view().cells[3][1].mark, 1);
     EXPECT_EQ(grid_.view().cells[3][2].mark, 0);   // hidden
     EXPECT_EQ(grid_.view().cells[3][14].mark, 0);  // outside the window
-    grid_.Allall();
+    grid_.markEveryCell();
     const MapCheckStates states = grid_.checkStates();
     EXPECT_EQ(states.state[15][13], 1);
     EXPECT_EQ(states.state[15][2], 0);
@@ -282,20 +282,20 @@ TEST_F(StatusGridTest, SelectionMarks) {
 TEST_F(StatusGridTest, StatusLineAndMinutesBefore) {
     TempFolder dir;
     std::filesystem::create_directory(dir / "Blipmap Data");
-    grid_.ShowLastDownload(dir.path(), "none.blp", std::string("6/14/2008 4:59:00 AM"));
+    grid_.showLastDownloadLine(dir.path(), "none.blp", std::string("6/14/2008 4:59:00 AM"));
     EXPECT_EQ(grid_.view().statusLine,
               "Saturday Jun 14 2008 Last download attempt 6/14/2008 4:59:00 AM.  Next ideal "
               "time is 8:30 AM");
     dir.write("Blipmap Data/NE.blp", "x");
-    grid_.ShowLastDownload(dir.path(), "NE.blp", std::nullopt);
+    grid_.showLastDownloadLine(dir.path(), "NE.blp", std::nullopt);
     EXPECT_NE(grid_.view().statusLine.find(" Last download attempt "), std::string::npos);
     flags_.FilesReceived = 2;
-    grid_.ShowLastDownload(dir.path(), "NE.blp", std::nullopt);
+    grid_.showLastDownloadLine(dir.path(), "NE.blp", std::nullopt);
     EXPECT_NE(grid_.view().statusLine.find(" Last data downloaded "), std::string::npos);
 
     ScriptedDialogs dialogs;
     dialogs.answer("60");
-    EXPECT_TRUE(grid_.MinBef(dialogs));
+    EXPECT_TRUE(grid_.askMinutesBefore(dialogs));
     EXPECT_EQ(grid_.minutesBefore(), 60);
     EXPECT_EQ(grid_.view().cells[1][1].timeColour, CellColour::Yellow);
 }

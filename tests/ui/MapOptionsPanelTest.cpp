@@ -50,7 +50,7 @@ void MapOptionsPanelTest::togglingARowAndAColumnRewritesTheCurrentLook() {
     StatusGrid grid(times_, clock_, flags_);
     grid.setMap(&map_);
     grid.setSelectedDate(DateTime{2008, 6, 14, 0, 0, 0});
-    grid.ApplyLook(1);
+    grid.applyLook(1);
     int writes = 0;
     MapOptionsCallbacks callbacks;
     callbacks.definitionChanged = [&] { ++writes; };
@@ -79,7 +79,7 @@ void MapOptionsPanelTest::cellsShowTheGridsViewState() {
     StatusGrid grid(times_, clock_, flags_);
     grid.setMap(&map_);
     grid.setSelectedDate(DateTime{2008, 6, 14, 0, 0, 0});
-    grid.ApplyLook(0);
+    grid.applyLook(0);
     MapOptionsPanel panel(grid, {});
     panel.show();
     auto* time = panel.findChild<QCheckBox*>("ptime1_1");

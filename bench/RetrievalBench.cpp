@@ -81,7 +81,7 @@ struct Scene {
         settings.currentMap = kMap;
         settings.userid = "demo";
         settings.password = "demo";
-        if (!SaveSettings(home, settings).ok() ||
+        if (!saveSettings(home, settings).ok() ||
             !writeTextLines(home / kProviderFile, {simulator.address()}).ok()) {
             fail("cannot write the settings of " + home.string());
         }

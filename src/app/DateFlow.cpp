@@ -179,7 +179,7 @@ void DateFlow::noStoredDay(DateChange change) {
     restorePreviousDate();
     // The day is read again: a run that failed half way may have cleared what was held.
     if (settings_.currentMap == previousMap_ && selected_.chosen() && loadSelectedDay()) {
-        flow_.SetParmTimeCombos(parameter, time);
+        flow_.fillParameterTimeLists(parameter, time);
         flow_.replot();
         return;
     }

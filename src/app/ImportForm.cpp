@@ -20,7 +20,7 @@ void ImportForm::chooseFolder(const std::filesystem::path& folder) {
     files_ = recognisedFiles(folder);
 }
 
-void ImportForm::GetThese() {
+void ImportForm::importChosenFiles() {
     ImportSetup setup;
     setup.programFolder = session_.programFolder();
     setup.folder = folder_;
@@ -39,7 +39,7 @@ void ImportForm::GetThese() {
     outcome_ = importTextFiles(setup, session_.dialogs(), session_.clock());
     imported_ = true;
     // The days imported are in the date list while the window is still open.
-    session_.selection().FillDateList();
+    session_.selection().fillDateList();
     for (const std::string& problem : outcome_.problems) {
         session_.dialogs().message(problem);
     }
@@ -72,7 +72,7 @@ void ImportForm::close() {
         return;
     }
     SelectionFlow& selection = session_.selection();
-    selection.FillDateList();
+    selection.fillDateList();
     const std::optional<int> region = session_.scene().definition().regionIndex;
     for (auto it = outcome_.stores.rbegin(); it != outcome_.stores.rend(); ++it) {
         if (region && it->region == *region) {

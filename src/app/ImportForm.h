@@ -38,7 +38,7 @@ class ImportForm {
     void setIncludeSubs(bool include) { includeSubs_ = include; }
 
     // The button: imports the folder, showing the counters on the button as it goes.
-    void GetThese();
+    void importChosenFiles();
     // Called whenever the caption changed during an import, so the window can show it.
     void setButtonShown(std::function<void()> shown) { buttonShown_ = std::move(shown); }
 

@@ -11,10 +11,10 @@ namespace glidara {
 // the shell, which redraws from it; the shell never decides any of it.
 struct MainView {
     std::string title;                 // the window title
-    std::string getForecastTooltip;    // tooltip of the retrieve button (GetForecast)
+    std::string getForecastTooltip;    // tooltip of the retrieve button (retrieveDueData)
     bool circlesShown = false;         // the data circles are drawn (the Hide/Show Circles toggle)
     std::string minutesBeforeText;     // the "minutes before ideal time" box (askMinutesBefore)
-    bool autoRetrieveChecked = false;  // the auto-retrieve box (AutoRetrieve)
+    bool autoRetrieveChecked = false;  // the auto-retrieve box (setAutoRetrieve)
     std::string autoRetrieveText = "Auto Retrieve Data";  // its caption
     bool helpVisible = false;                             // the help window
     PointMenu pointMenu;                                  // the map menu's sounding and help items

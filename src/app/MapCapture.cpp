@@ -113,7 +113,7 @@ void MapCapture::shellChanged() {
     }
 }
 
-void MapCapture::getmap() {
+void MapCapture::captureNewMap() {
     if (view_.captureMode) {
         return;
     }
@@ -318,7 +318,7 @@ void MapCapture::finish(RgbPicture picture) {
         return;
     }
     end();
-    selection_.SetMapCombo();
+    selection_.fillMapList();
     selection_.showOptions();
     selection_.selectMap(answers->name);
 }
@@ -379,7 +379,7 @@ void MapCapture::windowStateChanged(WindowState state) {
     }
 }
 
-void MapCapture::Timer2() {
+void MapCapture::onPositionTick() {
     if (!view_.positionTimer) {
         return;
     }

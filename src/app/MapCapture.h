@@ -63,7 +63,7 @@ class MapCapture {
     std::optional<WindowState> takeWindowRequest();
 
     // "Capture New Background Map".
-    void getmap();
+    void captureNewMap();
     // "New Map from Picture File…": asks for the picture, then startFromPicture.
     void newMapFromPictureFile();
     void startFromPicture(RgbPicture picture);
@@ -72,7 +72,7 @@ class MapCapture {
     void keyPressed(char key, WindowState state);
     void windowStateChanged(WindowState state);
     // The 100 ms position display.
-    void Timer2();
+    void onPositionTick();
     // The picture window: the pointer over a picture pixel, a click on one, the window closed.
     void pointerOverPicture(int x, int y);
     void pictureClicked(int x, int y);

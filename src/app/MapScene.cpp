@@ -235,7 +235,7 @@ std::vector<ParameterValue> MapScene::valuesAt(const PointReadout& readout) cons
     return pointParameters(request(parameter_, slot_), readout);
 }
 
-void MapScene::LesznoThermals() {
+void MapScene::plotThermalList() {
     const Status drawn =
         plot_.plotThermals(request(parameter_, slot_), findNoCase(folder_, "thermals.txt"));
     if (!drawn.ok()) {
@@ -307,7 +307,7 @@ std::string MapScene::dataFontSizeText() const {
     return formatMapNumber(definition_.DataFontsize);
 }
 
-void MapScene::CircleDia() {
+void MapScene::askCircleDiameter() {
     const auto diameter =
         askPositive("What circle diameter for the data do you want (km)?", circleDiaText());
     if (!diameter) {
@@ -319,7 +319,7 @@ void MapScene::CircleDia() {
     }
 }
 
-void MapScene::DFontsize() {
+void MapScene::askDataFontSize() {
     const auto size =
         askPositive("What font size for the data in the circles (pts)?", dataFontSizeText());
     if (!size) {
@@ -331,7 +331,7 @@ void MapScene::DFontsize() {
     }
 }
 
-void MapScene::AddData(int parameter) {
+void MapScene::setSecondLine(int parameter) {
     definition_.AddedParameter = static_cast<std::int16_t>(parameter);
     editor_.setDataLabels(parameter_, editor_.view().dataLabels[0], parameter);
     if (rewriteDefinition()) {
@@ -343,7 +343,7 @@ void MapScene::saveDefinition() {
     writeDefinition();
 }
 
-void MapScene::mnuHideCircles() {
+void MapScene::toggleCircles() {
     plot_.clearDrawing();
     drawTurnpoints();
     if (circlesShown_) {

@@ -83,17 +83,17 @@ class MapScene {
     // The diagnostic rendering of grid coordinates and raw values ("Dots and LatLons to bmp").
     void plotDots(int localHour);
     // The thermal list of "thermals.txt" over what the map shows ("Leszno").
-    void LesznoThermals();
+    void plotThermalList();
     // Terrain heights in place of the data (the TopoHgts box).
     void setTerrain(bool terrain) { terrain_ = terrain; }
     bool terrain() const { return terrain_; }
 
     // The data circle size and font size commands: ask, check, store in the map definition,
     // reload the map and replot. An empty or cancelled answer changes nothing.
-    void CircleDia();
-    void DFontsize();
+    void askCircleDiameter();
+    void askDataFontSize();
     // The second value line: 0 for none, else the parameter printed under the first value.
-    void AddData(int parameter);
+    void setSecondLine(int parameter);
 
     // The readout of the plotted field at a point of the picture (pixels), as the status bar
     // shows it under the pointer.
@@ -114,13 +114,13 @@ class MapScene {
     const TurnpointTable& turnpoints() const { return overlays_.turnpoints(); }
     void drawTurnpoints() { overlays_.drawTurnpoints(); }
     // The turnpoint settings command: asks for the four sizes, stores them and redraws.
-    void tptSize() { overlays_.askTurnpointSizes(); }
+    void askTurnpointSizes() { overlays_.askTurnpointSizes(); }
     // The data circles off (the picture and the turnpoints only) or on again.
-    void mnuHideCircles();
+    void toggleCircles();
     bool circlesShown() const { return circlesShown_; }
     // The task command: asks for the task until it is valid, then draws it over the map and
     // shows it in the "Task Settings" window.
-    void mnuEditTask() { overlays_.editTask(); }
+    void editTaskCommand() { overlays_.editTask(); }
     // Draws the map with a task over it: the picture, the frame, the turnpoints, the task as
     // overlay circles and lines, and the data again unless the circles are hidden.
     void showTask(const Task& task) { overlays_.showTask(task); }

@@ -10,7 +10,7 @@
 
 namespace glidara {
 
-std::optional<std::string> PublishDayAsWebPage(Session& session, const PictureMakerFactory& makers,
+std::optional<std::string> publishDayAsWebPage(Session& session, const PictureMakerFactory& makers,
                                                Progress& progress) {
     MapScene& scene = session.scene();
     const ForecastDay& day = scene.day();

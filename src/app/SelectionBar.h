@@ -22,7 +22,7 @@ struct SelectionBar {
     std::vector<std::string> parameters;
     std::vector<std::string> times;
     List open = List::None;  // the one list shown, if any
-    bool enabled = true;     // buttonsoff / buttonson
+    bool enabled = true;     // disableControls / enableControls
     // A retrieval run owns the day: every control named in kRunHeldControls is held.
     bool heldByRun = false;
     bool waitVisible = false;  // Pwait

@@ -38,7 +38,7 @@ void SelectionFlow::changed() {
     }
 }
 
-void SelectionFlow::SetMapCombo() {
+void SelectionFlow::fillMapList() {
     bar_.maps.clear();
     for (const std::string& file : listFiles(folder_, "*.bmp")) {
         const std::string name = file.substr(0, file.size() - 4);
@@ -65,7 +65,7 @@ void SelectionFlow::chooseMap(const std::string& name) {
     if (name == bar_.mapLabel) {
         // The label does not change, so nothing is loaded again.
         dates_.rememberPreviousMap(settings_.currentMap);
-        CombosOff();
+        closeLists();
         return;
     }
     selectMap(name);
@@ -89,13 +89,13 @@ void SelectionFlow::mapLabelChanged(bool busy) {
     grid_.setMap(&scene_.editableDefinition());
     grid_.applyLook(0);
     grid_.setCheckStates(readCheckStates(folder_, map_));
-    SetParmTimeCombos({}, {});
+    fillParameterTimeLists({}, {});
     scene_.schemes().clearScheme();
-    FillDateList();
+    fillDateList();
     scene_.dataPlot().mask(scene_.transform());
     if (!busy) {
         dates_.selectDate(SelectedDate::ofEntry(kToday));
-        SeeDate_Change();
+        showChosenDate();
     }
     changed();
 }
@@ -107,7 +107,7 @@ void SelectionFlow::chooseDate(const std::string& entry, DateChange change) {
     }
     if (entry == bar_.dateLabel) {
         // The label does not change: the day stays as it is shown, and nothing is offered.
-        CombosOff();
+        closeLists();
         return;
     }
     showDate(entry, change);
@@ -116,7 +116,7 @@ void SelectionFlow::chooseDate(const std::string& entry, DateChange change) {
 void SelectionFlow::showDate(const std::string& entry, DateChange change) {
     bar_.open = SelectionBar::List::None;
     dates_.selectDate(SelectedDate::ofEntry(entry));
-    SeeDate_Change(change);
+    showChosenDate(change);
 }
 
 // No parameter or time: empty labels and lists, and nothing plotted over the picture.
@@ -181,7 +181,7 @@ void SelectionFlow::keepCheckMarks() {
     }
 }
 
-void SelectionFlow::SetParmTimeCombos(const std::string& name, const std::string& timeText) {
+void SelectionFlow::fillParameterTimeLists(const std::string& name, const std::string& timeText) {
     if (lists_.rebuild(name, timeText)) {
         setDataLabels();
     }
@@ -212,7 +212,7 @@ void SelectionFlow::chooseParameter(const std::string& name) {
     settings_.currentParameter = parameterIndexOf(name).value_or(settings_.currentParameter);
     setDataLabels();
     showColorPanel();
-    SetParmTimeCombos(name, std::to_string(settings_.currentTime));
+    fillParameterTimeLists(name, std::to_string(settings_.currentTime));
     replot();
 }
 
@@ -225,7 +225,7 @@ void SelectionFlow::showParameterIfHeld(int parameter, int zuluHour) {
     if (std::find(bar_.parameters.begin(), bar_.parameters.end(), name) == bar_.parameters.end()) {
         return;
     }
-    SetParmTimeCombos(name, std::to_string(zuluHour));
+    fillParameterTimeLists(name, std::to_string(zuluHour));
     replot();
 }
 
@@ -271,7 +271,7 @@ void SelectionFlow::stepHour() {
     showTimeAt(shown ? (*shown + 1) % count : 0, false);
 }
 
-void SelectionFlow::PrevTime() {
+void SelectionFlow::previousTime() {
     if (bar_.heldByRun) {
         return;
     }
@@ -280,7 +280,7 @@ void SelectionFlow::PrevTime() {
     }
 }
 
-void SelectionFlow::NextTime() {
+void SelectionFlow::nextTime() {
     if (bar_.heldByRun) {
         return;
     }
@@ -305,7 +305,7 @@ void SelectionFlow::learnZuluOffset(int hours) {
     scene_.setZuluOffset(hours);
     grid_.refreshNextIdealTime();
     // The same parameter and time stay shown; their local hour labels follow the new offset.
-    SetParmTimeCombos(lists_.parameterName(), std::to_string(settings_.currentTime));
+    fillParameterTimeLists(lists_.parameterName(), std::to_string(settings_.currentTime));
 }
 
 void SelectionFlow::toggleList(SelectionBar::List list) {
@@ -323,19 +323,19 @@ void SelectionFlow::labelEntered(SelectionBar::List list) {
     }
 }
 
-void SelectionFlow::CombosOff() {
+void SelectionFlow::closeLists() {
     if (bar_.open != SelectionBar::List::None) {
         bar_.open = SelectionBar::List::None;
         changed();
     }
 }
 
-void SelectionFlow::buttonsoff() {
+void SelectionFlow::disableControls() {
     bar_.enabled = false;
     changed();
 }
 
-void SelectionFlow::buttonson() {
+void SelectionFlow::enableControls() {
     bar_.enabled = !bar_.heldByRun;
     changed();
 }
@@ -349,9 +349,9 @@ void SelectionFlow::holdForRun(bool held) {
     changed();
 }
 
-void SelectionFlow::PwaitON() {
+void SelectionFlow::beginWait() {
     bar_.waitVisible = true;
-    buttonsoff();
+    disableControls();
 }
 
 void SelectionFlow::showWait(bool shown) {
@@ -359,9 +359,9 @@ void SelectionFlow::showWait(bool shown) {
     changed();
 }
 
-void SelectionFlow::PwaitOFF() {
+void SelectionFlow::endWait() {
     bar_.waitVisible = false;
-    buttonson();
+    enableControls();
 }
 
 }  // namespace glidara

@@ -48,7 +48,7 @@ class SelectionFlow : public DayLoadSteps {
 
     // The map list: every "*.bmp" of the program folder with a ".ini" beside it; a new map
     // described by a ".mds" is converted first and becomes the current map.
-    void SetMapCombo();
+    void fillMapList();
     // True once after a conversion asked for the window to be maximised while it shows the new
     // map's picture and asks its questions.
     bool takeMaximiseRequest() { return mds_.takeMaximiseRequest(); }
@@ -69,8 +69,8 @@ class SelectionFlow : public DayLoadSteps {
     // shows what the pilot looked at last.
     void showParameterIfHeld(int parameter, int zuluHour);
     void chooseTime(const std::string& label);
-    void PrevTime();
-    void NextTime();
+    void previousTime();
+    void nextTime();
     // The hours the time list holds, and the index of the one shown, for the hour slider.
     std::size_t heldHourCount() const { return lists_.heldHourCount(); }
     std::optional<std::size_t> shownHourIndex() const { return lists_.shownHourIndex(); }
@@ -83,22 +83,22 @@ class SelectionFlow : public DayLoadSteps {
     void toggleList(SelectionBar::List list);
     // The pointer moved over a choice's label: the other lists close.
     void labelEntered(SelectionBar::List list);
-    void CombosOff();
-    void buttonsoff();
+    void closeLists();
+    void disableControls();
     // Enables the controls again, unless a retrieval run holds them.
-    void buttonson();
+    void enableControls();
     // From a retrieval run's start to its end it owns the day: the lists close, the controls
     // stay off, and no choice of the pilot's changes the map, date, parameter or time.
     void holdForRun(bool held);
-    void PwaitON();
-    void PwaitOFF();
+    void beginWait();
+    void endWait();
     // The progress box alone, leaving the controls as they are.
     void showWait(bool shown);
 
-    void FillDateList() { dates_.fillDateList(); }
-    void DateFromDateCombo() { dates_.resolveDate(); }
-    void SeeDate_Change(DateChange change = DateChange::Offer) { dates_.showSelectedDate(change); }
-    void SetParmTimeCombos(const std::string& name, const std::string& timeText);
+    void fillDateList() { dates_.fillDateList(); }
+    void resolveSelectedDate() { dates_.resolveDate(); }
+    void showChosenDate(DateChange change = DateChange::Offer) { dates_.showSelectedDate(change); }
+    void fillParameterTimeLists(const std::string& name, const std::string& timeText);
     // Draws the current parameter and time.
     void replot() override;
 
@@ -109,7 +109,7 @@ class SelectionFlow : public DayLoadSteps {
     void setWaitNoticeDelay(std::chrono::milliseconds delay) { waitNoticeDelay_ = delay; }
     void showDayLists(const std::string& name, const std::string& timeText) override {
         noteLoading();
-        SetParmTimeCombos(name, timeText);
+        fillParameterTimeLists(name, timeText);
     }
     void learnZuluOffset(int hours) override;
     void refreshStatusGrid() override;

@@ -40,20 +40,20 @@ class Session::RunWindow : public RunSteps {
 
     void showWait(bool shown) override { session_.selection_.showWait(shown); }
     void repaint() override { session_.changed(); }
-    void buttonsOff() override { session_.selection_.buttonsoff(); }
-    void buttonsOn() override { session_.selection_.buttonson(); }
+    void buttonsOff() override { session_.selection_.disableControls(); }
+    void buttonsOn() override { session_.selection_.enableControls(); }
     std::optional<DateTime> selectedDate() override {
-        session_.selection_.DateFromDateCombo();
+        session_.selection_.resolveSelectedDate();
         const ListDate& date = session_.selection_.date();
         return DateTime{date.year, date.month, date.day};
     }
     void reselectDate() override {
-        session_.selection_.SeeDate_Change(session_.quiet_ ? DateChange::Quiet
+        session_.selection_.showChosenDate(session_.quiet_ ? DateChange::Quiet
                                                            : DateChange::NoOffer);
     }
-    void fillDateList() override { session_.selection_.FillDateList(); }
+    void fillDateList() override { session_.selection_.fillDateList(); }
     void showParameterAt(const std::string& name, const std::string& zuluTime) override {
-        session_.selection_.SetParmTimeCombos(name, zuluTime);
+        session_.selection_.fillParameterTimeLists(name, zuluTime);
         session_.selection_.replot();
     }
     void learnZuluOffset(int hours) override { session_.selection_.learnZuluOffset(hours); }
@@ -106,7 +106,7 @@ void Session::setNetwork(Downloader& downloader, Progress& progress) {
     retrieval_->setSteps(runWindow_.get());
 }
 
-void Session::slideron() {
+void Session::toggleColorPanel() {
     scene_.editor().toggle();
     changed();
 }
@@ -130,7 +130,7 @@ Session::Outcome Session::load() {
 
     // The sample map gets its own name before the first start picks the first map it finds.
     installSampleMap(programFolder_);
-    if (LoadSettings(programFolder_, settings_, dialogs_, clock_) == LoadSettingsResult::NoMap) {
+    if (loadSettings(programFolder_, settings_, dialogs_, clock_) == LoadSettingsResult::NoMap) {
         return Outcome::End;
     }
     view_.minutesBeforeText = std::to_string(settings_.minutesBefore);
@@ -138,7 +138,7 @@ Session::Outcome Session::load() {
     scene_.setUnits(settings_.units);
     setAutoRetrieveCaption();
 
-    selection_.SetMapCombo();
+    selection_.fillMapList();
     mainTitle_ = view_.title;
     if (const Status grid = scene_.loadGrid(); !grid.ok()) {
         dialogs_.message(grid.message());
@@ -180,10 +180,10 @@ void Session::keyDown(Key key) {
             showHelp();
             break;
         case Key::Left:
-            selection_.PrevTime();
+            selection_.previousTime();
             break;
         case Key::Right:
-            selection_.NextTime();
+            selection_.nextTime();
             break;
         case Key::Space:
             player_.toggle();
@@ -211,9 +211,9 @@ void Session::setAutoRetrieveCaption() {
     }
 }
 
-void Session::AutoRetrieve(bool ticked) {
+void Session::setAutoRetrieve(bool ticked) {
     auto save = [&] {
-        if (const Status saved = SaveSettings(programFolder_, settings_); !saved.ok()) {
+        if (const Status saved = saveSettings(programFolder_, settings_); !saved.ok()) {
             dialogs_.message(saved.message());
         }
     };
@@ -257,13 +257,13 @@ void Session::AutoRetrieve(bool ticked) {
     setAutoRetrieveCaption();
     lastAutoStart_ = clock_.local().serialSeconds() - 2LL * settings_.autoMin * 60;
     changed();
-    UgreenTimer();
+    onMinuteTick();
     if (restartTimer_) {
         restartTimer_();
     }
 }
 
-void Session::UgreenTimer() {
+void Session::onMinuteTick() {
     // The window handles events while a run fetches: the housekeeping waits for the next tick.
     if (retrieving_) {
         return;
@@ -278,12 +278,12 @@ void Session::UgreenTimer() {
                         lastAutoStart_, now)) {
         lastAutoStart_ = now;
         quiet_ = true;
-        GetForecast();
+        retrieveDueData();
         quiet_ = false;
     }
 }
 
-void Session::GetForecast() {
+void Session::retrieveDueData() {
     // The sample day is never fetched into: the retrieval is for today.
     if (!selection_.selectedDate().chosen() || selection_.showsSampleDay()) {
         selection_.chooseDate("Today", quiet_ ? DateChange::Quiet : DateChange::Offer);
@@ -320,7 +320,7 @@ void Session::fetchDay() {
     } running(*this);
     retrieval_->fetchDay();
     // The run may have stored a day the list did not hold.
-    selection_.FillDateList();
+    selection_.fillDateList();
     changed();
 }
 
@@ -372,8 +372,8 @@ void Session::showMessage(const std::string& text) {
     dialogs_.message(text);
 }
 
-void Session::DrTarvel() {
-    glidara::DrTarvel(programFolder_, settings_, dialogs_);
+void Session::changeAccount() {
+    glidara::changeAccount(programFolder_, settings_, dialogs_);
     askProviderAddress();
 }
 
@@ -396,8 +396,8 @@ void Session::askProviderAddress() {
     }
 }
 
-void Session::mnuHideCircles() {
-    scene_.mnuHideCircles();
+void Session::toggleCircles() {
+    scene_.toggleCircles();
     view_.circlesShown = scene_.circlesShown();
     changed();
 }
@@ -406,7 +406,7 @@ void Session::askMinutesBefore() {
     if (statusGrid_.askMinutesBefore(dialogs_)) {
         settings_.minutesBefore = statusGrid_.minutesBefore();
         view_.minutesBeforeText = std::to_string(settings_.minutesBefore);
-        if (const Status saved = SaveSettings(programFolder_, settings_); !saved.ok()) {
+        if (const Status saved = saveSettings(programFolder_, settings_); !saved.ok()) {
             dialogs_.message(saved.message());
         }
         changed();
@@ -419,14 +419,14 @@ void Session::setUnits(const Units& units) {
     }
     settings_.units = units;
     scene_.setUnits(units);
-    if (const Status saved = SaveSettings(programFolder_, settings_); !saved.ok()) {
+    if (const Status saved = saveSettings(programFolder_, settings_); !saved.ok()) {
         dialogs_.message(saved.message());
     }
     changed();
 }
 
 void Session::close() {
-    const Status status = SaveSettings(programFolder_, settings_);
+    const Status status = saveSettings(programFolder_, settings_);
     if (!status.ok()) {
         dialogs_.message(status.message());
     }

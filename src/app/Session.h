@@ -59,7 +59,7 @@ class Session {
     // A key pressed in the main window.
     void keyDown(Key key);
     // The one-minute housekeeping tick.
-    void UgreenTimer();
+    void onMinuteTick();
     // The main window is closing: save what must survive, ask about unsaved work.
     void close();
     // The main window's place, kept in the settings for the next start.
@@ -68,13 +68,13 @@ class Session {
     void keepPublishFolder(const std::string& folder) { settings_.publishFolder = folder; }
 
     // The account button: the provider account, then the provider's server address.
-    void DrTarvel();
+    void changeAccount();
     // The circles command: hides or shows the data circles, leaving the turnpoints.
-    void mnuHideCircles();
+    void toggleCircles();
     // The retrieve button ("Get Yellow Data").
-    void GetForecast();
+    void retrieveDueData();
     // The auto-retrieve box was ticked or cleared by the pilot.
-    void AutoRetrieve(bool ticked);
+    void setAutoRetrieve(bool ticked);
     // How retrievals reach the provider and report progress; the session's own are a libcurl
     // downloader and a progress that shows nothing. Both must outlive the session.
     void setNetwork(Downloader& downloader, Progress& progress);
@@ -95,9 +95,9 @@ class Session {
     // The map's right button at a map point (radians): the point soundings are made for.
     void mapRightClick(double longitude, double latitude);
     // Opens the sounding page of that point in the browser: the chosen time, or a whole day.
-    void Soundings(bool wholeDay);
+    void openSoundings(bool wholeDay);
     // Opens the "Sounding Options" window, whose changes go to the settings file.
-    void SoundOptions();
+    void openSoundingOptions();
     SoundingOptionsForm& soundingOptions() { return soundingOptions_; }
     // Where sounding pages open; without one nothing opens. It must outlive the session.
     void setBrowser(Browser* browser) { browser_ = browser; }
@@ -132,8 +132,8 @@ class Session {
 
     // Called after any operation changed view().
     void setViewChanged(std::function<void()> callback) { viewChanged_ = std::move(callback); }
-    // `slideron`: shows or hides the colour-scale panel.
-    void slideron();
+    // `toggleColorPanel`: shows or hides the colour-scale panel.
+    void toggleColorPanel();
 
   private:
     void changed();

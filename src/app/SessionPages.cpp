@@ -39,7 +39,7 @@ void Session::mapRightClick(double longitude, double latitude) {
     changed();
 }
 
-void Session::Soundings(bool wholeDay) {
+void Session::openSoundings(bool wholeDay) {
     if (!soundingTemplate_.available()) {
         return;
     }
@@ -66,14 +66,14 @@ void Session::Soundings(bool wholeDay) {
     }
 }
 
-void Session::SoundOptions() {
+void Session::openSoundingOptions() {
     soundingOptions_.open(soundingOptionsOf(settings_));
     changed();
 }
 
 void Session::keepSoundingOptions(const SoundingOptions& options) {
     setSoundingOptions(settings_, options);
-    if (const Status saved = SaveSettings(programFolder_, settings_); !saved.ok()) {
+    if (const Status saved = saveSettings(programFolder_, settings_); !saved.ok()) {
         dialogs_.message(saved.message());
     }
 }

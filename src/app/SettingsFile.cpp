@@ -156,7 +156,7 @@ Units readUnitsSetting(const fs::path& programFolder) {
     return settings.units;
 }
 
-Status SaveSettings(const fs::path& programFolder, const Settings& settings) {
+Status saveSettings(const fs::path& programFolder, const Settings& settings) {
     return writeTextLines(findNoCase(programFolder, kSettingsFileName), formatSettings(settings),
                           FileAccess::OwnerOnly);
 }
@@ -194,7 +194,7 @@ std::string askAccount(Dialogs& dialogs, const std::string& prompt, const char* 
 }
 
 void saveOrTell(const fs::path& programFolder, const Settings& settings, Dialogs& dialogs) {
-    const Status status = SaveSettings(programFolder, settings);
+    const Status status = saveSettings(programFolder, settings);
     if (!status.ok()) {
         dialogs.message(status.message());
     }
@@ -202,7 +202,7 @@ void saveOrTell(const fs::path& programFolder, const Settings& settings, Dialogs
 
 }  // namespace
 
-LoadSettingsResult LoadSettings(const fs::path& programFolder, Settings& settings, Dialogs& dialogs,
+LoadSettingsResult loadSettings(const fs::path& programFolder, Settings& settings, Dialogs& dialogs,
                                 const Clock& clock) {
     bool write = false;
     const auto lines = readTextLines(findNoCase(programFolder, kSettingsFileName));
@@ -243,7 +243,7 @@ LoadSettingsResult LoadSettings(const fs::path& programFolder, Settings& setting
     return LoadSettingsResult::Loaded;
 }
 
-void DrTarvel(const fs::path& programFolder, Settings& settings, Dialogs& dialogs) {
+void changeAccount(const fs::path& programFolder, Settings& settings, Dialogs& dialogs) {
     const auto user =
         dialogs.ask("Please input your Dr. Tarvel User name. (case sensitive)", settings.userid);
     if (user && !trim(*user).empty()) {
@@ -303,7 +303,7 @@ Status setAccount(const fs::path& programFolder, Settings& settings,
         }
         value.field = text;
     }
-    if (const Status saved = SaveSettings(programFolder, changed); !saved.ok()) {
+    if (const Status saved = saveSettings(programFolder, changed); !saved.ok()) {
         return saved;
     }
     settings = changed;

@@ -26,7 +26,7 @@ std::vector<std::string> formatSettings(const Settings& settings);
 void applySettingsLine(Settings& settings, std::string_view line);
 
 // Writes "program.ini" (readable by its owner only, since it holds the provider password).
-Status SaveSettings(const std::filesystem::path& programFolder, const Settings& settings);
+Status saveSettings(const std::filesystem::path& programFolder, const Settings& settings);
 
 // The pilot's units as "program.ini" holds them, read without asking anything: "As delivered"
 // when the file or its unit keys are missing.
@@ -38,12 +38,13 @@ enum class LoadSettingsResult { Loaded, NoMap };
 // first "*.bmp" of the program folder). Asks for a missing account name and password and
 // writes the file back when anything was supplied. NoMap: there is neither "program.ini" nor
 // a map; the user has been told and the program should end.
-LoadSettingsResult LoadSettings(const std::filesystem::path& programFolder, Settings& settings,
+LoadSettingsResult loadSettings(const std::filesystem::path& programFolder, Settings& settings,
                                 Dialogs& dialogs, const Clock& clock);
 
 // The account button: asks for the provider user name and password (the password offered as a
 // mask of "*"), keeping the old value for an empty, cancelled or unchanged answer.
-void DrTarvel(const std::filesystem::path& programFolder, Settings& settings, Dialogs& dialogs);
+void changeAccount(const std::filesystem::path& programFolder, Settings& settings,
+                   Dialogs& dialogs);
 
 // Why the account read from `settingsFile` cannot be sent to the provider (a user name or
 // password longer than any account), naming the file; nothing when it can.

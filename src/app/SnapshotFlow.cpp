@@ -44,7 +44,7 @@ void SnapshotFlow::changed() {
     }
 }
 
-void SnapshotFlow::SaveSnap() {
+void SnapshotFlow::saveDaySnapshot() {
     saveSnap(false);
 }
 
@@ -63,7 +63,7 @@ void SnapshotFlow::saveSnap(bool silent) {
     }
 }
 
-void SnapshotFlow::ReloadSnap() {
+void SnapshotFlow::reloadDaySnapshot() {
     if (list_.shown) {
         list_.shown = false;
         changed();
@@ -112,7 +112,7 @@ void SnapshotFlow::chooseSnapshot(const std::string& name) {
     const ForecastDay& day = scene_.day();
     scene_.loadStoredDay(day.year, day.month, day.day, selection_);
     // A snapshot may bring back a day whose store had gone from the list.
-    selection_.FillDateList();
+    selection_.fillDateList();
     list_.shown = false;
     changed();
 }
@@ -145,7 +145,7 @@ bool SnapshotFlow::closeNotes(const RichDocument& notes) {
     }
     notes_.open = false;
     report(dialogs_, keepNotes(notesFolder_, notes_.title, notes));
-    selection_.FillDateList();
+    selection_.fillDateList();
     changed();
     return true;
 }

@@ -39,9 +39,9 @@ class SnapshotFlow {
     void setChanged(std::function<void()> changed) { changed_ = std::move(changed); }
 
     // The save button: copies the day store to a snapshot named after its time.
-    void SaveSnap();
+    void saveDaySnapshot();
     // The reload button: shows the day's snapshots to choose from (or hides the list).
-    void ReloadSnap();
+    void reloadDaySnapshot();
     // A snapshot chosen in the list becomes the day store, which is loaded and plotted. It
     // holds the program folder's lock while it replaces the store, so that a retrieval saving
     // meanwhile never overwrites it: another holder is waited for up to the lock wait, after

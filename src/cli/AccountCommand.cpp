@@ -90,7 +90,7 @@ int runAccount(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (user || password) {
         UnattendedDialogs dialogs(err);
         SystemClock clock;
-        if (LoadSettings(home, settings, dialogs, clock) == LoadSettingsResult::NoMap) {
+        if (loadSettings(home, settings, dialogs, clock) == LoadSettingsResult::NoMap) {
             return 1;
         }
         if (const Status set = setAccount(home, settings, user, password); !set.ok()) {

@@ -59,7 +59,7 @@ struct ScaleEditorLayout {
 // What the colour-scale panel shows. Positions are relative to the bar's left end.
 struct ScaleEditorView {
     bool visible = false;
-    std::string toggleCaption = "Show Colors";  // the main window's slideron command
+    std::string toggleCaption = "Show Colors";  // the main window's toggleColorPanel command
     std::string caption;                        // the scheme caption, the panel's title
     // Data minimum, pointers 1..3, data maximum along the bar (pos(0)..pos(4)).
     std::array<double, 5> positions{};

@@ -58,7 +58,7 @@ std::string taskDistanceInUnits(const Task& task, const Units& units);
 std::string readTaskFile(const std::filesystem::path& folder);
 Status writeTaskFile(const std::filesystem::path& folder, const std::string& text);
 
-// `mnuEditTask` without the drawing: asks for the task (the current one offered) and asks again
+// `editTaskCommand` without the drawing: asks for the task (the current one offered) and asks again
 // while the answer is not a valid task; a valid task, or the deletion of the task, is written
 // to "Task.txt", so the file never holds a task that could not be shown. Gives the valid task
 // to show; an empty task when the pilot deleted it; nothing when the pilot cancelled or kept

@@ -51,7 +51,7 @@ ImportWindow::ImportWindow(Session& session, QWidget* owner)
     button_ = new QPushButton(this);
     button_->setObjectName("GetThese");
     connect(button_, &QPushButton::clicked, this, [this] {
-        form_.GetThese();
+        form_.importChosenFiles();
         renderFiles();
     });
     form_.setButtonShown([this] {

@@ -143,14 +143,14 @@ MapOptionsCallbacks MainWindow::optionsCallbacks() {
     MapOptionsCallbacks callbacks;
     callbacks.definitionChanged = [this] { session_.scene().saveDefinition(); };
     callbacks.shownChanged = [this] { render(); };
-    callbacks.addDataChosen = [this](int row) { session_.scene().AddData(row); };
+    callbacks.addDataChosen = [this](int row) { session_.scene().setSecondLine(row); };
     callbacks.minutesBeforeClicked = [this] { session_.askMinutesBefore(); };
     callbacks.circleDiameterClicked = [this] {
-        session_.scene().CircleDia();
+        session_.scene().askCircleDiameter();
         render();
     };
     callbacks.fontSizeClicked = [this] {
-        session_.scene().DFontsize();
+        session_.scene().askDataFontSize();
         render();
     };
     return callbacks;
@@ -178,11 +178,11 @@ void MainWindow::createMenu() {
     menu_->addSeparator();
     // Both redraw the map at once, in the new size.
     menu_->addAction(tr("Circle Dia. (km)..."), this, [this] {
-        session_.scene().CircleDia();
+        session_.scene().askCircleDiameter();
         render();
     });
     menu_->addAction(tr("Data Font Size (pts)..."), this, [this] {
-        session_.scene().DFontsize();
+        session_.scene().askDataFontSize();
         render();
     });
     mapCommands_->addTurnpointItems(*menu_);
@@ -227,7 +227,7 @@ void MainWindow::publishDay() {
     std::optional<std::string> said;
     {
         QtProgress progress(statusBar());
-        said = PublishDayAsWebPage(session_, QImagePictureMaker::factory(), progress);
+        said = publishDayAsWebPage(session_, QImagePictureMaker::factory(), progress);
     }
     publishing_ = false;
     if (said) {
@@ -279,7 +279,7 @@ void MainWindow::createReadout() {
 
 void MainWindow::startMinuteTimer() {
     minuteTimer_.setInterval(60000);
-    connect(&minuteTimer_, &QTimer::timeout, this, [this] { session_.UgreenTimer(); });
+    connect(&minuteTimer_, &QTimer::timeout, this, [this] { session_.onMinuteTick(); });
     minuteTimer_.start();
 }
 

@@ -28,7 +28,7 @@ MapCommands::MapCommands(Session& session, QStatusBar& statusBar, QWidget* windo
 
 void MapCommands::addTaskItems(QMenu& menu) {
     QAction* task = menu.addAction(tr("Edit Task"), this, [this] {
-        session_.scene().mnuEditTask();
+        session_.scene().editTaskCommand();
         rendered_();
         if (session_.scene().taskForm().visible) {
             taskWindow_->showInFront();
@@ -37,17 +37,17 @@ void MapCommands::addTaskItems(QMenu& menu) {
     task->setObjectName("mnuEditTask");
     // Its caption names what choosing it does; render keeps it so.
     circles_ = menu.addAction(qs(std::string(circlesToggleCaption(session_.view().circlesShown))),
-                              this, [this] { session_.mnuHideCircles(); });
+                              this, [this] { session_.toggleCircles(); });
     circles_->setObjectName("mnuHideCircles");
 }
 
 void MapCommands::addTurnpointItems(QMenu& menu) {
     menu.addAction(tr("Turnpoint Size..."), this, [this] {
-        session_.scene().tptSize();
+        session_.scene().askTurnpointSizes();
         rendered_();
     });
     menu.addAction(tr("Leszno"), this, [this] {
-        session_.scene().LesznoThermals();
+        session_.scene().plotThermalList();
         rendered_();
     });
 }

@@ -97,7 +97,7 @@ void MapView::mousePressEvent(QMouseEvent* event) {
 }
 
 void MapView::mouseMoveEvent(QMouseEvent* event) {
-    session_.selection().CombosOff();
+    session_.selection().closeLists();
     if (dragging_ && (event->buttons() & Qt::LeftButton)) {
         const auto [lon, lat] = mapPoint(event->position());
         session_.scene().dragMove(lon, lat);

@@ -34,7 +34,8 @@ NewMapCommands::NewMapCommands(Session& session, QMainWindow& window)
     capture.setShell([this] { follow(); });
     capture.setPictureChooser([this] { return choosePicture(); });
     positionTimer_.setInterval(100);
-    connect(&positionTimer_, &QTimer::timeout, this, [this] { session_.mapCapture().Timer2(); });
+    connect(&positionTimer_, &QTimer::timeout, this,
+            [this] { session_.mapCapture().onPositionTick(); });
     window_.installEventFilter(this);
 }
 
@@ -47,7 +48,7 @@ NewMapCommands::~NewMapCommands() {
 }
 
 void NewMapCommands::capture() {
-    session_.mapCapture().getmap();
+    session_.mapCapture().captureNewMap();
 }
 
 void NewMapCommands::fromPictureFile() {

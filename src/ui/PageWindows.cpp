@@ -19,14 +19,14 @@ PageWindows::PageWindows(Session& session, QWidget* owner)
 void PageWindows::addSoundingItems(QMenu* menu) {
     // Disabled items explain themselves.
     menu->setToolTipsVisible(true);
-    sounding_ =
-        menu->addAction(tr("Sounding for this time"), this, [this] { session_.Soundings(false); });
+    sounding_ = menu->addAction(tr("Sounding for this time"), this,
+                                [this] { session_.openSoundings(false); });
     sounding_->setObjectName("mnuSounding");
     soundingsDay_ = menu->addAction(tr("Soundings here for whole day"), this,
-                                    [this] { session_.Soundings(true); });
+                                    [this] { session_.openSoundings(true); });
     soundingsDay_->setObjectName("mnuSoundingsDay");
     QAction* options =
-        menu->addAction(tr("Sounding Options"), this, [this] { session_.SoundOptions(); });
+        menu->addAction(tr("Sounding Options"), this, [this] { session_.openSoundingOptions(); });
     options->setObjectName("mnuSoundingOptions");
 }
 

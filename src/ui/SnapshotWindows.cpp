@@ -28,9 +28,9 @@ SnapshotWindows::SnapshotWindows(Session& session, QWidget* mapArea, QWidget* ow
 
 void SnapshotWindows::addItems(QMenu* menu) {
     SnapshotFlow& flow = session_.snapshots();
-    menu->addAction(tr("Save Snapshot"), this, [&flow] { flow.SaveSnap(); })
+    menu->addAction(tr("Save Snapshot"), this, [&flow] { flow.saveDaySnapshot(); })
         ->setObjectName("SaveSnap");
-    menu->addAction(tr("Reload Snapshot"), this, [&flow] { flow.ReloadSnap(); })
+    menu->addAction(tr("Reload Snapshot"), this, [&flow] { flow.reloadDaySnapshot(); })
         ->setObjectName("ReloadSnap");
     menu->addAction(tr("Notes"), this,
                     [this, &flow] {

@@ -117,8 +117,9 @@ void TopRow::createChoices(QHBoxLayout* row) {
     nextTime_->setToolTip(tr("The hour after (Right arrow key)"));
     hourSlider_ = new HourSlider(session_, this);
     row->addWidget(hourSlider_);
-    connect(prevTime_, &QPushButton::clicked, this, [this] { session_.selection().PrevTime(); });
-    connect(nextTime_, &QPushButton::clicked, this, [this] { session_.selection().NextTime(); });
+    connect(prevTime_, &QPushButton::clicked, this,
+            [this] { session_.selection().previousTime(); });
+    connect(nextTime_, &QPushButton::clicked, this, [this] { session_.selection().nextTime(); });
 }
 
 void TopRow::createStatus(QHBoxLayout* row) {
@@ -169,12 +170,12 @@ void TopRow::createButtons(QHBoxLayout* row) {
     row->addWidget(accountButton_);
 
     connect(optionsButton_, &QPushButton::clicked, this, &TopRow::toggleOptions);
-    connect(colorsButton_, &QPushButton::clicked, this, [this] { session_.slideron(); });
-    connect(accountButton_, &QPushButton::clicked, this, [this] { session_.DrTarvel(); });
-    connect(getForecast_, &QPushButton::clicked, this, [this] { session_.GetForecast(); });
+    connect(colorsButton_, &QPushButton::clicked, this, [this] { session_.toggleColorPanel(); });
+    connect(accountButton_, &QPushButton::clicked, this, [this] { session_.changeAccount(); });
+    connect(getForecast_, &QPushButton::clicked, this, [this] { session_.retrieveDueData(); });
     // Only the pilot's click reaches the session: render() setting the box never calls back.
     connect(autoRetrieve_, &QCheckBox::clicked, this,
-            [this](bool checked) { session_.AutoRetrieve(checked); });
+            [this](bool checked) { session_.setAutoRetrieve(checked); });
 }
 
 void TopRow::addChoice(SelectionBar::List list, const char* name, const char* listName,

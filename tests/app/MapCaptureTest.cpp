@@ -100,7 +100,7 @@ struct CaptureFixture : ::testing::Test {
     // Starts a capture and gives the top-left corner at screen pixel (100, 100).
     void markTopLeft() {
         dialogs.answerYesNo(true);  // continue
-        capture().getmap();
+        capture().captureNewMap();
         screen.at = {100, 100};
         dialogs.answerYesNo(true);  // still in the corner
         dialogs.answer("40.8997");
@@ -123,7 +123,7 @@ struct CaptureFixture : ::testing::Test {
 TEST_F(CaptureFixture, CaptureFromTheScreenMakesAndShowsTheNewMap) {
     const std::string title = session.view().title;
     dialogs.answerYesNo(true);
-    capture().getmap();
+    capture().captureNewMap();
     const CaptureView& view = capture().view();
     EXPECT_TRUE(view.captureMode);
     EXPECT_EQ(view.step, 1);
@@ -136,7 +136,7 @@ TEST_F(CaptureFixture, CaptureFromTheScreenMakesAndShowsTheNewMap) {
     EXPECT_NE(dialogs.texts()[0].find("on.\n\nYou must know"), std::string::npos);
 
     screen.at = {100, 100};
-    capture().Timer2();
+    capture().onPositionTick();
     EXPECT_EQ(session.view().title, "Mouse position is 100 100. " + kTopLeftInstruction);
 
     // "1" counts only in the window's normal state, "2" only after "1".
@@ -322,7 +322,7 @@ TEST_F(CaptureFixture, ADesktopThatRefusesGrabsOffersAPictureFile) {
     });
     dialogs.answerYesNo(true);  // continue
     dialogs.answerYesNo(true);  // a picture file instead
-    capture().getmap();
+    capture().captureNewMap();
     EXPECT_EQ(chosen, 1);
     const CaptureView& view = capture().view();
     EXPECT_TRUE(view.pictureShown);

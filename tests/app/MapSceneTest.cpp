@@ -63,7 +63,7 @@ TEST_F(MapSceneTest, CircleDiameterIsAskedUntilPositive) {
     for (const char* answer : {"0", "-3", "abc", "16"}) {
         dialogs.answer(answer);
     }
-    scene.CircleDia();
+    scene.askCircleDiameter();
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>(3, "Value must be greater than 0"));
     EXPECT_EQ(dialogs.shown().front().text, "What circle diameter for the data do you want (km)?");
     EXPECT_EQ(dialogs.shown().front().defaultAnswer, "8");
@@ -71,7 +71,7 @@ TEST_F(MapSceneTest, CircleDiameterIsAskedUntilPositive) {
     EXPECT_NEAR(canvas.itemsOf(Kind::Circle).front().x2, 2 * before, 1e-6);
 
     dialogs.answer("");
-    scene.CircleDia();
+    scene.askCircleDiameter();
     EXPECT_EQ(iniValue("CircleRad"), "8");
     EXPECT_TRUE(dialogs.allAnswersUsed());
 }
@@ -108,7 +108,7 @@ TEST_F(MapSceneTest, AnOlderMapKeepsItsConvertedTurnpointDiameterAcrossMapChange
 
 TEST_F(MapSceneTest, FontSizeAndSecondLineAreStoredAndShown) {
     dialogs.answer("9");
-    scene.DFontsize();
+    scene.askDataFontSize();
     EXPECT_EQ(dialogs.shown().front().text, "What font size for the data in the circles (pts)?");
     EXPECT_EQ(iniValue("DataFontsize"), "9");
     EXPECT_EQ(canvas.itemsOf(Kind::Text).front().font.pointSize, 9);
@@ -120,7 +120,7 @@ TEST_F(MapSceneTest, FontSizeAndSecondLineAreStoredAndShown) {
                              [](const auto& text) { return text.font.family == "arial"; });
     };
     const auto oneLine = valueTexts();
-    scene.AddData(11);
+    scene.setSecondLine(11);
     EXPECT_EQ(iniValue("AddedParameter"), "11");
     EXPECT_EQ(valueTexts(), 2 * oneLine);
 }
@@ -250,11 +250,11 @@ TEST_F(MapSceneTest, TheTurnpointUnderThePointerIsNamed) {
 TEST_F(MapSceneTest, HidingTheCirclesLeavesTheTurnpoints) {
     const std::size_t dataCircles = canvas.itemsOf(Kind::Circle).size() - 14;
     ASSERT_GT(dataCircles, 0u);
-    scene.mnuHideCircles();
+    scene.toggleCircles();
     EXPECT_FALSE(scene.circlesShown());
     EXPECT_EQ(canvas.itemsOf(Kind::Circle).size(), 14u);
     EXPECT_EQ(countOf(canvas, Kind::Circle, kTurnpointColor), 14u);
-    scene.mnuHideCircles();
+    scene.toggleCircles();
     EXPECT_TRUE(scene.circlesShown());
     EXPECT_EQ(canvas.itemsOf(Kind::Circle).size(), dataCircles + 14);
 }
@@ -262,7 +262,7 @@ TEST_F(MapSceneTest, HidingTheCirclesLeavesTheTurnpoints) {
 TEST_F(MapSceneTest, AValidTaskIsDrawnOverTheMapAndShown) {
     dialogs.answer("1-5,99-1");
     dialogs.answer("1-5,2-2,3-1");
-    scene.mnuEditTask();
+    scene.editTaskCommand();
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"1-5,99-1 is not a valid task"});
     EXPECT_EQ(readTextLines(home / "Task.txt")->front(), "1-5,2-2,3-1");
     const TaskForm& form = scene.taskForm();
@@ -280,7 +280,7 @@ TEST_F(MapSceneTest, AValidTaskIsDrawnOverTheMapAndShown) {
     EXPECT_EQ(canvas.itemsOf(Kind::OverlayCircle).size(), 3u);
 
     // With the circles hidden the task goes over the picture and turnpoints only.
-    scene.mnuHideCircles();
+    scene.toggleCircles();
     scene.showTask(task);
     EXPECT_EQ(canvas.itemsOf(Kind::Circle).size(), 14u);
     EXPECT_EQ(canvas.itemsOf(Kind::OverlayCircle).size(), 3u);
@@ -288,7 +288,7 @@ TEST_F(MapSceneTest, AValidTaskIsDrawnOverTheMapAndShown) {
     // Deleting the task takes it off the map.
     dialogs.answer("");
     dialogs.answerYesNo(true);
-    scene.mnuEditTask();
+    scene.editTaskCommand();
     EXPECT_FALSE(scene.taskForm().visible);
     EXPECT_TRUE(canvas.itemsOf(Kind::OverlayCircle).empty());
     EXPECT_TRUE(dialogs.allAnswersUsed());
@@ -299,7 +299,7 @@ TEST_F(MapSceneTest, TurnpointSizesAreStoredAndRedrawn) {
     for (const char* answer : {"2.5", "9", "10", "3"}) {
         dialogs.answer(answer);
     }
-    scene.tptSize();
+    scene.askTurnpointSizes();
     EXPECT_EQ(iniValue("TPdiam"), "2.5");
     EXPECT_EQ(iniValue("TPfsize"), "9");
     EXPECT_EQ(iniValue("TPinc"), "10");
@@ -309,7 +309,7 @@ TEST_F(MapSceneTest, TurnpointSizesAreStoredAndRedrawn) {
     EXPECT_EQ(canvas.itemsOf(Kind::OutlineEllipse).back().lineWidth, 3);
 
     dialogs.answer("");
-    scene.tptSize();
+    scene.askTurnpointSizes();
     EXPECT_EQ(iniValue("TPdiam"), "2.5");
     EXPECT_TRUE(dialogs.allAnswersUsed());
 }
@@ -362,7 +362,7 @@ TEST_F(MapSceneTest, MetricUnitsChangeTheCircleTextsAndNothingElse) {
 TEST_F(MapSceneTest, InKilometresTheTaskAndTheRingSpacingFollow) {
     scene.setUnits(Units::metric());
     dialogs.answer("1-5,2-2,3-1");
-    scene.mnuEditTask();
+    scene.editTaskCommand();
     const Task& task = scene.task();
     ASSERT_TRUE(task.valid);
     EXPECT_EQ(readTextLines(home / "Task.txt")->front(), "1-5,2-2,3-1");
@@ -379,7 +379,7 @@ TEST_F(MapSceneTest, InKilometresTheTaskAndTheRingSpacingFollow) {
     dialogs.answer("6.5");
     dialogs.answer("32.2");  // the offered 20 miles, unchanged
     dialogs.answer("1");
-    scene.tptSize();
+    scene.askTurnpointSizes();
     EXPECT_EQ(dialogs.shown().back().text, "What draw width for rings (pixels) (default = 1)");
     const auto& spacing = dialogs.shown()[dialogs.shown().size() - 2];
     EXPECT_EQ(spacing.text, "What ring spacing about home turnpoint (km) (default = 32.2)");
@@ -388,7 +388,7 @@ TEST_F(MapSceneTest, InKilometresTheTaskAndTheRingSpacingFollow) {
     for (const char* answer : {"1.25", "6.5", "16.1", "1"}) {
         dialogs.answer(answer);
     }
-    scene.tptSize();
+    scene.askTurnpointSizes();
     EXPECT_NEAR(readNumber(iniValue("TPinc")), 16.1 / 1.609344, 1e-4);  // kept in miles
 }
 
@@ -402,14 +402,14 @@ TEST_F(MapSceneTest, TurnpointsAreReadAgainWhenTheDefinitionIsWritten) {
 }
 
 TEST_F(MapSceneTest, TheThermalListIsDrawnUnderTheTurnpoints) {
-    scene.LesznoThermals();
+    scene.plotThermalList();
     EXPECT_EQ(dialogs.messages().size(), 1u);
 
     std::ofstream(home / "thermals.txt")
         << "heading\n10\t0\t0\t40.6\t-77.6\n90\t0\t0\t40.7\t-77.7\n";
     dialogs.clear();
     const std::size_t before = canvas.items().size();
-    scene.LesznoThermals();
+    scene.plotThermalList();
     EXPECT_TRUE(dialogs.messages().empty());
     const std::vector<RecordingCanvas::Item> added(
         canvas.items().begin() + static_cast<std::ptrdiff_t>(before), canvas.items().end());

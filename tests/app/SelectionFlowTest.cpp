@@ -52,7 +52,7 @@ struct SelectionFlowTest : ::testing::Test {
 
 TEST_F(SelectionFlowTest, TheMapListHoldsPicturesWithADefinition) {
     dir.write("Loose.bmp", "BM");
-    flow.SetMapCombo();
+    flow.fillMapList();
     EXPECT_EQ(flow.bar().maps, std::vector<std::string>{"Sample Mifflin"});
 }
 
@@ -71,7 +71,7 @@ TEST_F(SelectionFlowTest, ANewMapIsConvertedFromItsDescription) {
         shown.push_back(canvas.picture().filename());
         maximised = flow.takeMaximiseRequest() || maximised;
     });
-    flow.SetMapCombo();
+    flow.fillMapList();
     EXPECT_NE(std::find(shown.begin(), shown.end(), fs::path("Ridge.bmp")), shown.end());
     EXPECT_TRUE(maximised);
     EXPECT_FALSE(flow.takeMaximiseRequest());
@@ -199,7 +199,7 @@ TEST_F(SelectionFlowTest, TheSelectedDateIsAValueAndItsLabelFollowsIt) {
     EXPECT_EQ(flow.bar().dateLabel, flow.selectedDate().label());
     // Past midnight "Today" is the new day.
     clock.advanceSeconds(86400);
-    flow.DateFromDateCombo();
+    flow.resolveSelectedDate();
     EXPECT_EQ(flow.date().day, 5);
     EXPECT_EQ(settings.currentDate, "260705");
 }
@@ -253,13 +253,13 @@ TEST_F(SelectionFlowTest, PreviousAndNextStopAtTheEnds) {
     ASSERT_TRUE(test::writeFixtureDay(dir.path()));
     flow.showMap("Sample Mifflin");
     EXPECT_EQ(flow.bar().times, (std::vector<std::string>{"1:00p", "2:00p", "3:00p"}));
-    flow.NextTime();
-    flow.NextTime();
+    flow.nextTime();
+    flow.nextTime();
     EXPECT_EQ(flow.bar().timeLabel, "3:00p");
     EXPECT_EQ(flow.slot(), 8);
-    flow.PrevTime();
-    flow.PrevTime();
-    flow.PrevTime();
+    flow.previousTime();
+    flow.previousTime();
+    flow.previousTime();
     EXPECT_EQ(flow.bar().timeLabel, "1:00p");
     EXPECT_EQ(settings.currentTime, 17);
 
@@ -317,10 +317,10 @@ TEST_F(SelectionFlowTest, ListsOpenOneAtATime) {
     EXPECT_EQ(flow.bar().open, SelectionBar::List::Time);
     flow.toggleList(SelectionBar::List::Time);
     EXPECT_EQ(flow.bar().open, SelectionBar::List::None);
-    flow.PwaitON();
+    flow.beginWait();
     EXPECT_TRUE(flow.bar().waitVisible);
     EXPECT_FALSE(flow.bar().enabled);
-    flow.PwaitOFF();
+    flow.endWait();
     EXPECT_TRUE(flow.bar().enabled);
 }
 

@@ -85,13 +85,13 @@ TEST_F(SessionFixture, TheCirclesCommandHidesAndShowsTheDataCircles) {
     dialogs.answerYesNo(false);
     session.activate();
     const auto circles = canvas.itemsOf(RecordingCanvas::Kind::Circle).size();
-    session.mnuHideCircles();
+    session.toggleCircles();
     EXPECT_FALSE(session.view().circlesShown);
     EXPECT_EQ(circlesToggleCaption(session.view().circlesShown), "Show Circles");
     EXPECT_FALSE(session.scene().circlesShown());
     EXPECT_EQ(canvas.itemsOf(RecordingCanvas::Kind::Circle).size(),
               session.scene().turnpoints().points.size());
-    session.mnuHideCircles();
+    session.toggleCircles();
     EXPECT_TRUE(session.view().circlesShown);
     EXPECT_EQ(canvas.itemsOf(RecordingCanvas::Kind::Circle).size(), circles);
 }
@@ -142,7 +142,7 @@ TEST_F(SessionFixture, ASampleRenameInterruptedHalfWayIsFinishedAndItsMapShown) 
     // The settings of the earlier start named the map by the first picture it found.
     Settings settings = test::fixtureSettings();
     settings.currentMap = "Sample Mifflin";
-    ASSERT_TRUE(SaveSettings(dir.path(), settings).ok());
+    ASSERT_TRUE(saveSettings(dir.path(), settings).ok());
 
     ASSERT_EQ(session.load(), Session::Outcome::Running);
     for (const char* ext : {".bmp", ".dat", ".sca", ".bin", ".ini"}) {
@@ -168,7 +168,7 @@ TEST_F(SessionFixture, TheAccountButtonAlsoSetsTheProviderAddress) {
     dialogs.answer(std::nullopt);  // the password stays
     dialogs.answer("ftp://forecasts.example.org");
     dialogs.answer(" https://forecasts.example.org/ ");
-    session.DrTarvel();
+    session.changeAccount();
     EXPECT_TRUE(dialogs.allAnswersUsed());
     const auto& shown = dialogs.shown();
     ASSERT_EQ(shown.size(), 5u);
@@ -183,17 +183,17 @@ TEST_F(SessionFixture, TheAccountButtonAlsoSetsTheProviderAddress) {
 TEST_F(SessionFixture, MidnightGuardWarnsFrom235640UntilMidnight) {
     ASSERT_EQ(session.load(), Session::Outcome::Running);
     clock.set(DateTime{2004, 3, 30, 23, 56, 40});
-    session.UgreenTimer();
+    session.onMinuteTick();
     EXPECT_TRUE(dialogs.messages().empty());
 
     clock.set(DateTime{2004, 3, 30, 23, 56, 41});
-    session.UgreenTimer();
+    session.onMinuteTick();
     clock.set(DateTime{2004, 3, 30, 23, 57, 41});
-    session.UgreenTimer();
+    session.onMinuteTick();
     EXPECT_EQ(dialogs.messages(), (std::vector<std::string>{kMidnight, kMidnight}));
 
     clock.set(DateTime{2004, 3, 31, 0, 0, 5});
-    session.UgreenTimer();
+    session.onMinuteTick();
     EXPECT_EQ(dialogs.messages().size(), 2u);
 }
 
@@ -214,7 +214,7 @@ TEST_F(SessionFixture, ClosingTheImportWindowShowsTheImportedDayAndTheProgramGoe
     }
     std::vector<std::string> captions;
     form.setButtonShown([&] { captions.push_back(form.buttonCaption()); });
-    form.GetThese();
+    form.importChosenFiles();
     EXPECT_TRUE(dialogs.allAnswersUsed());
     EXPECT_EQ(form.lastImport().received, 4);
     EXPECT_EQ(captions.front(), "Got 1 OK and got 0 wrong in 0 seconds.");
@@ -239,7 +239,7 @@ TEST_F(SessionFixture, KeysAndClosing) {
     session.close();
     ScriptedDialogs none;
     Settings reread;
-    ASSERT_EQ(LoadSettings(dir.path(), reread, none, clock), LoadSettingsResult::Loaded);
+    ASSERT_EQ(loadSettings(dir.path(), reread, none, clock), LoadSettingsResult::Loaded);
     EXPECT_EQ(reread.currentMap, "Mifflin");
     EXPECT_EQ(reread.password, "p");
 }
@@ -326,7 +326,7 @@ TEST_F(SessionFixture, TheColourPanelsEditsAreOfferedForSavingAtTheClose) {
     session.activate();
     const ScaleEditor& editor = session.scene().editor();
     EXPECT_FALSE(editor.view().visible);
-    session.slideron();
+    session.toggleColorPanel();
     EXPECT_TRUE(editor.view().visible);
     EXPECT_EQ(editor.view().toggleCaption, "Hide Colors");
 
@@ -346,7 +346,7 @@ TEST_F(SessionFixture, TheColourPanelsEditsAreOfferedForSavingAtTheClose) {
     EXPECT_TRUE(dialogs.allAnswersUsed());
 }
 
-TEST(AutoRetrieve, IsDueAfterTheIntervalWhenSwitchedOn) {
+TEST(setAutoRetrieve, IsDueAfterTheIntervalWhenSwitchedOn) {
     const long long now = 100000;
     const struct {
         bool ticked;

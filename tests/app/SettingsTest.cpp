@@ -40,7 +40,7 @@ void expectSame(const Settings& a, const Settings& b) {
 
 TEST(SettingsFile, WritesThirteenFixedLinesOwnerOnly) {
     TempFolder dir;
-    ASSERT_TRUE(SaveSettings(dir.path(), sampleSettings()).ok());
+    ASSERT_TRUE(saveSettings(dir.path(), sampleSettings()).ok());
     EXPECT_EQ(dir.read("program.ini"),
               "Current Map = Mifflin   'map file name .bmp file without extension\r\n"
               "Current Date = 040330   'date in yymmdd\r\n"
@@ -62,10 +62,10 @@ TEST(SettingsFile, WritesThirteenFixedLinesOwnerOnly) {
 
 TEST(SettingsFile, RoundTripsWithoutPrompts) {
     TempFolder dir;
-    ASSERT_TRUE(SaveSettings(dir.path(), sampleSettings()).ok());
+    ASSERT_TRUE(saveSettings(dir.path(), sampleSettings()).ok());
     ScriptedDialogs dialogs;
     Settings loaded;
-    EXPECT_EQ(LoadSettings(dir.path(), loaded, dialogs, kClock), LoadSettingsResult::Loaded);
+    EXPECT_EQ(loadSettings(dir.path(), loaded, dialogs, kClock), LoadSettingsResult::Loaded);
     expectSame(loaded, sampleSettings());
     EXPECT_TRUE(dialogs.shown().empty());
 }
@@ -74,14 +74,14 @@ TEST(SettingsFile, TheMainWindowsPlaceFollowsTheFixedLines) {
     TempFolder dir;
     Settings placed = sampleSettings();
     placed.window = WindowPlace{40, -30, 1100, 750};
-    ASSERT_TRUE(SaveSettings(dir.path(), placed).ok());
+    ASSERT_TRUE(saveSettings(dir.path(), placed).ok());
     const auto lines = readTextLines(dir / "program.ini");
     ASSERT_TRUE(lines && lines->size() == 14u);
     EXPECT_EQ(lines->back(),
               "Window = 40,-30,1100,750   'main window left, top, width, height in pixels");
     ScriptedDialogs dialogs;
     Settings loaded;
-    EXPECT_EQ(LoadSettings(dir.path(), loaded, dialogs, kClock), LoadSettingsResult::Loaded);
+    EXPECT_EQ(loadSettings(dir.path(), loaded, dialogs, kClock), LoadSettingsResult::Loaded);
     expectSame(loaded, placed);
 
     const struct {
@@ -120,15 +120,15 @@ TEST(SettingsFile, ThePilotsUnitsAreKeptUnderTheirOwnKeys) {
     EXPECT_EQ(unitLines, (std::vector<std::string>{"VerticalSpeedUnit = kt", "HeightUnit = m",
                                                    "SpeedUnit = kt", "DistanceUnit = km",
                                                    "TemperatureUnit = F"}));
-    ASSERT_TRUE(SaveSettings(dir.path(), metric).ok());
+    ASSERT_TRUE(saveSettings(dir.path(), metric).ok());
     EXPECT_EQ(readUnitsSetting(dir.path()), metric.units);
     Settings read;
     ScriptedDialogs dialogs;
-    ASSERT_EQ(LoadSettings(dir.path(), read, dialogs, kClock), LoadSettingsResult::Loaded);
+    ASSERT_EQ(loadSettings(dir.path(), read, dialogs, kClock), LoadSettingsResult::Loaded);
     EXPECT_EQ(read.units, metric.units);
 
     EXPECT_EQ(formatSettings(sampleSettings()).size(), 13u);
-    ASSERT_TRUE(SaveSettings(dir.path(), sampleSettings()).ok());
+    ASSERT_TRUE(saveSettings(dir.path(), sampleSettings()).ok());
     EXPECT_EQ(readUnitsSetting(dir.path()), Units::asDelivered());
     EXPECT_EQ(readUnitsSetting(dir.path() / "nowhere"), Units::asDelivered());
 
@@ -145,13 +145,13 @@ TEST(SettingsFile, ThePublishFolderIsKeptWholeAfterTheFixedLines) {
     TempFolder dir;
     Settings kept = sampleSettings();
     kept.publishFolder = "/srv/club's forecast";
-    ASSERT_TRUE(SaveSettings(dir.path(), kept).ok());
+    ASSERT_TRUE(saveSettings(dir.path(), kept).ok());
     const auto lines = readTextLines(dir / "program.ini");
     ASSERT_TRUE(lines && lines->size() == 14u);
     EXPECT_EQ(lines->back(), "Publish Folder = /srv/club's forecast");
     ScriptedDialogs dialogs;
     Settings loaded;
-    EXPECT_EQ(LoadSettings(dir.path(), loaded, dialogs, kClock), LoadSettingsResult::Loaded);
+    EXPECT_EQ(loadSettings(dir.path(), loaded, dialogs, kClock), LoadSettingsResult::Loaded);
     EXPECT_EQ(loaded.publishFolder, kept.publishFolder);
 }
 
@@ -221,13 +221,13 @@ TEST(SettingsFile, EveryNumberIsBroughtIntoItsRange) {
 
 TEST(SettingsFile, ASaveThatFailsHalfwayLeavesTheFileBefore) {
     TempFolder dir;
-    ASSERT_TRUE(SaveSettings(dir.path(), sampleSettings()).ok());
+    ASSERT_TRUE(saveSettings(dir.path(), sampleSettings()).ok());
     const std::string before = dir.read("program.ini");
     Settings changed = sampleSettings();
     changed.currentMap = "Elsewhere";
     {
         test::FileSizeLimit full(32);
-        EXPECT_EQ(SaveSettings(dir.path(), changed).kind(), StatusKind::IoError);
+        EXPECT_EQ(saveSettings(dir.path(), changed).kind(), StatusKind::IoError);
     }
     EXPECT_EQ(dir.read("program.ini"), before);
 }
@@ -240,7 +240,7 @@ TEST(SettingsFile, FirstRunTakesDefaultsAndAsksForTheAccount) {
     dialogs.answer("pilot");
     dialogs.answer(std::nullopt);  // the password prompt is cancelled
     Settings s;
-    ASSERT_EQ(LoadSettings(dir.path(), s, dialogs, kClock), LoadSettingsResult::Loaded);
+    ASSERT_EQ(loadSettings(dir.path(), s, dialogs, kClock), LoadSettingsResult::Loaded);
 
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(dialogs.shown()[0].kind, Kind::Ask);
@@ -259,7 +259,7 @@ TEST(SettingsFile, FirstRunTakesDefaultsAndAsksForTheAccount) {
     ScriptedDialogs again;
     again.answer("pw");
     Settings next;
-    ASSERT_EQ(LoadSettings(dir.path(), next, again, kClock), LoadSettingsResult::Loaded);
+    ASSERT_EQ(loadSettings(dir.path(), next, again, kClock), LoadSettingsResult::Loaded);
     EXPECT_EQ(again.texts(), std::vector<std::string>{"What is your Dr Tarvel Password?"});
     EXPECT_EQ(next.password, "pw");
 }
@@ -269,7 +269,7 @@ TEST(SettingsFile, EmptySoundModelIsRepaired) {
     dir.write("program.ini", "Userid = u\r\nPassword = p\nSoundModel = \nZStartHour = 3\n");
     ScriptedDialogs dialogs;
     Settings s;
-    ASSERT_EQ(LoadSettings(dir.path(), s, dialogs, kClock), LoadSettingsResult::Loaded);
+    ASSERT_EQ(loadSettings(dir.path(), s, dialogs, kClock), LoadSettingsResult::Loaded);
     EXPECT_EQ(s.soundModel, "RUC2");
     EXPECT_EQ(s.zStartHour, 12);
     EXPECT_EQ(s.numHours, 12);
@@ -280,7 +280,7 @@ TEST(SettingsFile, NoSettingsAndNoMapEndsTheProgram) {
     TempFolder dir;
     ScriptedDialogs dialogs;
     Settings s;
-    EXPECT_EQ(LoadSettings(dir.path(), s, dialogs, kClock), LoadSettingsResult::NoMap);
+    EXPECT_EQ(loadSettings(dir.path(), s, dialogs, kClock), LoadSettingsResult::NoMap);
     EXPECT_EQ(dialogs.messages(),
               std::vector<std::string>{"No map files, please put a map in the Glidara directory"});
     EXPECT_FALSE(std::filesystem::exists(dir / "program.ini"));
@@ -293,7 +293,7 @@ TEST(SettingsFile, AccountButtonKeepsThePasswordHidden) {
     ScriptedDialogs keep;
     keep.answer("  newpilot ");
     keep.answer("******");  // the offered mask left as it is
-    DrTarvel(dir.path(), s, keep);
+    changeAccount(dir.path(), s, keep);
     ASSERT_EQ(keep.shown().size(), 2u);
     EXPECT_EQ(keep.shown()[0].text, "Please input your Dr. Tarvel User name. (case sensitive)");
     EXPECT_EQ(keep.shown()[0].defaultAnswer, "pilot");
@@ -306,18 +306,18 @@ TEST(SettingsFile, AccountButtonKeepsThePasswordHidden) {
     ScriptedDialogs change;
     change.answer(std::nullopt);
     change.answer(" better ");
-    DrTarvel(dir.path(), s, change);
+    changeAccount(dir.path(), s, change);
     EXPECT_EQ(s.userid, "newpilot");
     EXPECT_EQ(s.password, "better");
     Settings reread;
     ScriptedDialogs none;
-    ASSERT_EQ(LoadSettings(dir.path(), reread, none, kClock), LoadSettingsResult::Loaded);
+    ASSERT_EQ(loadSettings(dir.path(), reread, none, kClock), LoadSettingsResult::Loaded);
     EXPECT_EQ(reread.password, "better");
 
     ScriptedDialogs empty;
     empty.answer("");
     empty.answer("");
-    DrTarvel(dir.path(), s, empty);
+    changeAccount(dir.path(), s, empty);
     EXPECT_EQ(s.userid, "newpilot");
     EXPECT_EQ(s.password, "better");
 }
@@ -334,7 +334,7 @@ TEST(SettingsFile, AnAccountLongerThanAnyIsRefusedWhenTypedAndNamedWhenRead) {
     ScriptedDialogs dialogs;
     dialogs.answer(std::string(2 * 1024 * 1024, 'u'));
     dialogs.answer("");
-    DrTarvel(dir.path(), s, dialogs);
+    changeAccount(dir.path(), s, dialogs);
     EXPECT_EQ(dialogs.messages(),
               (std::vector<std::string>{
                   "The user name is longer than 256 characters; it was not changed."}));
@@ -358,7 +358,7 @@ TEST(SettingsFile, AnAccountTextWithACommentMarkIsRefusedNeverCut) {
     ScriptedDialogs dialogs;
     dialogs.answer("o'brien");
     dialogs.answer("it's-mine");
-    DrTarvel(dir.path(), s, dialogs);
+    changeAccount(dir.path(), s, dialogs);
     EXPECT_EQ(dialogs.messages(),
               (std::vector<std::string>{
                   "The user name cannot contain the character ' (it would be cut there when "
@@ -376,7 +376,7 @@ TEST(SettingsFile, AnAccountTextWithACommentMarkIsRefusedNeverCut) {
     first.answer("a'b");
     first.answer("ab");
     Settings fresh;
-    ASSERT_EQ(LoadSettings(dir.path(), fresh, first, kClock), LoadSettingsResult::Loaded);
+    ASSERT_EQ(loadSettings(dir.path(), fresh, first, kClock), LoadSettingsResult::Loaded);
     EXPECT_EQ(first.messages().size(), 1u);
     EXPECT_EQ(fresh.password, "ab");
     Settings reread;

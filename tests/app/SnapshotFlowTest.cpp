@@ -62,8 +62,8 @@ struct SnapshotFlowTest : ::testing::Test {
 
 TEST_F(SnapshotFlowTest, SavingTwiceWithoutANewDownloadSaysItIsSavedAlready) {
     const fs::path snapshot = folder() / (std::string(kStem) + "snap07-04-2026_08~15~00");
-    snapshots.SaveSnap();
-    snapshots.SaveSnap();
+    snapshots.saveDaySnapshot();
+    snapshots.saveDaySnapshot();
     EXPECT_EQ(dialogs.messages(),
               (std::vector<std::string>{"Saved as " + snapshot.string(),
                                         "Already saved this snapshot as " + snapshot.string()}));
@@ -71,16 +71,16 @@ TEST_F(SnapshotFlowTest, SavingTwiceWithoutANewDownloadSaysItIsSavedAlready) {
 
     // The same clock reading in the afternoon is another snapshot.
     storeRewrittenAt({2026, 7, 4, 20, 15, 0});
-    snapshots.SaveSnap();
+    snapshots.saveDaySnapshot();
     EXPECT_EQ(dialogs.messages().back(),
               "Saved as " + (folder() / (std::string(kStem) + "snap07-04-2026_20~15~00")).string());
 }
 
 TEST_F(SnapshotFlowTest, ReloadingNeedsASnapshotOtherThanTheStore) {
-    snapshots.ReloadSnap();
+    snapshots.reloadDaySnapshot();
     EXPECT_EQ(dialogs.messages().back(), "No previous snapshots saved");
-    snapshots.SaveSnap();
-    snapshots.ReloadSnap();
+    snapshots.saveDaySnapshot();
+    snapshots.reloadDaySnapshot();
     EXPECT_EQ(dialogs.messages().back(),
               "There is only one saved snapshot and it is the same as what is currently loaded");
     EXPECT_FALSE(snapshots.list().shown);
@@ -88,7 +88,7 @@ TEST_F(SnapshotFlowTest, ReloadingNeedsASnapshotOtherThanTheStore) {
 }
 
 TEST_F(SnapshotFlowTest, ReloadingKeepsThePresentStoreAndBringsBackTheChosenOne) {
-    snapshots.SaveSnap();
+    snapshots.saveDaySnapshot();
     const std::string morning = std::string(kStem) + "snap07-04-2026_08~15~00";
     const std::string morningBytes = read(store());
     // A later download changed the store; an older snapshot is there too.
@@ -97,7 +97,7 @@ TEST_F(SnapshotFlowTest, ReloadingKeepsThePresentStoreAndBringsBackTheChosenOne)
     dir.write("Blipmap Data/" + std::string(kStem) + "snap07-04-2026_07~00~00", "older");
     const std::size_t shown = dialogs.messages().size();
 
-    snapshots.ReloadSnap();
+    snapshots.reloadDaySnapshot();
     EXPECT_EQ(dialogs.messages().size(), shown);  // the present store is kept silently
     EXPECT_TRUE(snapshots.list().shown);
     EXPECT_EQ(snapshots.list().files,
@@ -113,9 +113,9 @@ TEST_F(SnapshotFlowTest, ReloadingKeepsThePresentStoreAndBringsBackTheChosenOne)
     EXPECT_EQ(dialogs.messages().size(), shown);
 
     // The reload button hides a shown list.
-    snapshots.ReloadSnap();
+    snapshots.reloadDaySnapshot();
     ASSERT_TRUE(snapshots.list().shown);
-    snapshots.ReloadSnap();
+    snapshots.reloadDaySnapshot();
     EXPECT_FALSE(snapshots.list().shown);
 }
 
@@ -129,10 +129,10 @@ TEST_F(SnapshotFlowTest, AFailedRestoreIsToldAndLeavesTheStore) {
 
 TEST_F(SnapshotFlowTest, WithoutAStoreSavingDoesNothingAndReloadingFindsNone) {
     fs::remove(store());
-    snapshots.SaveSnap();
+    snapshots.saveDaySnapshot();
     EXPECT_TRUE(dialogs.messages().empty());
     EXPECT_TRUE(listFiles(folder(), "*snap*").empty());
-    snapshots.ReloadSnap();
+    snapshots.reloadDaySnapshot();
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"No previous snapshots saved"});
 }
 

@@ -59,14 +59,14 @@ TEST_F(SoundingSession, TheRightClickedPointOpensItsSoundingsInTheBrowser) {
     // Nothing chosen yet: today at 12Z.
     session.mapRightClick(-77.5 * kRadians, 40.75 * kRadians);
     EXPECT_EQ(session.view().pointMenu.soundingCaption, "Sounding here for 12z");
-    session.Soundings(false);
+    session.openSoundings(false);
 
     show();
     ASSERT_EQ(session.selection().bar().timeLabel, "2:00p");
     session.mapRightClick(-77.86 * kRadians, 40.5 * kRadians);
     EXPECT_EQ(session.view().pointMenu.soundingCaption, "Sounding here for 2:00p");
-    session.Soundings(false);
-    session.Soundings(true);
+    session.openSoundings(false);
+    session.openSoundings(true);
 
     const std::vector<std::string> expected = {
         "https://soundings.example/p?at=40.75%2C-77.5&d=2026-Jul-4&h=12&n=1&from=1783166400"
@@ -83,7 +83,7 @@ TEST_F(SoundingSession, TheRightClickedPointOpensItsSoundingsInTheBrowser) {
 TEST_F(SoundingSession, TheOptionsWindowKeepsEveryChangeInTheSettingsFile) {
     ASSERT_EQ(session.load(), Session::Outcome::Running);
     show();
-    session.SoundOptions();
+    session.openSoundingOptions();
     SoundingOptionsForm& options = session.soundingOptions();
     EXPECT_TRUE(options.view().visible);
     EXPECT_EQ(options.view().hoursText, "12");
@@ -104,7 +104,7 @@ TEST_F(SoundingSession, TheOptionsWindowKeepsEveryChangeInTheSettingsFile) {
     EXPECT_EQ(session.settings().numHours, 18);
 
     session.mapRightClick(-77.5 * kRadians, 40.75 * kRadians);
-    session.Soundings(true);
+    session.openSoundings(true);
     ASSERT_EQ(browser.opened().size(), 1u);
     EXPECT_EQ(browser.opened()[0],
               "https://soundings.example/p?at=40.75%2C-77.5&d=2026-Jul-4&h=6&n=18&from=1783144800"
@@ -127,7 +127,7 @@ TEST_F(SoundingSession, WithoutTheirFilesTheSoundingsAndTheHelpAreGreyedAndSayWh
     EXPECT_NE(menu.helpTooltip.find("Dr Tarvels Help Detailed.rtf"), std::string::npos);
 
     session.mapRightClick(0, 0);
-    session.Soundings(false);
+    session.openSoundings(false);
     EXPECT_TRUE(browser.opened().empty());
     dialogs.clear();
     session.keyDown(Key::F1);
@@ -144,7 +144,7 @@ TEST_F(SoundingSession, ATemplateThatIsNoWebAddressIsRefused) {
     EXPECT_NE(dialogs.messages()[0].find("http or https"), std::string::npos);
     EXPECT_FALSE(session.view().pointMenu.soundingsEnabled);
     session.mapRightClick(0, 0);
-    session.Soundings(true);
+    session.openSoundings(true);
     EXPECT_TRUE(browser.opened().empty());
 }
 

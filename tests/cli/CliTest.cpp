@@ -673,7 +673,7 @@ TEST(Cli, RouteGivesValuesInTheChosenUnits) {
     Settings settings;
     settings.currentMap = "Mifflin";
     settings.units = Units::metric();
-    ASSERT_TRUE(SaveSettings(home, settings).ok());
+    ASSERT_TRUE(saveSettings(home, settings).ok());
     EXPECT_EQ(route({})["units"]["wfpm"], "m/s");
     EXPECT_FALSE(route({"--units", "as-delivered"})["hours"][1]["values"]["wfpm"].empty());
     const CliRun wrong = run({"route", "--home", home.string(), "--map", "Mifflin", "--date",
@@ -745,7 +745,7 @@ TEST(Cli, RenderTaskAndTurnpointsGiveValuesInTheChosenUnits) {
     Settings settings;
     settings.currentMap = "Mifflin";
     settings.units = Units::metric();
-    ASSERT_TRUE(SaveSettings(home, settings).ok());
+    ASSERT_TRUE(saveSettings(home, settings).ok());
     EXPECT_EQ(render({})["unit"], "m/s");
     EXPECT_EQ(task({})["unit"], "km");
     EXPECT_EQ(render({"--units", "as-delivered"})["unit"], "fpm");

@@ -103,7 +103,7 @@ struct Pilot {
         settings.currentMap = "Mifflin";
         settings.userid = test::kUser;
         settings.password = test::kPassword;
-        EXPECT_TRUE(SaveSettings(dir.path(), settings).ok());
+        EXPECT_TRUE(saveSettings(dir.path(), settings).ok());
         if (auto* multi = dynamic_cast<CurlMultiDownloader*>(downloader.get())) {
             multi->setPump([this] { return !progress.cancelRequested(); });
         }
@@ -467,7 +467,7 @@ TEST_F(ConcurrentRunTest, ASnapshotRestoredDuringAFetchWaitsAndSaysBusy) {
     Pilot pilot(concurrent());
     pilot.fetchToday();
     ASSERT_EQ(pilot.record(1, 7).fcst(), 12);
-    pilot.session->snapshots().SaveSnap();
+    pilot.session->snapshots().saveDaySnapshot();
     const std::vector<std::string> snapshots =
         listFiles(pilot.dir / "Blipmap Data", "NE_260704_*snap*");
     ASSERT_EQ(snapshots.size(), 1u);
@@ -489,7 +489,7 @@ TEST_F(ConcurrentRunTest, ASnapshotRestoredDuringAFetchWaitsAndSaysBusy) {
         }
     };
     pilot.dialogs.answerYesNo(true);
-    pilot.session->GetForecast();
+    pilot.session->retrieveDueData();
     ASSERT_GE(shows, 8);
     ASSERT_EQ(otherDialogs.messages().size(), toldBefore + 1);
     EXPECT_NE(otherDialogs.messages().back().find("try again"), std::string::npos);
@@ -538,7 +538,7 @@ TEST_F(ConcurrentRunTest, AnImportDuringAFetchWaitsAndSaysBusy) {
             during = importTextFiles(setup, importDialogs, pilot.clock);
         }
     };
-    pilot.session->GetForecast();
+    pilot.session->retrieveDueData();
     ASSERT_TRUE(during.has_value());
     EXPECT_EQ(pilot.session->retrieval().outcome(), RunOutcome::Ran);
     EXPECT_EQ(during->received, 0);

@@ -51,7 +51,7 @@ class RunTest : public ::testing::Test {
         settings.currentMap = "Mifflin";
         settings.userid = test::kUser;
         settings.password = test::kPassword;
-        ASSERT_TRUE(SaveSettings(dir.path(), settings).ok());
+        ASSERT_TRUE(saveSettings(dir.path(), settings).ok());
         CurlDownloader::Limits limits;
         limits.connectTimeoutSeconds = 2;
         limits.totalTimeoutSeconds = 2;
@@ -118,7 +118,7 @@ TEST_F(RunTest, AFullRunFetchesEveryYellowCellAndASecondFetchesNothingNew) {
     const std::string store = dir.read(kStore);
     const std::string logText = dir.read("Downloads.txt");
     simulator().control(R"({"clear_requests": true})");
-    session.GetForecast();
+    session.retrieveDueData();
     EXPECT_EQ(test::simulatorRequests(), 2);
     EXPECT_EQ(session.retrieval().requestCount(), 0);
     EXPECT_EQ(dir.read(kStore), store);
@@ -178,7 +178,7 @@ TEST_F(RunTest, AStoreThatCannotBeReadIsKeptAsideBeforeTheDayIsStoredAnew) {
     }
     // A store that reads is never set aside: the 6 hr forecasts now due extend it.
     simulator().control(R"({"force_period": null})");
-    session.GetForecast();
+    session.retrieveDueData();
     EXPECT_EQ(record(1, 7).fcst(), 6);
     EXPECT_EQ(session.retrieval().outcome(), RunOutcome::Ran);
     EXPECT_TRUE(session.retrieval().setAsideStores().empty());
@@ -211,7 +211,7 @@ TEST_F(RunTest, WithThermalStrengthHiddenThePilotIsStillAskedWhetherToGoOn) {
         simulator().control(R"({"clear_requests": true})");
         dialogs.answerYesNo(true);  // today's forecast, offered over the sample day
         dialogs.answerYesNo(goOn);
-        session.GetForecast();
+        session.retrieveDueData();
         EXPECT_EQ(dialogs.texts(), texts);
         EXPECT_EQ(session.retrieval().marker(), marker);
         EXPECT_EQ(test::simulatorRequests(), requests);
@@ -237,7 +237,7 @@ TEST_F(RunTest, ARunWaitsForAnotherOnTheSameFolderAndThenReportsBusy) {
     EXPECT_TRUE(session.selection().showsSampleDay());
     other->release();
     dialogs.answerYesNo(true);
-    session.GetForecast();
+    session.retrieveDueData();
     EXPECT_EQ(session.retrieval().outcome(), RunOutcome::Ran);
     EXPECT_TRUE(fs::exists(dir / kStore));
 }
@@ -259,7 +259,7 @@ TEST_F(RunTest, ARunReadsTheStoreAgainOnceItHoldsTheFolder) {
 
     // The window's run starts from that store: nothing is lost and nothing asked for again.
     simulator().control(R"({"clear_requests": true})");
-    session.GetForecast();
+    session.retrieveDueData();
     EXPECT_EQ(session.retrieval().outcome(), RunOutcome::Ran);
     EXPECT_EQ(test::simulatorRequests(), 2);
     EXPECT_EQ(dir.read(kStore), store);
@@ -377,7 +377,7 @@ TEST_F(RunTest, FailedRepliesNeverChangeAStoredDay) {
         simulator().control(std::string(R"({"fault": [")") + fault +
                             R"("], "fault_match": "[!wp]*"})");
         dialogs.answerYesNo(true);  // go on after thermal strength brought nothing
-        session.GetForecast();
+        session.retrieveDueData();
         const Retrieval& run = session.retrieval();
         EXPECT_EQ(run.outcome(), outcome);
         // Wind direction is asked for with wind speed and again in its own row.
@@ -438,7 +438,7 @@ TEST_F(RunTest, EscStopsARunBetweenRequests) {
     EscAfter esc(8);  // the wait notice, then a few requests
     session.setNetwork(curl, esc);
     dialogs.answerYesNo(true);
-    session.GetForecast();
+    session.retrieveDueData();
     EXPECT_LT(test::simulatorRequests(), 10);
     EXPECT_GT(session.retrieval().requestCount(), 0);
     EXPECT_TRUE(session.selection().bar().enabled);
@@ -454,7 +454,7 @@ TEST_F(RunTest, AutoRetrieveFetchesAtOnceThenEveryIntervalQuietly) {
     dialogs.answer("0");
     dialogs.answer("121");
     dialogs.answer("5");
-    session.AutoRetrieve(true);
+    session.setAutoRetrieve(true);
     EXPECT_EQ(dialogs.messages(),
               (std::vector<std::string>{"Interval can not be less than 1 minute",
                                         "Interval can not be more than 120 minutes"}));
@@ -469,12 +469,12 @@ TEST_F(RunTest, AutoRetrieveFetchesAtOnceThenEveryIntervalQuietly) {
     EXPECT_EQ(record(1, 7).fcst(), 6);
     for (int minute = 1; minute <= 5; ++minute) {
         clock.advanceSeconds(60);
-        session.UgreenTimer();
+        session.onMinuteTick();
         EXPECT_EQ(test::simulatorRequests(), afterFirst + (minute == 5 ? 2 : 0)) << minute;
     }
     EXPECT_EQ(dialogs.shown().size(), 5u);  // the three prompts and two messages only
 
-    session.AutoRetrieve(false);
+    session.setAutoRetrieve(false);
     EXPECT_EQ(session.view().autoRetrieveText, "Auto Retrieve Data");
     EXPECT_EQ(session.settings().autoR, 0);
 }
@@ -498,7 +498,7 @@ TEST_F(RunTest, AQuietRunRetriesTheFieldsThatWereNotAvailable) {
     // and the fields marked "na" beside a held thermal strength are asked for again.
     simulator().control(R"({"fault": [], "clear_requests": true})");
     dialogs.answer("5");
-    session.AutoRetrieve(true);
+    session.setAutoRetrieve(true);
     EXPECT_EQ(dialogs.texts().size(), 1u);  // the interval prompt only
     for (int r = 1; r <= kParameterCount; ++r) {
         for (const int c : kFetchedColumns) {

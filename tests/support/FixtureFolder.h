@@ -24,7 +24,7 @@ inline Settings fixtureSettings() {
 // `withDay` is false, the fixture day stored. False when any of it could not be written.
 inline bool prepareFixtureFolder(const std::filesystem::path& folder, bool withDay = true) {
     return prepareProgramFolder(folder, GLIDARA_DATA_DIR).ok() &&
-           (!withDay || writeFixtureDay(folder)) && SaveSettings(folder, fixtureSettings()).ok();
+           (!withDay || writeFixtureDay(folder)) && saveSettings(folder, fixtureSettings()).ok();
 }
 
 }  // namespace glidara::test

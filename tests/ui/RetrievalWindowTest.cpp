@@ -69,7 +69,7 @@ RetrievalWindow::RetrievalWindow(std::optional<int> mapZuluOffset) {
     settings.userid = "demo";
     settings.password = "demo";
     if (!prepareProgramFolder(dir.path(), GLIDARA_DATA_DIR).ok() ||
-        !SaveSettings(dir.path(), settings).ok()) {
+        !saveSettings(dir.path(), settings).ok()) {
         throw std::runtime_error("cannot prepare the program folder");
     }
     dir.write("Provider.txt", sim.address() + "\r\n");
@@ -231,7 +231,7 @@ void RetrievalWindowTest::aDatePickedDuringARunIsRefused() {
     RetrievalWindow w;
     // Another stored day is in the date list; the pilot opens the list before the run.
     QVERIFY(test::writeFixtureDay(w.dir.path(), 2026, 7, 3));
-    w.session->selection().FillDateList();
+    w.session->selection().fillDateList();
     const std::string otherStore = "Blipmap Data/NE_260703_Fri_Jul_03_81C_67R.blp";
     const std::string otherBytes = w.dir.read(otherStore);
     QVERIFY(!otherBytes.empty());
@@ -342,7 +342,7 @@ void RetrievalWindowTest::theStatusLineTellsTheLastRun() {
 
     // A later run that finds nothing new tells the time it looked, not an older one.
     w.clock.advanceSeconds(7 * 60 + 16);
-    w.session->GetForecast();
+    w.session->retrieveDueData();
     const QString now = QString::fromStdString(generalDateText(w.clock.local()));
     QVERIFY2(line->text().contains(" Last download attempt " + now), qPrintable(line->text()));
 }

@@ -320,7 +320,7 @@ void WindowUseTest::theParameterLastShownIsShownAtTheNextStart() {
         Settings settings = test::fixtureSettings();
         settings.currentParameter = 6;  // Wind Speed
         settings.currentTime = 18;
-        if (!SaveSettings(folder, settings).ok()) {
+        if (!saveSettings(folder, settings).ok()) {
             throw std::runtime_error("cannot write the settings");
         }
     }));

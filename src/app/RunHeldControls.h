@@ -14,9 +14,9 @@ inline constexpr std::array<std::string_view, 26> kRunHeldControls = {
     "SeeMap", "MapCombo", "SeeDate", "DateCombo", "SeeParameter", "ParameterCombo", "SeeTime",
     "TimeCombo", "PrevTime", "NextTime", "HourSlider",
     // The top row's buttons.
-    "optionson", "slideron", "AutoRetrieve", "GetForecast", "DrTarvel",
+    "optionson", "slideron", "AutoRetrieve", "GetForecast", "accountButton",
     // The map menu: new maps, snapshots, notes and the import, and the snapshot list.
-    "mnuCaptureMap", "mnuNewMapFromPicture", "SaveSnap", "ReloadSnap", "File1", "RTB",
+    "mnuCaptureMap", "mnuNewMapFromPicture", "SaveSnap", "ReloadSnap", "snapshotList", "RTB",
     "getTextdata", "GetThese",
     // The tools that write the model grid table and the terrain files into the program folder.
     "mnuBuildGridTable", "mnuWriteTerrainFiles"};

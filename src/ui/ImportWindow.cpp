@@ -30,7 +30,7 @@ ImportWindow::ImportWindow(Session& session, QWidget* owner)
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     model_->setRootPath(QDir::rootPath());
     tree_ = new QTreeView(this);
-    tree_->setObjectName("Dir1");
+    tree_->setObjectName("folderTree");
     tree_->setModel(model_);
     for (int column = 1; column < model_->columnCount(); ++column) {
         tree_->hideColumn(column);

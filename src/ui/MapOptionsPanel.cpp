@@ -114,33 +114,33 @@ void MapOptionsPanel::createCells(QVBoxLayout* outer) {
     scroll_->setObjectName("getwhatScroll");
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
-    auto* getwhat = new QFrame(scroll_);
-    getwhat->setObjectName("getwhat");
-    getwhat->setToolTip(
+    auto* cellsFrame = new QFrame(scroll_);
+    cellsFrame->setObjectName("cellsFrame");
+    cellsFrame->setToolTip(
         "Green Items are downloaded, Yellow items should have more data available.  Hold cursor "
         "on colors briefly for more info");
-    auto* cells = new QGridLayout(getwhat);
+    auto* cells = new QGridLayout(cellsFrame);
     cells->setSpacing(1);
     cells->setContentsMargins(1, 1, 1, 1);
-    scroll_->setWidget(getwhat);
+    scroll_->setWidget(cellsFrame);
     outer->addWidget(scroll_, 1);
     // The row names and their Hide/Show buttons stay in sight while the hours scroll sideways:
     // they lie on a strip over the grid's first two columns, which the strip keeps at the
     // visible left edge.
-    frozen_ = new QWidget(getwhat);
+    frozen_ = new QWidget(cellsFrame);
     frozen_->setObjectName("rowNames");
     frozen_->setAutoFillBackground(true);
     connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { placeFrozen(); });
 
-    createColumnHeads(getwhat, cells);
+    createColumnHeads(cellsFrame, cells);
     addData_ = new QButtonGroup(this);
-    auto* none = new QRadioButton("No 2nd Line", getwhat);
+    auto* none = new QRadioButton("No 2nd Line", cellsFrame);
     none->setToolTip(tr("Print only the shown parameter's value in the circles on the map"));
     addData_->addButton(none, 0);
     cells->addWidget(none, 1, kOptionColumn);
     for (int r = 1; r <= kParameterCount; ++r) {
-        createParameterRow(r, getwhat, cells);
+        createParameterRow(r, cellsFrame, cells);
     }
     connect(addData_, &QButtonGroup::idClicked, this, [this](int id) {
         if (callbacks_.addDataChosen) {
@@ -151,7 +151,7 @@ void MapOptionsPanel::createCells(QVBoxLayout* outer) {
 
 // The first two grid rows: the time heads, which mark their column, and the columns'
 // Hide/Show buttons.
-void MapOptionsPanel::createColumnHeads(QWidget* getwhat, QGridLayout* cells) {
+void MapOptionsPanel::createColumnHeads(QWidget* cellsFrame, QGridLayout* cells) {
     auto* allall = new QPushButton("All", frozen_);
     allall->setObjectName("Allall");
     allall->setToolTip(
@@ -162,13 +162,13 @@ void MapOptionsPanel::createColumnHeads(QWidget* getwhat, QGridLayout* cells) {
         render();
     });
     addFrozen(allall, cells, 0, 0);
-    cells->addWidget(new QLabel("<= 2nd Data Line", getwhat), 0, kOptionColumn);
+    cells->addWidget(new QLabel("<= 2nd Data Line", cellsFrame), 0, kOptionColumn);
 
     // A time column is as wide as its cells: the buttons above them would otherwise ask for the
     // style's wide button minimum and make the grid far wider than a window.
     const int columnWidth = timeCellWidth();
     for (int t = 1; t <= kTimeSlots; ++t) {
-        auto* head = new QPushButton(QString::number(*zuluHourOfSlot(t)) + "z", getwhat);
+        auto* head = new QPushButton(QString::number(*zuluHourOfSlot(t)) + "z", cellsFrame);
         head->setMaximumWidth(columnWidth);
         head->setObjectName(QString("Allrow%1").arg(t));
         head->setToolTip(
@@ -181,7 +181,7 @@ void MapOptionsPanel::createColumnHeads(QWidget* getwhat, QGridLayout* cells) {
         columnHeads_[t] = head;
         cells->addWidget(head, 0, t + 1);
 
-        auto* button = new QPushButton(getwhat);
+        auto* button = new QPushButton(cellsFrame);
         button->setObjectName(QString("HSRow%1").arg(t));
         button->setToolTip(
             tr("Hide or show this hour's column. Hidden cells are not counted and not fetched; "
@@ -196,12 +196,12 @@ void MapOptionsPanel::createColumnHeads(QWidget* getwhat, QGridLayout* cells) {
 
 // One parameter's grid row: its name, its Hide/Show button, its time cells and its
 // second-data-line option.
-void MapOptionsPanel::createParameterRow(int r, QWidget* getwhat, QGridLayout* cells) {
+void MapOptionsPanel::createParameterRow(int r, QWidget* cellsFrame, QGridLayout* cells) {
     const int row = r + 1;
     auto* name = new QPushButton(
         QString::fromUtf8(ParmData[r].name.data(), static_cast<qsizetype>(ParmData[r].name.size())),
         frozen_);
-    name->setObjectName(QString("SelAll%1").arg(r));
+    name->setObjectName(QString("markRow%1").arg(r));
     name->setToolTip(qs(std::string(parameterHelp(r))) +
                      tr(" Click to tick or clear this parameter's cells."));
     connect(name, &QPushButton::clicked, this, [this, r] {
@@ -227,10 +227,10 @@ void MapOptionsPanel::createParameterRow(int r, QWidget* getwhat, QGridLayout* c
     addFrozen(button, cells, row, 1);
 
     for (int t = 1; t <= kTimeSlots; ++t) {
-        cells->addWidget(createTimeCell(r, t, getwhat), row, t + 1);
+        cells->addWidget(createTimeCell(r, t, cellsFrame), row, t + 1);
     }
 
-    auto* option = new QRadioButton(getwhat);
+    auto* option = new QRadioButton(cellsFrame);
     option->setToolTip(
         tr("Print this parameter's value as a second line under the first in "
            "each circle on the map"));
@@ -240,8 +240,8 @@ void MapOptionsPanel::createParameterRow(int r, QWidget* getwhat, QGridLayout* c
 
 // A time cell: the check box that marks the field for retrieval beside the label of the
 // forecast period held.
-QWidget* MapOptionsPanel::createTimeCell(int r, int t, QWidget* getwhat) {
-    auto* cell = new QWidget(getwhat);
+QWidget* MapOptionsPanel::createTimeCell(int r, int t, QWidget* cellsFrame) {
+    auto* cell = new QWidget(cellsFrame);
     auto* pair = new QHBoxLayout(cell);
     pair->setContentsMargins(0, 0, 0, 0);
     pair->setSpacing(0);
@@ -296,10 +296,10 @@ void MapOptionsPanel::createLooks(QVBoxLayout* outer) {
 void MapOptionsPanel::createFields(QVBoxLayout* outer) {
     auto* fields = new QHBoxLayout();
     outer->addLayout(fields);
-    minBef_ = clickField(this, this, "MinBef");
+    minBef_ = clickField(this, this, "minutesBeforeField");
     circleDia_ = clickField(this, this, "CircleDia");
     fontSize_ = clickField(this, this, "DFontsize");
-    zuluOffset_ = shownField(this, "mzoff");
+    zuluOffset_ = shownField(this, "zuluOffsetField");
     minBef_->setToolTip(
         tr("Minutes Before: how many minutes before a better forecast's ideal time on the "
            "provider's server its cell turns yellow and a retrieval asks for it. Click to change"));

@@ -74,9 +74,9 @@ class MapOptionsPanel : public QFrame {
 
   private:
     void createCells(QVBoxLayout* outer);
-    void createColumnHeads(QWidget* getwhat, QGridLayout* cells);
-    void createParameterRow(int r, QWidget* getwhat, QGridLayout* cells);
-    QWidget* createTimeCell(int r, int t, QWidget* getwhat);
+    void createColumnHeads(QWidget* cellsFrame, QGridLayout* cells);
+    void createParameterRow(int r, QWidget* cellsFrame, QGridLayout* cells);
+    QWidget* createTimeCell(int r, int t, QWidget* cellsFrame);
     void createLooks(QVBoxLayout* outer);
     void createFields(QVBoxLayout* outer);
     // Puts a widget of the first two columns on the strip that stays in sight, over a place

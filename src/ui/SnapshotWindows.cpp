@@ -14,7 +14,7 @@ namespace glidara {
 SnapshotWindows::SnapshotWindows(Session& session, QWidget* mapArea, QWidget* owner)
     : QObject(owner), session_(session) {
     list_ = new QListWidget(mapArea);
-    list_->setObjectName("File1");
+    list_->setObjectName("snapshotList");
     list_->move(8, 8);
     list_->resize(360, 160);
     list_->hide();

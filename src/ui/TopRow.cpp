@@ -163,7 +163,7 @@ void TopRow::createButtons(QHBoxLayout* row) {
     getForecast_->setSizePolicy(keepsPlace);
     row->addWidget(getForecast_);
     accountButton_ = new QPushButton(tr("Dr Tarvel Account"), this);
-    accountButton_->setObjectName("DrTarvel");
+    accountButton_->setObjectName("accountButton");
     accountButton_->setToolTip(
         tr("Your user name and password at the forecast provider, which every retrieval sends. "
            "They are kept in program.ini; the password is never shown"));

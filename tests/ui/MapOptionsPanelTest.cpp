@@ -114,7 +114,7 @@ void MapOptionsPanelTest::fieldsAndOptionsReportThroughCallbacks() {
     panel.findChildren<QRadioButton*>().at(2)->click();
     QCOMPARE(chosen, 2);
     panel.setMinutesBefore(30);
-    auto* field = panel.findChild<QLineEdit*>("MinBef");
+    auto* field = panel.findChild<QLineEdit*>("minutesBeforeField");
     QCOMPARE(field->text(), QString("30"));
     QTest::mouseClick(field, Qt::LeftButton);
     QCOMPARE(minBef, 1);
@@ -124,7 +124,7 @@ void MapOptionsPanelTest::theZuluOffsetFieldOnlyShowsTheOffset() {
     StatusGrid grid(times_, clock_, flags_);
     MapOptionsPanel panel(grid, {});
     panel.show();
-    auto* field = panel.findChild<QLineEdit*>("mzoff");
+    auto* field = panel.findChild<QLineEdit*>("zuluOffsetField");
     QVERIFY(field);
     panel.setZuluOffset(-5);
     QCOMPARE(field->text(), QString("-5"));

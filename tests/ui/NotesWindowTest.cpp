@@ -115,7 +115,7 @@ void NotesWindowTest::theSnapshotListBringsBackAChosenSnapshot() {
     w.item("SaveSnap")->trigger();
     QCOMPARE(w.dialogs.messages().size(), std::size_t{1});
     QVERIFY(w.dialogs.messages().front().starts_with("Saved as "));
-    const auto list = w.window->findChild<QListWidget*>("File1");
+    const auto list = w.window->findChild<QListWidget*>("snapshotList");
     QVERIFY(list != nullptr);
     QVERIFY(!list->isVisible());
 

@@ -296,7 +296,7 @@ void RetrievalWindowTest::escStopsARunOnASilentServer() {
 void RetrievalWindowTest::theOffsetBoxShowsTheMapsOffsetThenTheLearnedOne() {
     // The map claims an hour the provider's fields disagree with: they carry -5.
     RetrievalWindow w(-4);
-    auto* box = w.window->findChild<QLineEdit*>("mzoff");
+    auto* box = w.window->findChild<QLineEdit*>("zuluOffsetField");
     QVERIFY(box);
     QCOMPARE(box->text(), QString("-4"));
     QVERIFY(box->isReadOnly());

@@ -181,7 +181,7 @@ void StartupTest::everyControlOfTheTopRowAndTheStatusGridExplainsItself() {
 
     for (const char* name :
          {"SeeMap", "SeeDate", "SeeParameter", "SeeTime", "PrevTime", "NextTime", "Fcst",
-          "optionson", "slideron", "AutoRetrieve", "GetForecast", "DrTarvel"}) {
+          "optionson", "slideron", "AutoRetrieve", "GetForecast", "accountButton"}) {
         auto* control = window.findChild<QWidget*>(name);
         QVERIFY2(control, name);
         QVERIFY2(!control->toolTip().isEmpty(), name);
@@ -203,9 +203,9 @@ void StartupTest::everyControlOfTheTopRowAndTheStatusGridExplainsItself() {
         }
     }
     QVERIFY(explained > 15 * 3 + 16 * 2);
-    QVERIFY(panel->findChild<QWidget*>("SelAll10")->toolTip().contains("cumulus"));
-    QVERIFY(panel->findChild<QWidget*>("mzoff")->toolTip().contains("Zulu"));
-    QVERIFY(panel->findChild<QWidget*>("MinBef")->toolTip().contains("Minutes Before"));
+    QVERIFY(panel->findChild<QWidget*>("markRow10")->toolTip().contains("cumulus"));
+    QVERIFY(panel->findChild<QWidget*>("zuluOffsetField")->toolTip().contains("Zulu"));
+    QVERIFY(panel->findChild<QWidget*>("minutesBeforeField")->toolTip().contains("Minutes Before"));
 }
 
 void StartupTest::theDaySummaryGoesToTheBestHour() {

@@ -448,7 +448,7 @@ void WindowUseTest::theRowNamesStayInSightWhileTheHoursScroll() {
     auto* scroll = panel->findChild<QScrollArea*>();
     QTRY_VERIFY(scroll->horizontalScrollBar()->maximum() > 0);
     QScrollBar* sideways = scroll->horizontalScrollBar();
-    auto* name = panel->findChild<QPushButton*>("SelAll1");
+    auto* name = panel->findChild<QPushButton*>("markRow1");
     auto* hideShow = panel->findChild<QPushButton*>("HSCol1");
     auto* lastHour = panel->findChild<QWidget*>(QString("forcast1_%1").arg(kTimeSlots));
     for (const int at : {0, sideways->maximum() / 2, sideways->maximum()}) {

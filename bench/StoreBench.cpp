@@ -107,8 +107,9 @@ BENCHMARK(ZlibUncompress)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     RatioReporter reporter;
-    runWithRatios(argc, argv, reporter);
-    reporter.printRatio("store save / zlib compress", "StoreSave", "ZlibCompress", 0.5);
+    runWithMedians(argc, argv, 5, reporter);
+    reporter.printRatio("store save / zlib compress (medians)", "StoreSave_median",
+                        "ZlibCompress_median", 0.5);
     // The stored file beside zlib's stream at its default level, with the store's own header.
     uLongf size = ::compressBound(rawContent().size());
     std::string defaultStream(size, '\0');
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
     const double sizeRatio =
         static_cast<double>(storeFile().size() - 16) / static_cast<double>(size);
     std::printf("store size / zlib default level: %.3f (goal <= 1.30)\n", sizeRatio);
-    reporter.printRatio("store load / zlib uncompress", "StoreLoad", "ZlibUncompress", 1.15);
+    reporter.printRatio("store load / zlib uncompress (medians)", "StoreLoad_median",
+                        "ZlibUncompress_median", 1.1);
     return 0;
 }

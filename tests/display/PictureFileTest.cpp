@@ -71,6 +71,10 @@ TEST(PictureFile, RefusesADamagedPictureAndOneOfTooManyPixels) {
     rle[10] = static_cast<char>(54 + 1024);  // pixels after the palette
     rle += std::string(1024, '\0') + std::string(40, '\x00') + "\x00\x02\xff\xff\x00\x02";
     dir.write("garbage.bmp", rle);
+    // A bitmap of the oldest kind (a 12-byte header) that declares 3855 x 8207 pixels and
+    // holds none.
+    dir.write("old.bmp", std::string("BM\x21\0\0\0\0\0\0\0\x1a\0\0\0\x0c\0\0\0", 18) +
+                             std::string("\x0f\x0f\x0f\x20\x01\0\x18\0", 8) + "\x10\x20");
     // A small JPEG that declares 16384 x 16384 pixels.
     ASSERT_TRUE(image.save(QString::fromStdString((dir / "huge.jpg").string())));
     std::string jpeg = dir.read("huge.jpg");
@@ -80,7 +84,8 @@ TEST(PictureFile, RefusesADamagedPictureAndOneOfTooManyPixels) {
     jpeg[frame + 6] = jpeg[frame + 8] = '\x00';
     dir.write("huge.jpg", jpeg.substr(0, 600));
 
-    for (const char* name : {"cut.bmp", "cut.png", "cut.jpg", "garbage.bmp", "huge.jpg"}) {
+    for (const char* name :
+         {"cut.bmp", "cut.png", "cut.jpg", "garbage.bmp", "old.bmp", "huge.jpg"}) {
         RgbPicture picture;
         const Status read = readPictureFile(dir / name, picture);
         EXPECT_FALSE(read.ok()) << name;

@@ -63,18 +63,29 @@ bool runLengthCodeIsWhole(std::string_view data, long long width, long long heig
     return false;
 }
 
-// A bitmap's own account of its pixels: uncompressed rows all present, or a run-length code
-// that is whole. Qt shows what it could read of a damaged bitmap without a word.
-bool bitmapIsWhole(const std::string& bytes) {
-    if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0 || le32(bytes, 14) < 40) {
-        return true;  // not a bitmap with an info header: the decoder judges it
+std::uint32_t le16(const std::string& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+}
+
+// A bitmap's own account of the `width` x `height` pixels decoded from it: uncompressed rows
+// all present, or a run-length code that is whole. Qt shows what it could read of a damaged
+// bitmap without a word.
+bool bitmapIsWhole(const std::string& bytes, long long width, long long height) {
+    if (bytes.size() < 18 || bytes.compare(0, 2, "BM") != 0) {
+        return true;  // not a bitmap: the decoder judges it
+    }
+    // The decoder reads a header of any size but these as the oldest kind: 16-bit width and
+    // height, no compression.
+    const std::uint32_t headerSize = le32(bytes, 14);
+    const bool infoHeader =
+        headerSize == 40 || headerSize == 64 || headerSize == 108 || headerSize == 124;
+    if (bytes.size() < (infoHeader ? 54U : 26U)) {
+        return false;  // the header itself is cut short
     }
     const std::uint32_t offset = le32(bytes, 10);
-    const long long width = static_cast<std::int32_t>(le32(bytes, 18));
-    const long long height = std::llabs(static_cast<std::int32_t>(le32(bytes, 22)));
-    const unsigned bits = static_cast<unsigned char>(bytes[28]) |
-                          static_cast<unsigned>(static_cast<unsigned char>(bytes[29])) << 8;
-    const std::uint32_t compression = le32(bytes, 30);
+    const unsigned bits = le16(bytes, infoHeader ? 28 : 24);
+    const std::uint32_t compression = infoHeader ? le32(bytes, 30) : 0;
     if (offset > bytes.size()) {
         return false;
     }
@@ -147,8 +158,8 @@ Status readPictureFile(const std::filesystem::path& file, RgbPicture& picture) {
         warning = DecoderWarnings::first();
     }
     const bool bitmap = QImageReader::imageFormat(name) == "bmp";
-    if (read &&
-        (!warning.empty() || (bitmap && !bitmapIsWhole(readWholeFile(file).value_or(""))))) {
+    if (read && (!warning.empty() || (bitmap && !bitmapIsWhole(readWholeFile(file).value_or(""),
+                                                               image.width(), image.height())))) {
         return Status::corrupt(
             "The picture " + shown + " is damaged" +
             (warning.empty() ? std::string(": its pixels end too soon") : ": " + warning) + ".");

@@ -68,7 +68,7 @@ struct Scene {
         t.topLat = t.visibleTopLat = t.captureTopLat = north + margin;
         t.bottomLat = t.visibleBottomLat = t.captureBottomLat = south - margin;
         const int height = static_cast<int>((t.bottomLat - t.topLat) / t.latPerPixel);
-        setcwidth(t, 8);
+        setCircleWidth(t, 8);
         picture = QImage(width, height, QImage::Format_RGB32);
         picture.fill(QColor(240, 236, 226));
 

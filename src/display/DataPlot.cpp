@@ -87,7 +87,7 @@ std::string DataPlot::replot(const PlotRequest& request) {
     schemes_.prepareScale(dataMin_, dataMax_);
     canvas_.restorePicture();
     drawKept();
-    plotdata(request);
+    plotField(request);
     return std::to_string(period) + "hr";
 }
 
@@ -106,7 +106,7 @@ void DataPlot::drawKept() {
     }
 }
 
-void DataPlot::plotdata(const PlotRequest& request) {
+void DataPlot::plotField(const PlotRequest& request) {
     draw(request, Mode::Data);
 }
 

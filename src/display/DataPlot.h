@@ -63,7 +63,7 @@ class DataPlot {
     // Returns the forecast-period label ("12hr"), empty when no parameter is shown.
     std::string replot(const PlotRequest& request);
     // Plots with the colour scale as it is.
-    void plotdata(const PlotRequest& request);
+    void plotField(const PlotRequest& request);
     // The diagnostic rendering, alone on the picture: grid coordinates and raw values at every
     // point, in the bold or regular type last used.
     void plotDots(const PlotRequest& request);

@@ -69,7 +69,7 @@ Status readPictureSize(const std::filesystem::path& folder, const std::string& m
                            "\" is not a bitmap that can be shown.");
 }
 
-void setcwidth(GeoTransform& t, double radiusKm) {
+void setCircleWidth(GeoTransform& t, double radiusKm) {
     const double middleLat = t.topLat + (t.bottomLat - t.topLat) / 2;
     t.circleDiameterUnits =
         (2 * radiusKm) / (kHalfCircumferenceKm / std::numbers::pi) / std::cos(middleLat);
@@ -109,7 +109,7 @@ Status setCoordinates(const MapDefinition& def, PictureSize picture, PicturePlac
     t.bottomLat = def.refBottomLat + t.latPerPixel * (picture.height - kBorder - def.mapBRlatYpos);
 
     setVisibleWindow(t, placement, window);
-    setcwidth(t, def.CircleRad);
+    setCircleWidth(t, def.CircleRad);
     transform = t;
     return Status::success();
 }

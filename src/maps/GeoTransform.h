@@ -74,8 +74,8 @@ struct GeoTransform {
 Status setCoordinates(const MapDefinition& def, PictureSize picture, PicturePlacement placement,
                       const WindowGeometry& window, GeoTransform& transform);
 
-// `setcwidth`: circle diameter and radius in longitude radians at the picture's middle row.
-void setcwidth(GeoTransform& transform, double radiusKm);
+// `setCircleWidth`: circle diameter and radius in longitude radians at the picture's middle row.
+void setCircleWidth(GeoTransform& transform, double radiusKm);
 
 // The part of the picture inside the window, for the picture's top-left corner at `placement`
 // (used again when the picture is panned).

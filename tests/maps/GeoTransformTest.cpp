@@ -91,7 +91,7 @@ TEST(GeoTransform, CircleRadiusInLongitudeRadians) {
     GeoTransform t;
     t.topLat = 41 * kRad;
     t.bottomLat = 39 * kRad;
-    setcwidth(t, 4);
+    setCircleWidth(t, 4);
     EXPECT_NEAR(t.circleRadiusUnits, 0.000820, 0.0000005);
     EXPECT_NEAR(t.circleRadiusUnits, 4 / (20015.1 / std::numbers::pi) / std::cos(40 * kRad), 1e-9);
     EXPECT_NEAR(t.circleDiameterUnits, 2 * t.circleRadiusUnits, 1e-9);

@@ -9,6 +9,7 @@
 #include "app/PublishPictures.h"
 #include "app/PublishSite.h"
 #include "app/RouteFlow.h"
+#include "app/SiteAssets.h"
 #include "app/SiteFolder.h"
 #include "common/Clock.h"
 #include "common/Numbers.h"

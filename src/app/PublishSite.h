@@ -57,8 +57,5 @@ struct SiteDay {
 std::string dayJson(const SiteDay& day);
 // "index.html": the page, which without its script is a plain list of the pictures.
 std::string indexHtml(const SiteDay& day);
-// "style.css" and "script.js", the same for every day.
-std::string_view siteStylesheet();
-std::string_view siteScript();
 
 }  // namespace glidara

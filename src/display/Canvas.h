@@ -14,6 +14,8 @@ struct FontSpec {
     std::string family = "arial";
     double pointSize = 8;
     bool bold = false;
+
+    friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
 struct TextExtent {

@@ -23,6 +23,13 @@ int processorBands() {
 
 }  // namespace
 
+QFont qtFont(const FontSpec& font) {
+    QFont chosen(QString::fromStdString(font.family));
+    chosen.setPointSizeF(font.pointSize);
+    chosen.setBold(font.bold);
+    return chosen;
+}
+
 CircleMask CircleMask::ofDiameter(int diameter) {
     // The engine's whole-pixel circle with a one-pixel pen covers the rectangle and one pixel
     // beyond its right and bottom edges; a pixel of margin all round is kept.
@@ -160,9 +167,7 @@ class BandedDrawing::Band {
             auto laid = std::make_unique<LaidOut>();
             const FontKey& key = fonts[at];
             if (key.chosen) {
-                laid->font = QFont(QString::fromStdString(key.spec.family));
-                laid->font.setPointSizeF(key.spec.pointSize);
-                laid->font.setBold(key.spec.bold);
+                laid->font = qtFont(key.font);
             }
             fonts_[at] = std::move(laid);
         }
@@ -263,9 +268,7 @@ BandedDrawing::~BandedDrawing() = default;
 void BandedDrawing::useFont(bool chosen, const FontSpec& font) {
     for (std::size_t k = 0; k < fonts_.size(); ++k) {
         const FontKey& known = fonts_[k];
-        if (known.chosen == chosen &&
-            (!chosen || (known.spec.family == font.family &&
-                         known.spec.pointSize == font.pointSize && known.spec.bold == font.bold))) {
+        if (known.chosen == chosen && (!chosen || known.font == font)) {
             font_ = static_cast<int>(k);
             return;
         }

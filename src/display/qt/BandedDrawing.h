@@ -37,6 +37,9 @@ struct CircleMask {
     static CircleMask ofDiameter(int diameter);
 };
 
+// The toolkit's font for a chosen font.
+QFont qtFont(const FontSpec& font);
+
 // Circles and texts kept in the order they were drawn in, then drawn into the picture over
 // horizontal bands at once, one band per processor. Each band draws, in order, every circle and
 // text that reaches its rows, clipped to them: every pixel sees the same drawing in the same
@@ -94,7 +97,7 @@ class BandedDrawing {
     };
     struct FontKey {
         bool chosen;
-        FontSpec spec;
+        FontSpec font;
     };
     class Band;
     class Workers;

@@ -153,16 +153,14 @@ void QImageCanvas::outlineEllipse(double centerX, double centerY, double radiusX
 
 void QImageCanvas::setFont(const FontSpec& font) {
     // The plot sets the font for every point; only a real change costs anything.
-    if (font_ != nullptr && font_->chosen && font.family == fontSpec_.family &&
-        font.pointSize == fontSpec_.pointSize && font.bold == fontSpec_.bold) {
+    if (font_ != nullptr && font_->chosen && font == fontSpec_) {
         return;
     }
     fontSpec_ = font;
     lastText_ = nullptr;
     font_ = nullptr;
     for (const auto& known : fonts_) {
-        if (known->chosen && known->spec.family == font.family &&
-            known->spec.pointSize == font.pointSize && known->spec.bold == font.bold) {
+        if (known->chosen && known->spec == font) {
             font_ = known.get();
         }
     }
@@ -176,9 +174,7 @@ void QImageCanvas::setFont(const FontSpec& font) {
         auto added = std::make_unique<LaidOutFont>();
         added->chosen = true;
         added->spec = font;
-        added->font = QFont(QString::fromStdString(font.family));
-        added->font.setPointSizeF(font.pointSize);
-        added->font.setBold(font.bold);
+        added->font = qtFont(font);
         font_ = added.get();
         fonts_.push_back(std::move(added));
     }

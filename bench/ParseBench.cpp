@@ -36,7 +36,7 @@ void ParseField(benchmark::State& state) {
     DataGrid grid;
     grid.resize(kNx, kNy);
     for (auto _ : state) {
-        BlipHeader header;
+        FieldHeader header;
         readFieldHeader(header, fieldText());
         if (!readFieldBody(header, grid)) {
             state.SkipWithError("the field did not parse");

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "common/Zlib.h"
-#include "forecast/BlipHeader.h"
 #include "forecast/DayStore.h"
+#include "forecast/FieldHeader.h"
 
 namespace {
 

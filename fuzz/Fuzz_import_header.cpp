@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     if (!within(header.weekday, 1, 7) || !within(header.month, 1, 12) ||
         !within(header.day, 1, 31) || !within(header.region, 1, 9) ||
-        !within(header.parameter, 1, 15) || !within(header.validZ, 0, 99.99) ||
-        !within(header.validLST, 0, 99.99) || !within(header.fcst, 0, 9999)) {
+        !within(header.parameter, 1, 15) || !within(header.validZulu, 0, 99.99) ||
+        !within(header.validLocal, 0, 99.99) || !within(header.forecastPeriod, 0, 9999)) {
         __builtin_trap();
     }
     return 0;

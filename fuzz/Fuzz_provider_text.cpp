@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace glidara;
-    BlipHeader header;
+    FieldHeader header;
     const Status status =
         readFieldHeader(header, std::string_view(reinterpret_cast<const char*>(data), size));
     if (status.ok() != header.parsed()) {

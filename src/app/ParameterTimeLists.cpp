@@ -19,7 +19,7 @@ ParameterTimeLists::ParameterTimeLists(SelectionBar& bar, Settings& settings, Ma
     : bar_(bar), settings_(settings), scene_(scene), grid_(grid) {}
 
 std::string ParameterTimeLists::parameterName() const {
-    return parameter_ ? std::string(ParmData[static_cast<std::size_t>(*parameter_)].name)
+    return parameter_ ? std::string(kParameters[static_cast<std::size_t>(*parameter_)].name)
                       : std::string();
 }
 
@@ -30,7 +30,7 @@ bool ParameterTimeLists::holds(int parameter, int slot) const {
 void ParameterTimeLists::selectParameter(std::optional<int> parameter) {
     parameter_ = parameter;
     bar_.parameterLabel =
-        parameter ? std::string(ParmData[static_cast<std::size_t>(*parameter)].name) : "";
+        parameter ? std::string(kParameters[static_cast<std::size_t>(*parameter)].name) : "";
 }
 
 void ParameterTimeLists::selectSlot(std::optional<int> slot, std::string label) {
@@ -49,7 +49,7 @@ void ParameterTimeLists::clear() {
     selectParameter(std::nullopt);
     selectSlot(std::nullopt, {});
     clearLists();
-    bar_.fcstVisible = false;
+    bar_.forecastPeriodVisible = false;
 }
 
 // The local hour on each time column of the status grid ("2p").
@@ -75,7 +75,7 @@ std::optional<int> ParameterTimeLists::fillParameterList(const std::string& name
         if (!held) {
             continue;
         }
-        const std::string display(ParmData[static_cast<std::size_t>(p)].name);
+        const std::string display(kParameters[static_cast<std::size_t>(p)].name);
         bar_.parameters.push_back(display);
         if (!named && (name.empty() || display == name)) {
             named = p;
@@ -92,10 +92,10 @@ void ParameterTimeLists::fillTimeList(int parameter, int offset) {
     for (int t = grid_.view().firstColumn; t <= grid_.view().lastColumn; ++t) {
         if (holds(parameter, t)) {
             const DownloadRecord& record = scene_.day().status.at(parameter, t);
-            settings_.currentTime = record.validZ();
-            bar_.times.push_back(localTimeLabel(localHourOf(record.validZ(), offset)));
+            settings_.currentTime = record.validZulu();
+            bar_.times.push_back(localTimeLabel(localHourOf(record.validZulu(), offset)));
             slots_.push_back(t);
-            zulus_.push_back(record.validZ());
+            zulus_.push_back(record.validZulu());
         }
     }
 }
@@ -133,11 +133,11 @@ bool ParameterTimeLists::rebuild(const std::string& name, const std::string& tim
 
     const int slot = chooseSlot(timeText, previousSlot);
     const DownloadRecord& record = scene_.day().status.at(*chosen, slot);
-    settings_.currentTime = record.validZ();
-    selectSlot(slot, localTimeLabel(localHourOf(record.validZ(), offset)));
+    settings_.currentTime = record.validZulu();
+    selectSlot(slot, localTimeLabel(localHourOf(record.validZulu(), offset)));
     slot_ = slot;
-    bar_.fcst = trim(std::to_string(record.fcst())) + "hr";
-    bar_.fcstVisible = true;
+    bar_.forecastPeriod = trim(std::to_string(record.forecastPeriod())) + "hr";
+    bar_.forecastPeriodVisible = true;
     return true;
 }
 

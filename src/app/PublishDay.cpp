@@ -75,8 +75,8 @@ SiteDay describeDay(const PublishRequest& request, MapScene& scene, const std::v
                               t.visibleRightLon};
     for (const int p : shown) {
         SiteParameter parameter;
-        parameter.code = std::string(ParmData[p].code);
-        parameter.name = std::string(ParmData[p].name);
+        parameter.code = std::string(kParameters[p].code);
+        parameter.name = std::string(kParameters[p].name);
         parameter.unit = unitText(p, request.units);
         if (const auto best = findDayBest(day, scene.grid(), window, t.circleRadiusUnits, p)) {
             parameter.summary = daySummaryText(p, *best, site.zuluOffset, request.units);
@@ -258,7 +258,7 @@ Result<PublishReport> publishDay(const PublishRequest& request, const PictureMak
     PublishPictures pictures(request, makers, task, folder.staging());
     for (const SitePicture& picture : site.pictures) {
         const int parameter = *std::find_if(
-            shown.begin(), shown.end(), [&](int p) { return ParmData[p].code == picture.code; });
+            shown.begin(), shown.end(), [&](int p) { return kParameters[p].code == picture.code; });
         pictures.add(PictureJob{parameter, slotOfZuluHour(picture.zulu).value_or(0), picture.file,
                                 picture.legend});
     }

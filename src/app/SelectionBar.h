@@ -15,8 +15,8 @@ struct SelectionBar {
     std::string dateLabel;       // SeeDate
     std::string parameterLabel;  // SeeParameter
     std::string timeLabel;       // SeeTime
-    std::string fcst;            // Fcst: the forecast period of the plot, "12hr"
-    bool fcstVisible = false;
+    std::string forecastPeriod;  // Fcst: the forecast period of the plot, "12hr"
+    bool forecastPeriodVisible = false;
     std::vector<std::string> maps;
     std::vector<std::string> dates;
     std::vector<std::string> parameters;

@@ -221,7 +221,7 @@ void SelectionFlow::showParameterIfHeld(int parameter, int zuluHour) {
         (lists_.parameter() == parameter && settings_.currentTime == zuluHour)) {
         return;
     }
-    const std::string name(ParmData[static_cast<std::size_t>(parameter)].name);
+    const std::string name(kParameters[static_cast<std::size_t>(parameter)].name);
     if (std::find(bar_.parameters.begin(), bar_.parameters.end(), name) == bar_.parameters.end()) {
         return;
     }
@@ -294,7 +294,7 @@ void SelectionFlow::replot() {
     if (!lists_.parameter()) {
         return;
     }
-    bar_.fcst = scene_.plot(settings_.currentParameter, lists_.slot());
+    bar_.forecastPeriod = scene_.plot(settings_.currentParameter, lists_.slot());
     changed();
 }
 

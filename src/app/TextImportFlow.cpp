@@ -59,7 +59,7 @@ std::optional<FieldFile> fieldFileOf(const std::string& bytes) {
 }
 
 // The older layout's header is its first three lines; the values follow.
-void splitOlderText(BlipHeader& header, std::string_view fieldText) {
+void splitOlderText(FieldHeader& header, std::string_view fieldText) {
     std::size_t end = 0;
     for (int found = 0; found < 3; ++found) {
         const std::size_t lineFeed = fieldText.find('\n', end);
@@ -132,9 +132,9 @@ class ImportRun {
         }
     };
 
-    bool readHeader(const fs::path& path, BlipHeader& header);
-    bool olderHeader(std::string_view fieldText, BlipHeader& header);
-    bool holdDay(const BlipHeader& header);
+    bool readHeader(const fs::path& path, FieldHeader& header);
+    bool olderHeader(std::string_view fieldText, FieldHeader& header);
+    bool holdDay(const FieldHeader& header);
     void saveDay();
     void showCounters();
 
@@ -171,7 +171,7 @@ class ImportRun {
 };
 
 // The older layout's words; false when a question was abandoned.
-bool ImportRun::olderHeader(std::string_view fieldText, BlipHeader& header) {
+bool ImportRun::olderHeader(std::string_view fieldText, FieldHeader& header) {
     const OlderHeader older = readOlderHeader(fieldText);
     splitOlderText(header, fieldText);
     int weekday = older.weekday.value_or(0);
@@ -198,30 +198,30 @@ bool ImportRun::olderHeader(std::string_view fieldText, BlipHeader& header) {
         }
     }
     header.parameter = older.parameter;
-    header.validZ = older.validZ;
-    header.validLST = older.validLST;
-    if (!header.validLST && header.validZ) {
-        header.validLST = std::fmod(*header.validZ + setup_.zuluOffset + 24, 24);
+    header.validZulu = older.validZulu;
+    header.validLocal = older.validLocal;
+    if (!header.validLocal && header.validZulu) {
+        header.validLocal = std::fmod(*header.validZulu + setup_.zuluOffset + 24, 24);
     }
     header.year = static_cast<std::int16_t>(*year_);
     header.month = month;
     header.day = day;
     header.weekday = weekday;
-    header.fcst = older.fcst;
+    header.forecastPeriod = older.forecastPeriod;
     header.region = older.region;
-    header.indexs = older.bounds;
-    header.analZ = 0;
+    header.gridBounds = older.bounds;
+    header.analysisZulu = 0;
     const auto missing = [&](bool absent, const char* what) {
         if (absent) {
             header.error = std::string("No ") + what + " in header";
         }
     };
     missing(!header.region, "region after grid:");
-    missing(!header.fcst, "forecast period");
-    missing(!header.indexs, "grid bounds");
-    missing(!header.validZ, "hour ending in Z");
+    missing(!header.forecastPeriod, "forecast period");
+    missing(!header.gridBounds, "grid bounds");
+    missing(!header.validZulu, "hour ending in Z");
     missing(!header.parameter, "parameter");
-    if (header.indexs && header.validZ) {
+    if (header.gridBounds && header.validZulu) {
         deriveGridAndSlot(header);
     }
     return true;
@@ -229,7 +229,7 @@ bool ImportRun::olderHeader(std::string_view fieldText, BlipHeader& header) {
 
 // Reads a file's header in either layout. False when a question was abandoned; a file that
 // is no field is left with an empty header.
-bool ImportRun::readHeader(const fs::path& path, BlipHeader& header) {
+bool ImportRun::readHeader(const fs::path& path, FieldHeader& header) {
     const Result<std::string> bytes = importedBytes(path);
     if (!bytes.ok()) {
         // Counted as wrong, with the reason.
@@ -263,7 +263,7 @@ void ImportRun::showCounters() {
 
 // The day a field belongs to becomes the one held, loaded from its store when there is one so
 // that the import adds to it. False when its store cannot be read: nothing may be stored there.
-bool ImportRun::holdDay(const BlipHeader& header) {
+bool ImportRun::holdDay(const FieldHeader& header) {
     const int year = *header.year;
     const int month = static_cast<int>(std::lround(*header.month));
     const int dayOfMonth = static_cast<int>(std::lround(*header.day));
@@ -325,7 +325,7 @@ ImportOutcome ImportRun::run() {
         return outcome_;
     }
     for (const fs::path& path : importableFiles(setup_.folder, setup_.includeSubs)) {
-        BlipHeader header;
+        FieldHeader header;
         if (!readHeader(path, header)) {
             outcome_.cancelled = true;
             break;

@@ -30,7 +30,7 @@ struct ImportNeeds {
 };
 ImportNeeds importNeeds(const std::filesystem::path& folder, bool includeSubs);
 
-// A store an import wrote: its file, region (index into BlipRegions) and date.
+// A store an import wrote: its file, region (index into kRegions) and date.
 struct ImportedStore {
     std::string file;
     int region = 0;

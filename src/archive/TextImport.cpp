@@ -71,24 +71,24 @@ void readFirstLineWords(std::string_view head, OlderHeader& read) {
         const std::string word = takeWord(rest);
         if (!read.parameter) {
             for (int index = 1; index <= kParameterCount; ++index) {
-                if (ParmData[index].code == word) {
+                if (kParameters[index].code == word) {
                     read.parameter = index;
                 }
             }
         }
-        if (!read.validZ) {
+        if (!read.validZulu) {
             if (const std::optional<double> hour = numberBefore(word, "Z")) {
-                read.validZ = hourOf(*hour);
+                read.validZulu = hourOf(*hour);
                 if (const std::size_t open = word.find("Z("); open != std::string::npos) {
                     if (const std::optional<double> local =
                             numberBefore(std::string_view(word).substr(open + 2), "")) {
-                        read.validLST = hourOf(*local);
+                        read.validLocal = hourOf(*local);
                     }
                 }
             }
         }
-        if (!read.fcst) {
-            read.fcst = numberBefore(word, "hr");
+        if (!read.forecastPeriod) {
+            read.forecastPeriod = numberBefore(word, "hr");
         }
     }
 }
@@ -107,7 +107,7 @@ bool holdsFieldHeader(std::string_view file) {
     }
     if (field->substr(0, end).find("Param=") != std::string_view::npos) {
         // The field text as a reply hands it on: after the first hyphen of its marker.
-        BlipHeader header;
+        FieldHeader header;
         const Status read = readFieldHeader(header, field->substr(1));
         return read.ok() || read.kind() == StatusKind::Refused;
     }

@@ -51,12 +51,12 @@ struct OlderHeader {
     std::optional<int> weekday;  // Sunday = 1
     std::optional<int> month;
     std::optional<int> day;
-    std::optional<int> region;  // index into BlipRegions
+    std::optional<int> region;  // index into kRegions
     std::optional<std::array<double, 4>> bounds;
-    std::optional<int> parameter;  // index into ParmData
-    std::optional<double> validZ;
-    std::optional<double> validLST;
-    std::optional<double> fcst;
+    std::optional<int> parameter;  // index into kParameters
+    std::optional<double> validZulu;
+    std::optional<double> validLocal;
+    std::optional<double> forecastPeriod;
 
     // The date stands in the header, so no questions need to be asked for it.
     bool hasDate() const { return weekday && month && day; }

@@ -27,8 +27,8 @@ nlohmann::json orNull(const std::optional<T>& value) {
     return *value;
 }
 
-BlipHeader parseHeader(const std::string& text, std::ostream& err) {
-    BlipHeader header;
+FieldHeader parseHeader(const std::string& text, std::ostream& err) {
+    FieldHeader header;
     const std::size_t marker = text.find("---");
     if (marker == std::string::npos) {
         header.error = "No \"---\" marker in the file";
@@ -42,7 +42,7 @@ BlipHeader parseHeader(const std::string& text, std::ostream& err) {
 }
 
 // The field's values row by row, or null when the header or the body cannot be read.
-nlohmann::json valuesJson(const BlipHeader& header) {
+nlohmann::json valuesJson(const FieldHeader& header) {
     nlohmann::json values = nullptr;
     DataGrid grid;
     if (header.parsed() && grid.resize(static_cast<int>(*header.nx), *header.ny) &&
@@ -59,24 +59,25 @@ nlohmann::json valuesJson(const BlipHeader& header) {
     return values;
 }
 
-nlohmann::ordered_json headerJson(const BlipHeader& header, const nlohmann::json& values) {
-    nlohmann::json indexs = nlohmann::json::array();
+nlohmann::ordered_json headerJson(const FieldHeader& header, const nlohmann::json& values) {
+    nlohmann::json gridBounds = nlohmann::json::array();
     for (int i = 0; i < 4; ++i) {
-        indexs.push_back(header.indexs ? orNull(std::optional<double>((*header.indexs)[i]))
-                                       : nlohmann::json(nullptr));
+        gridBounds.push_back(header.gridBounds
+                                 ? orNull(std::optional<double>((*header.gridBounds)[i]))
+                                 : nlohmann::json(nullptr));
     }
     nlohmann::ordered_json result;
     result["param"] = orNull(header.parameter);
-    result["validZ"] = orNull(header.validZ);
-    result["validLST"] = orNull(header.validLST);
+    result["validZ"] = orNull(header.validZulu);
+    result["validLST"] = orNull(header.validLocal);
     result["year"] = orNull(header.year);
     result["month"] = orNull(header.month);
     result["day"] = orNull(header.day);
     result["weekday"] = orNull(header.weekday);
-    result["fcst"] = orNull(header.fcst);
+    result["fcst"] = orNull(header.forecastPeriod);
     result["region"] = orNull(header.region);
-    result["indexs"] = indexs;
-    result["analZ"] = orNull(header.analZ);
+    result["indexs"] = gridBounds;
+    result["analZ"] = orNull(header.analysisZulu);
     result["nx"] = orNull(header.nx);
     result["ny"] = orNull(header.ny);
     result["slot"] = orNull(header.slot);
@@ -98,7 +99,7 @@ int runParse(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "glidara-cli: cannot read \"" << args[0] << "\"\n";
         return 1;
     }
-    const BlipHeader header = parseHeader(*text, err);
+    const FieldHeader header = parseHeader(*text, err);
     const nlohmann::json values = valuesJson(header);
     out << jsonText(headerJson(header, values), -1) << "\n";
     return header.parsed() && !values.is_null() ? 0 : 1;

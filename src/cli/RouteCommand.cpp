@@ -71,7 +71,7 @@ nlohmann::ordered_json pointJson(const RouteForecast& f, const std::optional<Cou
     json["near"] = number(f.turnpoints[point->nearItem].number);
     json["nearName"] = f.turnpoints[point->nearItem].name;
     if (point->parameter != ThermalStrength) {
-        json["param"] = ParmData[static_cast<std::size_t>(point->parameter)].code;
+        json["param"] = kParameters[static_cast<std::size_t>(point->parameter)].code;
     }
     return json;
 }
@@ -109,7 +109,7 @@ nlohmann::ordered_json hourJson(const RouteForecast& f, const RouteHour& hour, c
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
     for (int p = 1; p <= kParameterCount; ++p) {
         if (hour.holds(p)) {
-            values[std::string(ParmData[static_cast<std::size_t>(p)].code)] =
+            values[std::string(kParameters[static_cast<std::size_t>(p)].code)] =
                 valuesJson(hour.values[static_cast<std::size_t>(p)], p, units);
         }
     }
@@ -136,7 +136,7 @@ nlohmann::ordered_json flyableJson(const RouteForecast& f) {
 nlohmann::ordered_json unitNamesJson(const RouteForecast& f, const Units& units) {
     nlohmann::ordered_json names = nlohmann::ordered_json::object();
     for (const int p : f.heldParameters()) {
-        names[std::string(ParmData[static_cast<std::size_t>(p)].code)] = unitText(p, units);
+        names[std::string(kParameters[static_cast<std::size_t>(p)].code)] = unitText(p, units);
     }
     names["wind"] = unitText(WindSpeed, units);
     names["km"] = "km";

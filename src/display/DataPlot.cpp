@@ -67,7 +67,7 @@ std::string DataPlot::replot(const PlotRequest& request) {
         return {};
     }
     const GeoTransform& t = *request.transform;
-    const int period = request.day->status.at(request.parameter, request.slot).fcst();
+    const int period = request.day->status.at(request.parameter, request.slot).forecastPeriod();
     dataMin_ = 1000000;
     dataMax_ = -100000;
     if (const auto g = regionGrid(*request.day, request.parameter, request.slot)) {
@@ -290,7 +290,7 @@ void DataPlot::drawDots(const PlotRequest& request, int x, int y, int j, int i, 
     canvas_.fillCircle(t.column(lon), t.row(lat), 0.00165 / t.lonPerPixel, kWhite, kWhite);
     canvas_.fillCircle(t.column(lon), t.row(lat), 0.00004 / t.lonPerPixel, kRed, kRed);
     const std::string name(
-        ParmData[static_cast<std::size_t>(request.parameter)].name.substr(0, 10));
+        kParameters[static_cast<std::size_t>(request.parameter)].name.substr(0, 10));
     int zulu = request.localHour - request.mapZuluOffset;
     zulu += zulu < 0 ? 24 : (zulu > 23 ? -24 : 0);
     const std::string lines[5] = {

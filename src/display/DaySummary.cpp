@@ -86,7 +86,7 @@ std::string daySummaryText(int parameter, const DayBest& best, int mapZuluOffset
     if (parameter < 1 || parameter > kParameterCount) {
         return {};
     }
-    const ParmEntry& entry = ParmData[static_cast<std::size_t>(parameter)];
+    const ParameterInfo& entry = kParameters[static_cast<std::size_t>(parameter)];
     const int zulu = zuluHourOfSlot(best.slot).value_or(0);
     const std::string unit = unitText(parameter, units);
     std::string text = betterEnd(parameter) == BetterEnd::Lower ? "Lowest " : "Best ";

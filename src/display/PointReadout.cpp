@@ -43,7 +43,7 @@ std::string degreesText(double degrees, char positive, char negative) {
 }
 
 std::string nameOf(int parameter) {
-    return std::string(ParmData[static_cast<std::size_t>(parameter)].name);
+    return std::string(kParameters[static_cast<std::size_t>(parameter)].name);
 }
 
 struct LatLon {
@@ -125,9 +125,9 @@ void readValues(PointReadout& r, const PlotRequest& request) {
 
 void readHour(PointReadout& r, const PlotRequest& request) {
     const DownloadRecord& record = request.day->status.at(request.parameter, request.slot);
-    r.zuluHour = record.validZ();
+    r.zuluHour = record.validZulu();
     r.localHour = localHourOf(r.zuluHour, request.mapZuluOffset);
-    r.period = record.fcst();
+    r.period = record.forecastPeriod();
     r.units = request.units;
 }
 

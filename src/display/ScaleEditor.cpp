@@ -82,7 +82,7 @@ std::string heldValueUnit(int parameter) {
     if (parameter < 1 || parameter > kParameterCount) {
         return {};
     }
-    std::string unit = unitOfTitle(ParmData[static_cast<std::size_t>(parameter)].title);
+    std::string unit = unitOfTitle(kParameters[static_cast<std::size_t>(parameter)].title);
     const std::string thousands = "x1000 ";
     if (unit.starts_with(thousands)) {
         unit.erase(0, thousands.size());
@@ -129,7 +129,8 @@ void ScaleEditor::setDataLabels(int parameter, std::string_view displayedName, i
     if (parameter == Parameter::WindSpeed) {
         view_.dataLabels[1] = "Direction";
     } else if (addedParameter >= 1 && addedParameter <= kParameterCount) {
-        view_.dataLabels[1] = std::string(ParmData[static_cast<std::size_t>(addedParameter)].name);
+        view_.dataLabels[1] =
+            std::string(kParameters[static_cast<std::size_t>(addedParameter)].name);
     } else {
         view_.dataLabels[1].clear();
     }

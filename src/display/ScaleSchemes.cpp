@@ -218,7 +218,7 @@ bool ScaleSchemes::loadDefaultRow() {
     if (!lines || lines->size() < static_cast<std::size_t>(parameter_)) {
         dialogs_.message("The default color scales \"" + file.string() +
                          "\" are missing or have no line for " +
-                         std::string(ParmData[static_cast<std::size_t>(parameter_)].name) +
+                         std::string(kParameters[static_cast<std::size_t>(parameter_)].name) +
                          "; the color scale was left as it was.");
         return false;
     }
@@ -287,7 +287,7 @@ void ScaleSchemes::saveUserScheme() {
 }
 
 std::string ScaleSchemes::schemeMessage() const {
-    const std::string name(ParmData[static_cast<std::size_t>(parameter_)].name);
+    const std::string name(kParameters[static_cast<std::size_t>(parameter_)].name);
     return "The Color Scheme on the map used for " + name + " ( " + current_ +
            " ) is now different from the " + depicted_ +
            " Color Scheme that was being used for this Blipmap parameter when the current data "

@@ -5,7 +5,7 @@
 
 namespace glidara {
 
-const std::array<ParmEntry, kParameterCount + 1> ParmData = {{
+const std::array<ParameterInfo, kParameterCount + 1> kParameters = {{
     {"", "", ""},
     {"Thermal Strength", "wfpm", "Thermal Updraft Velocity W* [fpm]"},
     {"BL Top", "hft", "BL Top (TI=0) Height [x1000 ftMSL]"},
@@ -24,7 +24,7 @@ const std::array<ParmEntry, kParameterCount + 1> ParmData = {{
     {"OD Potential", "zblcldifft", "OverDevelopment Potential [x1000 ft]"},
 }};
 
-const std::array<RegionEntry, kRegionCount + 1> BlipRegions = {{
+const std::array<RegionInfo, kRegionCount + 1> kRegions = {{
     {"", ""},
     {"CANV", "21z"},
     {"NW", "21z"},
@@ -39,7 +39,7 @@ const std::array<RegionEntry, kRegionCount + 1> BlipRegions = {{
 
 std::optional<int> regionIndexOf(std::string_view code) {
     for (int i = 1; i <= kRegionCount; ++i) {
-        if (equalsNoCase(code, BlipRegions[i].code)) {
+        if (equalsNoCase(code, kRegions[i].code)) {
             return i;
         }
     }
@@ -53,19 +53,19 @@ std::optional<std::string> regionCodeOf(int index) {
     if (index < 1 || index > kRegionCount) {
         return std::nullopt;
     }
-    return std::string(BlipRegions[index].code);
+    return std::string(kRegions[index].code);
 }
 
 int regionLastForecastHour(int index) {
     if (index < 1 || index > kRegionCount) {
         return 0;
     }
-    return static_cast<int>(readNumber(BlipRegions[index].lastForecast));
+    return static_cast<int>(readNumber(kRegions[index].lastForecast));
 }
 
 std::optional<int> parameterIndexOf(std::string_view name) {
     for (int i = 1; i <= kParameterCount; ++i) {
-        if (name == ParmData[i].name) {
+        if (name == kParameters[i].name) {
             return i;
         }
     }

@@ -12,7 +12,7 @@ namespace glidara {
 constexpr int kParameterCount = 15;
 constexpr int kRegionCount = 9;
 
-// The parameters by name. The value is the index into ParmData, the row of the status grid and
+// The parameters by name. The value is the index into kParameters, the row of the status grid and
 // the first index of the day's arrays; it is also what settings and map files store.
 enum Parameter : int {
     ThermalStrength = 1,
@@ -32,25 +32,25 @@ enum Parameter : int {
     ODPotential = 15,
 };
 
-// One forecast parameter. The index into ParmData is the parameter index used by every array,
+// One forecast parameter. The index into kParameters is the parameter index used by every array,
 // file and setting; it is also the row of the status grid.
-struct ParmEntry {
+struct ParameterInfo {
     std::string_view name;   // shown in the parameter list and the status grid
     std::string_view code;   // the provider's name in file names and in "Param="
     std::string_view title;  // the provider's long name with unit; `S`/`N` mark superscript
 };
 
 // The parameter catalogue, indexed 1..15 (entry 0 is empty and never used).
-extern const std::array<ParmEntry, kParameterCount + 1> ParmData;
+extern const std::array<ParameterInfo, kParameterCount + 1> kParameters;
 
 // One provider region with the Zulu hour of its last forecast of the day ("21z").
-struct RegionEntry {
+struct RegionInfo {
     std::string_view code;
     std::string_view lastForecast;
 };
 
 // The provider regions, indexed 1..9 (entry 0 is empty and never used).
-extern const std::array<RegionEntry, kRegionCount + 1> BlipRegions;
+extern const std::array<RegionInfo, kRegionCount + 1> kRegions;
 
 // Region index 1..9 from a code in any letter case; no value for an unknown code.
 std::optional<int> regionIndexOf(std::string_view code);

@@ -1,6 +1,6 @@
 #include "forecast/DataGrid.h"
 
-#include "forecast/BlipHeader.h"
+#include "forecast/FieldHeader.h"
 
 namespace glidara {
 

@@ -11,9 +11,9 @@
 #include "common/Numbers.h"
 #include "common/TextFile.h"
 #include "common/Zlib.h"
-#include "forecast/BlipHeader.h"
 #include "forecast/CalendarNames.h"
 #include "forecast/Catalogue.h"
+#include "forecast/FieldHeader.h"
 #include "forecast/ForecastTime.h"
 
 namespace glidara {
@@ -390,7 +390,7 @@ Status readStoredDay(ForecastDay& day, const std::filesystem::path& programFolde
     std::filesystem::create_directories(storeFolder, ignored);
 
     const bool known = region >= 1 && region <= kRegionCount;
-    const std::string code(known ? BlipRegions[region].code : "");
+    const std::string code(known ? kRegions[region].code : "");
     const std::vector<std::string> stores = listFiles(
         storeFolder, storeFilePrefix(code, day.year, day.month, day.day, day.weekday) + "*.blp");
     Status read =
@@ -413,8 +413,8 @@ Status readStoredDay(ForecastDay& day, const std::filesystem::path& programFolde
             const DownloadRecord* lead =
                 known && last ? &day.status.at(Parameter::ThermalStrength, *last) : nullptr;
             if (lead != nullptr && lead->held()) {
-                steps.showDayLists(std::string(ParmData[Parameter::ThermalStrength].name),
-                                   std::string(BlipRegions[region].lastForecast));
+                steps.showDayLists(std::string(kParameters[Parameter::ThermalStrength].name),
+                                   std::string(kRegions[region].lastForecast));
                 steps.learnZuluOffset(lead->zuluOffset());
             } else {
                 steps.showDayLists({}, {});

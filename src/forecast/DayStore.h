@@ -126,7 +126,7 @@ class DayLoadSteps {
     virtual void replot() {}
 };
 
-// Loads the store of the day's date for the region (index into BlipRegions), creating the store
+// Loads the store of the day's date for the region (index into kRegions), creating the store
 // folder of `programFolder` when it is missing. NotFound when there is no store for the date,
 // which is no news to the user; any other failure is a refused store, for the caller to show
 // once the wait notice is off. Unless the store loaded, the grid size becomes 0 by 0 and the

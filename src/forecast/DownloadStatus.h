@@ -29,9 +29,10 @@ constexpr int kRecordWords = 23;
 // What is known of one parameter at one time slot of the day: the outcome of its last fetch, the
 // header of the field received and when the record was written. The record is its 23 signed
 // 16-bit words, in the order the day store keeps them:
-//   0 result | 1 parameter | 2 validZ | 3 month | 4 day | 5 year | 6 weekday | 7 validLST |
-//   8 fcst | 9 region | 10 analZ | 11 always 0 | 12..15 first column, last column, first row,
-//   last row | 16..21 written: year, month, day, hour, minute, second | 22 never written.
+//   0 result | 1 parameter | 2 validZulu | 3 month | 4 day | 5 year | 6 weekday | 7 validLocal |
+//   8 forecastPeriod | 9 region | 10 analysisZulu | 11 always 0 | 12..15 first column, last column,
+//   first row, last row | 16..21 written: year, month, day, hour, minute, second | 22 never
+//   written.
 class DownloadRecord {
   public:
     using Words = std::array<std::int16_t, kRecordWords>;
@@ -48,8 +49,8 @@ class DownloadRecord {
     void setParameter(std::int16_t v) { words_[kParameter] = v; }
 
     // The header of the field received, each value rounded to a whole number.
-    std::int16_t validZ() const { return words_[kValidZ]; }  // valid hour, Zulu
-    void setValidZ(std::int16_t v) { words_[kValidZ] = v; }
+    std::int16_t validZulu() const { return words_[kValidZulu]; }  // valid hour, Zulu
+    void setValidZ(std::int16_t v) { words_[kValidZulu] = v; }
     std::int16_t month() const { return words_[kMonth]; }
     void setMonth(std::int16_t v) { words_[kMonth] = v; }
     std::int16_t day() const { return words_[kDay]; }
@@ -58,14 +59,16 @@ class DownloadRecord {
     void setYear(std::int16_t v) { words_[kYear] = v; }
     std::int16_t weekday() const { return words_[kWeekday]; }  // Sunday = 1
     void setWeekday(std::int16_t v) { words_[kWeekday] = v; }
-    std::int16_t validLST() const { return words_[kValidLST]; }  // valid hour, local standard
-    void setValidLST(std::int16_t v) { words_[kValidLST] = v; }
-    std::int16_t fcst() const { return words_[kFcst]; }  // forecast period, hours
-    void setFcst(std::int16_t v) { words_[kFcst] = v; }
-    std::int16_t region() const { return words_[kRegion]; }  // index into BlipRegions
+    std::int16_t validLocal() const { return words_[kValidLocal]; }  // valid hour, local standard
+    void setValidLST(std::int16_t v) { words_[kValidLocal] = v; }
+    std::int16_t forecastPeriod() const {
+        return words_[kForecastPeriod];
+    }  // forecast period, hours
+    void setFcst(std::int16_t v) { words_[kForecastPeriod] = v; }
+    std::int16_t region() const { return words_[kRegion]; }  // index into kRegions
     void setRegion(std::int16_t v) { words_[kRegion] = v; }
-    std::int16_t analZ() const { return words_[kAnalZ]; }  // analysis hour, Zulu
-    void setAnalZ(std::int16_t v) { words_[kAnalZ] = v; }
+    std::int16_t analysisZulu() const { return words_[kAnalysisZulu]; }  // analysis hour, Zulu
+    void setAnalZ(std::int16_t v) { words_[kAnalysisZulu] = v; }
     std::int16_t reserved() const { return words_[kReserved]; }  // always written as 0
     void setReserved(std::int16_t v) { words_[kReserved] = v; }
     // Where the region's grid lies in the model grid ("Indexs=").
@@ -103,7 +106,7 @@ class DownloadRecord {
     // Whole hours from the provider's clock to the map's: the local hour minus the Zulu hour of
     // the field, brought into -11..12 across midnight.
     int zuluOffset() const {
-        const int offset = validLST() - validZ();
+        const int offset = validLocal() - validZulu();
         return offset > 12 ? offset - 24 : offset;
     }
 
@@ -118,15 +121,15 @@ class DownloadRecord {
     enum Word : std::size_t {
         kResult = 0,
         kParameter = 1,
-        kValidZ = 2,
+        kValidZulu = 2,
         kMonth = 3,
         kDay = 4,
         kYear = 5,
         kWeekday = 6,
-        kValidLST = 7,
-        kFcst = 8,
+        kValidLocal = 7,
+        kForecastPeriod = 8,
         kRegion = 9,
-        kAnalZ = 10,
+        kAnalysisZulu = 10,
         kReserved = 11,
         kFirstColumn = 12,
         kLastColumn = 13,

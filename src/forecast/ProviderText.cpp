@@ -32,7 +32,7 @@ std::string formatNumber(double value) {
 
 }  // namespace
 
-std::string headerWord(BlipHeader& header, std::string_view key, int n) {
+std::string headerWord(FieldHeader& header, std::string_view key, int n) {
     const std::size_t at = header.header.find(key);
     if (at == std::string::npos) {
         header.error = "No " + std::string(key) + " in header";
@@ -59,7 +59,7 @@ namespace {
 
 // Takes the field text's first four lines as the header and the rest as the body. False, with
 // the header emptied, when there are not four line feeds.
-bool splitHeader(BlipHeader& header, std::string_view fieldText) {
+bool splitHeader(FieldHeader& header, std::string_view fieldText) {
     std::size_t end = 0;
     for (int found = 0; found < 4; ++found) {
         const std::size_t lineFeed = fieldText.find('\n', end);
@@ -75,11 +75,11 @@ bool splitHeader(BlipHeader& header, std::string_view fieldText) {
     return true;
 }
 
-// The index into ParmData of the header's "Param=" code.
-std::optional<int> parameterOf(BlipHeader& header) {
+// The index into kParameters of the header's "Param=" code.
+std::optional<int> parameterOf(FieldHeader& header) {
     const std::string code = headerWord(header, "Param=", 1);
     for (int index = 1; index <= kParameterCount; ++index) {
-        if (ParmData[index].code == code) {
+        if (kParameters[index].code == code) {
             return index;
         }
     }
@@ -88,31 +88,31 @@ std::optional<int> parameterOf(BlipHeader& header) {
 }
 
 // The keys after "Param=", each read whether or not an earlier one was missing.
-void readKeys(BlipHeader& header) {
-    header.validZ = readHour(headerWord(header, "ValidZ=", 1));
-    header.validLST = readHour(headerWord(header, "ValidLST=", 1));
+void readKeys(FieldHeader& header) {
+    header.validZulu = readHour(headerWord(header, "ValidZ=", 1));
+    header.validLocal = readHour(headerWord(header, "ValidLST=", 1));
     header.weekday = weekdayNumber(headerWord(header, "Day=", 4));
     header.day = readNumber(headerWord(header, "Day=", 3));
     header.month = readNumber(headerWord(header, "Day=", 2));
     header.year = roundToInt16(readNumber(headerWord(header, "Day=", 1)));
-    header.fcst = readNumber(headerWord(header, "Fcst=", 1));
+    header.forecastPeriod = readNumber(headerWord(header, "Fcst=", 1));
     header.reserved = 0;
     header.region = regionIndexOf(headerWord(header, "Subgrid=", 1));
-    std::array<double, 4> indexs{};
+    std::array<double, 4> gridBounds{};
     for (int i = 0; i < 4; ++i) {
-        indexs[i] = readNumber(headerWord(header, "Indexs=", i + 1));
+        gridBounds[i] = readNumber(headerWord(header, "Indexs=", i + 1));
     }
-    indexs[3] = roundToInt32(indexs[3]);
-    header.indexs = indexs;
-    header.analZ = readNumber(headerWord(header, "AnalZ=", 1));
+    gridBounds[3] = roundToInt32(gridBounds[3]);
+    header.gridBounds = gridBounds;
+    header.analysisZulu = readNumber(headerWord(header, "AnalZ=", 1));
 }
 
 // The grid size from "Indexs=" and the time slot of the valid hour.
-void deriveSizeAndSlot(BlipHeader& header) {
-    const std::array<double, 4>& indexs = *header.indexs;
-    header.nx = indexs[1] - indexs[0] + 1;
-    header.ny = roundToInt32(indexs[3] - indexs[2] + 1);
-    int slot = roundToInt32(*header.validZ - 11);
+void deriveSizeAndSlot(FieldHeader& header) {
+    const std::array<double, 4>& gridBounds = *header.gridBounds;
+    header.nx = gridBounds[1] - gridBounds[0] + 1;
+    header.ny = roundToInt32(gridBounds[3] - gridBounds[2] + 1);
+    int slot = roundToInt32(*header.validZulu - 11);
     if (slot < 1) {
         slot += 24;
     }
@@ -121,29 +121,30 @@ void deriveSizeAndSlot(BlipHeader& header) {
 
 // The grid size and slot decide what is allocated and where values go, so a header that names
 // a grid outside the model grid or an hour without a slot is refused here.
-void checkGridAndSlot(BlipHeader& header) {
-    const std::array<double, 4>& indexs = *header.indexs;
-    if (!isWholeIn(indexs[0], 1, kModelColumns) || !isWholeIn(indexs[1], 1, kModelColumns) ||
-        !isWholeIn(indexs[2], 1, kModelRows) || !isWholeIn(indexs[3], 1, kModelRows) ||
-        indexs[0] > indexs[1] || indexs[2] > indexs[3]) {
-        header.error = "Indexs= outside the model grid: " + formatNumber(indexs[0]) + " " +
-                       formatNumber(indexs[1]) + " " + formatNumber(indexs[2]) + " " +
-                       formatNumber(indexs[3]);
+void checkGridAndSlot(FieldHeader& header) {
+    const std::array<double, 4>& gridBounds = *header.gridBounds;
+    if (!isWholeIn(gridBounds[0], 1, kModelColumns) ||
+        !isWholeIn(gridBounds[1], 1, kModelColumns) || !isWholeIn(gridBounds[2], 1, kModelRows) ||
+        !isWholeIn(gridBounds[3], 1, kModelRows) || gridBounds[0] > gridBounds[1] ||
+        gridBounds[2] > gridBounds[3]) {
+        header.error = "Indexs= outside the model grid: " + formatNumber(gridBounds[0]) + " " +
+                       formatNumber(gridBounds[1]) + " " + formatNumber(gridBounds[2]) + " " +
+                       formatNumber(gridBounds[3]);
     } else if (*header.slot < 1 || *header.slot > kTimeSlots) {
-        header.error = "ValidZ= has no forecast time slot: " + formatNumber(*header.validZ);
+        header.error = "ValidZ= has no forecast time slot: " + formatNumber(*header.validZulu);
     }
 }
 
 }  // namespace
 
-void deriveGridAndSlot(BlipHeader& header) {
+void deriveGridAndSlot(FieldHeader& header) {
     deriveSizeAndSlot(header);
     if (header.error.empty()) {
         checkGridAndSlot(header);
     }
 }
 
-Status readFieldHeader(BlipHeader& header, std::string_view fieldText) {
+Status readFieldHeader(FieldHeader& header, std::string_view fieldText) {
     header.error.clear();
     if (!splitHeader(header, fieldText)) {
         return Status::corrupt(header.error);
@@ -163,7 +164,7 @@ Status readFieldHeader(BlipHeader& header, std::string_view fieldText) {
     return header.error.empty() ? Status::success() : Status::corrupt(header.error);
 }
 
-bool readFieldBody(const BlipHeader& header, DataGrid& grid) {
+bool readFieldBody(const FieldHeader& header, DataGrid& grid) {
     if (!header.parsed() || !header.parameter || !header.slot || !header.nx || !header.ny ||
         *header.nx != grid.nx() || *header.ny != grid.ny() || *header.slot < 1 ||
         *header.slot > kTimeSlots) {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "common/Status.h"
-#include "forecast/BlipHeader.h"
+#include "forecast/FieldHeader.h"
 
 namespace glidara {
 
@@ -17,19 +17,19 @@ class DataGrid;
 // whose valid hour has no time slot is damaged too, so nothing is ever sized from it. An unknown
 // parameter is Refused: header.error holds the log line and the message is the sentence the
 // user is shown, since the program needs an update to read such files.
-Status readFieldHeader(BlipHeader& header, std::string_view fieldText);
+Status readFieldHeader(FieldHeader& header, std::string_view fieldText);
 
 // The grid size and time slot of a header whose bounds and valid hour are set (a parse, or a
 // header read from another layout), checked as a parse checks them: unless the header already
 // holds an error, a grid outside the model grid or an hour without a slot sets header.error.
-void deriveGridAndSlot(BlipHeader& header);
+void deriveGridAndSlot(FieldHeader& header);
 
 // Word `n` (from 1) after `key` in the header text, or empty with header.error set.
-std::string headerWord(BlipHeader& header, std::string_view key, int n);
+std::string headerWord(FieldHeader& header, std::string_view key, int n);
 
 // Reads a parsed header's body into the plane [parameter][slot] of `grid`, which must already
 // have the header's grid size: ny rows of nx values, missing values read as 0. Returns false,
 // touching nothing, when the header did not parse or does not fit the grid.
-bool readFieldBody(const BlipHeader& header, DataGrid& grid);
+bool readFieldBody(const FieldHeader& header, DataGrid& grid);
 
 }  // namespace glidara

@@ -8,7 +8,7 @@
 
 #include "common/Result.h"
 #include "common/Status.h"
-#include "forecast/BlipHeader.h"
+#include "forecast/FieldHeader.h"
 
 namespace glidara {
 

@@ -45,7 +45,7 @@ DateTime dateOnly(const DateTime& at) {
 // The period index a held record names; a record without a period (0..2 hours) names the
 // longest period published for the column.
 int heldPeriod(const DownloadRecord& record, const IdealTimes& times, int t) {
-    int k = record.fcst() / 3 - 1;
+    int k = record.forecastPeriod() / 3 - 1;
     if (k == -1) {
         k = kPeriodCount;
         while (k > 1 && !times.published(k, t)) {
@@ -187,7 +187,7 @@ std::string Availability::cellStatusText(const DownloadRecord& record, int t,
         case FetchResult::Nothing:
             return "Data not asked for" + suffix;
         case FetchResult::Time:
-            return "Incorrect Zulu time " + std::to_string(record.validZ()) + "z received " +
+            return "Incorrect Zulu time " + std::to_string(record.validZulu()) + "z received " +
                    written + suffix;
         case FetchResult::Parameter:
             return "Incorrect Parameter " + std::to_string(record.parameter()) + " received " +
@@ -269,7 +269,7 @@ CellVerdict Availability::cellVerdict(const DownloadRecord& record, int t,
     if (!nothingRequested && record.held()) {
         // A period outside 6..24 hours compares as longer than every published one, so any
         // due period counts as better and nothing indexes past the table.
-        int held = record.fcst() / 3 - 1;
+        int held = record.forecastPeriod() / 3 - 1;
         if (held < 1 || held > kPeriodCount) {
             held = kPeriodCount + 1;
         }

@@ -13,7 +13,7 @@ namespace glidara {
 namespace {
 
 // Why a field that failed a check was refused, as a pilot reads it.
-std::string refusalReason(FetchResult result, const BlipHeader& header) {
+std::string refusalReason(FetchResult result, const FieldHeader& header) {
     switch (result) {
         case FetchResult::Time:
             return "its hour is not the one its header gives";
@@ -32,7 +32,7 @@ std::string refusalReason(FetchResult result, const BlipHeader& header) {
 
 }  // namespace
 
-std::optional<std::string> Retrieval::takeField(const BlipHeader& header,
+std::optional<std::string> Retrieval::takeField(const FieldHeader& header,
                                                 const std::string& source) {
     if (flags_.FilesReceived == 0 && flags_.FilesRejected == 0) {
         logRunStart();
@@ -73,7 +73,7 @@ std::optional<std::string> Retrieval::takeField(const BlipHeader& header,
                 refused =
                     "the day already holds this parameter and hour with a forecast "
                     "period of " +
-                    std::to_string(target_.day->status.at(row_, column_).fcst()) + "hr";
+                    std::to_string(target_.day->status.at(row_, column_).forecastPeriod()) + "hr";
             }
         }
         endOfRequest();

@@ -14,7 +14,7 @@ namespace glidara {
 
 std::string requestFileName(std::string_view prefix, int parameter, int zuluHour) {
     const std::string_view code =
-        parameter >= 1 && parameter <= kParameterCount ? ParmData[parameter].code : "";
+        parameter >= 1 && parameter <= kParameterCount ? kParameters[parameter].code : "";
     return std::string(prefix) + std::string(code) + "." + std::to_string(zuluHour) + "z.data.zip";
 }
 

@@ -9,9 +9,9 @@
 #include "common/Clock.h"
 #include "common/Downloader.h"
 #include "common/Status.h"
-#include "forecast/BlipHeader.h"
 #include "forecast/DayStore.h"
 #include "forecast/DownloadStatus.h"
+#include "forecast/FieldHeader.h"
 #include "retrieval/RunLog.h"
 
 namespace glidara {
@@ -52,7 +52,7 @@ class RunSteps {
 // the account. The day is borrowed for the run.
 struct RunTarget {
     ForecastDay* day = nullptr;
-    int region = 0;      // index into BlipRegions
+    int region = 0;      // index into kRegions
     int zuluOffset = 0;  // the map's local-minus-Zulu hours
     DateTime date;       // the selected date (year, month, day)
     std::string server;  // "http://127.0.0.1:8642"
@@ -130,7 +130,7 @@ class Retrieval {
     // a parameter or an hour that has a time slot is counted as wrong and stored nowhere. The
     // first field opens the run log; endFields writes the summary and closes it. Returns why
     // the field was not taken, or nothing when it was.
-    std::optional<std::string> takeField(const BlipHeader& header, const std::string& source);
+    std::optional<std::string> takeField(const FieldHeader& header, const std::string& source);
     // Logs why the field of `source` was counted as wrong, so the log names every refused file.
     void logRefusal(const std::string& source, const std::string& reason);
     void endFields();
@@ -143,7 +143,7 @@ class Retrieval {
 
     // Values kept for the run.
     const std::string& askedUrl() const { return askedUrl_; }
-    const BlipHeader& header() const { return header_; }
+    const FieldHeader& header() const { return header_; }
     bool refused() const { return refused_; }
     int requestCount() const { return requestCount_; }
     // The requests of the last run that brought no field to check, by kind in the order first
@@ -238,7 +238,7 @@ class Retrieval {
     std::string failureReason_;  // why the last request brought no field, password masked
     DownloadFailure lastFailure_ = DownloadFailure::None;
     std::string failureKind_;  // its kind, as the run counts it
-    BlipHeader header_;
+    FieldHeader header_;
     bool headerParsed_ = false;
     // The request's period label shows its outcome (it is no longer pink).
     bool settled_ = true;

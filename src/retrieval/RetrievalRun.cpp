@@ -39,7 +39,7 @@ struct SetDate {
     bool operator==(const SetDate&) const = default;
 };
 
-SetDate setOfHeader(const BlipHeader& header) {
+SetDate setOfHeader(const FieldHeader& header) {
     return SetDate{header.year.value_or(0), static_cast<int>(std::lround(header.month.value_or(0))),
                    static_cast<int>(std::lround(header.day.value_or(0)))};
 }
@@ -569,7 +569,7 @@ void Retrieval::endRun() {
     const int column = hour - 11;
     if (column >= 1 && column <= kTimeSlots &&
         day.status.at(Parameter::ThermalStrength, column).held()) {
-        steps_->showParameterAt(std::string(ParmData[Parameter::ThermalStrength].name),
+        steps_->showParameterAt(std::string(kParameters[Parameter::ThermalStrength].name),
                                 std::to_string(hour) + "z");
     }
     if (quiet_) {

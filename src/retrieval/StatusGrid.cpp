@@ -51,7 +51,7 @@ std::optional<DateTime> fileLocalTime(const std::filesystem::path& path) {
 std::pair<LastFetch, std::string> fetchShown(const DownloadRecord& rec) {
     switch (rec.result()) {
         case FetchResult::Held:
-            return {LastFetch::Held, std::to_string(rec.fcst()) + "hr"};
+            return {LastFetch::Held, std::to_string(rec.forecastPeriod()) + "hr"};
         case FetchResult::Time:
             return {LastFetch::Refused, "T"};
         case FetchResult::Parameter:

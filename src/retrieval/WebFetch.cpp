@@ -260,22 +260,22 @@ void Retrieval::writeRecord(FetchResult result) {
             return field ? roundToInt16(static_cast<double>(*field)) : std::int16_t{0};
         };
         record.setParameter(static_cast<std::int16_t>(row_));
-        record.setValidZ(value(header_.validZ));
+        record.setValidZ(value(header_.validZulu));
         record.setMonth(value(header_.month));
         record.setDay(value(header_.day));
         record.setYear(value(header_.year));
         record.setWeekday(value(header_.weekday));
-        record.setValidLST(value(header_.validLST));
-        record.setFcst(value(header_.fcst));
+        record.setValidLST(value(header_.validLocal));
+        record.setFcst(value(header_.forecastPeriod));
         record.setRegion(value(header_.region));
-        record.setAnalZ(value(header_.analZ));
+        record.setAnalZ(value(header_.analysisZulu));
         record.setReserved(0);
-        if (header_.indexs) {
-            const std::array<double, 4>& indexs = *header_.indexs;
-            record.setFirstColumn(roundToInt16(indexs[0]));
-            record.setLastColumn(roundToInt16(indexs[1]));
-            record.setFirstRow(roundToInt16(indexs[2]));
-            record.setLastRow(roundToInt16(indexs[3]));
+        if (header_.gridBounds) {
+            const std::array<double, 4>& gridBounds = *header_.gridBounds;
+            record.setFirstColumn(roundToInt16(gridBounds[0]));
+            record.setLastColumn(roundToInt16(gridBounds[1]));
+            record.setFirstRow(roundToInt16(gridBounds[2]));
+            record.setLastRow(roundToInt16(gridBounds[3]));
         }
     }
     record.setWritten(now);
@@ -441,9 +441,9 @@ void Retrieval::accept() {
     ForecastDay& day = *target_.day;
     DownloadRecord& record = day.status.at(row_, column_);
     GridCellView& label = grid_.cell(row_, column_);
-    const int period = static_cast<int>(std::lround(header_.fcst.value_or(0)));
+    const int period = static_cast<int>(std::lround(header_.forecastPeriod.value_or(0)));
     label.caption = std::to_string(period) + "hr";
-    const int held = record.fcst();
+    const int held = record.forecastPeriod();
     const bool accepted = held > period || held == 0 || record.failed();
     if (!accepted) {
         ++flags_.FilesRejected;

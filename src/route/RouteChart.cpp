@@ -208,7 +208,7 @@ std::string hourVerdict(const RouteForecast& f, const RouteHour& hour, const Uni
     if (hour.lowest) {
         parts.push_back(
             "lowest " +
-            std::string(ParmData[static_cast<std::size_t>(hour.lowest->parameter)].name) + " " +
+            std::string(kParameters[static_cast<std::size_t>(hour.lowest->parameter)].name) + " " +
             routeValueText(hour.lowest->parameter, hour.lowest->value, units) + at(*hour.lowest));
     }
     if (hour.meanHeadwind) {
@@ -248,7 +248,7 @@ std::vector<std::string> cellDescription(const RouteForecast& f, const RouteCell
         }
         any = true;
         const auto& v = hour.values[static_cast<std::size_t>(p)][cell.sample];
-        const std::string name(ParmData[static_cast<std::size_t>(p)].name);
+        const std::string name(kParameters[static_cast<std::size_t>(p)].name);
         lines.push_back(name + ": " +
                         (v ? routeValueText(p, *v, units) : "outside the forecast grid"));
     }
@@ -276,11 +276,12 @@ namespace {
 void drawTitle(Canvas& canvas, const RouteForecast& f, int parameter, const Units& units) {
     text(canvas, 6, 4, verdictLine(f, units), 9, true, f.flyable ? kFlyable : kBlack);
     const std::string unit = unitText(parameter, units);
-    text(canvas, 6, 22,
-         std::string(
-             ParmData[static_cast<std::size_t>(std::clamp(parameter, 0, kParameterCount))].name) +
-             (unit.empty() ? "" : " [" + unit + "]") + " along the course, hour by hour",
-         8, false);
+    text(
+        canvas, 6, 22,
+        std::string(
+            kParameters[static_cast<std::size_t>(std::clamp(parameter, 0, kParameterCount))].name) +
+            (unit.empty() ? "" : " [" + unit + "]") + " along the course, hour by hour",
+        8, false);
 }
 
 // One hour's cells, its local and Zulu hour at the left and its weakest thermal at the right.

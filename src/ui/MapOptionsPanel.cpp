@@ -198,9 +198,10 @@ void MapOptionsPanel::createColumnHeads(QWidget* cellsFrame, QGridLayout* cells)
 // second-data-line option.
 void MapOptionsPanel::createParameterRow(int r, QWidget* cellsFrame, QGridLayout* cells) {
     const int row = r + 1;
-    auto* name = new QPushButton(
-        QString::fromUtf8(ParmData[r].name.data(), static_cast<qsizetype>(ParmData[r].name.size())),
-        frozen_);
+    auto* name =
+        new QPushButton(QString::fromUtf8(kParameters[r].name.data(),
+                                          static_cast<qsizetype>(kParameters[r].name.size())),
+                        frozen_);
     name->setObjectName(QString("markRow%1").arg(r));
     name->setToolTip(qs(std::string(parameterHelp(r))) +
                      tr(" Click to tick or clear this parameter's cells."));

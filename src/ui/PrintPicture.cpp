@@ -20,7 +20,7 @@ QString shownCaption(Session& session) {
     if (bar.parameterLabel.empty() || parameter < 1 || parameter > kParameterCount) {
         return {};
     }
-    QString what = qs(std::string(ParmData[static_cast<std::size_t>(parameter)].name));
+    QString what = qs(std::string(kParameters[static_cast<std::size_t>(parameter)].name));
     if (const std::string unit = unitText(parameter, session.settings().units); !unit.empty()) {
         what += QStringLiteral(" [%1]").arg(qs(unit));
     }
@@ -31,8 +31,8 @@ QString shownCaption(Session& session) {
           << QStringLiteral("%1 local (%2z)")
                  .arg(qs(bar.timeLabel))
                  .arg(session.settings().currentTime, 2, 10, QLatin1Char('0'));
-    if (!bar.fcst.empty()) {
-        parts << QStringLiteral("%1 forecast").arg(qs(bar.fcst));
+    if (!bar.forecastPeriod.empty()) {
+        parts << QStringLiteral("%1 forecast").arg(qs(bar.forecastPeriod));
     }
     return parts.join(QStringLiteral("  \u2013  "));
 }

@@ -185,7 +185,7 @@ void RouteForecastWindow::renderControls() {
     const QSignalBlocker blockThreshold(threshold_);
     parameter_->clear();
     for (const int p : flow_.forecast().heldParameters()) {
-        parameter_->addItem(qs(std::string(ParmData[static_cast<std::size_t>(p)].name)), p);
+        parameter_->addItem(qs(std::string(kParameters[static_cast<std::size_t>(p)].name)), p);
     }
     parameter_->setCurrentIndex(parameter_->findData(flow_.parameter()));
     const Units& units = session_.scene().units();

@@ -123,14 +123,15 @@ void TopRow::createChoices(QHBoxLayout* row) {
 }
 
 void TopRow::createStatus(QHBoxLayout* row) {
-    fcst_ = new QLabel(this);
-    fcst_->setObjectName("Fcst");
-    fcst_->setToolTip(
+    forecastPeriod_ = new QLabel(this);
+    forecastPeriod_->setObjectName("forecastPeriod");
+    forecastPeriod_->setToolTip(
         tr("The forecast period of the field shown: how many hours ahead of its "
            "valid time the forecast was made. Shorter periods are better"));
     // As wide as the widest period, so that nothing after it moves when the period changes.
-    fcst_->setFixedWidth(fcst_->fontMetrics().horizontalAdvance(QStringLiteral("88hr")) + 8);
-    row->addWidget(fcst_);
+    forecastPeriod_->setFixedWidth(
+        forecastPeriod_->fontMetrics().horizontalAdvance(QStringLiteral("88hr")) + 8);
+    row->addWidget(forecastPeriod_);
     wait_ = new QLabel(tr("Please wait..."), this);
     wait_->setObjectName("Pwait");
     row->addWidget(wait_);
@@ -287,8 +288,8 @@ void TopRow::renderButtons(const SelectionBar& bar) {
     const MainView& view = session_.view();
     prevTime_->setEnabled(bar.enabled);
     nextTime_->setEnabled(bar.enabled);
-    fcst_->setText(qs(bar.fcst));
-    fcst_->setVisible(bar.fcstVisible);
+    forecastPeriod_->setText(qs(bar.forecastPeriod));
+    forecastPeriod_->setVisible(bar.forecastPeriodVisible);
     if (bar.waitVisible && !wait_->isVisible()) {
         // Long work runs without returning to the event loop: the notice is painted now.
         wait_->show();

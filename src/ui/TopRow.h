@@ -63,7 +63,7 @@ class TopRow : public QWidget {
     QPushButton* prevTime_ = nullptr;
     QPushButton* nextTime_ = nullptr;
     HourSlider* hourSlider_ = nullptr;
-    QLabel* fcst_ = nullptr;
+    QLabel* forecastPeriod_ = nullptr;
     QHBoxLayout* choicesLine_ = nullptr;
     QHBoxLayout* buttonsLine_ = nullptr;
     QWidget* buttons_ = nullptr;

@@ -68,7 +68,7 @@ TEST(Render, TheLegendBelowThePictureShowsTheScale) {
     LegendBar bar;
     const QImage rendered =
         pictureWithLegend(plot.canvas, scale, plot.scene.dataPlot().dataMin(),
-                          plot.scene.dataPlot().dataMax(), unitOfTitle(ParmData[1].title), bar);
+                          plot.scene.dataPlot().dataMax(), unitOfTitle(kParameters[1].title), bar);
     ASSERT_EQ(rendered.width(), map.width());
     ASSERT_EQ(rendered.height(), map.height() + ScaleLegend::kHeight);
     EXPECT_EQ(rendered.copy(0, 0, map.width(), map.height()),

@@ -75,7 +75,7 @@ TEST_F(SessionFixture, LoadPreparesTheWindowState) {
     EXPECT_EQ(bar.dateLabel, "Today");
     EXPECT_EQ(bar.parameterLabel, "Thermal Strength");
     EXPECT_EQ(bar.timeLabel, "2:00p");
-    EXPECT_EQ(bar.fcst, "12hr");
+    EXPECT_EQ(bar.forecastPeriod, "12hr");
     EXPECT_FALSE(canvas.itemsOf(RecordingCanvas::Kind::Circle).empty());
 }
 

@@ -93,7 +93,7 @@ TEST_F(TextImportFlowTest, TheHourWordGivesTheDateAndOnlyTheYearIsAsked) {
     EXPECT_EQ(outcome.stores[0].region, 8);
     const DayStoreContent day = stored(kTuesdayStore);
     EXPECT_TRUE(day.status.at(1, 7).held());
-    EXPECT_EQ(day.status.at(1, 7).fcst(), 12);
+    EXPECT_EQ(day.status.at(1, 7).forecastPeriod(), 12);
     EXPECT_EQ(day.status.at(1, 7).zuluOffset(), -4);
     EXPECT_EQ(day.grid.at(1, 7, 1, 1), 450);
     EXPECT_EQ(day.grid.at(1, 7, 21, 17), 450);
@@ -183,7 +183,7 @@ TEST_F(TextImportFlowTest, GoodDataHeldIsReplacedOnlyByAShorterForecast) {
     EXPECT_EQ(outcome.rejected, 3);
     DayStoreContent day = stored(kTuesdayStore);
     EXPECT_TRUE(day.status.at(1, 7).held());
-    EXPECT_EQ(day.status.at(1, 7).fcst(), 12);
+    EXPECT_EQ(day.status.at(1, 7).forecastPeriod(), 12);
     EXPECT_EQ(day.grid.at(1, 7, 1, 1), 450);
 
     fs::remove(source / "a_12hr.txt");
@@ -194,7 +194,7 @@ TEST_F(TextImportFlowTest, GoodDataHeldIsReplacedOnlyByAShorterForecast) {
     EXPECT_TRUE(outcome.stores.empty());
     EXPECT_EQ(dialogs.messages().back(), "No new data received");
     day = stored(kTuesdayStore);
-    EXPECT_EQ(day.status.at(1, 7).fcst(), 12);
+    EXPECT_EQ(day.status.at(1, 7).forecastPeriod(), 12);
     EXPECT_EQ(day.grid.at(1, 7, 1, 1), 450);
 
     source.write("e_6hr.txt", olderField("wfpm Tue 03/30 1800Z(1400EDT) 6hr fcst", 500));
@@ -202,7 +202,7 @@ TEST_F(TextImportFlowTest, GoodDataHeldIsReplacedOnlyByAShorterForecast) {
     outcome = import();
     EXPECT_EQ(outcome.received, 1);
     day = stored(kTuesdayStore);
-    EXPECT_EQ(day.status.at(1, 7).fcst(), 6);
+    EXPECT_EQ(day.status.at(1, 7).forecastPeriod(), 6);
     EXPECT_EQ(day.grid.at(1, 7, 1, 1), 500);
 }
 

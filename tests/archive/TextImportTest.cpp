@@ -197,7 +197,7 @@ TEST(TextImport, OurOlderLayoutFilesAreListedAndReadWithTheirDates) {
     const struct {
         const char* name;
         std::optional<int> weekday, month, day, region, parameter;
-        std::optional<double> validZ, validLST, fcst;
+        std::optional<double> validZulu, validLocal, forecastPeriod;
     } rows[] = {
         {"ne_hft_0330_21z.txt", 3, 3, 30, 8, 2, 21, 17, 9},
         {"ne_wfpm_0330_18z.txt", 3, 3, 30, 8, 1, 18, 14, 12},
@@ -214,9 +214,9 @@ TEST(TextImport, OurOlderLayoutFilesAreListedAndReadWithTheirDates) {
         EXPECT_EQ(header.day, row.day) << row.name;
         EXPECT_EQ(header.region, row.region) << row.name;
         EXPECT_EQ(header.parameter, row.parameter) << row.name;
-        EXPECT_EQ(header.validZ, row.validZ) << row.name;
-        EXPECT_EQ(header.validLST, row.validLST) << row.name;
-        EXPECT_EQ(header.fcst, row.fcst) << row.name;
+        EXPECT_EQ(header.validZulu, row.validZulu) << row.name;
+        EXPECT_EQ(header.validLocal, row.validLocal) << row.name;
+        EXPECT_EQ(header.forecastPeriod, row.forecastPeriod) << row.name;
     }
 }
 

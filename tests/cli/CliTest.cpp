@@ -1011,8 +1011,8 @@ TEST(Cli, AnOlderFileWithoutItsLocalHourTakesTheOffsetGiven) {
     ASSERT_TRUE(readDayStore(day, home / "Blipmap Data", "NE_040330_Tue_Mar_30_21C_17R.blp").ok());
     const DownloadRecord& record = day.status.at(3, 7);  // Hcrit at 18Z
     ASSERT_TRUE(record.held());
-    EXPECT_EQ(record.validZ(), 18);
-    EXPECT_EQ(record.validLST(), 14);
+    EXPECT_EQ(record.validZulu(), 18);
+    EXPECT_EQ(record.validLocal(), 14);
 }
 
 TEST(Cli, MessagesSayWhatIsActuallyWrong) {

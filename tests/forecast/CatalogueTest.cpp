@@ -13,8 +13,8 @@ namespace {
 using std::nullopt;
 
 TEST(Catalogue, ParametersAndRegions) {
-    EXPECT_EQ(ParmData[1].code, "wfpm");
-    EXPECT_EQ(ParmData[15].title, "OverDevelopment Potential [x1000 ft]");
+    EXPECT_EQ(kParameters[1].code, "wfpm");
+    EXPECT_EQ(kParameters[15].title, "OverDevelopment Potential [x1000 ft]");
     EXPECT_EQ(parameterIndexOf("OD Potential"), 15);
     EXPECT_EQ(parameterIndexOf("Thermal Strength"), 1);
     EXPECT_EQ(parameterIndexOf("thermal strength"), nullopt);

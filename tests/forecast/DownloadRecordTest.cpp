@@ -16,15 +16,15 @@ struct FieldCase {
 
 const FieldCase kFields[] = {
     {"parameter", 1, &DownloadRecord::setParameter, &DownloadRecord::parameter},
-    {"validZ", 2, &DownloadRecord::setValidZ, &DownloadRecord::validZ},
+    {"validZ", 2, &DownloadRecord::setValidZ, &DownloadRecord::validZulu},
     {"month", 3, &DownloadRecord::setMonth, &DownloadRecord::month},
     {"day", 4, &DownloadRecord::setDay, &DownloadRecord::day},
     {"year", 5, &DownloadRecord::setYear, &DownloadRecord::year},
     {"weekday", 6, &DownloadRecord::setWeekday, &DownloadRecord::weekday},
-    {"validLST", 7, &DownloadRecord::setValidLST, &DownloadRecord::validLST},
-    {"fcst", 8, &DownloadRecord::setFcst, &DownloadRecord::fcst},
+    {"validLST", 7, &DownloadRecord::setValidLST, &DownloadRecord::validLocal},
+    {"fcst", 8, &DownloadRecord::setFcst, &DownloadRecord::forecastPeriod},
     {"region", 9, &DownloadRecord::setRegion, &DownloadRecord::region},
-    {"analZ", 10, &DownloadRecord::setAnalZ, &DownloadRecord::analZ},
+    {"analZ", 10, &DownloadRecord::setAnalZ, &DownloadRecord::analysisZulu},
     {"reserved", 11, &DownloadRecord::setReserved, &DownloadRecord::reserved},
     {"firstColumn", 12, &DownloadRecord::setFirstColumn, &DownloadRecord::firstColumn},
     {"lastColumn", 13, &DownloadRecord::setLastColumn, &DownloadRecord::lastColumn},
@@ -83,8 +83,8 @@ TEST(DownloadRecord, WrittenTime) {
 
 TEST(DownloadRecord, ZuluOffsetIsLocalMinusZuluAcrossMidnight) {
     const struct {
-        std::int16_t validLST;
-        std::int16_t validZ;
+        std::int16_t validLocal;
+        std::int16_t validZulu;
         int offset;
     } cases[] = {
         {14, 18, -4}, {23, 3, -4},  {2, 6, -4},  {10, 10, 0},
@@ -92,9 +92,9 @@ TEST(DownloadRecord, ZuluOffsetIsLocalMinusZuluAcrossMidnight) {
     };
     for (const auto& c : cases) {
         DownloadRecord record;
-        record.setValidLST(c.validLST);
-        record.setValidZ(c.validZ);
-        EXPECT_EQ(record.zuluOffset(), c.offset) << c.validLST << " - " << c.validZ;
+        record.setValidLST(c.validLocal);
+        record.setValidZ(c.validZulu);
+        EXPECT_EQ(record.zuluOffset(), c.offset) << c.validLocal << " - " << c.validZulu;
     }
 }
 

@@ -11,46 +11,46 @@ namespace {
 
 struct FieldText {
     std::string param = "wfpm";
-    std::string validZ = "1800";
+    std::string validZulu = "1800";
     std::string day = "Day= 2004 3 30 TUE";
-    std::string indexs = "Indexs= 10 12 20 21";
+    std::string gridBounds = "Indexs= 10 12 20 21";
     std::string lineEnd = "\n";
     std::string body = "1 2 3\n4 5 6\n";
 
     std::string text() const {
-        return "-- BLIPMAP Param= " + param + lineEnd + "ValidZ= " + validZ +
-               " ValidLST= 1400 Fcst= 6 Subgrid= NE AnalZ= 12" + lineEnd + day + lineEnd + indexs +
-               lineEnd + body;
+        return "-- BLIPMAP Param= " + param + lineEnd + "ValidZ= " + validZulu +
+               " ValidLST= 1400 Fcst= 6 Subgrid= NE AnalZ= 12" + lineEnd + day + lineEnd +
+               gridBounds + lineEnd + body;
     }
 };
 
-BlipHeader parse(const std::string& text, Status& status) {
-    BlipHeader header;
+FieldHeader parse(const std::string& text, Status& status) {
+    FieldHeader header;
     status = readFieldHeader(header, text);
     return header;
 }
 
-BlipHeader parse(const std::string& text) {
+FieldHeader parse(const std::string& text) {
     Status status = Status::success();
     return parse(text, status);
 }
 
 TEST(ProviderText, ParsesEveryHeaderField) {
     Status status = Status::success();
-    const BlipHeader h = parse(FieldText().text(), status);
+    const FieldHeader h = parse(FieldText().text(), status);
     ASSERT_TRUE(h.parsed()) << h.error;
     EXPECT_TRUE(status.ok());
     EXPECT_EQ(h.parameter, 1);
-    EXPECT_EQ(h.validZ, 18);
-    EXPECT_EQ(h.validLST, 14);
+    EXPECT_EQ(h.validZulu, 18);
+    EXPECT_EQ(h.validLocal, 14);
     EXPECT_EQ(h.year, 2004);
     EXPECT_EQ(h.month, 3);
     EXPECT_EQ(h.day, 30);
     EXPECT_EQ(h.weekday, 3);
-    EXPECT_EQ(h.fcst, 6);
+    EXPECT_EQ(h.forecastPeriod, 6);
     EXPECT_EQ(h.region, 8);
-    EXPECT_EQ(h.indexs, (std::array<double, 4>{10, 12, 20, 21}));
-    EXPECT_EQ(h.analZ, 12);
+    EXPECT_EQ(h.gridBounds, (std::array<double, 4>{10, 12, 20, 21}));
+    EXPECT_EQ(h.analysisZulu, 12);
     EXPECT_EQ(h.nx, 3);
     EXPECT_EQ(h.ny, 2);
     EXPECT_EQ(h.slot, 7);
@@ -64,10 +64,10 @@ TEST(ProviderText, ValidHoursGiveTheirSlots) {
         {"3", 3, 16},    {"24", 24, 13}, {"2330", 23.3, 12}};
     for (const auto& [word, hour, slot] : cases) {
         FieldText field;
-        field.validZ = word;
-        const BlipHeader h = parse(field.text());
+        field.validZulu = word;
+        const FieldHeader h = parse(field.text());
         EXPECT_TRUE(h.parsed()) << word << ": " << h.error;
-        EXPECT_DOUBLE_EQ(*h.validZ, hour) << word;
+        EXPECT_DOUBLE_EQ(*h.validZulu, hour) << word;
         EXPECT_EQ(h.slot, slot) << word;
     }
 }
@@ -82,15 +82,15 @@ TEST(ProviderText, ReportsEveryFailure) {
     FieldText noDay;
     noDay.day = "Date= 2004 3 30 TUE";
     FieldText shortIndexs;
-    shortIndexs.indexs = "Indexs= 10 12 20";
+    shortIndexs.gridBounds = "Indexs= 10 12 20";
     FieldText unknown;
     unknown.param = "wxyz";
     FieldText wide;
-    wide.indexs = "Indexs= 1 400 1 225";
+    wide.gridBounds = "Indexs= 1 400 1 225";
     FieldText inverted;
-    inverted.indexs = "Indexs= 12 10 20 21";
+    inverted.gridBounds = "Indexs= 12 10 20 21";
     FieldText morning;
-    morning.validZ = "800";
+    morning.validZulu = "800";
     const std::vector<Case> cases = {
         {"a\nb\nc\n", "Not 4 CRs in data"},
         {crlf.text(), "Strange parameter found: wfpm\r"},
@@ -104,7 +104,7 @@ TEST(ProviderText, ReportsEveryFailure) {
     };
     for (const Case& c : cases) {
         Status status = Status::success();
-        const BlipHeader h = parse(c.text, status);
+        const FieldHeader h = parse(c.text, status);
         EXPECT_EQ(h.error, c.error);
         EXPECT_FALSE(h.parsed());
         ASSERT_FALSE(status.ok()) << c.error;
@@ -124,7 +124,7 @@ TEST(ProviderText, ReportsEveryFailure) {
 }
 
 TEST(ProviderText, FailedSplitKeepsEarlierFields) {
-    BlipHeader h = parse(FieldText().text());
+    FieldHeader h = parse(FieldText().text());
     EXPECT_FALSE(readFieldHeader(h, "only\none line feed").ok());
     EXPECT_EQ(h.error, "Not 4 CRs in data");
     EXPECT_EQ(h.header, "");
@@ -134,7 +134,7 @@ TEST(ProviderText, FailedSplitKeepsEarlierFields) {
 TEST(ProviderText, BlanksAroundDayWords) {
     FieldText afterKey;
     afterKey.day = "Day=  2004 3 30 TUE";
-    BlipHeader h = parse(afterKey.text());
+    FieldHeader h = parse(afterKey.text());
     EXPECT_TRUE(h.parsed());
     EXPECT_EQ(h.year, 2004);
     EXPECT_EQ(h.weekday, 3);
@@ -150,9 +150,9 @@ TEST(ProviderText, BlanksAroundDayWords) {
 
 TEST(ProviderText, BodyValues) {
     FieldText field;
-    field.indexs = "Indexs= 1 4 1 2";
+    field.gridBounds = "Indexs= 1 4 1 2";
     field.body = "40000 -32767 2.5 3.5\r\n-40000 7\n";
-    const BlipHeader h = parse(field.text());
+    const FieldHeader h = parse(field.text());
     ASSERT_TRUE(h.parsed()) << h.error;
     DataGrid grid;
     ASSERT_TRUE(grid.resize(4, 2));
@@ -165,7 +165,7 @@ TEST(ProviderText, BodyValues) {
     }
 
     field.body = "";
-    const BlipHeader empty = parse(field.text());
+    const FieldHeader empty = parse(field.text());
     ASSERT_TRUE(empty.parsed());
     EXPECT_EQ(empty.body, "");
     grid.at(1, 7, 2, 2) = 9;

@@ -72,13 +72,13 @@ TEST(fileNameOfTime, StoreTimesAroundNoonAndMidnightGiveDistinctNames) {
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
 }
 
-// The bytes of a store of the stem's grid whose one record holds `fcst` as its period.
-std::string storeBytes(int fcst) {
+// The bytes of a store of the stem's grid whose one record holds `forecastPeriod` as its period.
+std::string storeBytes(int forecastPeriod) {
     DataGrid grid;
     grid.resize(93, 77);
     DownloadStatus status;
     status.at(1, 7).setResult(FetchResult::Held);
-    status.at(1, 7).setFcst(static_cast<std::int16_t>(fcst));
+    status.at(1, 7).setFcst(static_cast<std::int16_t>(forecastPeriod));
     return *encodeDayStore(grid, status, 93, 77);
 }
 

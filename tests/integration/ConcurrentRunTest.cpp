@@ -466,7 +466,7 @@ TEST_F(ConcurrentRunTest, ASnapshotRestoredDuringAFetchWaitsAndSaysBusy) {
     network(20, 0, 0);
     Pilot pilot(concurrent());
     pilot.fetchToday();
-    ASSERT_EQ(pilot.record(1, 7).fcst(), 12);
+    ASSERT_EQ(pilot.record(1, 7).forecastPeriod(), 12);
     pilot.session->snapshots().saveDaySnapshot();
     const std::vector<std::string> snapshots =
         listFiles(pilot.dir / "Blipmap Data", "NE_260704_*snap*");
@@ -498,8 +498,8 @@ TEST_F(ConcurrentRunTest, ASnapshotRestoredDuringAFetchWaitsAndSaysBusy) {
     ASSERT_TRUE(
         readDayStore(stored, pilot.dir / "Blipmap Data", fs::path(kStore).filename().string())
             .ok());
-    EXPECT_EQ(stored.status.at(1, 7).fcst(), 6);
-    EXPECT_EQ(stored.status.at(15, 13).fcst(), 6);
+    EXPECT_EQ(stored.status.at(1, 7).forecastPeriod(), 6);
+    EXPECT_EQ(stored.status.at(15, 13).forecastPeriod(), 6);
 }
 
 // Cumulus cloudbase of the fixture day at 18Z, as a file kept on disk: a field no run asks for.
@@ -520,7 +520,7 @@ TEST_F(ConcurrentRunTest, AnImportDuringAFetchWaitsAndSaysBusy) {
     network(20, 0, 0);
     Pilot pilot(concurrent());
     pilot.fetchToday();
-    ASSERT_EQ(pilot.record(1, 7).fcst(), 12);
+    ASSERT_EQ(pilot.record(1, 7).forecastPeriod(), 12);
 
     // Another window imports a field of the same day while the 6 hr forecasts come.
     simulator().control(R"({"force_period": null})");
@@ -553,8 +553,8 @@ TEST_F(ConcurrentRunTest, AnImportDuringAFetchWaitsAndSaysBusy) {
     ASSERT_TRUE(
         readDayStore(stored, pilot.dir / "Blipmap Data", fs::path(kStore).filename().string())
             .ok());
-    EXPECT_EQ(stored.status.at(1, 7).fcst(), 6);
-    EXPECT_EQ(stored.status.at(15, 13).fcst(), 6);
+    EXPECT_EQ(stored.status.at(1, 7).forecastPeriod(), 6);
+    EXPECT_EQ(stored.status.at(15, 13).forecastPeriod(), 6);
     EXPECT_TRUE(stored.status.at(Parameter::CumulusCloudbase, 7).held());
 }
 

@@ -146,7 +146,7 @@ TEST_F(FetchTest, ShorterPeriodsReplaceLongerOnesAndNeverTheOtherWay) {
         (step.accepted ? received : rejected) += 1;
         EXPECT_EQ(flags.FilesReceived, received);
         EXPECT_EQ(flags.FilesRejected, rejected);
-        EXPECT_EQ(record(1, kColumn18z).fcst(), step.held);
+        EXPECT_EQ(record(1, kColumn18z).forecastPeriod(), step.held);
         if (!step.accepted) {
             EXPECT_EQ(record(1, kColumn18z), before);
         }
@@ -318,7 +318,7 @@ TEST_F(FetchTest, SeveralFailuresKeepTheLastCodeAndEveryOneIsLogged) {
     fetch(2, 4);
     EXPECT_EQ(record(2, 4).result(), FetchResult::Day);
     EXPECT_EQ(record(2, 4).parameter(), 2);
-    EXPECT_EQ(record(2, 4).validZ(), 18);  // the time it did get
+    EXPECT_EQ(record(2, 4).validZulu(), 18);  // the time it did get
     EXPECT_EQ(label(2, 4).caption, "D");
     const std::string text = dir.read("Downloads.txt");
     EXPECT_NE(text.find("TIME error, asked for " + url("hft.15z.data.zip")), std::string::npos);
@@ -360,7 +360,7 @@ TEST_F(FetchTest, RepliesThatAreNoFieldLeaveTheCellAsItWas) {
         dir.write("Downloads.txt", "");
         fetch(1, kColumn18z);
         EXPECT_EQ(record(1, kColumn18z).result(), FetchResult::Held);
-        EXPECT_EQ(record(1, kColumn18z).fcst(), good.fcst());
+        EXPECT_EQ(record(1, kColumn18z).forecastPeriod(), good.forecastPeriod());
         EXPECT_EQ(label(1, kColumn18z).labelColour, CellColour::Green);
         EXPECT_TRUE(
             std::equal(values.begin(), values.end(), day.grid.plane(1, kColumn18z).begin()));

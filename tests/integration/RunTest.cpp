@@ -179,7 +179,7 @@ TEST_F(RunTest, AStoreThatCannotBeReadIsKeptAsideBeforeTheDayIsStoredAnew) {
     // A store that reads is never set aside: the 6 hr forecasts now due extend it.
     simulator().control(R"({"force_period": null})");
     session.retrieveDueData();
-    EXPECT_EQ(record(1, 7).fcst(), 6);
+    EXPECT_EQ(record(1, 7).forecastPeriod(), 6);
     EXPECT_EQ(session.retrieval().outcome(), RunOutcome::Ran);
     EXPECT_TRUE(session.retrieval().setAsideStores().empty());
 }
@@ -246,7 +246,7 @@ TEST_F(RunTest, ARunReadsTheStoreAgainOnceItHoldsTheFolder) {
     // The window holds the day with 12 hr forecasts.
     simulator().control(R"({"force_period": 12})");
     showToday(true);
-    ASSERT_EQ(record(1, 7).fcst(), 12);
+    ASSERT_EQ(record(1, 7).forecastPeriod(), 12);
     // Another process (cron) fetches the 6 hr forecasts now due and saves the day meanwhile.
     simulator().control(R"({"force_period": null})");
     ScriptedDialogs cronDialogs;
@@ -264,8 +264,8 @@ TEST_F(RunTest, ARunReadsTheStoreAgainOnceItHoldsTheFolder) {
     EXPECT_EQ(test::simulatorRequests(), 2);
     EXPECT_EQ(dir.read(kStore), store);
     for (const int c : kFetchedColumns) {
-        EXPECT_EQ(record(1, c).fcst(), 6) << c;
-        EXPECT_EQ(record(15, c).fcst(), 6) << c;
+        EXPECT_EQ(record(1, c).forecastPeriod(), 6) << c;
+        EXPECT_EQ(record(15, c).forecastPeriod(), 6) << c;
     }
 }
 
@@ -387,7 +387,7 @@ TEST_F(RunTest, FailedRepliesNeverChangeAStoredDay) {
         EXPECT_EQ(run.failuresText(),
                   *failure ? std::to_string(run.failedCount()) + " " + failure : "");
         EXPECT_EQ(dir.read(kStore), store);
-        EXPECT_EQ(record(1, 7).fcst(), 12);
+        EXPECT_EQ(record(1, 7).forecastPeriod(), 12);
         // The pilot chose to go on, so the pass ended normally: nothing more is said.
         EXPECT_EQ(dialogs.texts().size(), 1u);
         EXPECT_EQ(session.retrieval().marker(), "NoMsg");
@@ -466,7 +466,7 @@ TEST_F(RunTest, AutoRetrieveFetchesAtOnceThenEveryIntervalQuietly) {
     // The first tick came at once and fetched the 6 hr forecasts now due, asking nothing.
     const int afterFirst = test::simulatorRequests();
     EXPECT_EQ(afterFirst, 2 + 70);
-    EXPECT_EQ(record(1, 7).fcst(), 6);
+    EXPECT_EQ(record(1, 7).forecastPeriod(), 6);
     for (int minute = 1; minute <= 5; ++minute) {
         clock.advanceSeconds(60);
         session.onMinuteTick();

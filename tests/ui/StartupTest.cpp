@@ -138,7 +138,7 @@ void StartupTest::theSelectionBarChoosesParameterAndTime() {
 
     QCOMPARE(text(window, "SeeParameter"), QString("Thermal Strength"));
     QCOMPARE(text(window, "SeeTime"), QString("2:00p"));
-    QCOMPARE(window.findChild<QLabel*>("Fcst")->text(), QString("12hr"));
+    QCOMPARE(window.findChild<QLabel*>("forecastPeriod")->text(), QString("12hr"));
 
     // The parameter list holds what the day holds; choosing one replots it.
     auto* parameterLabel = window.findChild<QPushButton*>("SeeParameter");
@@ -180,7 +180,7 @@ void StartupTest::everyControlOfTheTopRowAndTheStatusGridExplainsItself() {
     session.activate();
 
     for (const char* name :
-         {"SeeMap", "SeeDate", "SeeParameter", "SeeTime", "PrevTime", "NextTime", "Fcst",
+         {"SeeMap", "SeeDate", "SeeParameter", "SeeTime", "PrevTime", "NextTime", "forecastPeriod",
           "optionson", "slideron", "AutoRetrieve", "GetForecast", "accountButton"}) {
         auto* control = window.findChild<QWidget*>(name);
         QVERIFY2(control, name);

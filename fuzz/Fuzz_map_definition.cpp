@@ -20,11 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto inRange = [](double value, double limit) {
         return std::isfinite(value) && std::fabs(value) <= limit;
     };
-    if (def.MapZuluOffset < -12 || def.MapZuluOffset > 14 || def.AddedParameter < 0 ||
-        def.AddedParameter > 15 || !inRange(def.refTopLat, 1.5708) ||
-        !inRange(def.refLeftLon, 3.1416) || !inRange(def.mapTLlatYpos, 1e6) ||
-        !inRange(def.MapX, 1e6) || !inRange(def.CircleRad, 1000) ||
-        !inRange(def.DataFontsize, 1000) || def.TPstcol < 0 || def.TPstcol > 0xFFFFFF) {
+    if (def.zuluOffset < -12 || def.zuluOffset > 14 || def.secondParameter < 0 ||
+        def.secondParameter > 15 || !inRange(def.refTopLat, 1.5708) ||
+        !inRange(def.refLeftLon, 3.1416) || !inRange(def.topLatitudeRow, 1e6) ||
+        !inRange(def.pictureX, 1e6) || !inRange(def.circleRadiusKm, 1000) ||
+        !inRange(def.dataFontSize, 1000) || def.turnpointStartColor < 0 ||
+        def.turnpointStartColor > 0xFFFFFF) {
         __builtin_trap();  // every number is brought into its range on reading
     }
     const std::vector<std::string> written = mapIniLines(def);

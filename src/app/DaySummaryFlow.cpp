@@ -18,7 +18,7 @@ DaySummaryLine daySummaryOf(const MapScene& scene) {
     line.best = findDayBest(scene.day(), scene.grid(), window, t.circleRadiusUnits, parameter);
     if (line.best) {
         line.text =
-            daySummaryText(parameter, *line.best, scene.definition().MapZuluOffset, scene.units());
+            daySummaryText(parameter, *line.best, scene.definition().zuluOffset, scene.units());
     }
     return line;
 }
@@ -29,7 +29,7 @@ bool goToDayBest(MapScene& scene, SelectionFlow& selection) {
         return false;
     }
     const int zulu = zuluHourOfSlot(line.best->slot).value_or(0);
-    selection.chooseTime(localTimeLabel(localHourOf(zulu, scene.definition().MapZuluOffset)));
+    selection.chooseTime(localTimeLabel(localHourOf(zulu, scene.definition().zuluOffset)));
     if (selection.slot() != line.best->slot) {
         return false;
     }

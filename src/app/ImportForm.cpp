@@ -25,7 +25,7 @@ void ImportForm::importChosenFiles() {
     setup.programFolder = session_.programFolder();
     setup.folder = folder_;
     setup.includeSubs = includeSubs_;
-    setup.zuluOffset = session_.scene().definition().MapZuluOffset;
+    setup.zuluOffset = session_.scene().definition().zuluOffset;
     lastCounters_.clear();
     setup.showOnButton = [this](const std::string& text) {
         caption_ = text;

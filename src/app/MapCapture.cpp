@@ -256,7 +256,7 @@ std::optional<MapCorner> MapCapture::askCorner(ScreenPoint at, const std::string
 
 void MapCapture::topLeftAt(ScreenPoint at) {
     const MapDefinition& previous = scene_.definition();
-    const auto corner = askCorner(at, previous.mapTLlat, previous.mapTLlon);
+    const auto corner = askCorner(at, previous.topLatitudeText, previous.leftLongitudeText);
     if (!corner) {
         abandon();
         return;
@@ -270,7 +270,8 @@ void MapCapture::topLeftAt(ScreenPoint at) {
 
 bool MapCapture::bottomRightAt(ScreenPoint at) {
     const MapDefinition& previous = scene_.definition();
-    const auto corner = askCorner(at, previous.mapBRlat, formatMapNumber(previous.mapBRlon));
+    const auto corner =
+        askCorner(at, previous.bottomLatitudeText, formatMapNumber(previous.rightLongitude));
     if (!corner) {
         abandon();
         return false;

@@ -70,7 +70,7 @@ void MapOverlays::showTask(const Task& task) {
 }
 
 std::optional<std::string> MapOverlays::turnpointHintText(double lon, double lat) const {
-    const auto hit = turnpointHint(lat, lon, turnpoints_, scene_.definition_.TPdiam);
+    const auto hit = turnpointHint(lat, lon, turnpoints_, scene_.definition_.turnpointDiameter);
     if (!hit) {
         return std::nullopt;
     }

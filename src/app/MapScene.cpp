@@ -55,8 +55,8 @@ void MapScene::storeSliderPosition(double left, double top) {
     if (!mapFilesRead_ || definitionUnreadable_) {
         return;
     }
-    definition_.SliderLeft = static_cast<float>(left);
-    definition_.SliderTop = static_cast<float>(top);
+    definition_.colorPanelLeft = static_cast<float>(left);
+    definition_.colorPanelTop = static_cast<float>(top);
     report(dialogs_, writeMapDefinition(folder_, mapName_, definition_));
 }
 
@@ -95,7 +95,7 @@ bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
         definition_ = MapDefinition();
     }
     const bool defined = report(dialogs_, read);
-    editor_.setPanelPosition(definition_.SliderLeft, definition_.SliderTop);
+    editor_.setPanelPosition(definition_.colorPanelLeft, definition_.colorPanelTop);
     const Status pictureSize = readPictureSize(folder_, name, picture_);
     if (!pictureSize.ok()) {
         dialogs_.message(pictureSize.message());
@@ -188,9 +188,9 @@ PlotRequest MapScene::request(int parameter, int slot) const {
     request.parameter = parameter;
     request.slot = slot;
     request.parameterShown = parameter != 0;
-    request.addedParameter = definition_.AddedParameter;
-    request.dataFontSize = definition_.DataFontsize;
-    request.mapZuluOffset = definition_.MapZuluOffset;
+    request.addedParameter = definition_.secondParameter;
+    request.dataFontSize = definition_.dataFontSize;
+    request.mapZuluOffset = definition_.zuluOffset;
     request.terrain = terrain_;
     request.opacity = view_.opacity() / 100.0;
     request.units = units_;
@@ -300,11 +300,11 @@ std::optional<double> MapScene::askPositive(const std::string& prompt, const std
 }
 
 std::string MapScene::circleDiaText() const {
-    return formatMapNumber(definition_.CircleRad * 2);
+    return formatMapNumber(definition_.circleRadiusKm * 2);
 }
 
 std::string MapScene::dataFontSizeText() const {
-    return formatMapNumber(definition_.DataFontsize);
+    return formatMapNumber(definition_.dataFontSize);
 }
 
 void MapScene::askCircleDiameter() {
@@ -313,7 +313,7 @@ void MapScene::askCircleDiameter() {
     if (!diameter) {
         return;
     }
-    definition_.CircleRad = static_cast<float>(*diameter / 2);
+    definition_.circleRadiusKm = static_cast<float>(*diameter / 2);
     if (rewriteDefinition()) {
         replot();
     }
@@ -325,14 +325,14 @@ void MapScene::askDataFontSize() {
     if (!size) {
         return;
     }
-    definition_.DataFontsize = static_cast<float>(*size);
+    definition_.dataFontSize = static_cast<float>(*size);
     if (rewriteDefinition()) {
         replot();
     }
 }
 
 void MapScene::setSecondLine(int parameter) {
-    definition_.AddedParameter = static_cast<std::int16_t>(parameter);
+    definition_.secondParameter = static_cast<std::int16_t>(parameter);
     editor_.setDataLabels(parameter_, editor_.view().dataLabels[0], parameter);
     if (rewriteDefinition()) {
         replot();
@@ -369,10 +369,10 @@ void MapScene::setUnits(const Units& units) {
 }
 
 void MapScene::setZuluOffset(int hours) {
-    if (definition_.MapZuluOffset == hours) {
+    if (definition_.zuluOffset == hours) {
         return;
     }
-    definition_.MapZuluOffset = static_cast<std::int16_t>(hours);
+    definition_.zuluOffset = static_cast<std::int16_t>(hours);
     saveDefinition();
 }
 

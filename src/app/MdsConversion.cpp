@@ -55,8 +55,8 @@ bool MdsConversion::convert(const std::string& name, const WindowGeometry& windo
 bool MdsConversion::readCorners(const std::string& name, PictureSize picture, MapDefinition& def) {
     // A new map starts from the settings of the map definition "Default Map".
     report(dialogs_, readMapDefinition(folder_, "Default Map", def, std::nullopt));
-    def.mapBRlonXpos = static_cast<float>(picture.width);
-    def.mapBRlatYpos = static_cast<float>(picture.height);
+    def.rightLongitudeColumn = static_cast<float>(picture.width);
+    def.bottomLatitudeRow = static_cast<float>(picture.height);
 
     const auto lines = readTextLines(findNoCase(folder_, name + ".mds"));
     const auto items = splitOn(lines && !lines->empty() ? lines->front() : "", ',');
@@ -65,12 +65,12 @@ bool MdsConversion::readCorners(const std::string& name, PictureSize picture, Ma
         dialogs_.message("Bad mds file");
         return false;
     }
-    def.mapTLlon = formatCoordinateText(readNumber(items[1]));
-    def.mapTLlat = formatCoordinateText(readNumber(items[2]));
-    def.mapBRlon = static_cast<float>(readNumber(items[3]));
-    def.mapBRlat = formatCoordinateText(readNumber(items[4]));
-    def.SliderLeft = 1;
-    def.SliderTop = 30;
+    def.leftLongitudeText = formatCoordinateText(readNumber(items[1]));
+    def.topLatitudeText = formatCoordinateText(readNumber(items[2]));
+    def.rightLongitude = static_cast<float>(readNumber(items[3]));
+    def.bottomLatitudeText = formatCoordinateText(readNumber(items[4]));
+    def.colorPanelLeft = 1;
+    def.colorPanelTop = 30;
     return true;
 }
 
@@ -83,9 +83,9 @@ void MdsConversion::askRegion(MapDefinition& def) {
             dialogs_.message("Can not cancel now.");
             continue;
         }
-        def.GetRegion = toUpper(trim(*answer));
+        def.regionList = toUpper(trim(*answer));
         // A list of nothing but separators names no region and is asked again silently.
-        if (report(dialogs_, setRegions(def.regions, def.GetRegion)) && def.regions.count > 0) {
+        if (report(dialogs_, setRegions(def.regions, def.regionList)) && def.regions.count > 0) {
             return;
         }
     }

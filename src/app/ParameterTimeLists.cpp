@@ -118,7 +118,7 @@ int ParameterTimeLists::chooseSlot(const std::string& timeText,
 }
 
 bool ParameterTimeLists::rebuild(const std::string& name, const std::string& timeText) {
-    const int offset = scene_.definition().MapZuluOffset;
+    const int offset = scene_.definition().zuluOffset;
     const std::optional<int> previousSlot = shownSlot_;
     clearLists();
     fillHourLabels(offset);

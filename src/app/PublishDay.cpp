@@ -55,7 +55,7 @@ SiteDay describeDay(const PublishRequest& request, MapScene& scene, const std::v
     site.dateText = weekdayName(date.weekday()).value_or("") + " " + std::to_string(request.day) +
                     " " + monthName(request.month).value_or("") + " " +
                     std::to_string(request.year);
-    site.zuluOffset = scene.definition().MapZuluOffset;
+    site.zuluOffset = scene.definition().zuluOffset;
     site.pictureWidth = scene.picture().width;
     site.pictureHeight = scene.picture().height;
     if (task) {

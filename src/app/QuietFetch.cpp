@@ -27,7 +27,7 @@ class MapSteps : public RunSteps {
         : folder_(std::move(folder)), map_(std::move(map)), def_(def), dialogs_(dialogs) {}
 
     void learnZuluOffset(int hours) override {
-        def_.MapZuluOffset = static_cast<std::int16_t>(hours);
+        def_.zuluOffset = static_cast<std::int16_t>(hours);
         if (const Status written = writeMapDefinition(folder_, map_, def_); !written.ok()) {
             dialogs_.message(written.message());
         }
@@ -171,7 +171,7 @@ QuietFetchResult fetchMapDay(const fs::path& home, const std::string& map, const
     retrieval.setLockWait(lockWait);
     retrieval.setTarget(RunTarget{&day,
                                   region,
-                                  def.MapZuluOffset,
+                                  def.zuluOffset,
                                   DateTime{date.year, date.month, date.day},
                                   *server,
                                   settings.userid,

@@ -43,7 +43,7 @@ void RouteFlow::refresh(const std::optional<std::string>& taskText) {
     const Task task =
         taskText ? evaluateTask(*taskText, scene_.turnpoints()) : routeTask(scene_, folder_);
     forecast_ = forecastAlongCourse(task, scene_.turnpoints(), scene_.day(), scene_.grid(),
-                                    zuluOffset_.value_or(scene_.definition().MapZuluOffset));
+                                    zuluOffset_.value_or(scene_.definition().zuluOffset));
     if (!task.valid) {
         problem_ = task.text.empty() ? "There is no task: enter one with \"Edit Task\"."
                                      : task.text + " is not a valid task";

@@ -60,8 +60,8 @@ void SceneView::dragEnd(bool circlesShown) {
 }
 
 void SceneView::keepPlacement(bool circlesShown) {
-    scene_.definition_.MapX = static_cast<float>(placement_.left);
-    scene_.definition_.MapY = static_cast<float>(placement_.top);
+    scene_.definition_.pictureX = static_cast<float>(placement_.left);
+    scene_.definition_.pictureY = static_cast<float>(placement_.top);
     updateVisibleWindow();
     scene_.saveDefinition();
     if (circlesShown) {

@@ -189,7 +189,7 @@ void SelectionFlow::fillParameterTimeLists(const std::string& name, const std::s
 
 void SelectionFlow::setDataLabels() {
     scene_.editor().setDataLabels(settings_.currentParameter, bar_.parameterLabel,
-                                  scene_.definition().AddedParameter);
+                                  scene_.definition().secondParameter);
 }
 
 void SelectionFlow::showColorPanel() {
@@ -299,7 +299,7 @@ void SelectionFlow::replot() {
 }
 
 void SelectionFlow::learnZuluOffset(int hours) {
-    if (scene_.definition().MapZuluOffset == hours) {
+    if (scene_.definition().zuluOffset == hours) {
         return;
     }
     scene_.setZuluOffset(hours);

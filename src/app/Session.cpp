@@ -347,7 +347,7 @@ RunTarget Session::runTarget(std::string server) {
     RunTarget target;
     target.day = &scene_.day();
     target.region = scene_.definition().regionIndex.value_or(0);
-    target.zuluOffset = scene_.definition().MapZuluOffset;
+    target.zuluOffset = scene_.definition().zuluOffset;
     target.date = DateTime{date.year, date.month, date.day};
     target.server = std::move(server);
     target.userid = settings_.userid;

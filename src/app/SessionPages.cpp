@@ -58,7 +58,7 @@ void Session::openSoundings(bool wholeDay) {
         request.month = date.month;
         request.day = date.day;
     }
-    request.time = soundingZuluHour(bar.timeLabel, scene_.definition().MapZuluOffset);
+    request.time = soundingZuluHour(bar.timeLabel, scene_.definition().zuluOffset);
     request.wholeDay = wholeDay;
     request.options = soundingOptionsOf(settings_);
     if (browser_ != nullptr) {

@@ -26,11 +26,11 @@ double middleLatitude(const GeoTransform& t) {
 
 TurnpointLook turnpointLook(const MapDefinition& def) {
     TurnpointLook look;
-    look.diameterMiles = def.TPdiam;
-    look.fontSize = def.TPfsize;
-    look.ringSpacingMiles = def.TPinc;
-    look.ringWidth = def.TPdw;
-    look.startColor = unpackColor(def.TPstcol);
+    look.diameterMiles = def.turnpointDiameter;
+    look.fontSize = def.turnpointFontSize;
+    look.ringSpacingMiles = def.ringSpacing;
+    look.ringWidth = def.ringLineWidth;
+    look.startColor = unpackColor(def.turnpointStartColor);
     return look;
 }
 

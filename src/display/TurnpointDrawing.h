@@ -16,11 +16,11 @@ struct TurnpointTable;
 
 // How a map shows its turnpoints, from its definition.
 struct TurnpointLook {
-    double diameterMiles = 1.25;   // TPdiam
-    double fontSize = 6.5;         // TPfsize, points
-    double ringSpacingMiles = 20;  // TPinc
-    int ringWidth = 1;             // TPdw, pixels
-    Rgb startColor{255, 255, 0};   // TPstcol
+    double diameterMiles = 1.25;   // turnpointDiameter
+    double fontSize = 6.5;         // turnpointFontSize, points
+    double ringSpacingMiles = 20;  // ringSpacing
+    int ringWidth = 1;             // ringLineWidth, pixels
+    Rgb startColor{255, 255, 0};   // turnpointStartColor
 };
 
 TurnpointLook turnpointLook(const MapDefinition& def);

@@ -50,21 +50,21 @@ bool askRingSpacing(MapDefinition& def, Dialogs& dialogs, const Units& units) {
     if (units.distance == Unit::Miles) {
         const auto spacing =
             askAtLeast(dialogs, "What ring spacing about home turnpoint (miles) (default = 20)",
-                       formatMapNumber(def.TPinc), Least::Zero);
+                       formatMapNumber(def.ringSpacing), Least::Zero);
         if (spacing) {
-            def.TPinc = static_cast<float>(*spacing);
+            def.ringSpacing = static_cast<float>(*spacing);
         }
         return spacing.has_value();
     }
     const std::string unit(unitSymbol(units.distance));
-    const std::string offered = tidyDecimal(shownDistance(def.TPinc, units));
+    const std::string offered = tidyDecimal(shownDistance(def.ringSpacing, units));
     const auto spacing =
         askAtLeast(dialogs,
                    "What ring spacing about home turnpoint (" + unit +
                        ") (default = " + tidyDecimal(shownDistance(20, units)) + ")",
                    offered, Least::Zero);
     if (spacing && tidyDecimal(*spacing) != offered) {
-        def.TPinc = static_cast<float>(milesOf(*spacing, units));
+        def.ringSpacing = static_cast<float>(milesOf(*spacing, units));
     }
     return spacing.has_value();
 }
@@ -74,27 +74,28 @@ bool askRingSpacing(MapDefinition& def, Dialogs& dialogs, const Units& units) {
 bool askTurnpointSize(MapDefinition& def, Dialogs& dialogs, const Units& units) {
     const auto diameter =
         askAtLeast(dialogs, "What diameter should the turnpoints be? (miles) (default = 1.25)",
-                   formatMapNumber(def.TPdiam), Least::Zero);
+                   formatMapNumber(def.turnpointDiameter), Least::Zero);
     if (!diameter) {
         return false;
     }
-    def.TPdiam = static_cast<float>(*diameter);
+    def.turnpointDiameter = static_cast<float>(*diameter);
     // A font size of 0 marks a definition from before the turnpoint settings, whose diameter
     // the next reading would convert from kilometres: it is refused.
     const auto fontSize =
         askAtLeast(dialogs, "What font size for turnpoint numbers? (default = 6.5)",
-                   formatMapNumber(def.TPfsize), Least::AboveZero);
+                   formatMapNumber(def.turnpointFontSize), Least::AboveZero);
     if (!fontSize) {
         return true;
     }
-    def.TPfsize = static_cast<float>(*fontSize);
+    def.turnpointFontSize = static_cast<float>(*fontSize);
     if (!askRingSpacing(def, dialogs, units)) {
         return true;
     }
-    const auto width = askAtLeast(dialogs, "What draw width for rings (pixels) (default = 1)",
-                                  formatMapNumber(static_cast<float>(def.TPdw)), Least::Zero);
+    const auto width =
+        askAtLeast(dialogs, "What draw width for rings (pixels) (default = 1)",
+                   formatMapNumber(static_cast<float>(def.ringLineWidth)), Least::Zero);
     if (width) {
-        def.TPdw = roundToInt16(*width);
+        def.ringLineWidth = roundToInt16(*width);
     }
     return true;
 }

@@ -55,7 +55,7 @@ Status loadTurnpoints(const std::filesystem::path& folder, const std::string& ma
                       TurnpointTable& table);
 
 // The turnpoint under the pointer: the first one whose great-circle distance in km is below
-// 1.5 times the turnpoint diameter (the map's TPdiam), if any.
+// 1.5 times the turnpoint diameter (the map's turnpointDiameter), if any.
 std::optional<std::size_t> turnpointHint(double lat, double lon, const TurnpointTable& table,
                                          float turnpointDiameter);
 

@@ -34,11 +34,11 @@ std::uint16_t readUint16(std::string_view bytes, std::size_t at) {
 
 PicturePlacement placePicture(const MapDefinition& def, PictureSize picture,
                               const WindowGeometry& window) {
-    if (def.MapX == 0 && def.MapY == 0) {
+    if (def.pictureX == 0 && def.pictureY == 0) {
         return {(window.innerWidth - picture.width) / 2 + window.innerLeft,
                 (window.innerHeight - picture.height) / 2 + window.innerTop + kSelectionBarHeight};
     }
-    return {def.MapX, def.MapY};
+    return {def.pictureX, def.pictureY};
 }
 
 Status readPictureSize(const std::filesystem::path& folder, const std::string& mapName,
@@ -85,8 +85,9 @@ void setVisibleWindow(GeoTransform& t, PicturePlacement placement, const WindowG
 
 Status setCoordinates(const MapDefinition& def, PictureSize picture, PicturePlacement placement,
                       const WindowGeometry& window, GeoTransform& transform) {
-    if (def.mapBRlonXpos == def.mapTLlonXpos || def.mapBRlatYpos == def.mapTLlatYpos ||
-        def.refRightLon == def.refLeftLon || def.refBottomLat == def.refTopLat) {
+    if (def.rightLongitudeColumn == def.leftLongitudeColumn ||
+        def.bottomLatitudeRow == def.topLatitudeRow || def.refRightLon == def.refLeftLon ||
+        def.refBottomLat == def.refTopLat) {
         return Status::invalid(
             "The two reference points of this map lie on the same picture row or "
             "column, or have the same latitude or longitude, so the map cannot be "
@@ -99,17 +100,19 @@ Status setCoordinates(const MapDefinition& def, PictureSize picture, PicturePlac
     t.captureRightLon = def.refRightLon;
 
     t.lonPerPixel = (def.refRightLon - def.refLeftLon) /
-                    (static_cast<double>(def.mapBRlonXpos) - def.mapTLlonXpos);
-    t.leftLon = def.refLeftLon - t.lonPerPixel * def.mapTLlonXpos;
-    t.rightLon = def.refRightLon + t.lonPerPixel * (picture.width - kBorder - def.mapBRlonXpos);
+                    (static_cast<double>(def.rightLongitudeColumn) - def.leftLongitudeColumn);
+    t.leftLon = def.refLeftLon - t.lonPerPixel * def.leftLongitudeColumn;
+    t.rightLon =
+        def.refRightLon + t.lonPerPixel * (picture.width - kBorder - def.rightLongitudeColumn);
 
     t.latPerPixel = (def.refBottomLat - def.refTopLat) /
-                    (static_cast<double>(def.mapBRlatYpos) - def.mapTLlatYpos);
-    t.topLat = def.refTopLat - t.latPerPixel * def.mapTLlatYpos;
-    t.bottomLat = def.refBottomLat + t.latPerPixel * (picture.height - kBorder - def.mapBRlatYpos);
+                    (static_cast<double>(def.bottomLatitudeRow) - def.topLatitudeRow);
+    t.topLat = def.refTopLat - t.latPerPixel * def.topLatitudeRow;
+    t.bottomLat =
+        def.refBottomLat + t.latPerPixel * (picture.height - kBorder - def.bottomLatitudeRow);
 
     setVisibleWindow(t, placement, window);
-    setCircleWidth(t, def.CircleRad);
+    setCircleWidth(t, def.circleRadiusKm);
     transform = t;
     return Status::success();
 }

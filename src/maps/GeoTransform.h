@@ -32,8 +32,8 @@ struct PicturePlacement {
 // The selection bar above the picture.
 constexpr double kSelectionBarHeight = 28;
 
-// Where `readPictureSize` puts the picture: centred below the selection bar when MapX and MapY are
-// both 0, otherwise at (MapX, MapY).
+// Where `readPictureSize` puts the picture: centred below the selection bar when pictureX and
+// pictureY are both 0, otherwise at (pictureX, pictureY).
 PicturePlacement placePicture(const MapDefinition& def, PictureSize picture,
                               const WindowGeometry& window);
 
@@ -68,7 +68,7 @@ struct GeoTransform {
 };
 
 // `setCoordinates`: the transform through the map's two reference points, its visible part for the
-// picture at `placement`, and the circle size of CircleRad. Reference points on one pixel row
+// picture at `placement`, and the circle size of circleRadiusKm. Reference points on one pixel row
 // or column, or with equal coordinates, give no scale: they are Invalid, with the sentence for
 // the user, and `transform` is left as it was.
 Status setCoordinates(const MapDefinition& def, PictureSize picture, PicturePlacement placement,

@@ -70,7 +70,8 @@ std::string shortest(Real value, int maxDigits) {
 
 std::optional<PixelScale> pixelScale(const MapDefinition& def) {
     const double degrees = std::fabs(def.refBottomLat - def.refTopLat) / kRadians;
-    const double pixels = std::fabs(static_cast<double>(def.mapBRlatYpos) - def.mapTLlatYpos);
+    const double pixels =
+        std::fabs(static_cast<double>(def.bottomLatitudeRow) - def.topLatitudeRow);
     if (pixels == 0) {
         return std::nullopt;
     }
@@ -82,7 +83,8 @@ namespace {
 // The feet-per-pixel and degrees-per-pixel label of the map's vertical resolution.
 std::string resolution(const MapDefinition& def) {
     const double degrees = std::fabs(def.refBottomLat - def.refTopLat) / kRadians;
-    const double pixels = std::fabs(static_cast<double>(def.mapBRlatYpos) - def.mapTLlatYpos);
+    const double pixels =
+        std::fabs(static_cast<double>(def.bottomLatitudeRow) - def.topLatitudeRow);
     if (pixels == 0) {
         return {};
     }
@@ -126,64 +128,64 @@ float size(float value) {
 void assign(MapDefinition& def, const std::string& key, const std::string& text, float number,
             Warnings& warnings) {
     if (key == "mapTLlat") {
-        def.mapTLlat = text;
+        def.topLatitudeText = text;
         def.refTopLat = within(number, -90, 90) * kRadians;
     } else if (key == "mapTLlon") {
-        def.mapTLlon = text;
+        def.leftLongitudeText = text;
         def.refLeftLon = within(number, -180, 180) * kRadians;
     } else if (key == "mapBRlat") {
-        def.mapBRlat = text;
+        def.bottomLatitudeText = text;
         def.refBottomLat = within(number, -90, 90) * kRadians;
     } else if (key == "mapBRlon") {
-        def.mapBRlon = within(toFloat(readNumber(text)), -180, 180);
+        def.rightLongitude = within(toFloat(readNumber(text)), -180, 180);
         def.refRightLon = within(number, -180, 180) * kRadians;
     } else if (key == "mapTLlatYpos") {
-        def.mapTLlatYpos = position(number);
+        def.topLatitudeRow = position(number);
     } else if (key == "mapTLlonXpos") {
-        def.mapTLlonXpos = position(number);
+        def.leftLongitudeColumn = position(number);
     } else if (key == "mapBRlatYpos") {
-        def.mapBRlatYpos = position(number);
+        def.bottomLatitudeRow = position(number);
     } else if (key == "mapBRlonXpos") {
-        def.mapBRlonXpos = position(number);
+        def.rightLongitudeColumn = position(number);
         def.resolutionText = resolution(def);
     } else if (key == "GetRegion") {
-        def.GetRegion = text;
+        def.regionList = text;
         if (Status taken = setRegions(def.regions, text); !taken.ok()) {
             warnings.push_back(std::move(taken));
         }
         def.regionIndex = regionIndexOf(text);
     } else if (key == "CircleRad") {
-        def.CircleRad = size(number);
+        def.circleRadiusKm = size(number);
     } else if (key == "MapZuluOffset") {
         // Time zones lie from 12 hours behind Zulu time to 14 ahead.
-        def.MapZuluOffset = std::clamp<std::int16_t>(roundToInt16(number), -12, 14);
+        def.zuluOffset = std::clamp<std::int16_t>(roundToInt16(number), -12, 14);
     } else if (key == "DataFontsize") {
-        def.DataFontsize = size(number);
+        def.dataFontSize = size(number);
     } else if (key == "AddedParameter") {
-        def.AddedParameter = std::clamp<std::int16_t>(roundToInt16(number), 0,
-                                                      static_cast<std::int16_t>(kParameterCount));
+        def.secondParameter = std::clamp<std::int16_t>(roundToInt16(number), 0,
+                                                       static_cast<std::int16_t>(kParameterCount));
     } else if (key == "SliderLeft") {
-        def.SliderLeft = position(number);
+        def.colorPanelLeft = position(number);
     } else if (key == "SliderTop") {
-        def.SliderTop = position(number);
+        def.colorPanelTop = position(number);
     } else if (key == "TPdiam") {
-        def.TPdiam = size(number);
+        def.turnpointDiameter = size(number);
     } else if (key == "MapX") {
-        def.MapX = position(number);
+        def.pictureX = position(number);
     } else if (key == "MapY") {
-        def.MapY = position(number);
+        def.pictureY = position(number);
     } else if (key == "HSCols" || key == "HSCols1" || key == "HSCols2") {
-        def.HSCols[key.size() == 6 ? 0 : static_cast<std::size_t>(key[6] - '0')] = text;
+        def.shownParameterRows[key.size() == 6 ? 0 : static_cast<std::size_t>(key[6] - '0')] = text;
     } else if (key == "HSRows" || key == "HSRows1" || key == "HSRows2") {
-        def.HSRows[key.size() == 6 ? 0 : static_cast<std::size_t>(key[6] - '0')] = text;
+        def.shownTimeColumns[key.size() == 6 ? 0 : static_cast<std::size_t>(key[6] - '0')] = text;
     } else if (key == "TPstcol") {
-        def.TPstcol = std::clamp(roundToInt32(number), 0, 0xFFFFFF);
+        def.turnpointStartColor = std::clamp(roundToInt32(number), 0, 0xFFFFFF);
     } else if (key == "TPfsize") {
-        def.TPfsize = size(number);
+        def.turnpointFontSize = size(number);
     } else if (key == "TPinc") {
-        def.TPinc = size(number);
+        def.ringSpacing = size(number);
     } else if (key == "TPdw") {
-        def.TPdw = std::clamp<std::int16_t>(roundToInt16(number), 0, 100);
+        def.ringLineWidth = std::clamp<std::int16_t>(roundToInt16(number), 0, 100);
     }
 }
 
@@ -234,30 +236,30 @@ bool holdsMapSettings(const std::vector<std::string>& lines) {
 // window back in. True when anything was repaired.
 bool repairTurnpointsAndSlider(MapDefinition& def, const std::optional<SliderBounds>& slider) {
     bool repaired = false;
-    if (def.TPfsize == 0) {
+    if (def.turnpointFontSize == 0) {
         // Older files kept the turnpoint diameter in kilometres.
-        def.TPfsize = 6.5f;
-        def.TPdiam = static_cast<float>(def.TPdiam * 3280.0 / 5280.0);
+        def.turnpointFontSize = 6.5f;
+        def.turnpointDiameter = static_cast<float>(def.turnpointDiameter * 3280.0 / 5280.0);
         repaired = true;
     }
-    if (def.TPdw == 0) {
-        def.TPdw = 1;
+    if (def.ringLineWidth == 0) {
+        def.ringLineWidth = 1;
         repaired = true;
     }
-    if (def.TPstcol == 0) {
-        def.TPstcol = 65535;
+    if (def.turnpointStartColor == 0) {
+        def.turnpointStartColor = 65535;
         repaired = true;
     }
-    if (def.TPinc == 0) {
-        def.TPinc = 20;
+    if (def.ringSpacing == 0) {
+        def.ringSpacing = 20;
         repaired = true;
     }
-    if (slider && def.SliderLeft > slider->innerWidth - slider->panelWidth / 2) {
-        def.SliderLeft = 1;
+    if (slider && def.colorPanelLeft > slider->innerWidth - slider->panelWidth / 2) {
+        def.colorPanelLeft = 1;
         repaired = true;
     }
-    if (slider && def.SliderTop > slider->innerHeight - slider->panelHeight / 2) {
-        def.SliderTop = 30;
+    if (slider && def.colorPanelTop > slider->innerHeight - slider->panelHeight / 2) {
+        def.colorPanelTop = 30;
         repaired = true;
     }
     return repaired;
@@ -266,11 +268,11 @@ bool repairTurnpointsAndSlider(MapDefinition& def, const std::optional<SliderBou
 // A file with only the first status-grid look gets the second and third as copies of it. True
 // when they were filled in.
 bool fillStatusGridLooks(MapDefinition& def) {
-    if (!def.HSCols[1].empty()) {
+    if (!def.shownParameterRows[1].empty()) {
         return false;
     }
-    def.HSCols[1] = def.HSCols[2] = def.HSCols[0];
-    def.HSRows[1] = def.HSRows[2] = def.HSRows[0];
+    def.shownParameterRows[1] = def.shownParameterRows[2] = def.shownParameterRows[0];
+    def.shownTimeColumns[1] = def.shownTimeColumns[2] = def.shownTimeColumns[0];
     return true;
 }
 
@@ -287,34 +289,34 @@ std::string formatCoordinateText(double value) {
 std::vector<std::string> mapIniLines(const MapDefinition& def) {
     const auto n = [](float v) { return formatMapNumber(v); };
     return {
-        "mapTLlat = " + def.mapTLlat,
-        "mapTLlon = " + def.mapTLlon,
-        "mapBRlat = " + def.mapBRlat,
-        "mapBRlon = " + n(def.mapBRlon),
-        "mapTLlatYpos = " + n(def.mapTLlatYpos),
-        "mapTLlonXpos = " + n(def.mapTLlonXpos),
-        "mapBRlatYpos = " + n(def.mapBRlatYpos),
-        "mapBRlonXpos = " + n(def.mapBRlonXpos),
-        "GetRegion = " + def.GetRegion,
-        "CircleRad = " + n(def.CircleRad),
-        "MapZuluOffset = " + std::to_string(def.MapZuluOffset),
-        "DataFontsize = " + n(def.DataFontsize),
-        "AddedParameter = " + std::to_string(def.AddedParameter),
-        "SliderLeft = " + n(def.SliderLeft),
-        "SliderTop = " + n(def.SliderTop),
-        "TPdiam = " + n(def.TPdiam),
-        "MapX = " + n(def.MapX),
-        "MapY = " + n(def.MapY),
-        "HSCols = " + def.HSCols[0],
-        "HSRows = " + def.HSRows[0],
-        "HSCols1 = " + def.HSCols[1],
-        "HSRows1 = " + def.HSRows[1],
-        "HSCols2 = " + def.HSCols[2],
-        "HSRows2 = " + def.HSRows[2],
-        "TPstcol = " + std::to_string(def.TPstcol),
-        "TPfsize = " + n(def.TPfsize),
-        "TPinc = " + n(def.TPinc),
-        "TPdw = " + std::to_string(def.TPdw),
+        "mapTLlat = " + def.topLatitudeText,
+        "mapTLlon = " + def.leftLongitudeText,
+        "mapBRlat = " + def.bottomLatitudeText,
+        "mapBRlon = " + n(def.rightLongitude),
+        "mapTLlatYpos = " + n(def.topLatitudeRow),
+        "mapTLlonXpos = " + n(def.leftLongitudeColumn),
+        "mapBRlatYpos = " + n(def.bottomLatitudeRow),
+        "mapBRlonXpos = " + n(def.rightLongitudeColumn),
+        "GetRegion = " + def.regionList,
+        "CircleRad = " + n(def.circleRadiusKm),
+        "MapZuluOffset = " + std::to_string(def.zuluOffset),
+        "DataFontsize = " + n(def.dataFontSize),
+        "AddedParameter = " + std::to_string(def.secondParameter),
+        "SliderLeft = " + n(def.colorPanelLeft),
+        "SliderTop = " + n(def.colorPanelTop),
+        "TPdiam = " + n(def.turnpointDiameter),
+        "MapX = " + n(def.pictureX),
+        "MapY = " + n(def.pictureY),
+        "HSCols = " + def.shownParameterRows[0],
+        "HSRows = " + def.shownTimeColumns[0],
+        "HSCols1 = " + def.shownParameterRows[1],
+        "HSRows1 = " + def.shownTimeColumns[1],
+        "HSCols2 = " + def.shownParameterRows[2],
+        "HSRows2 = " + def.shownTimeColumns[2],
+        "TPstcol = " + std::to_string(def.turnpointStartColor),
+        "TPfsize = " + n(def.turnpointFontSize),
+        "TPinc = " + n(def.ringSpacing),
+        "TPdw = " + std::to_string(def.ringLineWidth),
     };
 }
 
@@ -352,12 +354,12 @@ Result<Warnings> readMapDefinitionLines(const std::vector<std::string>& lines,
     // The repairs stay in memory: reading never writes, and the next change of the map writes
     // them with it.
     repairTurnpointsAndSlider(read, slider);
-    if (read.DataFontsize == 0) {
-        read.DataFontsize = 7;
+    if (read.dataFontSize == 0) {
+        read.dataFontSize = 7;
     }
     fillStatusGridLooks(read);
-    read.HSCols[3] = std::string(kParameterCount, '1');
-    read.HSRows[3] = std::string(16, '1');
+    read.shownParameterRows[3] = std::string(kParameterCount, '1');
+    read.shownTimeColumns[3] = std::string(16, '1');
     def = std::move(read);
     return warnings;
 }

@@ -13,38 +13,39 @@
 
 namespace glidara {
 
-// `MapDefinition`: the current map's stored settings, named by their keys in "<map>.ini", and
+// `MapDefinition`: the current map's stored settings, each with its key in "<map>.ini", and
 // what reading them derives. Angles derived here are radians.
 struct MapDefinition {
     // Reference points. The three texts are kept exactly as read so that writing them back
     // keeps the user's spelling, trailing zeros included.
-    std::string mapTLlat;
-    std::string mapTLlon;
-    std::string mapBRlat;
-    float mapBRlon = 0;
-    float mapTLlatYpos = 0;  // picture row of the top-left reference point
-    float mapTLlonXpos = 0;  // picture column of the top-left reference point
-    float mapBRlatYpos = 0;
-    float mapBRlonXpos = 0;
+    std::string topLatitudeText;     // "mapTLlat"
+    std::string leftLongitudeText;   // "mapTLlon"
+    std::string bottomLatitudeText;  // "mapBRlat"
+    float rightLongitude = 0;        // "mapBRlon"
+    float topLatitudeRow = 0;        // "mapTLlatYpos": picture row of the top-left point
+    float leftLongitudeColumn = 0;   // "mapTLlonXpos": picture column of the top-left point
+    float bottomLatitudeRow = 0;     // "mapBRlatYpos"
+    float rightLongitudeColumn = 0;  // "mapBRlonXpos"
 
-    std::string GetRegion;            // provider region code shown on the map
-    float CircleRad = 0;              // data circle radius, km
-    std::int16_t MapZuluOffset = 0;   // local hour = Zulu hour + offset
-    float DataFontsize = 0;           // points; 0 is shown as 7
-    std::int16_t AddedParameter = 0;  // second value under the plotted one; 0 = none
-    float SliderLeft = 0;
-    float SliderTop = 0;
-    float TPdiam = 0;  // turnpoint diameter, miles
-    float MapX = 0;    // picture position in the window; both 0 centres it
-    float MapY = 0;
-    // Status-grid looks, slots 0..3: one "0"/"1" per parameter row (HSCols) and per time
-    // column (HSRows). Slot 3 (everything shown) is never stored.
-    std::array<std::string, 4> HSCols;
-    std::array<std::string, 4> HSRows;
-    std::int32_t TPstcol = 0;  // turnpoint start colour, 0x00BBGGRR
-    float TPfsize = 0;         // turnpoint number font size, points
-    float TPinc = 0;           // ring spacing, miles
-    std::int16_t TPdw = 0;     // ring line width, pixels
+    std::string regionList;            // "GetRegion": provider region code shown on the map
+    float circleRadiusKm = 0;          // "CircleRad": data circle radius, km
+    std::int16_t zuluOffset = 0;       // "MapZuluOffset": local hour = Zulu hour + offset
+    float dataFontSize = 0;            // "DataFontsize": points; 0 is shown as 7
+    std::int16_t secondParameter = 0;  // "AddedParameter": value under the plotted one; 0 none
+    float colorPanelLeft = 0;          // "SliderLeft": the colour scale panel's place
+    float colorPanelTop = 0;           // "SliderTop"
+    float turnpointDiameter = 0;       // "TPdiam": miles
+    float pictureX = 0;                // "MapX": picture position in the window; both 0 centres it
+    float pictureY = 0;                // "MapY"
+    // Status-grid looks, slots 0..3 ("HSCols", "HSCols1", "HSCols2" and the same for
+    // "HSRows"): one "0"/"1" per parameter row and per time column. Slot 3 (everything shown)
+    // is never stored.
+    std::array<std::string, 4> shownParameterRows;
+    std::array<std::string, 4> shownTimeColumns;
+    std::int32_t turnpointStartColor = 0;  // "TPstcol": turnpoint start colour, 0x00BBGGRR
+    float turnpointFontSize = 0;           // "TPfsize": turnpoint number font size, points
+    float ringSpacing = 0;                 // "TPinc": ring spacing, miles
+    std::int16_t ringLineWidth = 0;        // "TPdw": ring line width, pixels
 
     // Derived while reading.
     double refTopLat = 0;
@@ -52,7 +53,7 @@ struct MapDefinition {
     double refBottomLat = 0;
     double refRightLon = 0;
     MapRegions regions;
-    std::optional<int> regionIndex;  // position of GetRegion in the region table
+    std::optional<int> regionIndex;  // position of regionList in the region table
     std::string resolutionText;      // feet per pixel and degrees per pixel, vertically
 };
 

@@ -160,17 +160,17 @@ Status checkNameNotTaken(const fs::path& folder, std::string_view name) {
 
 MapDefinition newMapBase() {
     MapDefinition def;
-    def.CircleRad = 4;
-    def.DataFontsize = 7;
-    def.TPdiam = 1.25f;
+    def.circleRadiusKm = 4;
+    def.dataFontSize = 7;
+    def.turnpointDiameter = 1.25f;
     for (std::size_t look = 0; look < 3; ++look) {
-        def.HSCols[look] = std::string(kParameterCount, '1');
-        def.HSRows[look] = std::string(16, '1');
+        def.shownParameterRows[look] = std::string(kParameterCount, '1');
+        def.shownTimeColumns[look] = std::string(16, '1');
     }
-    def.TPstcol = 65535;
-    def.TPfsize = 6.5f;
-    def.TPinc = 20;
-    def.TPdw = 1;
+    def.turnpointStartColor = 65535;
+    def.turnpointFontSize = 6.5f;
+    def.ringSpacing = 20;
+    def.ringLineWidth = 1;
     return def;
 }
 
@@ -178,28 +178,28 @@ MapDefinition newMapDefinition(const MapDefinition& base, const NewMapAnswers& a
     MapDefinition def = base;
     const MapCorner& tl = answers.topLeft;
     const MapCorner& br = answers.bottomRight;
-    def.mapTLlat = formatCoordinateText(tl.lat);
-    def.mapTLlon = formatCoordinateText(tl.lon);
-    def.mapBRlat = formatCoordinateText(br.lat);
-    def.mapBRlon = static_cast<float>(br.lon);
-    def.mapTLlatYpos = static_cast<float>(tl.y);
-    def.mapTLlonXpos = static_cast<float>(tl.x);
-    def.mapBRlatYpos = static_cast<float>(br.y);
-    def.mapBRlonXpos = static_cast<float>(br.x);
+    def.topLatitudeText = formatCoordinateText(tl.lat);
+    def.leftLongitudeText = formatCoordinateText(tl.lon);
+    def.bottomLatitudeText = formatCoordinateText(br.lat);
+    def.rightLongitude = static_cast<float>(br.lon);
+    def.topLatitudeRow = static_cast<float>(tl.y);
+    def.leftLongitudeColumn = static_cast<float>(tl.x);
+    def.bottomLatitudeRow = static_cast<float>(br.y);
+    def.rightLongitudeColumn = static_cast<float>(br.x);
     def.refTopLat = tl.lat * kRadians;
     def.refLeftLon = tl.lon * kRadians;
     def.refBottomLat = br.lat * kRadians;
     def.refRightLon = br.lon * kRadians;
-    def.GetRegion = toUpper(trim(answers.region));
-    def.regions = MapRegions{{def.GetRegion, {}}, 1};
-    def.regionIndex = regionIndexOf(def.GetRegion);
-    def.CircleRad = static_cast<float>(answers.circleDiameterKm / 2);
+    def.regionList = toUpper(trim(answers.region));
+    def.regions = MapRegions{{def.regionList, {}}, 1};
+    def.regionIndex = regionIndexOf(def.regionList);
+    def.circleRadiusKm = static_cast<float>(answers.circleDiameterKm / 2);
     // Learned from the first data shown on the map.
-    def.MapZuluOffset = 0;
-    def.SliderLeft = 1;
-    def.SliderTop = 30;
-    def.MapX = 0;
-    def.MapY = 0;
+    def.zuluOffset = 0;
+    def.colorPanelLeft = 1;
+    def.colorPanelTop = 30;
+    def.pictureX = 0;
+    def.pictureY = 0;
     return def;
 }
 

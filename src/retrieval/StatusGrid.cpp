@@ -99,7 +99,7 @@ StatusGrid::StatusGrid(const IdealTimes& times, const Clock& clock, RunFlags& fl
     : times_(times), clock_(clock), flags_(flags), date_(clock.local()) {}
 
 Availability StatusGrid::availability() const {
-    return Availability(times_, clock_, date_, map_ != nullptr ? map_->MapZuluOffset : 0,
+    return Availability(times_, clock_, date_, map_ != nullptr ? map_->zuluOffset : 0,
                         minutesBefore_);
 }
 
@@ -267,8 +267,8 @@ bool StatusGrid::rebuildLook() {
         columns += view_.columnShown[t] ? '1' : '0';
     }
     const auto slot = static_cast<std::size_t>(view_.look);
-    map_->HSCols[slot] = rows;
-    map_->HSRows[slot] = columns;
+    map_->shownParameterRows[slot] = rows;
+    map_->shownTimeColumns[slot] = columns;
     return saveLooks_;
 }
 
@@ -309,8 +309,8 @@ void StatusGrid::applyLook(int k) {
     saveLooks_ = false;
     if (map_ != nullptr && view_.look < kLooks) {
         const auto slot = static_cast<std::size_t>(view_.look);
-        const std::string rows = map_->HSCols[slot];
-        const std::string columns = map_->HSRows[slot];
+        const std::string rows = map_->shownParameterRows[slot];
+        const std::string columns = map_->shownTimeColumns[slot];
         for (int r = 1; r <= kParameterCount && static_cast<std::size_t>(r) <= rows.size(); ++r) {
             const char c = rows[static_cast<std::size_t>(r - 1)];
             if ((c == '0' && view_.rowShown[r]) || (c == '1' && !view_.rowShown[r])) {

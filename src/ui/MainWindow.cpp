@@ -240,7 +240,7 @@ void MainWindow::addToolsMenu() {
     QMenu* tools = menu_->addMenu(tr("Tools"));
     tools->setObjectName("Tools");
     tools->addAction(tr("Dots and LatLons to bmp"), this, [this] {
-        const int offset = session_.scene().definition().MapZuluOffset;
+        const int offset = session_.scene().definition().zuluOffset;
         session_.scene().plotDots(localHourOf(session_.settings().currentTime, offset));
         mapView_->update();
     });
@@ -321,8 +321,8 @@ void MainWindow::renderOptions() {
     options_->setMinutesBefore(session_.settings().minutesBefore);
     options_->setCircleDiameter(qs(scene.circleDiaText()));
     options_->setFontSize(qs(scene.dataFontSizeText()));
-    options_->setZuluOffset(scene.definition().MapZuluOffset);
-    options_->setAddedParameter(scene.definition().AddedParameter);
+    options_->setZuluOffset(scene.definition().zuluOffset);
+    options_->setSecondParameter(scene.definition().secondParameter);
     options_->render();
     options_->setHourLabels(session_.selection().bar().hourLabels);
     const bool shown = session_.selection().optionsShown();

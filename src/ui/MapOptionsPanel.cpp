@@ -393,7 +393,7 @@ void MapOptionsPanel::setZuluOffset(int offset) {
     zuluOffset_->setText(QString::number(offset));
 }
 
-void MapOptionsPanel::setAddedParameter(int row) {
+void MapOptionsPanel::setSecondParameter(int row) {
     const QSignalBlocker quiet(addData_);
     if (QAbstractButton* option = addData_->button(row)) {
         option->setChecked(true);

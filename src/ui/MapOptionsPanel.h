@@ -59,7 +59,7 @@ class MapOptionsPanel : public QFrame {
     // The map's Zulu offset is only shown: the pilot cannot change it here.
     void setZuluOffset(int offset);
     // Selects the second-data-line option without reporting a choice.
-    void setAddedParameter(int row);
+    void setSecondParameter(int row);
     // The local hour on each time column ("2p"), columns 1..16; empty leaves a cell bare.
     void setHourLabels(const std::array<std::string, kTimeSlots + 1>& labels);
 

@@ -91,18 +91,18 @@ TEST_F(MapSceneTest, AnOlderMapKeepsItsConvertedTurnpointDiameterAcrossMapChange
     const float converted = static_cast<float>(8 * 3280.0 / 5280.0);
 
     ASSERT_TRUE(scene.loadMap("Older", window));
-    EXPECT_FLOAT_EQ(scene.definition().TPdiam, converted);
+    EXPECT_FLOAT_EQ(scene.definition().turnpointDiameter, converted);
     ASSERT_TRUE(scene.loadMap(kMap, window));
     ASSERT_TRUE(scene.loadMap("Older", window));
-    EXPECT_FLOAT_EQ(scene.definition().TPdiam, converted);
-    EXPECT_EQ(scene.definition().TPfsize, 6.5f);
+    EXPECT_FLOAT_EQ(scene.definition().turnpointDiameter, converted);
+    EXPECT_EQ(scene.definition().turnpointFontSize, 6.5f);
 
     scene.saveDefinition();
     MapDefinition written;
     ASSERT_TRUE(readMapDefinition(home, "Older", written, std::nullopt).ok());
-    EXPECT_FLOAT_EQ(written.TPdiam, converted);
-    EXPECT_EQ(written.TPfsize, 6.5f);
-    EXPECT_EQ(written.TPinc, 20);
+    EXPECT_FLOAT_EQ(written.turnpointDiameter, converted);
+    EXPECT_EQ(written.turnpointFontSize, 6.5f);
+    EXPECT_EQ(written.ringSpacing, 20);
     EXPECT_TRUE(dialogs.messages().empty());
 }
 

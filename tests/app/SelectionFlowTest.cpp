@@ -229,8 +229,8 @@ TEST_F(SelectionFlowTest, ChoosingAParameterBringsTheColourPanelAndItsPlaceStays
     EXPECT_EQ(readWholeFile(dir / "Sample Mifflin.sca"), scales);
     MapDefinition stored;
     ASSERT_TRUE(readMapDefinition(dir.path(), "Sample Mifflin", stored, std::nullopt).ok());
-    EXPECT_EQ(stored.SliderLeft, 40);
-    EXPECT_EQ(stored.SliderTop, 60);
+    EXPECT_EQ(stored.colorPanelLeft, 40);
+    EXPECT_EQ(stored.colorPanelTop, 60);
 
     // Leaving the parameter offers to save the edit.
     dialogs.answerYesNo(false);
@@ -242,7 +242,7 @@ TEST_F(SelectionFlowTest, ChoosingAParameterBringsTheColourPanelAndItsPlaceStays
 TEST_F(SelectionFlowTest, APanelPlaceOutsideTheMapAreaGoesBackToItsDefault) {
     MapDefinition def;
     ASSERT_TRUE(readMapDefinition(dir.path(), "Sample Mifflin", def, std::nullopt).ok());
-    def.SliderLeft = 5000;
+    def.colorPanelLeft = 5000;
     ASSERT_TRUE(writeMapDefinition(dir.path(), "Sample Mifflin", def).ok());
     scene.setSliderPanelSize(ScaleEditorLayout::kPanelWidth, ScaleEditorLayout::kPanelHeight);
     flow.showMap("Sample Mifflin");
@@ -273,7 +273,7 @@ TEST_F(SelectionFlowTest, AChangedOffsetKeepsTheChoiceAndRelabelsTheHours) {
     ASSERT_TRUE(test::writeFixtureDay(dir.path()));
     flow.showMap("Sample Mifflin");
     // The sample map says -5; the day's records say -4, which the map adopts.
-    EXPECT_EQ(scene.definition().MapZuluOffset, -4);
+    EXPECT_EQ(scene.definition().zuluOffset, -4);
     EXPECT_EQ(flow.bar().hourLabels[7], "2p");
     EXPECT_EQ(flow.bar().hourLabels[1], "8a");
     EXPECT_EQ(flow.bar().timeLabel, "2:00p");

@@ -31,11 +31,11 @@ GeoTransform sampleTransform() {
 
 TurnpointLook look() {
     MapDefinition def;
-    def.TPdiam = 1.25f;
-    def.TPfsize = 6.5f;
-    def.TPinc = 20;
-    def.TPdw = 2;
-    def.TPstcol = 65535;  // yellow
+    def.turnpointDiameter = 1.25f;
+    def.turnpointFontSize = 6.5f;
+    def.ringSpacing = 20;
+    def.ringLineWidth = 2;
+    def.turnpointStartColor = 65535;  // yellow
     return turnpointLook(def);
 }
 

@@ -10,16 +10,16 @@ namespace {
 
 MapDefinition sampleSettings() {
     MapDefinition def;
-    def.TPdiam = 1.25f;
-    def.TPfsize = 6.5f;
-    def.TPinc = 20;
-    def.TPdw = 1;
+    def.turnpointDiameter = 1.25f;
+    def.turnpointFontSize = 6.5f;
+    def.ringSpacing = 20;
+    def.ringLineWidth = 1;
     return def;
 }
 
 TEST(TurnpointSize, FourQuestionsOfferingTheCurrentValues) {
     MapDefinition def = sampleSettings();
-    def.TPdiam = 2;
+    def.turnpointDiameter = 2;
     ScriptedDialogs dialogs;
     for (const char* answer : {"1.5", "8", "10", "2.5"}) {
         dialogs.answer(answer);
@@ -35,10 +35,10 @@ TEST(TurnpointSize, FourQuestionsOfferingTheCurrentValues) {
     EXPECT_EQ(shown[2].defaultAnswer, "20");
     EXPECT_EQ(shown[3].text, "What draw width for rings (pixels) (default = 1)");
     EXPECT_EQ(shown[3].defaultAnswer, "1");
-    EXPECT_EQ(def.TPdiam, 1.5f);
-    EXPECT_EQ(def.TPfsize, 8.0f);
-    EXPECT_EQ(def.TPinc, 10.0f);
-    EXPECT_EQ(def.TPdw, 2);  // a whole number, halves to even
+    EXPECT_EQ(def.turnpointDiameter, 1.5f);
+    EXPECT_EQ(def.turnpointFontSize, 8.0f);
+    EXPECT_EQ(def.ringSpacing, 10.0f);
+    EXPECT_EQ(def.ringLineWidth, 2);  // a whole number, halves to even
 }
 
 TEST(TurnpointSize, EmptyAnswersAndRefusedValues) {
@@ -72,10 +72,10 @@ TEST(TurnpointSize, EmptyAnswersAndRefusedValues) {
         }
         const std::string row = c.answers.front().value_or("cancel");
         EXPECT_EQ(askTurnpointSize(def, dialogs), c.changed) << row;
-        EXPECT_EQ(def.TPdiam, c.diameter) << row;
-        EXPECT_EQ(def.TPfsize, c.fontSize) << row;
-        EXPECT_EQ(def.TPinc, c.spacing) << row;
-        EXPECT_EQ(def.TPdw, c.width) << row;
+        EXPECT_EQ(def.turnpointDiameter, c.diameter) << row;
+        EXPECT_EQ(def.turnpointFontSize, c.fontSize) << row;
+        EXPECT_EQ(def.ringSpacing, c.spacing) << row;
+        EXPECT_EQ(def.ringLineWidth, c.width) << row;
         EXPECT_EQ(dialogs.messages(), c.messages) << row;
         EXPECT_TRUE(dialogs.allAnswersUsed()) << row;
     }

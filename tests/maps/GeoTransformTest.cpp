@@ -20,11 +20,11 @@ MapDefinition referencedMap() {
     def.refLeftLon = -78 * kRad;
     def.refBottomLat = 40 * kRad;
     def.refRightLon = -77 * kRad;
-    def.mapTLlonXpos = 10;
-    def.mapTLlatYpos = 20;
-    def.mapBRlonXpos = 910;
-    def.mapBRlatYpos = 620;
-    def.CircleRad = 4;
+    def.leftLongitudeColumn = 10;
+    def.topLatitudeRow = 20;
+    def.rightLongitudeColumn = 910;
+    def.bottomLatitudeRow = 620;
+    def.circleRadiusKm = 4;
     return def;
 }
 
@@ -70,8 +70,8 @@ TEST(GeoTransform, DegenerateReferencePointsAreRefused) {
         const char* name;
         void (*spoil)(MapDefinition&);
     } cases[] = {
-        {"same column", [](MapDefinition& d) { d.mapBRlonXpos = d.mapTLlonXpos; }},
-        {"same row", [](MapDefinition& d) { d.mapBRlatYpos = d.mapTLlatYpos; }},
+        {"same column", [](MapDefinition& d) { d.rightLongitudeColumn = d.leftLongitudeColumn; }},
+        {"same row", [](MapDefinition& d) { d.bottomLatitudeRow = d.topLatitudeRow; }},
         {"same longitude", [](MapDefinition& d) { d.refRightLon = d.refLeftLon; }},
         {"same latitude", [](MapDefinition& d) { d.refBottomLat = d.refTopLat; }},
     };
@@ -102,8 +102,8 @@ TEST(GeoTransform, PicturePlacement) {
     const PicturePlacement centred = placePicture(def, {1000, 700}, kWindow);
     EXPECT_DOUBLE_EQ(centred.left, (1200 - 1000) / 2.0 + 4);
     EXPECT_DOUBLE_EQ(centred.top, (800 - 700) / 2.0 + 30 + 28);
-    def.MapX = 0;
-    def.MapY = -40;
+    def.pictureX = 0;
+    def.pictureY = -40;
     const PicturePlacement placed = placePicture(def, {1000, 700}, kWindow);
     EXPECT_EQ(placed.left, 0);
     EXPECT_EQ(placed.top, -40);

@@ -13,30 +13,30 @@ namespace {
 
 MapDefinition sampleDefinition() {
     MapDefinition def;
-    def.mapTLlat = "40.9500";
-    def.mapTLlon = "-78.30";
-    def.mapBRlat = "40.3000";
-    def.mapBRlon = -77.1f;
-    def.mapTLlatYpos = 12;
-    def.mapTLlonXpos = 10.5f;
-    def.mapBRlatYpos = 690;
-    def.mapBRlonXpos = 990;
-    def.GetRegion = "NE";
-    def.CircleRad = 4;
-    def.MapZuluOffset = -5;
-    def.DataFontsize = 7.5f;
-    def.AddedParameter = 3;
-    def.SliderLeft = 1;
-    def.SliderTop = 30;
-    def.TPdiam = 1.25f;
-    def.MapX = 0;
-    def.MapY = 0;
-    def.HSCols = {"111111111111111", "110111111111111", "111111111111110", ""};
-    def.HSRows = {"1111111111111111", "0111111111111111", "1111111111111100", ""};
-    def.TPstcol = 65535;
-    def.TPfsize = 6.5f;
-    def.TPinc = 20;
-    def.TPdw = 2;
+    def.topLatitudeText = "40.9500";
+    def.leftLongitudeText = "-78.30";
+    def.bottomLatitudeText = "40.3000";
+    def.rightLongitude = -77.1f;
+    def.topLatitudeRow = 12;
+    def.leftLongitudeColumn = 10.5f;
+    def.bottomLatitudeRow = 690;
+    def.rightLongitudeColumn = 990;
+    def.regionList = "NE";
+    def.circleRadiusKm = 4;
+    def.zuluOffset = -5;
+    def.dataFontSize = 7.5f;
+    def.secondParameter = 3;
+    def.colorPanelLeft = 1;
+    def.colorPanelTop = 30;
+    def.turnpointDiameter = 1.25f;
+    def.pictureX = 0;
+    def.pictureY = 0;
+    def.shownParameterRows = {"111111111111111", "110111111111111", "111111111111110", ""};
+    def.shownTimeColumns = {"1111111111111111", "0111111111111111", "1111111111111100", ""};
+    def.turnpointStartColor = 65535;
+    def.turnpointFontSize = 6.5f;
+    def.ringSpacing = 20;
+    def.ringLineWidth = 2;
     return def;
 }
 
@@ -84,14 +84,14 @@ TEST(MapDefinition, WriteAndReadBackKeepsEveryField) {
     EXPECT_TRUE(readBack->empty());
     EXPECT_EQ(mapIniLines(read), mapIniLines(def));
     EXPECT_EQ(folder.read("Ridges.ini"), written);  // nothing to repair, nothing rewritten
-    EXPECT_EQ(read.mapTLlat, "40.9500");
+    EXPECT_EQ(read.topLatitudeText, "40.9500");
     EXPECT_NEAR(read.refTopLat, 40.95 * std::numbers::pi / 180, 1e-6);
     EXPECT_NEAR(read.refLeftLon, -78.3 * std::numbers::pi / 180, 1e-6);
     EXPECT_NEAR(read.refRightLon, -77.1 * std::numbers::pi / 180, 1e-6);
     EXPECT_EQ(read.regionIndex, 8);
     EXPECT_EQ(read.regions.codes[0], "NE");
-    EXPECT_EQ(read.HSCols[3], std::string(15, '1'));
-    EXPECT_EQ(read.HSRows[3], std::string(16, '1'));
+    EXPECT_EQ(read.shownParameterRows[3], std::string(15, '1'));
+    EXPECT_EQ(read.shownTimeColumns[3], std::string(16, '1'));
     // 0.65 degrees over 678 rows: 351 ft and 0.00096 degrees per pixel.
     EXPECT_EQ(read.resolutionText, "350 0.00096");
 }
@@ -103,18 +103,18 @@ TEST(MapDefinition, ReadingIsLenient) {
                  "  GetRegion =  NE   ' region\r\nTPdw = 2.5\r\nUnknown = 3\r\nTPstcol = 255.5\r\n"
                  "HSCols1 = 101 ' kept\r\nTPfsize = 6.5\r\nTPinc = 20\r\n");
     MapDefinition def;
-    def.MapX = 33;  // absent from the file: nothing is carried over from the map before
-    def.TPdiam = 5;
+    def.pictureX = 33;  // absent from the file: nothing is carried over from the map before
+    def.turnpointDiameter = 5;
     ASSERT_TRUE(readMapDefinition(folder.path(), "M", def, std::nullopt).ok());
-    EXPECT_EQ(def.CircleRad, 4);
-    EXPECT_EQ(def.MapZuluOffset, -4);
-    EXPECT_EQ(def.GetRegion, "NE");
-    EXPECT_EQ(def.TPdw, 2);
-    EXPECT_EQ(def.TPstcol, 256);
-    EXPECT_EQ(def.HSCols[1], "101");
-    EXPECT_EQ(def.MapX, 0);
-    EXPECT_EQ(def.TPdiam, 0);
-    EXPECT_EQ(def.DataFontsize, 7);
+    EXPECT_EQ(def.circleRadiusKm, 4);
+    EXPECT_EQ(def.zuluOffset, -4);
+    EXPECT_EQ(def.regionList, "NE");
+    EXPECT_EQ(def.ringLineWidth, 2);
+    EXPECT_EQ(def.turnpointStartColor, 256);
+    EXPECT_EQ(def.shownParameterRows[1], "101");
+    EXPECT_EQ(def.pictureX, 0);
+    EXPECT_EQ(def.turnpointDiameter, 0);
+    EXPECT_EQ(def.dataFontSize, 7);
 }
 
 TEST(MapDefinition, EveryNumberIsBroughtIntoItsRange) {
@@ -132,23 +132,23 @@ TEST(MapDefinition, EveryNumberIsBroughtIntoItsRange) {
     EXPECT_DOUBLE_EQ(def.refTopLat, 90 * kDegree);
     EXPECT_DOUBLE_EQ(def.refLeftLon, -180 * kDegree);
     EXPECT_DOUBLE_EQ(def.refBottomLat, -90 * kDegree);
-    EXPECT_EQ(def.mapBRlon, 180);
+    EXPECT_EQ(def.rightLongitude, 180);
     EXPECT_DOUBLE_EQ(def.refRightLon, 180 * kDegree);
-    EXPECT_EQ(def.mapTLlatYpos, -1e6f);
-    EXPECT_EQ(def.mapTLlonXpos, 0);
-    EXPECT_EQ(def.mapBRlatYpos, 1e6f);
-    EXPECT_EQ(def.CircleRad, 0);
-    EXPECT_EQ(def.MapZuluOffset, -12);
-    EXPECT_EQ(def.DataFontsize, 1000);
-    EXPECT_EQ(def.AddedParameter, 15);
-    EXPECT_EQ(def.SliderLeft, 1e6f);
-    EXPECT_EQ(def.TPdiam, 1000);
-    EXPECT_EQ(def.MapX, -1e6f);
-    EXPECT_EQ(def.TPfsize, 1000);
-    EXPECT_EQ(def.TPdw, 100);
+    EXPECT_EQ(def.topLatitudeRow, -1e6f);
+    EXPECT_EQ(def.leftLongitudeColumn, 0);
+    EXPECT_EQ(def.bottomLatitudeRow, 1e6f);
+    EXPECT_EQ(def.circleRadiusKm, 0);
+    EXPECT_EQ(def.zuluOffset, -12);
+    EXPECT_EQ(def.dataFontSize, 1000);
+    EXPECT_EQ(def.secondParameter, 15);
+    EXPECT_EQ(def.colorPanelLeft, 1e6f);
+    EXPECT_EQ(def.turnpointDiameter, 1000);
+    EXPECT_EQ(def.pictureX, -1e6f);
+    EXPECT_EQ(def.turnpointFontSize, 1000);
+    EXPECT_EQ(def.ringLineWidth, 100);
     // Out of range low, these are repaired as missing values are.
-    EXPECT_EQ(def.TPstcol, 65535);
-    EXPECT_EQ(def.TPinc, 20);
+    EXPECT_EQ(def.turnpointStartColor, 65535);
+    EXPECT_EQ(def.ringSpacing, 20);
 }
 
 TEST(MapDefinition, RepairsStayInMemoryUntilTheMapIsChanged) {
@@ -161,15 +161,15 @@ TEST(MapDefinition, RepairsStayInMemoryUntilTheMapIsChanged) {
     const SliderBounds slider{800, 600, 100, 300};
     const Result<Warnings> first = readMapDefinition(folder.path(), "Old", def, slider);
     ASSERT_TRUE(first.ok());
-    EXPECT_EQ(def.TPfsize, 6.5f);
-    EXPECT_EQ(def.TPdw, 1);
-    EXPECT_EQ(def.TPstcol, 65535);
-    EXPECT_EQ(def.TPinc, 20);
-    EXPECT_FLOAT_EQ(def.TPdiam, 2 * 3280.0f / 5280.0f);
-    EXPECT_EQ(def.SliderLeft, 1);
-    EXPECT_EQ(def.SliderTop, 30);
-    EXPECT_EQ(def.HSCols[1], "111111111111111");
-    EXPECT_EQ(def.HSRows[2], "1111111111111111");
+    EXPECT_EQ(def.turnpointFontSize, 6.5f);
+    EXPECT_EQ(def.ringLineWidth, 1);
+    EXPECT_EQ(def.turnpointStartColor, 65535);
+    EXPECT_EQ(def.ringSpacing, 20);
+    EXPECT_FLOAT_EQ(def.turnpointDiameter, 2 * 3280.0f / 5280.0f);
+    EXPECT_EQ(def.colorPanelLeft, 1);
+    EXPECT_EQ(def.colorPanelTop, 30);
+    EXPECT_EQ(def.shownParameterRows[1], "111111111111111");
+    EXPECT_EQ(def.shownTimeColumns[2], "1111111111111111");
     // Reading never writes.
     EXPECT_EQ(folder.read("Old.ini"), original);
 
@@ -184,7 +184,7 @@ TEST(MapDefinition, RepairsStayInMemoryUntilTheMapIsChanged) {
     MapDefinition again;
     const Result<Warnings> second = readMapDefinition(folder.path(), "Old", again, slider);
     ASSERT_TRUE(second.ok());
-    EXPECT_FLOAT_EQ(again.TPdiam, def.TPdiam);
+    EXPECT_FLOAT_EQ(again.turnpointDiameter, def.turnpointDiameter);
     EXPECT_EQ(folder.read("Old.ini"), rewritten);
     EXPECT_TRUE(first->empty());
     EXPECT_TRUE(second->empty());
@@ -229,10 +229,10 @@ TEST(MapDefinition, UnicodeFilesFromOtherEditorsAreReadAsText) {
         MapDefinition def;
         const Result<Warnings> read = readMapDefinition(folder.path(), "U", def, std::nullopt);
         ASSERT_TRUE(read.ok()) << read.status().message();
-        EXPECT_EQ(def.CircleRad, 4);
-        EXPECT_EQ(def.GetRegion, "NE");
+        EXPECT_EQ(def.circleRadiusKm, 4);
+        EXPECT_EQ(def.regionList, "NE");
         EXPECT_EQ(def.regionIndex, 8);
-        EXPECT_EQ(def.TPdw, 2);
+        EXPECT_EQ(def.ringLineWidth, 2);
         EXPECT_EQ(folder.read("U.ini"), bytes);
     }
 }
@@ -242,7 +242,7 @@ TEST(MapDefinition, FontSizeSevenIsShownButNotWrittenByTheTurnpointRepairs) {
     folder.write("F.ini", "DataFontsize = 0\r\nHSCols1 = 1\r\n");
     MapDefinition def;
     ASSERT_TRUE(readMapDefinition(folder.path(), "F", def, std::nullopt).ok());
-    EXPECT_EQ(def.DataFontsize, 7);
+    EXPECT_EQ(def.dataFontSize, 7);
     // The file keeps its 0: reading writes nothing, whatever it repaired.
     EXPECT_EQ(folder.read("F.ini"), "DataFontsize = 0\r\nHSCols1 = 1\r\n");
 }
@@ -268,8 +268,8 @@ TEST(MapDefinition, ARefusedRegionListIsToldAndTheFileKept) {
     ASSERT_EQ(read->size(), 1u);
     EXPECT_EQ((*read)[0].message(), "XX is not a valid region");
     EXPECT_EQ((*read)[0].kind(), StatusKind::Invalid);
-    EXPECT_EQ(def.CircleRad, 4);
-    EXPECT_EQ(def.TPdw, 1);
+    EXPECT_EQ(def.circleRadiusKm, 4);
+    EXPECT_EQ(def.ringLineWidth, 1);
     EXPECT_EQ(folder.read("R.ini"), original);
 }
 

@@ -176,11 +176,11 @@ TEST(NewMapPicture, BmpIsBottomUp24BitWithPaddedRows) {
 
 TEST_F(NewMapFolder, WritesTheFourFilesOfTheMap) {
     MapDefinition base = newMapBase();
-    base.TPdiam = 2.5f;
-    base.AddedParameter = 6;
-    base.MapZuluOffset = -5;
-    base.MapX = 40;
-    base.HSCols[1] = "000000000000001";
+    base.turnpointDiameter = 2.5f;
+    base.secondParameter = 6;
+    base.zuluOffset = -5;
+    base.pictureX = 40;
+    base.shownParameterRows[1] = "000000000000001";
     const NewMapResult made =
         makeNewMap(dir.path(), patterned(60, 40), ridgeAnswers(), base, false);
     ASSERT_TRUE(made.status.ok()) << made.status.message();

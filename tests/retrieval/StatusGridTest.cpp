@@ -16,9 +16,9 @@ class StatusGridTest : public ::testing::Test {
   protected:
     StatusGridTest()
         : times_(smallSchedule()), clock_(localAt(5, 0)), grid_(times_, clock_, flags_) {
-        map_.GetRegion = "NE";
+        map_.regionList = "NE";
         map_.regionIndex = 8;
-        map_.MapZuluOffset = kOffset;
+        map_.zuluOffset = kOffset;
         day_.nx = 93;
         day_.ny = 77;
         grid_.setMap(&map_);
@@ -109,8 +109,8 @@ TEST_F(StatusGridTest, HiddenCellsAreNotCounted) {
 }
 
 TEST_F(StatusGridTest, LookStringsRoundTrip) {
-    map_.HSCols[1] = "011111111111110";
-    map_.HSRows[1] = "1101111111111111";
+    map_.shownParameterRows[1] = "011111111111110";
+    map_.shownTimeColumns[1] = "1101111111111111";
     grid_.applyLook(1);
     const StatusGridView& view = grid_.view();
     EXPECT_FALSE(view.rowShown[1]);
@@ -121,12 +121,12 @@ TEST_F(StatusGridTest, LookStringsRoundTrip) {
     EXPECT_EQ(view.look, 1);
 
     EXPECT_TRUE(grid_.toggleRowShown(15));
-    EXPECT_EQ(map_.HSCols[1], "011111111111111");
-    EXPECT_EQ(map_.HSRows[1], "1101111111111");  // the columns of the window only
+    EXPECT_EQ(map_.shownParameterRows[1], "011111111111111");
+    EXPECT_EQ(map_.shownTimeColumns[1], "1101111111111");  // the columns of the window only
     EXPECT_TRUE(grid_.toggleColumnShown(3));
-    EXPECT_EQ(map_.HSRows[1], "1111111111111");
+    EXPECT_EQ(map_.shownTimeColumns[1], "1111111111111");
     EXPECT_TRUE(grid_.toggleColumnShown(13));
-    EXPECT_EQ(map_.HSRows[1], "1111111111110");
+    EXPECT_EQ(map_.shownTimeColumns[1], "1111111111110");
 
     grid_.applyLook(0);
     EXPECT_TRUE(view.columnShown[13]);
@@ -134,13 +134,13 @@ TEST_F(StatusGridTest, LookStringsRoundTrip) {
     EXPECT_FALSE(view.rowShown[1]);
     EXPECT_TRUE(view.rowShown[15]);
     EXPECT_FALSE(view.columnShown[13]);
-    EXPECT_EQ(map_.HSCols[1], "011111111111111");
-    EXPECT_EQ(map_.HSRows[1], "1111111111110");
+    EXPECT_EQ(map_.shownParameterRows[1], "011111111111111");
+    EXPECT_EQ(map_.shownTimeColumns[1], "1111111111110");
 }
 
 TEST_F(StatusGridTest, EmptyLookShowsTheRegionWindowOnly) {
-    map_.HSCols[0].clear();
-    map_.HSRows[0].clear();
+    map_.shownParameterRows[0].clear();
+    map_.shownTimeColumns[0].clear();
     map_.regionIndex = 1;  // CANV: last forecast 21Z
     grid_.applyLook(0);
     EXPECT_EQ(grid_.view().firstColumn, 4);

@@ -114,7 +114,7 @@ void GlanceWindowTest::hoverOverACircleShowsItsValueAndUnit() {
     QVERIFY2(shown.startsWith(QString("Thermal Strength %1 fpm").arg(point.value)),
              qPrintable(shown));
     const std::string local =
-        localTimeLabel(localHourOf(18, session_->scene().definition().MapZuluOffset));
+        localTimeLabel(localHourOf(18, session_->scene().definition().zuluOffset));
     QVERIFY2(shown.contains(QString::fromStdString(local + " local, 18Z")) &&
                  shown.contains("12hr forecast"),
              qPrintable(shown));
@@ -247,14 +247,14 @@ void GlanceWindowTest::theDraggedMapStaysInViewAndHomeCentresIt() {
     // A quarter of the picture's width and height stays in the map area.
     QVERIFY(scene.placement().left + canvas_->width() * 0.75 >= -1e-9);
     QVERIFY(scene.placement().top + canvas_->height() * 0.75 >= -1e-9);
-    QCOMPARE(scene.definition().MapX, static_cast<float>(scene.placement().left));
+    QCOMPARE(scene.definition().pictureX, static_cast<float>(scene.placement().left));
 
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     QTest::keyClick(window_.get(), Qt::Key_Home);
     QCOMPARE(scene.placement().left, (map()->width() - canvas_->width()) / 2.0);
     QCOMPARE(scene.placement().top, (map()->height() - canvas_->height()) / 2.0);
-    QCOMPARE(scene.definition().MapY, static_cast<float>(scene.placement().top));
+    QCOMPARE(scene.definition().pictureY, static_cast<float>(scene.placement().top));
 }
 
 void GlanceWindowTest::halfOpacityBlendsACircleWithTheMapUnderIt() {

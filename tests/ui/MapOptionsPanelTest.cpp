@@ -39,11 +39,11 @@ void MapOptionsPanelTest::init() {
     }
     flags_ = RunFlags{};
     map_ = MapDefinition{};
-    map_.GetRegion = "NE";
+    map_.regionList = "NE";
     map_.regionIndex = 8;  // last forecast 18Z: columns 1..13
-    map_.MapZuluOffset = -5;
-    map_.HSCols = {"111111111111111", "111111111111111", "111111111111111", ""};
-    map_.HSRows = {"1111111111111111", "1111111111111111", "1111111111111111", ""};
+    map_.zuluOffset = -5;
+    map_.shownParameterRows = {"111111111111111", "111111111111111", "111111111111111", ""};
+    map_.shownTimeColumns = {"1111111111111111", "1111111111111111", "1111111111111111", ""};
 }
 
 void MapOptionsPanelTest::togglingARowAndAColumnRewritesTheCurrentLook() {
@@ -63,12 +63,12 @@ void MapOptionsPanelTest::togglingARowAndAColumnRewritesTheCurrentLook() {
     QCOMPARE(row3->text(), QString("Hide"));
     QTest::mouseClick(row3, Qt::LeftButton);
     QCOMPARE(row3->text(), QString("Show"));
-    QCOMPARE(QString::fromStdString(map_.HSCols[1]), QString("110111111111111"));
+    QCOMPARE(QString::fromStdString(map_.shownParameterRows[1]), QString("110111111111111"));
     QTest::mouseClick(column5, Qt::LeftButton);
     QCOMPARE(column5->text(), QString("Show"));
-    QCOMPARE(QString::fromStdString(map_.HSRows[1]), QString("1111011111111"));
+    QCOMPARE(QString::fromStdString(map_.shownTimeColumns[1]), QString("1111011111111"));
     QCOMPARE(writes, 2);
-    QCOMPARE(QString::fromStdString(map_.HSCols[0]), QString("111111111111111"));
+    QCOMPARE(QString::fromStdString(map_.shownParameterRows[0]), QString("111111111111111"));
     QVERIFY(!panel.findChild<QCheckBox*>("ptime3_1")->isVisible());
     QVERIFY(!panel.findChild<QCheckBox*>("ptime1_5")->isVisible());
     QVERIFY(panel.findChild<QCheckBox*>("ptime1_4")->isVisible());
@@ -108,7 +108,7 @@ void MapOptionsPanelTest::fieldsAndOptionsReportThroughCallbacks() {
     callbacks.minutesBeforeClicked = [&] { ++minBef; };
     MapOptionsPanel panel(grid, callbacks);
     panel.show();
-    panel.setAddedParameter(4);
+    panel.setSecondParameter(4);
     QCOMPARE(chosen, -1);
     QVERIFY(panel.findChildren<QRadioButton*>().size() == 16);
     panel.findChildren<QRadioButton*>().at(2)->click();

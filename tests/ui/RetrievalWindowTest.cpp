@@ -303,7 +303,7 @@ void RetrievalWindowTest::theOffsetBoxShowsTheMapsOffsetThenTheLearnedOne() {
 
     w.dialogs.answerYesNo(true);
     QTest::mouseClick(w.button("GetForecast"), Qt::LeftButton);
-    QCOMPARE(static_cast<int>(w.session->scene().definition().MapZuluOffset), -5);
+    QCOMPARE(static_cast<int>(w.session->scene().definition().zuluOffset), -5);
     QCOMPARE(box->text(), QString("-5"));
 }
 

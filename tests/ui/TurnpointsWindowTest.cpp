@@ -74,7 +74,7 @@ void TurnpointsWindowTest::theMapMenuOffersTheTurnpointCommands() {
     dialogs_->answer("2");
     dialogs_->answer("");
     action("Turnpoint Size...")->trigger();
-    QCOMPARE(session_->scene().definition().TPdiam, 2.0f);
+    QCOMPARE(session_->scene().definition().turnpointDiameter, 2.0f);
 }
 
 void TurnpointsWindowTest::aValidTaskOpensTheTaskSettingsWindow() {

@@ -181,8 +181,8 @@ void WindowUseTest::draggingAPanelMovesOnlyThePanel() {
         dragTo(grip, at + QPoint(5000, 5000));
         QTest::mouseRelease(grip, Qt::LeftButton, {}, at + QPoint(5000, 5000));
 
-        QVERIFY2(session_->scene().definition().MapX == before.MapX, c.panel);
-        QVERIFY2(session_->scene().definition().MapY == before.MapY, c.panel);
+        QVERIFY2(session_->scene().definition().pictureX == before.pictureX, c.panel);
+        QVERIFY2(session_->scene().definition().pictureY == before.pictureY, c.panel);
         QVERIFY2(session_->scene().placement().left == placed.left, c.panel);
         QVERIFY2(session_->scene().placement().top == placed.top, c.panel);
         QWidget* map = panel->parentWidget();

@@ -96,7 +96,7 @@ bool DateFlow::loadSelectedDay() {
     const bool found = scene_.loadStoredDay(date_.year, date_.month, date_.day, flow_);
     dayNotStored_ = !found;
     scene_.day().dayNotStored = dayNotStored_;
-    flags_.NothingRequested = dayNotStored_;
+    flags_.nothingRequested = dayNotStored_;
     return found;
 }
 
@@ -119,7 +119,7 @@ bool DateFlow::offerClockDay(bool found, DateChange change) {
     const std::string label = selected_.label();
     // The retrieve button shows when a better forecast is due.
     auto offer = [&](const std::string& question) {
-        if (change != DateChange::Offer || !flow_.retrieve_ || !grid_.view().getYellowAvailable) {
+        if (change != DateChange::Offer || !flow_.retrieve_ || !grid_.view().retrieveDueEnabled) {
             return false;
         }
         // The question is about this date: the grid must show its cells while it is asked.
@@ -128,13 +128,13 @@ bool DateFlow::offerClockDay(bool found, DateChange change) {
     };
     flow_.showOptions();
     if (found) {
-        flags_.NothingRequested = false;
+        flags_.nothingRequested = false;
         grid_.refresh();
         return offer("Would you like me to connect and see if I can update " + label +
                      "'s yellow data?");
     }
     grid_.greyAllCells();
-    flags_.NothingRequested = true;
+    flags_.nothingRequested = true;
     grid_.refresh();
     grid_.showNoDownloadYet();
     return offer("Would you like me to connect and see if I can get " + label +
@@ -220,7 +220,7 @@ void DateFlow::noDataForDate(const SelectedDate& chosen, DateChange change) {
     if (chosen.chosen()) {
         restorePreviousDate();
     }
-    flags_.NothingRequested = false;
+    flags_.nothingRequested = false;
 }
 
 void DateFlow::showSelectedDate(DateChange change) {

@@ -106,7 +106,7 @@ void showDayOnGrid(StatusGrid& grid, RunFlags& flags, MapDefinition& def, Foreca
     grid.setDay(&day);
     grid.setSelectedDate(DateTime{date.year, date.month, date.day});
     grid.setMinutesBefore(settings.minutesBefore);
-    flags.NothingRequested = day.dayNotStored;
+    flags.nothingRequested = day.dayNotStored;
     grid.applyLook(0);
 }
 
@@ -115,8 +115,8 @@ void collectOutcome(QuietFetchResult& result, const Retrieval& retrieval, const 
     result.outcome = retrieval.outcome();
     result.reason = retrieval.reason();
     result.asked = retrieval.requestCount();
-    result.received = flags.FilesReceived;
-    result.rejected = flags.FilesRejected;
+    result.received = flags.filesReceived;
+    result.rejected = flags.filesRejected;
     result.failed = retrieval.failedCount();
     result.failures = retrieval.failures();
     for (const SetAsideStore& setAside : retrieval.setAsideStores()) {

@@ -118,7 +118,7 @@ class ImportRun {
           grid_(times_, clock, flags_),
           retrieval_(setup.programFolder, grid_, flags_, dialogs, clock, noDownloads_, progress_),
           start_(clock.local().serialSeconds()) {
-        flags_.NothingRequested = false;
+        flags_.nothingRequested = false;
     }
 
     ImportOutcome run();
@@ -255,8 +255,8 @@ bool ImportRun::readHeader(const fs::path& path, FieldHeader& header) {
 void ImportRun::showCounters() {
     if (setup_.showOnButton) {
         const long long seconds = clock_.local().serialSeconds() - start_;
-        setup_.showOnButton("Got " + std::to_string(flags_.FilesReceived) + " OK and got " +
-                            std::to_string(flags_.FilesRejected) + " wrong in " +
+        setup_.showOnButton("Got " + std::to_string(flags_.filesReceived) + " OK and got " +
+                            std::to_string(flags_.filesRejected) + " wrong in " +
                             roundedNumber(static_cast<double>(seconds)) + " seconds.");
     }
 }
@@ -351,7 +351,7 @@ ImportOutcome ImportRun::run() {
                                           : "Its date is no day of the calendar";
             }
         }
-        const int before = flags_.FilesReceived;
+        const int before = flags_.filesReceived;
         if (auto reason = retrieval_.takeField(header, path.string())) {
             // A header the program cannot read is told in its own words.
             if (!headerProblem_.empty()) {
@@ -360,13 +360,13 @@ ImportOutcome ImportRun::run() {
             retrieval_.logRefusal(path.string(), *reason);
             outcome_.rejectedFiles.push_back({path.string(), std::move(*reason)});
         }
-        receivedInDay_ += flags_.FilesReceived - before;
+        receivedInDay_ += flags_.filesReceived - before;
         showCounters();
     }
     retrieval_.endFields();
     saveDay();
-    outcome_.received = flags_.FilesReceived;
-    outcome_.rejected = flags_.FilesRejected;
+    outcome_.received = flags_.filesReceived;
+    outcome_.rejected = flags_.filesRejected;
     if (outcome_.received == 0) {
         dialogs_.message("No new data received");
     }

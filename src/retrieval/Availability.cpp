@@ -304,15 +304,15 @@ CellVerdict Availability::cellVerdict(const DownloadRecord& record, int t,
 
 void countCell(RunFlags& flags, int r, bool visible, bool due) {
     if (r != Parameter::CumulusCloudbase && visible) {
-        ++flags.BlipmapsInSet;
+        ++flags.fieldsInSet;
     }
     if (!due) {
         return;
     }
     if (r != Parameter::WindSpeed && r != Parameter::CumulusCloudbase && visible) {
-        flags.YellowOther = true;
+        flags.worthFetching = true;
     }
-    flags.YellowAny = true;
+    flags.anyDue = true;
 }
 
 std::string Availability::nextIdealTimeText() const {

@@ -42,7 +42,7 @@ struct CellVerdict {
 };
 
 // Counts one cell of a grid refresh: every visible cell but cumulus cloudbase is in the set;
-// a due one makes YellowAny, and outside wind speed and cumulus cloudbase also YellowOther.
+// a due one makes anyDue, and outside wind speed and cumulus cloudbase also worthFetching.
 void countCell(RunFlags& flags, int r, bool visible, bool due);
 
 // The longest meaningful "minutes before the ideal time": a day. Longer leads say nothing more

@@ -34,14 +34,14 @@ std::string refusalReason(FetchResult result, const FieldHeader& header) {
 
 std::optional<std::string> Retrieval::takeField(const FieldHeader& header,
                                                 const std::string& source) {
-    if (flags_.FilesReceived == 0 && flags_.FilesRejected == 0) {
+    if (flags_.filesReceived == 0 && flags_.filesRejected == 0) {
         logRunStart();
     }
     // The field answers the request for its own date: the month and day checks compare it
     // with the date its store is named by.
     expectedDay_ = target_.date.day;
     expectedMonth_ = target_.date.month;
-    flags_.NothingRequested = false;
+    flags_.nothingRequested = false;
     header_ = header;
     askedUrl_ = source;
     received_ = header_.header + header_.body;
@@ -56,7 +56,7 @@ std::optional<std::string> Retrieval::takeField(const FieldHeader& header,
         logLine("PAGE ERROR, asked for " + source + " and got confused with " +
                 received_.substr(0, 300));
         logLine(header_.error);
-        ++flags_.FilesRejected;
+        ++flags_.filesRejected;
         refused = !header_.error.empty() ? header_.error
                                          : std::string("no parameter and hour the day can hold");
     } else {
@@ -67,9 +67,9 @@ std::optional<std::string> Retrieval::takeField(const FieldHeader& header,
             refuse(result);
             refused = refusalReason(result, header_);
         } else {
-            const int before = flags_.FilesReceived;
+            const int before = flags_.filesReceived;
             accept();
-            if (flags_.FilesReceived == before) {
+            if (flags_.filesReceived == before) {
                 refused =
                     "the day already holds this parameter and hour with a forecast "
                     "period of " +
@@ -88,9 +88,9 @@ void Retrieval::logRefusal(const std::string& source, const std::string& reason)
 }
 
 void Retrieval::endFields() {
-    if (log_.isOpen() && flags_.FilesReceived > 0) {
-        logLine("GOT " + std::to_string(flags_.FilesReceived) + " FILES BUT ALSO GOT " +
-                std::to_string(flags_.FilesRejected) + " FILES WITH ERRORS");
+    if (log_.isOpen() && flags_.filesReceived > 0) {
+        logLine("GOT " + std::to_string(flags_.filesReceived) + " FILES BUT ALSO GOT " +
+                std::to_string(flags_.filesRejected) + " FILES WITH ERRORS");
         logLine("Finished at " + generalDateText(clock_.local()));
         logLine("");
         logLine("");

@@ -74,7 +74,7 @@ bool Retrieval::stopped() {
 void Retrieval::showRunProgress() {
     const long long seconds = clock_.local().serialSeconds() - runStart_;
     progress_.show("Asked for " + std::to_string(requestCount_) + ", got " +
-                   std::to_string(flags_.FilesReceived) + " OK in " + std::to_string(seconds) +
+                   std::to_string(flags_.filesReceived) + " OK in " + std::to_string(seconds) +
                    " seconds. (ESC to abort)");
 }
 
@@ -86,9 +86,9 @@ void Retrieval::request(int row, int column, const std::string& prefix) {
         return;
     }
     ++requestCount_;
-    const int answered = flags_.FilesReceived + std::abs(flags_.FilesRejected);
+    const int answered = flags_.filesReceived + std::abs(flags_.filesRejected);
     fetchRequest();
-    if (flags_.FilesReceived + std::abs(flags_.FilesRejected) == answered) {
+    if (flags_.filesReceived + std::abs(flags_.filesRejected) == answered) {
         // No field to check came: counted by its kind, so that the run adds up.
         noteFailure(failureKind_.empty() ? std::string("no reply") : failureKind_);
     }
@@ -107,11 +107,11 @@ void Retrieval::noteFailure(const std::string& kind) {
 }
 
 int Retrieval::receivedCount() const {
-    return flags_.FilesReceived;
+    return flags_.filesReceived;
 }
 
 int Retrieval::rejectedCount() const {
-    return std::abs(flags_.FilesRejected);
+    return std::abs(flags_.filesRejected);
 }
 
 std::string Retrieval::failuresText() const {
@@ -333,7 +333,7 @@ void Retrieval::showRunOnStatusLine() {
         // The date went back to the one shown before: its line stays.
         return;
     }
-    if (flags_.FilesReceived > 0 && !quiet_) {
+    if (flags_.filesReceived > 0 && !quiet_) {
         const ForecastDay& day = *target_.day;
         const std::string regionCode = regionCodeOf(target_.region).value_or("");
         const std::string store =
@@ -355,7 +355,7 @@ void Retrieval::rereadDay() {
     DayLoadSteps quietly;
     if (readStoredDay(day, folder_, target_.region, quietly).ok()) {
         day.dayNotStored = false;
-        flags_.NothingRequested = false;
+        flags_.nothingRequested = false;
     }
 }
 
@@ -364,9 +364,9 @@ void Retrieval::startRun() {
     steps_->showWait(true);
     steps_->buttonsOff();
     grid_.setRunInProgress(true);
-    flags_.FilesReceived = 0;
-    flags_.FilesRejected = 0;
-    flags_.NothingRequested = target_.day->dayNotStored;
+    flags_.filesReceived = 0;
+    flags_.filesRejected = 0;
+    flags_.nothingRequested = target_.day->dayNotStored;
     expectedDay_ = 0;
     expectedMonth_ = 0;
     requestCount_ = 0;
@@ -383,7 +383,7 @@ void Retrieval::startRun() {
 // was due or its row is hidden. Only a pass with nothing due at all asks nothing: there would be
 // nothing to go on with. True when the pass ends here.
 bool Retrieval::endsAfterLeadRow(const std::string& prefix) {
-    if (flags_.FilesReceived != 0) {
+    if (flags_.filesReceived != 0) {
         return false;
     }
     if (quiet_) {
@@ -430,7 +430,7 @@ bool Retrieval::duePass(const std::string& prefix) {
             if (stopped() || (grid_.due().at(r, c).fetchable() && !requestPair(r, c, prefix))) {
                 return false;
             }
-            if (r == Parameter::ThermalStrength && flags_.FilesReceived > 0) {
+            if (r == Parameter::ThermalStrength && flags_.filesReceived > 0) {
                 expectRest();
             }
         }
@@ -448,8 +448,8 @@ bool Retrieval::duePass(const std::string& prefix) {
 // what was asked for.
 void Retrieval::logRunSummary() {
     if (requestCount_ > 0) {
-        logLine("GOT " + std::to_string(flags_.FilesReceived) + " FILES BUT ALSO GOT " +
-                std::to_string(std::abs(flags_.FilesRejected)) + " FILES WITH ERRORS");
+        logLine("GOT " + std::to_string(flags_.filesReceived) + " FILES BUT ALSO GOT " +
+                std::to_string(std::abs(flags_.filesRejected)) + " FILES WITH ERRORS");
         if (failedCount_ > 0) {
             logLine("NO FILE FROM " + std::to_string(failedCount_) + " OF " +
                     std::to_string(requestCount_) + " REQUESTS: " + failuresText());
@@ -470,10 +470,10 @@ void Retrieval::fetchDueFields(const std::string& prefix) {
     downloader_.forgetExpected();
     logRunSummary();
     closeRunLog();
-    if (flags_.FilesReceived > 0) {
+    if (flags_.filesReceived > 0) {
         steps_->fillDateList();
     }
-    if (flags_.FilesReceived == 0 && marker_ != kNoMsg) {
+    if (flags_.filesReceived == 0 && marker_ != kNoMsg) {
         if (!quiet_) {
             message("No new data received of the " + std::to_string(requestCount_) +
                     " files asked for.");
@@ -493,8 +493,8 @@ void Retrieval::fetchDueFields(const std::string& prefix) {
 }
 
 void Retrieval::retryPass(const std::string& prefix) {
-    const int rejected = flags_.FilesRejected;
-    flags_.FilesRejected = 0;
+    const int rejected = flags_.filesRejected;
+    flags_.filesRejected = 0;
     const StatusGridView& view = grid_.view();
     const DueGrid& due = grid_.due();
     bool ended = false;
@@ -531,9 +531,9 @@ void Retrieval::retryPass(const std::string& prefix) {
         }
     }
     downloader_.forgetExpected();
-    flags_.FilesRejected += rejected;
+    flags_.filesRejected += rejected;
     closeRunLog();
-    if (flags_.FilesReceived == 0) {
+    if (flags_.filesReceived == 0) {
         progress_.show("No new data received of the " + std::to_string(requestCount_) +
                        " files asked for.");
     }
@@ -560,8 +560,8 @@ void Retrieval::endRun() {
             reason_.clear();
         }
     };
-    if (flags_.NothingRequested) {
-        flags_.NothingRequested = false;
+    if (flags_.nothingRequested) {
+        flags_.nothingRequested = false;
         save();
         steps_->reselectDate();
     }
@@ -577,7 +577,7 @@ void Retrieval::endRun() {
     } else {
         progress_.show("Saving Data");
     }
-    if (flags_.FilesReceived > 0) {
+    if (flags_.filesReceived > 0) {
         steps_->beep();
     }
     save();

@@ -6,15 +6,16 @@ namespace glidara {
 // date's downloads. A grid refresh clears the counters and yellow flags and recounts them.
 struct RunFlags {
     // No file of the current map and date has been requested or loaded yet.
-    bool NothingRequested = true;
+    bool nothingRequested = true;
     // Files accepted and files turned down in the current retrieval run.
-    int FilesReceived = 0;
-    int FilesRejected = 0;
+    int filesReceived = 0;
+    int filesRejected = 0;
     // Visible time cells outside row 11 evaluated since the last refresh.
-    int BlipmapsInSet = 0;
+    int fieldsInSet = 0;
     // A visible cell outside rows 6 and 11 turned yellow: a run has something worth fetching.
-    bool YellowOther = false;
-    bool YellowAny = false;
+    bool worthFetching = false;
+    // Any cell, shown or hidden, turned yellow.
+    bool anyDue = false;
 };
 
 }  // namespace glidara

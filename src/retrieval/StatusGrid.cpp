@@ -126,8 +126,8 @@ void StatusGrid::paintTimeCell(int r, int t) {
 
 void StatusGrid::setCellTips(int r, int t) {
     const Availability rule = availability();
-    view_.cells[r][t].labelTip = rule.cellStatusText(record(r, t), t, flags_.NothingRequested);
-    CellVerdict verdict = rule.cellVerdict(record(r, t), t, flags_.NothingRequested);
+    view_.cells[r][t].labelTip = rule.cellStatusText(record(r, t), t, flags_.nothingRequested);
+    CellVerdict verdict = rule.cellVerdict(record(r, t), t, flags_.nothingRequested);
     // No run asks for the cloudbase field, so promising it would be a broken promise.
     if (r == Parameter::CumulusCloudbase) {
         verdict = {false, kCloudbaseNotFetched};
@@ -177,13 +177,13 @@ void StatusGrid::refreshCell(int r, int t, const DateTime& now, int& downloaded)
 }
 
 void StatusGrid::refresh() {
-    flags_.BlipmapsInSet = 0;
-    flags_.YellowOther = false;
-    flags_.YellowAny = false;
+    flags_.fieldsInSet = 0;
+    flags_.worthFetching = false;
+    flags_.anyDue = false;
     int downloaded = 0;
-    view_.getYellowAvailable = false;
+    view_.retrieveDueEnabled = false;
     syncShown();
-    const bool requested = !flags_.NothingRequested;
+    const bool requested = !flags_.nothingRequested;
     if (requested && (day_ == nullptr || day_->nx == 0)) {
         return;
     }
@@ -200,9 +200,9 @@ void StatusGrid::refresh() {
             countCell(flags_, r, view_.cells[r][t].visible, due_.at(r, t).due);
         }
     }
-    view_.getYellowAvailable = flags_.YellowOther && !runInProgress_;
-    view_.numBMs = std::to_string(flags_.BlipmapsInSet) + " Blipmaps in set and " +
-                   std::to_string(downloaded) + " downloaded";
+    view_.retrieveDueEnabled = flags_.worthFetching && !runInProgress_;
+    view_.fieldCountText = std::to_string(flags_.fieldsInSet) + " Blipmaps in set and " +
+                           std::to_string(downloaded) + " downloaded";
 }
 
 void StatusGrid::greyAllCells() {
@@ -434,7 +434,7 @@ void StatusGrid::showLastDownloadLine(const std::filesystem::path& programFolder
     if (attempt) {
         line += " Last download attempt " + *attempt;
     } else if (const auto written = fileLocalTime(programFolder / "Blipmap Data" / fileName)) {
-        line += (flags_.FilesReceived != 0 ? " Last data downloaded " : " Last download attempt ") +
+        line += (flags_.filesReceived != 0 ? " Last data downloaded " : " Last download attempt ") +
                 generalDateText(*written);
     }
     downloadLine_ = line;

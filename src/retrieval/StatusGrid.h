@@ -61,8 +61,8 @@ struct StatusGridView {
     int firstColumn = 1;
     int lastColumn = kTimeSlots;
     int look = 0;
-    std::string numBMs = "17 Blipmaps";
-    bool getYellowAvailable = false;
+    std::string fieldCountText = "17 Blipmaps";
+    bool retrieveDueEnabled = false;
     std::string statusLine;
 
     StatusGridView();

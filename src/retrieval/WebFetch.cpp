@@ -302,7 +302,7 @@ void Retrieval::pageError() {
     logLine(header_.error);
     if (day.status.at(row_, column_).held()) {
         // The field held stays, but the reply is counted: every request is accounted for.
-        ++flags_.FilesRejected;
+        ++flags_.filesRejected;
         return;
     }
     header_.header.clear();
@@ -311,7 +311,7 @@ void Retrieval::pageError() {
     grid_.cell(row_, column_).caption = "na";
     settled_ = true;
     grid_.setCellTips(row_, column_);
-    ++flags_.FilesRejected;
+    ++flags_.filesRejected;
 }
 
 // A request whose outcome the label does not show yet kept what the cell held.
@@ -346,7 +346,7 @@ bool Retrieval::beginRun(std::size_t marker, bool& parsed) {
         expectedMonth_ = target_.date.month;
     }
     logRunStart();
-    if (!flags_.NothingRequested) {
+    if (!flags_.nothingRequested) {
         return true;
     }
     if (marker != std::string::npos) {
@@ -356,7 +356,7 @@ bool Retrieval::beginRun(std::size_t marker, bool& parsed) {
         }
     }
     // A new set: the day starts empty, sized by the header when there is one.
-    flags_.NothingRequested = false;
+    flags_.nothingRequested = false;
     if (parsed && header_.parsed()) {
         day.nx = static_cast<int>(*header_.nx);
         day.ny = *header_.ny;
@@ -429,7 +429,7 @@ FetchResult Retrieval::checkReply() {
 
 // A reply that failed a check: counted, and recorded unless the cell holds a field.
 void Retrieval::refuse(FetchResult result) {
-    ++flags_.FilesRejected;
+    ++flags_.filesRejected;
     if (!target_.day->status.at(row_, column_).held()) {
         writeRecord(result);
         grid_.setCellTips(row_, column_);
@@ -446,7 +446,7 @@ void Retrieval::accept() {
     const int held = record.forecastPeriod();
     const bool accepted = held > period || held == 0 || record.failed();
     if (!accepted) {
-        ++flags_.FilesRejected;
+        ++flags_.filesRejected;
         if (period > held) {
             logLine("FORECAST ERROR, asked for " + maskedUrl(askedUrl_) +
                     " and got greater forecast period than already have.");
@@ -464,7 +464,7 @@ void Retrieval::accept() {
     grid_.showFetch(row_, column_, LastFetch::Held);
     settled_ = true;
     label.bold = true;
-    ++flags_.FilesReceived;
+    ++flags_.filesReceived;
     writeRecord(FetchResult::Held);
 
     const int offset = record.zuluOffset();
@@ -481,7 +481,7 @@ void Retrieval::accept() {
 void Retrieval::checkField() {
     const std::size_t marker = received_.find("---");
     bool parsed = false;
-    const bool firstOfRun = flags_.FilesReceived == 0 && flags_.FilesRejected == 0;
+    const bool firstOfRun = flags_.filesReceived == 0 && flags_.filesRejected == 0;
     if ((firstOfRun && !beginRun(marker, parsed)) || marker == std::string::npos ||
         (!parsed && !parseHeader(received_, marker))) {
         pageError();

@@ -343,7 +343,7 @@ void MapOptionsPanel::render() {
     const StatusGridView& view = grid_.view();
     const QPalette base = palette();
     statusLine_->setText(qs(view.statusLine));
-    numBMs_->setText(qs(view.numBMs));
+    numBMs_->setText(qs(view.fieldCountText));
     for (int t = 1; t <= kTimeSlots; ++t) {
         const bool inWindow = t >= view.firstColumn && t <= view.lastColumn;
         columnButtons_[t]->setText(hideShowCaption(view.columnShown[t]));

@@ -300,7 +300,7 @@ void TopRow::renderButtons(const SelectionBar& bar) {
     accountButton_->setEnabled(bar.enabled);
     getForecast_->setToolTip(qs(view.getForecastTooltip));
     getForecast_->setEnabled(bar.enabled);
-    getForecast_->setVisible(session_.statusGrid().view().getYellowAvailable);
+    getForecast_->setVisible(session_.statusGrid().view().retrieveDueEnabled);
     autoRetrieve_->setText(qs(view.autoRetrieveText));
     autoRetrieve_->setChecked(view.autoRetrieveChecked);
     autoRetrieve_->setEnabled(bar.enabled);

@@ -180,7 +180,7 @@ void expectSameRun(const Pilot& one, const Pilot& other) {
     EXPECT_EQ(runA.marker(), runB.marker());
     const StatusGridView& viewA = one.session->statusGrid().view();
     const StatusGridView& viewB = other.session->statusGrid().view();
-    EXPECT_EQ(viewA.numBMs, viewB.numBMs);
+    EXPECT_EQ(viewA.fieldCountText, viewB.fieldCountText);
     // The status line gives the time the store was written, which may differ by a second.
     auto withoutFileTime = [](const std::string& line) {
         static const std::regex fileTime(R"(\d+/\d+/\d+ \d+:\d\d:\d\d [AP]M)");

@@ -54,7 +54,7 @@ class FetchTest : public ::testing::Test {
         day.day = 4;
         day.weekday = 7;
         day.dayNotStored = true;
-        flags.NothingRequested = true;
+        flags.nothingRequested = true;
         grid.setDay(&day);
         grid.setSelectedDate(DateTime{2026, 7, 4});
         RunTarget target;
@@ -104,8 +104,8 @@ class FetchTest : public ::testing::Test {
 TEST_F(FetchTest, AcceptedFieldIsStoredRecordedAndLogged) {
     fetch(1, kColumn18z);
 
-    EXPECT_EQ(flags.FilesReceived, 1);
-    EXPECT_FALSE(flags.NothingRequested);
+    EXPECT_EQ(flags.filesReceived, 1);
+    EXPECT_FALSE(flags.nothingRequested);
     EXPECT_TRUE(day.dataChanged);
     EXPECT_EQ(day.nx, 81);
     EXPECT_EQ(day.ny, 67);
@@ -144,8 +144,8 @@ TEST_F(FetchTest, ShorterPeriodsReplaceLongerOnesAndNeverTheOtherWay) {
         clock.advanceSeconds(60);
         fetch(1, kColumn18z);
         (step.accepted ? received : rejected) += 1;
-        EXPECT_EQ(flags.FilesReceived, received);
-        EXPECT_EQ(flags.FilesRejected, rejected);
+        EXPECT_EQ(flags.filesReceived, received);
+        EXPECT_EQ(flags.filesRejected, rejected);
         EXPECT_EQ(record(1, kColumn18z).forecastPeriod(), step.held);
         if (!step.accepted) {
             EXPECT_EQ(record(1, kColumn18z), before);
@@ -194,7 +194,7 @@ TEST_F(FetchTest, WrongContentIsCodedShownAndLoggedButNeverReplacesGoodData) {
         SCOPED_TRACE(c.fault);
         fault(std::string(R"({"fault": [")") + c.fault + R"("]})");
         fetch(1, kColumn18z);
-        EXPECT_EQ(flags.FilesRejected, ++rejected);
+        EXPECT_EQ(flags.filesRejected, ++rejected);
         EXPECT_EQ(label(1, kColumn18z).caption, c.caption);
         EXPECT_EQ(label(1, kColumn18z).labelColour, CellColour::Red);
         EXPECT_EQ(record(1, kColumn18z), good);
@@ -212,7 +212,7 @@ TEST_F(FetchTest, ARedirectToAnotherSchemeIsRefusedAndTheLogSaysWhy) {
     fault(R"({"fault": ["redirect-file"]})");
     fetch(1, kColumn18z);
     EXPECT_NE(record(1, kColumn18z).result(), FetchResult::Held);
-    EXPECT_EQ(flags.FilesReceived, 0);
+    EXPECT_EQ(flags.filesReceived, 0);
     const std::vector<std::string> logged = log();
     const auto failed = std::find_if(logged.begin(), logged.end(), [](const std::string& line) {
         return line.rfind("Failed: ", 0) == 0;
@@ -273,7 +273,7 @@ TEST_F(FetchTest, ARunAsksForTheDueCellWithItsPartnerAndNeverForCloudbase) {
         retrieval.fetchDueFields("");
         EXPECT_EQ(requestedFiles(), c.files);
         // Each one answered, taken or (a longer period than held) refused.
-        EXPECT_EQ(flags.FilesReceived + std::abs(flags.FilesRejected),
+        EXPECT_EQ(flags.filesReceived + std::abs(flags.filesRejected),
                   static_cast<int>(c.files.size()));
         EXPECT_EQ(std::count_if(
                       dialogs.shown().begin(), dialogs.shown().end(),
@@ -284,7 +284,7 @@ TEST_F(FetchTest, ARunAsksForTheDueCellWithItsPartnerAndNeverForCloudbase) {
 
 TEST_F(FetchTest, AFieldOfAnotherGridSizeIsRefusedWhileTheDayHoldsValues) {
     // The day holds a field of a grid one row shorter than the provider's NE grid.
-    flags.NothingRequested = false;
+    flags.nothingRequested = false;
     day.nx = 81;
     day.ny = 66;
     day.grid.resize(81, 66);
@@ -296,7 +296,7 @@ TEST_F(FetchTest, AFieldOfAnotherGridSizeIsRefusedWhileTheDayHoldsValues) {
     fetch(1, kColumn18z);
     EXPECT_EQ(record(1, kColumn18z).result(), FetchResult::HeaderOrPage);
     EXPECT_EQ(label(1, kColumn18z).caption, "H");
-    EXPECT_EQ(flags.FilesRejected, 1);
+    EXPECT_EQ(flags.filesRejected, 1);
     EXPECT_EQ(day.grid.nx(), 81);
     EXPECT_EQ(day.grid.ny(), 66);
     EXPECT_EQ(day.grid.at(2, 4, 1, 1), 123);
@@ -405,7 +405,7 @@ TEST_F(FetchTest, AnEmptyReplyIsReportedAndAPageErrorMarksANewCell) {
     EXPECT_EQ(record(1, kColumn18z).words(), expected);
     EXPECT_EQ(label(1, kColumn18z).caption, "na");
     EXPECT_EQ(label(1, kColumn18z).labelColour, CellColour::Orange);
-    EXPECT_EQ(flags.FilesRejected, 1);
+    EXPECT_EQ(flags.filesRejected, 1);
 
     // An unknown parameter is shown to the pilot and is a page error as well.
     fault(R"({"fault": ["unknown-param"]})");
@@ -458,7 +458,7 @@ TEST_F(FetchTest, AHeaderProbeStoresNothing) {
     EXPECT_EQ(retrieval.header().month, 7);
     EXPECT_EQ(record(1, kColumn18z).result(), FetchResult::Nothing);
     EXPECT_FALSE(day.dataChanged);
-    EXPECT_EQ(flags.FilesReceived + flags.FilesRejected, 0);
+    EXPECT_EQ(flags.filesReceived + flags.filesRejected, 0);
     EXPECT_FALSE(fs::exists(dir / "Downloads.txt"));
 }
 

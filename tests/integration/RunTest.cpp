@@ -112,7 +112,7 @@ TEST_F(RunTest, AFullRunFetchesEveryYellowCellAndASecondFetchesNothingNew) {
     EXPECT_FALSE(bar.waitVisible);
     EXPECT_TRUE(session.selection().optionsShown());
     // Cloudbase is never due (no run asks for it): the retrieve button is gone.
-    EXPECT_FALSE(session.statusGrid().view().getYellowAvailable);
+    EXPECT_FALSE(session.statusGrid().view().retrieveDueEnabled);
 
     // Nothing new on the server: the probes only, and the store and log stay as they are.
     const std::string store = dir.read(kStore);

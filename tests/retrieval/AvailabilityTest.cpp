@@ -30,7 +30,7 @@ struct YellowCase {
 // The verdict on a cell of kColumn, counted as a grid refresh counts it.
 CellVerdict judgeAndCount(const Availability& rule, const DownloadRecord& record, int r,
                           bool visible, RunFlags& flags) {
-    const CellVerdict verdict = rule.cellVerdict(record, kColumn, flags.NothingRequested);
+    const CellVerdict verdict = rule.cellVerdict(record, kColumn, flags.nothingRequested);
     countCell(flags, r, visible, verdict.due);
     return verdict;
 }
@@ -94,13 +94,13 @@ TEST(AvailabilityTest, YellowRuleBranches) {
         FixedClock clock(c.now);
         const Availability rule(times, clock, selected(), kOffset, 30);
         RunFlags flags;
-        flags.NothingRequested = c.nothingRequested;
+        flags.nothingRequested = c.nothingRequested;
         const CellVerdict verdict = judgeAndCount(rule, c.record, 3, true, flags);
         EXPECT_EQ(verdict.due, c.due) << c.name;
         EXPECT_EQ(verdict.tip, c.tip) << c.name;
-        EXPECT_EQ(flags.YellowAny, c.due) << c.name;
-        EXPECT_EQ(flags.YellowOther, c.due) << c.name;
-        EXPECT_EQ(flags.BlipmapsInSet, 1) << c.name;
+        EXPECT_EQ(flags.anyDue, c.due) << c.name;
+        EXPECT_EQ(flags.worthFetching, c.due) << c.name;
+        EXPECT_EQ(flags.fieldsInSet, 1) << c.name;
     }
 }
 
@@ -113,7 +113,7 @@ TEST(AvailabilityTest, NegativeMinutesBeforeActsAsPositive) {
         RunFlags a;
         RunFlags b;
         for (const auto& record : {DownloadRecord{}, heldRecord(12), heldRecord(9)}) {
-            a.NothingRequested = b.NothingRequested = record.result() == FetchResult::Nothing;
+            a.nothingRequested = b.nothingRequested = record.result() == FetchResult::Nothing;
             const auto x = judgeAndCount(minus, record, 2, true, a);
             const auto y = judgeAndCount(plus, record, 2, true, b);
             ASSERT_EQ(x.due, y.due) << minute;
@@ -143,10 +143,10 @@ TEST(AvailabilityTest, ACellTurnsYellowInTheMinuteItIsDueNeverAfterZeroMinutes) 
     for (const auto& c : cases) {
         FixedClock clock(DateTime{2008, 6, 14, c.hour, c.minute, c.second});
         RunFlags flags;
-        flags.NothingRequested = false;
+        flags.nothingRequested = false;
         const CellVerdict verdict =
             Availability(times, clock, selected(), kOffset, 30)
-                .cellVerdict(heldRecord(12), kColumn, flags.NothingRequested);
+                .cellVerdict(heldRecord(12), kColumn, flags.nothingRequested);
         EXPECT_EQ(verdict.due, c.yellow) << c.hour << ":" << c.minute << ":" << c.second;
         EXPECT_EQ(verdict.tip.rfind(c.tipStart, 0), 0u) << verdict.tip;
         EXPECT_EQ(verdict.tip.find("available in 0 minutes"), std::string::npos);
@@ -180,11 +180,11 @@ TEST(AvailabilityTest, AnHourWithNothingPublishedIsNeverDue) {
     const Availability rule(times, clock, selected(), kOffset, 30);
     for (const auto& record : {DownloadRecord{}, heldRecord(12)}) {
         RunFlags flags;
-        flags.NothingRequested = record.result() == FetchResult::Nothing;
+        flags.nothingRequested = record.result() == FetchResult::Nothing;
         const CellVerdict verdict = judgeAndCount(rule, record, 2, true, flags);
         EXPECT_FALSE(verdict.due);
         EXPECT_EQ(verdict.tip, "No forecast is published for this hour.");
-        EXPECT_FALSE(flags.YellowAny);
+        EXPECT_FALSE(flags.anyDue);
     }
 }
 
@@ -195,12 +195,12 @@ TEST(AvailabilityTest, OnlyVisibleCellsOutsideRowElevenAreCounted) {
     RunFlags flags;
     judgeAndCount(rule, {}, 11, true, flags);
     judgeAndCount(rule, {}, 6, true, flags);
-    EXPECT_EQ(flags.BlipmapsInSet, 1);
-    EXPECT_TRUE(flags.YellowAny);
-    EXPECT_FALSE(flags.YellowOther);
+    EXPECT_EQ(flags.fieldsInSet, 1);
+    EXPECT_TRUE(flags.anyDue);
+    EXPECT_FALSE(flags.worthFetching);
     judgeAndCount(rule, {}, 2, false, flags);
-    EXPECT_EQ(flags.BlipmapsInSet, 1);
-    EXPECT_FALSE(flags.YellowOther);
+    EXPECT_EQ(flags.fieldsInSet, 1);
+    EXPECT_FALSE(flags.worthFetching);
 }
 
 TEST(AvailabilityTest, CellStatusTexts) {

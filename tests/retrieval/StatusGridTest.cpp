@@ -29,7 +29,7 @@ class StatusGridTest : public ::testing::Test {
 
     // Every cell holds the 6 hr forecast, so nothing is yellow.
     void holdEverything() {
-        flags_.NothingRequested = false;
+        flags_.nothingRequested = false;
         for (int r = 1; r <= kParameterCount; ++r) {
             for (int t = 1; t <= kTimeSlots; ++t) {
                 day_.status.at(r, t) = heldRecord(6);
@@ -93,19 +93,19 @@ TEST_F(StatusGridTest, HiddenCellsAreNotCounted) {
     grid_.applyLook(3);
     EXPECT_EQ(grid_.view().firstColumn, 1);
     EXPECT_EQ(grid_.view().lastColumn, 13);
-    EXPECT_EQ(flags_.BlipmapsInSet, 14 * 13);
-    EXPECT_EQ(grid_.view().numBMs, "182 Blipmaps in set and 0 downloaded");
+    EXPECT_EQ(flags_.fieldsInSet, 14 * 13);
+    EXPECT_EQ(grid_.view().fieldCountText, "182 Blipmaps in set and 0 downloaded");
     grid_.toggleRowShown(3);
-    EXPECT_EQ(flags_.BlipmapsInSet, 13 * 13);
+    EXPECT_EQ(flags_.fieldsInSet, 13 * 13);
     grid_.toggleColumnShown(5);
-    EXPECT_EQ(flags_.BlipmapsInSet, 13 * 12);
+    EXPECT_EQ(flags_.fieldsInSet, 13 * 12);
     EXPECT_FALSE(grid_.view().cells[3][1].visible);
     EXPECT_FALSE(grid_.view().cells[1][5].visible);
     EXPECT_FALSE(grid_.view().cells[1][14].visible);
 
     holdEverything();
     grid_.refresh();
-    EXPECT_EQ(grid_.view().numBMs, "156 Blipmaps in set and 168 downloaded");
+    EXPECT_EQ(grid_.view().fieldCountText, "156 Blipmaps in set and 168 downloaded");
 }
 
 TEST_F(StatusGridTest, LookStringsRoundTrip) {
@@ -158,19 +158,19 @@ TEST_F(StatusGridTest, GetYellowDataOnlyForYellowOutsideWindAndCloudbaseRows) {
     day_.status.at(Parameter::CumulusCloudbase, 4) = DownloadRecord{};
     grid_.refresh();
     EXPECT_EQ(grid_.view().cells[Parameter::WindSpeed][4].timeColour, CellColour::Yellow);
-    EXPECT_TRUE(flags_.YellowAny);
-    EXPECT_FALSE(grid_.view().getYellowAvailable);
+    EXPECT_TRUE(flags_.anyDue);
+    EXPECT_FALSE(grid_.view().retrieveDueEnabled);
 
     day_.status.at(Parameter::BSRatio, 4) = DownloadRecord{};
     grid_.refresh();
-    EXPECT_TRUE(grid_.view().getYellowAvailable);
+    EXPECT_TRUE(grid_.view().retrieveDueEnabled);
     grid_.setRunInProgress(true);
     grid_.refresh();
-    EXPECT_FALSE(grid_.view().getYellowAvailable);
+    EXPECT_FALSE(grid_.view().retrieveDueEnabled);
     grid_.setRunInProgress(false);
 
     grid_.toggleRowShown(5);  // a hidden yellow cell does not count
-    EXPECT_FALSE(grid_.view().getYellowAvailable);
+    EXPECT_FALSE(grid_.view().retrieveDueEnabled);
 }
 
 TEST_F(StatusGridTest, TheDueModelFollowsTheRecordsAndWhatIsShown) {
@@ -199,16 +199,16 @@ TEST_F(StatusGridTest, TheDueModelFollowsTheRecordsAndWhatIsShown) {
     grid_.toggleColumnShown(4);
     EXPECT_TRUE(due.at(Parameter::BSRatio, 4).due);
     EXPECT_FALSE(due.at(Parameter::BSRatio, 4).fetchable());
-    EXPECT_FALSE(grid_.view().getYellowAvailable);
+    EXPECT_FALSE(grid_.view().retrieveDueEnabled);
     grid_.toggleColumnShown(4);
     EXPECT_TRUE(due.at(Parameter::BSRatio, 4).fetchable());
-    EXPECT_TRUE(grid_.view().getYellowAvailable);
+    EXPECT_TRUE(grid_.view().retrieveDueEnabled);
     grid_.toggleRowShown(Parameter::BSRatio);
-    EXPECT_FALSE(grid_.view().getYellowAvailable);
+    EXPECT_FALSE(grid_.view().retrieveDueEnabled);
     grid_.showing(3);
-    EXPECT_FALSE(grid_.view().getYellowAvailable);  // "Show All" keeps rows hidden
+    EXPECT_FALSE(grid_.view().retrieveDueEnabled);  // "Show All" keeps rows hidden
     grid_.showing(0);
-    EXPECT_TRUE(grid_.view().getYellowAvailable);
+    EXPECT_TRUE(grid_.view().retrieveDueEnabled);
 }
 
 // Runs never ask for the cloudbase field: its cells are never due, and say why, whether
@@ -216,7 +216,7 @@ TEST_F(StatusGridTest, TheDueModelFollowsTheRecordsAndWhatIsShown) {
 TEST_F(StatusGridTest, CloudbaseCellsAreNeverDue) {
     for (const bool requested : {false, true}) {
         holdEverything();
-        flags_.NothingRequested = !requested;
+        flags_.nothingRequested = !requested;
         day_.status.at(Parameter::CumulusCloudbase, 4) = DownloadRecord{};
         day_.status.at(Parameter::CumulusCloudbase, 5) = heldRecord(12);
         day_.status.at(Parameter::BSRatio, 4) = DownloadRecord{};
@@ -244,7 +244,7 @@ TEST_F(StatusGridTest, NothingRequestedShowsScheduleOnly) {
     EXPECT_EQ(cell.caption, "");
     EXPECT_EQ(cell.timeColour, CellColour::Yellow);
     EXPECT_EQ(cell.labelTip, "Data has not been requested yet");
-    EXPECT_TRUE(grid_.view().getYellowAvailable);
+    EXPECT_TRUE(grid_.view().retrieveDueEnabled);
     grid_.greyAllCells();
     EXPECT_EQ(grid_.view().cells[1][1].timeColour, CellColour::ButtonFace);
 }
@@ -289,7 +289,7 @@ TEST_F(StatusGridTest, StatusLineAndMinutesBefore) {
     dir.write("Blipmap Data/NE.blp", "x");
     grid_.showLastDownloadLine(dir.path(), "NE.blp", std::nullopt);
     EXPECT_NE(grid_.view().statusLine.find(" Last download attempt "), std::string::npos);
-    flags_.FilesReceived = 2;
+    flags_.filesReceived = 2;
     grid_.showLastDownloadLine(dir.path(), "NE.blp", std::nullopt);
     EXPECT_NE(grid_.view().statusLine.find(" Last data downloaded "), std::string::npos);
 

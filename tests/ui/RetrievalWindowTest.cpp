@@ -312,7 +312,7 @@ void RetrievalWindowTest::hidingAndShowingColumnsMovesTheRetrieveButtonAtOnce() 
     w.session->selection().showOptions();
     const StatusGridView& grid = w.session->statusGrid().view();
     QPushButton* get = w.button("GetForecast");
-    QVERIFY(grid.getYellowAvailable);
+    QVERIFY(grid.retrieveDueEnabled);
     QVERIFY(get->isVisible());
 
     // With every column of the region hidden nothing due is shown: the button goes with the
@@ -320,15 +320,15 @@ void RetrievalWindowTest::hidingAndShowingColumnsMovesTheRetrieveButtonAtOnce() 
     for (int t = grid.firstColumn; t <= grid.lastColumn; ++t) {
         QTest::mouseClick(w.button(QString("HSRow%1").arg(t).toUtf8().constData()), Qt::LeftButton);
     }
-    QVERIFY(!grid.getYellowAvailable);
+    QVERIFY(!grid.retrieveDueEnabled);
     QVERIFY(!get->isVisible());
 
     QTest::mouseClick(w.button(QString("HSRow%1").arg(grid.lastColumn).toUtf8().constData()),
                       Qt::LeftButton);
-    QCOMPARE(get->isVisible(), grid.getYellowAvailable);
+    QCOMPARE(get->isVisible(), grid.retrieveDueEnabled);
     // "Show All" shows every column again, and the button with them.
     QTest::mouseClick(w.button("showing3"), Qt::LeftButton);
-    QVERIFY(grid.getYellowAvailable);
+    QVERIFY(grid.retrieveDueEnabled);
     QVERIFY(get->isVisible());
 }
 

@@ -84,7 +84,7 @@ class MapScene {
     void plotDots(int localHour);
     // The thermal list of "thermals.txt" over what the map shows ("Leszno").
     void plotThermalList();
-    // Terrain heights in place of the data (the TopoHgts box).
+    // Terrain heights in place of the data (the tools menu's terrain heights item).
     void setTerrain(bool terrain) { terrain_ = terrain; }
     bool terrain() const { return terrain_; }
 

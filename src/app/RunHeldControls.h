@@ -12,12 +12,12 @@ namespace glidara {
 inline constexpr std::array<std::string_view, 26> kRunHeldControls = {
     // The four choices, their lists and the time steps.
     "SeeMap", "MapCombo", "SeeDate", "DateCombo", "SeeParameter", "ParameterCombo", "SeeTime",
-    "TimeCombo", "PrevTime", "NextTime", "HourSlider",
+    "TimeCombo", "previousTime", "nextTime", "HourSlider",
     // The top row's buttons.
-    "optionson", "slideron", "AutoRetrieve", "GetForecast", "accountButton",
+    "optionsButton", "colorsButton", "autoRetrieve", "retrieveDue", "accountButton",
     // The map menu: new maps, snapshots, notes and the import, and the snapshot list.
-    "mnuCaptureMap", "mnuNewMapFromPicture", "SaveSnap", "ReloadSnap", "snapshotList", "RTB",
-    "getTextdata", "GetThese",
+    "mnuCaptureMap", "mnuNewMapFromPicture", "mnuSaveSnapshot", "mnuReloadSnapshot", "snapshotList",
+    "mnuNotes", "mnuImportTextFiles", "importChosen",
     // The tools that write the model grid table and the terrain files into the program folder.
     "mnuBuildGridTable", "mnuWriteTerrainFiles"};
 

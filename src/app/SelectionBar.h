@@ -25,7 +25,7 @@ struct SelectionBar {
     bool enabled = true;     // disableControls / enableControls
     // A retrieval run owns the day: every control named in kRunHeldControls is held.
     bool heldByRun = false;
-    bool waitVisible = false;  // Pwait
+    bool waitVisible = false;  // the "Please wait..." label
     std::string dayNotice;     // a line on what the day shown is, when that needs saying
     // The local hour shown on each time column of the status grid ("2p"), columns 1..16.
     std::array<std::string, 17> hourLabels{};

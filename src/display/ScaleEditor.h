@@ -65,16 +65,16 @@ struct ScaleEditorView {
     std::array<double, 5> positions{};
     std::array<double, 3> markerX{};  // marker centres; they move while a pointer is dragged
     std::array<Rgb, 3> markerColors{};
-    std::array<std::string, 3> valueLabels;  // pval
+    std::array<std::string, 3> valueLabels;  // the pointers' value buttons
     std::array<std::string, 3> descriptions;
     std::array<std::string, 2> gradients;
     std::array<double, 2> gradientX{};      // centres, between the markers of each segment
-    std::string minLabel;                   // minl
-    std::string maxLabel;                   // maxl
-    std::array<std::string, 2> dataLabels;  // Datasc
+    std::string minLabel;                   // the data minimum, left of the bar
+    std::string maxLabel;                   // the data maximum, right of the bar
+    std::array<std::string, 2> dataLabels;  // the plotted value's name and the second line's
     std::string unit;
     std::vector<std::optional<Rgb>> bar;  // one colour per column, W columns
-    bool paletteVisible = false;          // Colors
+    bool paletteVisible = false;          // the colour boxes
     int palettePointer = 0;               // the pointer a colour is being picked for, 1..3
     bool revertToDefaultEnabled = false;
     bool revertToUnsavedEnabled = false;

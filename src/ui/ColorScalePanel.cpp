@@ -77,7 +77,7 @@ void ColorScalePanel::createTitle() {
     caption_->setWordWrap(true);
     caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* hide = new QPushButton(QStringLiteral("X"), this);
-    hide->setObjectName("hideslider");
+    hide->setObjectName("hidePanel");
     hide->setGeometry(Layout::kPanelWidth - 24, 2, 20, 18);
     connect(hide, &QPushButton::clicked, this, [this] {
         editor_.hide();
@@ -88,7 +88,7 @@ void ColorScalePanel::createTitle() {
 void ColorScalePanel::createValueLabels() {
     for (std::size_t i = 0; i < 2; ++i) {
         dataLabels_[i] = new QLabel(this);
-        dataLabels_[i]->setObjectName(QStringLiteral("Datasc%1").arg(i + 1));
+        dataLabels_[i]->setObjectName(QStringLiteral("dataLabel%1").arg(i + 1));
         dataLabels_[i]->setGeometry(i == 0 ? 4 : Layout::kPanelWidth / 2, Layout::kDataLabelTop,
                                     Layout::kPanelWidth / 2 - 8, 16);
         dataLabels_[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -100,9 +100,9 @@ void ColorScalePanel::createValueLabels() {
                        Layout::kBarLeft - 10, 16);
     unit_->setAttribute(Qt::WA_TransparentForMouseEvents);
     minLabel_ = new QLabel(this);
-    minLabel_->setObjectName("minl");
+    minLabel_->setObjectName("minLabel");
     maxLabel_ = new QLabel(this);
-    maxLabel_->setObjectName("maxl");
+    maxLabel_->setObjectName("maxLabel");
     for (QLabel* label : {minLabel_, maxLabel_}) {
         label->setAlignment(Qt::AlignHCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -111,19 +111,22 @@ void ColorScalePanel::createValueLabels() {
 
 void ColorScalePanel::createPointerButtons() {
     for (int i = 0; i < 3; ++i) {
-        values_[static_cast<std::size_t>(i)] = flatButton(QStringLiteral("pval%1").arg(i + 1));
+        values_[static_cast<std::size_t>(i)] =
+            flatButton(QStringLiteral("pointerValue%1").arg(i + 1));
         connect(values_[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
             editor_.typeValue(i + 1);
             after();
         });
-        descriptions_[static_cast<std::size_t>(i)] = flatButton(QStringLiteral("bog%1").arg(i + 1));
+        descriptions_[static_cast<std::size_t>(i)] =
+            flatButton(QStringLiteral("description%1").arg(i + 1));
         connect(descriptions_[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
             editor_.editDescription(i + 1);
             after();
         });
     }
     for (int s = 0; s < 2; ++s) {
-        gradients_[static_cast<std::size_t>(s)] = flatButton(QStringLiteral("grad%1").arg(s + 1));
+        gradients_[static_cast<std::size_t>(s)] =
+            flatButton(QStringLiteral("gradient%1").arg(s + 1));
         connect(gradients_[static_cast<std::size_t>(s)], &QPushButton::clicked, this, [this, s] {
             editor_.editGradient(s + 1);
             after();
@@ -155,28 +158,28 @@ void ColorScalePanel::createPalette() {
 
 void ColorScalePanel::createSchemeButtons() {
     const int half = (Layout::kPanelWidth - 12) / 2;
-    auto* copy = button("CopyFrom", tr("Copy From"), 4, 0);
+    auto* copy = button("copyFrom", tr("Copy From"), 4, 0);
     copy->setToolTip(tr("Copy color scale data from another map"));
     connect(copy, &QPushButton::clicked, this, [this] {
         editor_.copyFrom();
         after();
     });
-    revertToUnsaved_ = button("Reverttounsaveduser", tr("Revert > Unsaved User"), 8 + half, 0);
+    revertToUnsaved_ = button("revertToUnsavedUser", tr("Revert > Unsaved User"), 8 + half, 0);
     connect(revertToUnsaved_, &QPushButton::clicked, this, [this] {
         editor_.revertToUnsaved();
         after();
     });
-    revertToDefault_ = button("reverttoDrTarvels", tr("Revert > Dr Tarvels Default"), 4, 1);
+    revertToDefault_ = button("revertToDefault", tr("Revert > Dr Tarvels Default"), 4, 1);
     connect(revertToDefault_, &QPushButton::clicked, this, [this] {
         editor_.revertToDefault();
         after();
     });
-    revertToSavedUser_ = button("reverttosaveduser", tr("Revert > Saved User"), 8 + half, 1);
+    revertToSavedUser_ = button("revertToSavedUser", tr("Revert > Saved User"), 8 + half, 1);
     connect(revertToSavedUser_, &QPushButton::clicked, this, [this] {
         editor_.revertToSavedUser();
         after();
     });
-    auto* colorBlind = button("colorblindsafe", tr("Color-blind Safe Scale"), 4, 2);
+    auto* colorBlind = button("colorBlindSafe", tr("Color-blind Safe Scale"), 4, 2);
     colorBlind->setToolTip(
         tr("Use a scale that reads with red-green color blindness: blue through magenta to yellow, "
            "or blue "

@@ -49,7 +49,7 @@ ImportWindow::ImportWindow(Session& session, QWidget* owner)
     files_->setToolTip(qs(std::string(ImportForm::kFilesTip)));
 
     button_ = new QPushButton(this);
-    button_->setObjectName("GetThese");
+    button_->setObjectName("importChosen");
     connect(button_, &QPushButton::clicked, this, [this] {
         form_.importChosenFiles();
         renderFiles();
@@ -81,7 +81,7 @@ ImportWindow::~ImportWindow() {
 void ImportWindow::addItem(QMenu* menu) {
     menu->addAction(qs(std::string(ImportForm::kMenuItem)), this,
                     [this] { showOn(QDir::homePath()); })
-        ->setObjectName("getTextdata");
+        ->setObjectName("mnuImportTextFiles");
 }
 
 void ImportWindow::showOn(const QString& folder) {

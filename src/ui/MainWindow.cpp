@@ -159,7 +159,7 @@ MapOptionsCallbacks MainWindow::optionsCallbacks() {
 // The map's right-button menu.
 void MainWindow::createMenu() {
     menu_ = new QMenu(this);
-    menu_->setObjectName("Rightclick");
+    menu_->setObjectName("mapMenu");
     pages_ = new PageWindows(session_, this);
     pages_->addSoundingItems(menu_);
     menu_->addAction(tr("Save Current display to a BMP file"), this, [this] { savePrint(); });
@@ -247,7 +247,7 @@ void MainWindow::addToolsMenu() {
     QAction* terrain =
         tools->addAction(tr("Elevation Data 1st line = 1 km grid ave elev                 "
                             "2nd line = model diff"));
-    terrain->setObjectName("TopoHgts");
+    terrain->setObjectName("mnuTerrainHeights");
     terrain->setCheckable(true);
     connect(terrain, &QAction::toggled, this, [this](bool on) {
         session_.scene().setTerrain(on);

@@ -20,7 +20,7 @@ MapCommands::MapCommands(Session& session, QStatusBar& statusBar, QWidget* windo
     unitsWindow_ = new UnitsWindow(
         session_, [this] { rendered_(); }, window);
     resolution_ = new QLabel(&statusBar);
-    resolution_->setObjectName("Res");
+    resolution_->setObjectName("resolution");
     resolution_->setToolTip(
         tr("The map's scale at the zoom shown: feet and degrees of latitude per screen pixel"));
     statusBar.addPermanentWidget(resolution_);

@@ -111,7 +111,7 @@ MapOptionsPanel::MapOptionsPanel(StatusGrid& grid, MapOptionsCallbacks callbacks
 // The grid scrolls inside the panel, so that the panel fits a window narrower than the grid.
 void MapOptionsPanel::createCells(QVBoxLayout* outer) {
     scroll_ = new QScrollArea(this);
-    scroll_->setObjectName("getwhatScroll");
+    scroll_->setObjectName("cellsScroll");
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     auto* cellsFrame = new QFrame(scroll_);
@@ -134,15 +134,15 @@ void MapOptionsPanel::createCells(QVBoxLayout* outer) {
             [this] { placeFrozen(); });
 
     createColumnHeads(cellsFrame, cells);
-    addData_ = new QButtonGroup(this);
+    secondParameter_ = new QButtonGroup(this);
     auto* none = new QRadioButton("No 2nd Line", cellsFrame);
     none->setToolTip(tr("Print only the shown parameter's value in the circles on the map"));
-    addData_->addButton(none, 0);
+    secondParameter_->addButton(none, 0);
     cells->addWidget(none, 1, kOptionColumn);
     for (int r = 1; r <= kParameterCount; ++r) {
         createParameterRow(r, cellsFrame, cells);
     }
-    connect(addData_, &QButtonGroup::idClicked, this, [this](int id) {
+    connect(secondParameter_, &QButtonGroup::idClicked, this, [this](int id) {
         if (callbacks_.addDataChosen) {
             callbacks_.addDataChosen(id);
         }
@@ -153,7 +153,7 @@ void MapOptionsPanel::createCells(QVBoxLayout* outer) {
 // Hide/Show buttons.
 void MapOptionsPanel::createColumnHeads(QWidget* cellsFrame, QGridLayout* cells) {
     auto* allall = new QPushButton("All", frozen_);
-    allall->setObjectName("Allall");
+    allall->setObjectName("markEveryCell");
     allall->setToolTip(
         tr("Tick every cell shown, or clear them all. The ticks are marks for your own use: a "
            "retrieval fetches the yellow cells, ticked or not"));
@@ -170,7 +170,7 @@ void MapOptionsPanel::createColumnHeads(QWidget* cellsFrame, QGridLayout* cells)
     for (int t = 1; t <= kTimeSlots; ++t) {
         auto* head = new QPushButton(QString::number(*zuluHourOfSlot(t)) + "z", cellsFrame);
         head->setMaximumWidth(columnWidth);
-        head->setObjectName(QString("Allrow%1").arg(t));
+        head->setObjectName(QString("markColumn%1").arg(t));
         head->setToolTip(
             tr("The hour the forecasts are valid for, in Zulu time (UTC); the time list shows it "
                "in the map's local time. Click to tick or clear this hour's cells"));
@@ -182,7 +182,7 @@ void MapOptionsPanel::createColumnHeads(QWidget* cellsFrame, QGridLayout* cells)
         cells->addWidget(head, 0, t + 1);
 
         auto* button = new QPushButton(cellsFrame);
-        button->setObjectName(QString("HSRow%1").arg(t));
+        button->setObjectName(QString("hideShowColumn%1").arg(t));
         button->setToolTip(
             tr("Hide or show this hour's column. Hidden cells are not counted and not fetched; "
                "the choice is kept in the current look"));
@@ -212,7 +212,7 @@ void MapOptionsPanel::createParameterRow(int r, QWidget* cellsFrame, QGridLayout
     addFrozen(name, cells, row, 0);
 
     auto* button = new QPushButton(frozen_);
-    button->setObjectName(QString("HSCol%1").arg(r));
+    button->setObjectName(QString("hideShowRow%1").arg(r));
     // Wide enough for either caption, no wider.
     const QFontMetrics metrics = button->fontMetrics();
     button->setMaximumWidth(std::max(metrics.horizontalAdvance(hideShowCaption(true)),
@@ -235,7 +235,7 @@ void MapOptionsPanel::createParameterRow(int r, QWidget* cellsFrame, QGridLayout
     option->setToolTip(
         tr("Print this parameter's value as a second line under the first in "
            "each circle on the map"));
-    addData_->addButton(option, r);
+    secondParameter_->addButton(option, r);
     cells->addWidget(option, row, kOptionColumn);
 }
 
@@ -247,14 +247,14 @@ QWidget* MapOptionsPanel::createTimeCell(int r, int t, QWidget* cellsFrame) {
     pair->setContentsMargins(0, 0, 0, 0);
     pair->setSpacing(0);
     auto* time = new QCheckBox(cell);
-    time->setObjectName(QString("ptime%1_%2").arg(r).arg(t));
+    time->setObjectName(QString("timeCell%1_%2").arg(r).arg(t));
     time->setAutoFillBackground(true);
     connect(time, &QCheckBox::clicked, this, [this, r, t] {
         grid_.toggleMark(r, t);
         render();
     });
     auto* label = new QLabel(cell);
-    label->setObjectName(QString("forcast%1_%2").arg(r).arg(t));
+    label->setObjectName(QString("periodLabel%1_%2").arg(r).arg(t));
     label->setAutoFillBackground(true);
     label->setMinimumWidth(kPeriodLabelWidth);
     label->setAlignment(Qt::AlignCenter);
@@ -285,26 +285,26 @@ void MapOptionsPanel::createLooks(QVBoxLayout* outer) {
         lookButtons_[static_cast<std::size_t>(k)] = look;
         bottom->addWidget(look);
     }
-    numBMs_ = new QLabel(this);
-    numBMs_->setObjectName("NumBMs");
-    numBMs_->setToolTip(
+    fieldCount_ = new QLabel(this);
+    fieldCount_->setObjectName("fieldCount");
+    fieldCount_->setToolTip(
         tr("Fields in the set: the cells shown that the provider publishes for the day. "
            "Downloaded: how many of them are held"));
-    bottom->addWidget(numBMs_);
+    bottom->addWidget(fieldCount_);
 }
 
 // The map's settings shown beside the grid.
 void MapOptionsPanel::createFields(QVBoxLayout* outer) {
     auto* fields = new QHBoxLayout();
     outer->addLayout(fields);
-    minBef_ = clickField(this, this, "minutesBeforeField");
-    circleDia_ = clickField(this, this, "CircleDia");
-    fontSize_ = clickField(this, this, "DFontsize");
+    minutesBefore_ = clickField(this, this, "minutesBeforeField");
+    circleDiameter_ = clickField(this, this, "circleDiameterField");
+    fontSize_ = clickField(this, this, "dataFontSizeField");
     zuluOffset_ = shownField(this, "zuluOffsetField");
-    minBef_->setToolTip(
+    minutesBefore_->setToolTip(
         tr("Minutes Before: how many minutes before a better forecast's ideal time on the "
            "provider's server its cell turns yellow and a retrieval asks for it. Click to change"));
-    circleDia_->setToolTip(
+    circleDiameter_->setToolTip(
         tr("The diameter of the data circles on the map, in kilometres. Click "
            "to change"));
     fontSize_->setToolTip(
@@ -314,9 +314,9 @@ void MapOptionsPanel::createFields(QVBoxLayout* outer) {
         tr("Map Zulu Offset: the hours added to Zulu time (UTC) to give local time at the map, "
            "for example -4 for Eastern Daylight Time. Learned from the forecast files"));
     fields->addWidget(new QLabel("Minutes Before", this));
-    fields->addWidget(minBef_);
+    fields->addWidget(minutesBefore_);
     fields->addWidget(new QLabel("Circle Dia. (km)", this));
-    fields->addWidget(circleDia_);
+    fields->addWidget(circleDiameter_);
     fields->addWidget(new QLabel("Data Font Size (pts)", this));
     fields->addWidget(fontSize_);
     fields->addWidget(new QLabel("Map Zulu Offset", this));
@@ -343,7 +343,7 @@ void MapOptionsPanel::render() {
     const StatusGridView& view = grid_.view();
     const QPalette base = palette();
     statusLine_->setText(qs(view.statusLine));
-    numBMs_->setText(qs(view.fieldCountText));
+    fieldCount_->setText(qs(view.fieldCountText));
     for (int t = 1; t <= kTimeSlots; ++t) {
         const bool inWindow = t >= view.firstColumn && t <= view.lastColumn;
         columnButtons_[t]->setText(hideShowCaption(view.columnShown[t]));
@@ -378,11 +378,11 @@ void MapOptionsPanel::render() {
 }
 
 void MapOptionsPanel::setMinutesBefore(int minutes) {
-    minBef_->setText(QString::number(minutes));
+    minutesBefore_->setText(QString::number(minutes));
 }
 
 void MapOptionsPanel::setCircleDiameter(const QString& text) {
-    circleDia_->setText(text);
+    circleDiameter_->setText(text);
 }
 
 void MapOptionsPanel::setFontSize(const QString& text) {
@@ -394,8 +394,8 @@ void MapOptionsPanel::setZuluOffset(int offset) {
 }
 
 void MapOptionsPanel::setSecondParameter(int row) {
-    const QSignalBlocker quiet(addData_);
-    if (QAbstractButton* option = addData_->button(row)) {
+    const QSignalBlocker quiet(secondParameter_);
+    if (QAbstractButton* option = secondParameter_->button(row)) {
         option->setChecked(true);
     }
 }
@@ -478,9 +478,9 @@ bool MapOptionsPanel::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::MouseButtonPress) {
         const std::function<void()>* callback = nullptr;
-        if (watched == minBef_) {
+        if (watched == minutesBefore_) {
             callback = &callbacks_.minutesBeforeClicked;
-        } else if (watched == circleDia_) {
+        } else if (watched == circleDiameter_) {
             callback = &callbacks_.circleDiameterClicked;
         } else if (watched == fontSize_) {
             callback = &callbacks_.fontSizeClicked;

@@ -90,7 +90,7 @@ class MapOptionsPanel : public QFrame {
     StatusGrid& grid_;
     MapOptionsCallbacks callbacks_;
     QLabel* statusLine_;
-    QLabel* numBMs_;
+    QLabel* fieldCount_;
     QScrollArea* scroll_ = nullptr;
     QWidget* frozen_ = nullptr;
     std::vector<std::pair<QWidget*, QWidget*>> frozenPlaces_;
@@ -100,9 +100,9 @@ class MapOptionsPanel : public QFrame {
     std::array<QPushButton*, kTimeSlots + 1> columnButtons_{};
     std::array<QPushButton*, kTimeSlots + 1> columnHeads_{};
     std::array<QPushButton*, 4> lookButtons_{};
-    QButtonGroup* addData_;
-    QLineEdit* minBef_;
-    QLineEdit* circleDia_;
+    QButtonGroup* secondParameter_;
+    QLineEdit* minutesBefore_;
+    QLineEdit* circleDiameter_;
     QLineEdit* fontSize_;
     QLineEdit* zuluOffset_;
     QPoint dragStart_;

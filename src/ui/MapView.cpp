@@ -19,12 +19,12 @@ MapView::MapView(Session& session, QImageCanvas& canvas, QWidget* parent)
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Dark);
     setMouseTracking(true);
-    curs_ = new QLabel(this);
-    curs_->setObjectName("Curs");
-    curs_->setAutoFillBackground(true);
-    curs_->setBackgroundRole(QPalette::ToolTipBase);
-    curs_->setForegroundRole(QPalette::ToolTipText);
-    curs_->hide();
+    cursorReadout_ = new QLabel(this);
+    cursorReadout_->setObjectName("cursorReadout");
+    cursorReadout_->setAutoFillBackground(true);
+    cursorReadout_->setBackgroundRole(QPalette::ToolTipBase);
+    cursorReadout_->setForegroundRole(QPalette::ToolTipText);
+    cursorReadout_->hide();
 }
 
 void MapView::reportGeometry() {
@@ -116,17 +116,17 @@ void MapView::showTurnpointHint(const QPointF& position) {
     const auto [lon, lat] = mapPoint(position);
     const auto hint = session_.scene().turnpointHintText(lon, lat);
     if (!hint) {
-        if (curs_->isVisible()) {
-            curs_->hide();
+        if (cursorReadout_->isVisible()) {
+            cursorReadout_->hide();
         }
         return;
     }
-    curs_->setText(qs(*hint));
-    curs_->adjustSize();
+    cursorReadout_->setText(qs(*hint));
+    cursorReadout_->adjustSize();
     const QPoint at = position.toPoint();
-    curs_->move(at.x() + curs_->height(), at.y());
-    curs_->show();
-    curs_->raise();
+    cursorReadout_->move(at.x() + cursorReadout_->height(), at.y());
+    cursorReadout_->show();
+    cursorReadout_->raise();
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent* event) {

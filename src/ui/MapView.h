@@ -47,12 +47,12 @@ class MapView : public QWidget {
     // The picture pixel under a point of the widget.
     QPointF picturePoint(const QPointF& position) const;
 
-    // The turnpoint hint beside the pointer (`Curs`).
+    // The turnpoint hint beside the pointer (`cursorReadout_`).
     void showTurnpointHint(const QPointF& position);
 
     Session& session_;
     QImageCanvas& canvas_;
-    QLabel* curs_;
+    QLabel* cursorReadout_;
     bool dragging_ = false;
     QPointF pressedAt_;
 };

@@ -14,7 +14,7 @@ NotesWindow::NotesWindow(std::function<bool(const RichDocument&)> closed, QWidge
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     box_ = new QTextEdit(this);
-    box_->setObjectName("CommentsRTB");
+    box_->setObjectName("notesText");
     box_->setAcceptRichText(true);
     box_->setPlaceholderText(
         tr("Your notes on this day: how it turned out, where you flew. They are kept when this "

@@ -29,15 +29,15 @@ SnapshotWindows::SnapshotWindows(Session& session, QWidget* mapArea, QWidget* ow
 void SnapshotWindows::addItems(QMenu* menu) {
     SnapshotFlow& flow = session_.snapshots();
     menu->addAction(tr("Save Snapshot"), this, [&flow] { flow.saveDaySnapshot(); })
-        ->setObjectName("SaveSnap");
+        ->setObjectName("mnuSaveSnapshot");
     menu->addAction(tr("Reload Snapshot"), this, [&flow] { flow.reloadDaySnapshot(); })
-        ->setObjectName("ReloadSnap");
+        ->setObjectName("mnuReloadSnapshot");
     menu->addAction(tr("Notes"), this,
                     [this, &flow] {
                         const NotesForm& form = flow.openNotes();
                         notes_->showNotes(form.caption, form.notes);
                     })
-        ->setObjectName("RTB");
+        ->setObjectName("mnuNotes");
 }
 
 void SnapshotWindows::closeNotes() {

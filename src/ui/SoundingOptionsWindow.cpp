@@ -17,7 +17,7 @@ namespace glidara {
 
 SoundingOptionsWindow::SoundingOptionsWindow(SoundingOptionsForm& form, QWidget* parent)
     : QWidget(parent, Qt::Window), form_(form) {
-    setObjectName("SoundOptions");
+    setObjectName("soundingOptions");
     setWindowTitle(tr("Sounding Options"));
     auto* column = new QVBoxLayout(this);
 
@@ -48,7 +48,7 @@ SoundingOptionsWindow::SoundingOptionsWindow(SoundingOptionsForm& form, QWidget*
     raob_ = addSource(tr("RAOB"), "RAOB", SoundSource::RAOB);
     auto* userRow = new QHBoxLayout();
     user_ = new QRadioButton(tr("User txt"), source);
-    user_->setObjectName("UserTxt");
+    user_->setObjectName("UserText");
     connect(user_, &QRadioButton::clicked, this, [this] {
         form_.chooseSource(SoundSource::User);
         render();

@@ -107,17 +107,17 @@ void TopRow::createChoices(QHBoxLayout* row) {
     choices_.back().label->setToolTip(
         tr("The forecast parameter drawn on the map; click to "
            "choose another"));
-    prevTime_ = addTimeStep(QStringLiteral("<"), "PrevTime", row);
-    prevTime_->setToolTip(tr("The hour before (Left arrow key)"));
+    previousTime_ = addTimeStep(QStringLiteral("<"), "previousTime", row);
+    previousTime_->setToolTip(tr("The hour before (Left arrow key)"));
     addChoice(SelectionBar::List::Time, "SeeTime", "TimeCombo", row);
     choices_.back().label->setToolTip(
         tr("The hour the forecast is valid for, in the map's local time; the status grid names "
            "the same hours in Zulu time (UTC)"));
-    nextTime_ = addTimeStep(QStringLiteral(">"), "NextTime", row);
+    nextTime_ = addTimeStep(QStringLiteral(">"), "nextTime", row);
     nextTime_->setToolTip(tr("The hour after (Right arrow key)"));
     hourSlider_ = new HourSlider(session_, this);
     row->addWidget(hourSlider_);
-    connect(prevTime_, &QPushButton::clicked, this,
+    connect(previousTime_, &QPushButton::clicked, this,
             [this] { session_.selection().previousTime(); });
     connect(nextTime_, &QPushButton::clicked, this, [this] { session_.selection().nextTime(); });
 }
@@ -133,36 +133,36 @@ void TopRow::createStatus(QHBoxLayout* row) {
         forecastPeriod_->fontMetrics().horizontalAdvance(QStringLiteral("88hr")) + 8);
     row->addWidget(forecastPeriod_);
     wait_ = new QLabel(tr("Please wait..."), this);
-    wait_->setObjectName("Pwait");
+    wait_->setObjectName("pleaseWait");
     row->addWidget(wait_);
     row->addStretch(1);
 }
 
 void TopRow::createButtons(QHBoxLayout* row) {
     optionsButton_ = new QPushButton(this);
-    optionsButton_->setObjectName("optionson");
+    optionsButton_->setObjectName("optionsButton");
     optionsButton_->setToolTip(
         tr("Show or hide the status grid: which fields of the day are held, and which have a "
            "better forecast due on the provider's server (yellow)"));
     row->addWidget(optionsButton_);
     colorsButton_ = new QPushButton(this);
-    colorsButton_->setObjectName("slideron");
+    colorsButton_->setObjectName("colorsButton");
     colorsButton_->setToolTip(
         tr("Show or hide the color scale of the parameter shown, to change its colors and "
            "pointers"));
     row->addWidget(colorsButton_);
     autoRetrieve_ = new QCheckBox(this);
-    autoRetrieve_->setObjectName("AutoRetrieve");
+    autoRetrieve_->setObjectName("autoRetrieve");
     autoRetrieve_->setToolTip(
         tr("Fetch the yellow fields by itself every few minutes while the program runs"));
     row->addWidget(autoRetrieve_);
-    getForecast_ = new QPushButton(tr("Get Yellow Data"), this);
-    getForecast_->setObjectName("GetForecast");
+    retrieveDue_ = new QPushButton(tr("Get Yellow Data"), this);
+    retrieveDue_->setObjectName("retrieveDue");
     // Its place stays while it is hidden, so the buttons beside it never move under the pointer.
-    QSizePolicy keepsPlace = getForecast_->sizePolicy();
+    QSizePolicy keepsPlace = retrieveDue_->sizePolicy();
     keepsPlace.setRetainSizeWhenHidden(true);
-    getForecast_->setSizePolicy(keepsPlace);
-    row->addWidget(getForecast_);
+    retrieveDue_->setSizePolicy(keepsPlace);
+    row->addWidget(retrieveDue_);
     accountButton_ = new QPushButton(tr("Dr Tarvel Account"), this);
     accountButton_->setObjectName("accountButton");
     accountButton_->setToolTip(
@@ -173,7 +173,7 @@ void TopRow::createButtons(QHBoxLayout* row) {
     connect(optionsButton_, &QPushButton::clicked, this, &TopRow::toggleOptions);
     connect(colorsButton_, &QPushButton::clicked, this, [this] { session_.toggleColorPanel(); });
     connect(accountButton_, &QPushButton::clicked, this, [this] { session_.changeAccount(); });
-    connect(getForecast_, &QPushButton::clicked, this, [this] { session_.retrieveDueData(); });
+    connect(retrieveDue_, &QPushButton::clicked, this, [this] { session_.retrieveDueData(); });
     // Only the pilot's click reaches the session: render() setting the box never calls back.
     connect(autoRetrieve_, &QCheckBox::clicked, this,
             [this](bool checked) { session_.setAutoRetrieve(checked); });
@@ -286,7 +286,7 @@ void TopRow::dropList(const Choice& choice) {
 
 void TopRow::renderButtons(const SelectionBar& bar) {
     const MainView& view = session_.view();
-    prevTime_->setEnabled(bar.enabled);
+    previousTime_->setEnabled(bar.enabled);
     nextTime_->setEnabled(bar.enabled);
     forecastPeriod_->setText(qs(bar.forecastPeriod));
     forecastPeriod_->setVisible(bar.forecastPeriodVisible);
@@ -298,9 +298,9 @@ void TopRow::renderButtons(const SelectionBar& bar) {
     }
     wait_->setVisible(bar.waitVisible);
     accountButton_->setEnabled(bar.enabled);
-    getForecast_->setToolTip(qs(view.getForecastTooltip));
-    getForecast_->setEnabled(bar.enabled);
-    getForecast_->setVisible(session_.statusGrid().view().retrieveDueEnabled);
+    retrieveDue_->setToolTip(qs(view.getForecastTooltip));
+    retrieveDue_->setEnabled(bar.enabled);
+    retrieveDue_->setVisible(session_.statusGrid().view().retrieveDueEnabled);
     autoRetrieve_->setText(qs(view.autoRetrieveText));
     autoRetrieve_->setChecked(view.autoRetrieveChecked);
     autoRetrieve_->setEnabled(bar.enabled);

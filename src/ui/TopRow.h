@@ -60,7 +60,7 @@ class TopRow : public QWidget {
 
     Session& session_;
     std::vector<Choice> choices_;
-    QPushButton* prevTime_ = nullptr;
+    QPushButton* previousTime_ = nullptr;
     QPushButton* nextTime_ = nullptr;
     HourSlider* hourSlider_ = nullptr;
     QLabel* forecastPeriod_ = nullptr;
@@ -71,7 +71,7 @@ class TopRow : public QWidget {
     QPushButton* optionsButton_ = nullptr;
     QPushButton* colorsButton_ = nullptr;
     QCheckBox* autoRetrieve_ = nullptr;
-    QPushButton* getForecast_ = nullptr;
+    QPushButton* retrieveDue_ = nullptr;
     QPushButton* accountButton_ = nullptr;
 };
 

@@ -89,8 +89,8 @@ void ColorScalePanelTest::draggingAMarkerRedrawsTheMap() {
     auto* caption = panel_->findChild<QLabel*>("caption");
     QCOMPARE(caption->text(), QStringLiteral(" Dr. Tarvels Default Color Scheme "
                                              "(Please adjust pointers to suit)"));
-    auto* pval2 = panel_->findChild<QPushButton*>("pval2");
-    QCOMPARE(pval2->text(), QStringLiteral("Middle"));
+    auto* middleValue = panel_->findChild<QPushButton*>("pointerValue2");
+    QCOMPARE(middleValue->text(), QStringLiteral("Middle"));
 
     const QPoint from = markerPoint(2);
     QTest::mousePress(panel_.get(), Qt::LeftButton, Qt::NoModifier, from);
@@ -98,21 +98,21 @@ void ColorScalePanelTest::draggingAMarkerRedrawsTheMap() {
                      panel_->mapToGlobal(QPointF(from + QPoint(-21, 0))), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(panel_.get(), &move);
-    QCOMPARE(pval2->text(), QStringLiteral("39"));  // 79 of 200 on 0..100, rounded down
+    QCOMPARE(middleValue->text(), QStringLiteral("39"));  // 79 of 200 on 0..100, rounded down
     QTest::mouseRelease(panel_.get(), Qt::LeftButton, Qt::NoModifier, from + QPoint(-21, 0));
 
     QCOMPARE(redraws_, 1);
     QCOMPARE(schemes_->scale().mid(), 39.0);
     QCOMPARE(caption->text(), QStringLiteral(" Unsaved User Defined Color Scheme "));
-    QVERIFY(panel_->findChild<QPushButton*>("reverttoDrTarvels")->isEnabled());
-    QVERIFY(!panel_->findChild<QPushButton*>("Reverttounsaveduser")->isEnabled());
+    QVERIFY(panel_->findChild<QPushButton*>("revertToDefault")->isEnabled());
+    QVERIFY(!panel_->findChild<QPushButton*>("revertToUnsavedUser")->isEnabled());
 }
 
 void ColorScalePanelTest::typingAValueAndPickingAColour() {
     auto* caption = panel_->findChild<QLabel*>("caption");
     dialogs_->answer("20");
-    QTest::mouseClick(panel_->findChild<QPushButton*>("pval1"), Qt::LeftButton);
-    QCOMPARE(panel_->findChild<QPushButton*>("pval1")->text(), QStringLiteral("20"));
+    QTest::mouseClick(panel_->findChild<QPushButton*>("pointerValue1"), Qt::LeftButton);
+    QCOMPARE(panel_->findChild<QPushButton*>("pointerValue1")->text(), QStringLiteral("20"));
     QCOMPARE(schemes_->scale().min(), 20.0);
     QCOMPARE(redraws_, 1);
 
@@ -131,13 +131,13 @@ void ColorScalePanelTest::typingAValueAndPickingAColour() {
 }
 
 void ColorScalePanelTest::theHideButtonHidesThePanel() {
-    QTest::mouseClick(panel_->findChild<QPushButton*>("hideslider"), Qt::LeftButton);
+    QTest::mouseClick(panel_->findChild<QPushButton*>("hidePanel"), Qt::LeftButton);
     QVERIFY(!panel_->isVisible());
     QCOMPARE(editor_->view().toggleCaption, std::string("Show Colors"));
 }
 
 void ColorScalePanelTest::theColorBlindButtonSavesTheSafeScale() {
-    auto* button = panel_->findChild<QPushButton*>("colorblindsafe");
+    auto* button = panel_->findChild<QPushButton*>("colorBlindSafe");
     QVERIFY(button);
     QVERIFY(button->isVisible());
     QVERIFY(!button->toolTip().isEmpty());

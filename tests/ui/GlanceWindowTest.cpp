@@ -61,7 +61,7 @@ class GlanceWindowTest : public test::FixtureWindowTest {
 
   private:
     QAction* action(const char* name) {
-        return window_->findChild<QMenu*>("Rightclick")->findChild<QAction*>(name);
+        return window_->findChild<QMenu*>("mapMenu")->findChild<QAction*>(name);
     }
     QWidget* map() { return window_->findChild<QWidget*>("MapArea"); }
     // The grid point nearest the middle of the picture, where it lies in the picture and the

@@ -90,7 +90,7 @@ class ImportWindowTest : public QObject {
 
 void ImportWindowTest::theChosenFolderIsImportedAndItsDayShownAfterClosing() {
     ImportMainWindow w;
-    QAction* item = w.window->findChild<QAction*>("getTextdata");
+    QAction* item = w.window->findChild<QAction*>("mnuImportTextFiles");
     QVERIFY(item != nullptr);
     QCOMPARE(item->text(), QString("Get Data from text files for Use in this program"));
     item->trigger();
@@ -144,7 +144,7 @@ void ImportWindowTest::currentFilesAreListedAndEachRefusalIsTold() {
     current.write("ne_wfpm.txt", currentField(19000, "wfpm"));
     current.write("ne_hft.txt", currentField(26000, "hft"));
     current.write("ne_new.txt", currentField(20000, "newparm"));
-    w.window->findChild<QAction*>("getTextdata")->trigger();
+    w.window->findChild<QAction*>("mnuImportTextFiles")->trigger();
     ImportWindow* import = w.importWindow();
     QTRY_VERIFY(import->isVisible());
     import->folders()->setCurrentIndex(

@@ -146,7 +146,7 @@ void MainWindowTest::arrowKeysStepTheTimeWhateverHasTheFocus() {
     QCOMPARE(w.text("SeeTime"), QString("2:00p"));
 
     // The focus on a button of the row: the key goes to the button, the window steps the time.
-    QPushButton* next = w.button("NextTime");
+    QPushButton* next = w.button("nextTime");
     next->setFocus();
     QVERIFY(next->hasFocus());
     QTest::keyClick(next, Qt::Key_Right);
@@ -173,14 +173,14 @@ void MainWindowTest::heldCellsArePaintedInTheirColour() {
     ShownWindow w;
     QVERIFY(w.session->selection().optionsShown());
     // Thermal strength is held at 18Z (column 7): its period label is green on the screen.
-    auto* held = w.window->findChild<QLabel*>("forcast1_7");
+    auto* held = w.window->findChild<QLabel*>("periodLabel1_7");
     QVERIFY(held->isVisible());
     QCOMPARE(held->text(), QString("12hr"));
     const QImage picture = held->grab().toImage();
     QCOMPARE(picture.pixelColor(1, 1), qColour(kLabelGreen));
     QCOMPARE(picture.pixelColor(picture.width() - 2, picture.height() - 2), qColour(kLabelGreen));
     // A cell holding nothing stays grey.
-    auto* empty = w.window->findChild<QLabel*>("forcast2_7");
+    auto* empty = w.window->findChild<QLabel*>("periodLabel2_7");
     QVERIFY(empty->grab().toImage().pixelColor(1, 1) != qColour(kLabelGreen));
 }
 
@@ -191,7 +191,10 @@ void MainWindowTest::timeCellsCarryTheirLocalHours() {
     const struct {
         const char* cell;
         const char* caption;
-    } rows[] = {{"ptime1_1", "8a"}, {"ptime1_5", "12p"}, {"ptime3_7", "2p"}, {"ptime15_13", "8p"}};
+    } rows[] = {{"timeCell1_1", "8a"},
+                {"timeCell1_5", "12p"},
+                {"timeCell3_7", "2p"},
+                {"timeCell15_13", "8p"}};
     for (const auto& row : rows) {
         auto* cell = w.window->findChild<QCheckBox*>(row.cell);
         QVERIFY2(cell != nullptr, row.cell);
@@ -214,7 +217,7 @@ void MainWindowTest::yesterdayShowsItsOwnGridWhileAsked() {
         }
         ++seen;
         QVERIFY2(w.statusLine().startsWith(yesterday), qPrintable(w.statusLine()));
-        QCOMPARE(w.window->findChild<QLabel*>("forcast1_7")->text(), QString());
+        QCOMPARE(w.window->findChild<QLabel*>("periodLabel1_7")->text(), QString());
     };
     w.choose("SeeDate", "DateCombo", "Yesterday");
     w.dialogs.onShow = nullptr;
@@ -223,7 +226,7 @@ void MainWindowTest::yesterdayShowsItsOwnGridWhileAsked() {
     // Declined: today comes back with its own grid.
     QCOMPARE(w.text("SeeDate"), QString("Today"));
     QVERIFY2(w.statusLine().startsWith(today), qPrintable(w.statusLine()));
-    QCOMPARE(w.window->findChild<QLabel*>("forcast1_7")->text(), QString("12hr"));
+    QCOMPARE(w.window->findChild<QLabel*>("periodLabel1_7")->text(), QString("12hr"));
 }
 
 void MainWindowTest::aFailedYesterdayBringsBackTheDayAsPlotted() {
@@ -260,7 +263,7 @@ void MainWindowTest::theStatusGridFitsTheWindow() {
     // The last column and the second-line options are reached by scrolling.
     auto* scroll = panel->findChild<QScrollArea*>();
     QVERIFY(scroll != nullptr);
-    auto* last = panel->findChild<QLabel*>("forcast15_13");
+    auto* last = panel->findChild<QLabel*>("periodLabel15_13");
     scroll->ensureWidgetVisible(last);
     const QRect inViewport(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
     QVERIFY(scroll->viewport()->rect().contains(inViewport));
@@ -276,7 +279,7 @@ void MainWindowTest::theWindowKeepsItsSizeAndRemembersIt() {
         QCOMPARE(w.window->width(), 1000);
         w.choose("SeeParameter", "ParameterCombo", "Wind Direction");
         w.choose("SeeDate", "DateCombo", "Yesterday");
-        QTest::mouseClick(w.button("optionson"), Qt::LeftButton);
+        QTest::mouseClick(w.button("optionsButton"), Qt::LeftButton);
         QCOMPARE(w.window->size(), QSize(1000, 700));
 
         w.window->move(40, 30);
@@ -335,7 +338,7 @@ void MainWindowTest::aConvertedMapIsShownInTheMaximisedWindow() {
 
 void MainWindowTest::theWaitNoticeIsPaintedWhileASlowDayLoads() {
     ShownWindow w;
-    auto* wait = w.window->findChild<QLabel*>("Pwait");
+    auto* wait = w.window->findChild<QLabel*>("pleaseWait");
     QVERIFY(wait != nullptr);
     QVERIFY(!wait->isVisible());
     PaintCounter counter;

@@ -43,7 +43,7 @@ class MapMenuWindowTest : public test::FixtureWindowTest {
         }
         return nullptr;
     }
-    QMenu* mapMenu() { return window_->findChild<QMenu*>("Rightclick"); }
+    QMenu* mapMenu() { return window_->findChild<QMenu*>("mapMenu"); }
 };
 
 void MapMenuWindowTest::init() {
@@ -123,7 +123,7 @@ void MapMenuWindowTest::theDevelopersCommandsAreInTheToolsSubmenu() {
     }
     bool terrainInTools = false;
     for (QAction* a : tools->actions()) {
-        terrainInTools = terrainInTools || a->objectName() == "TopoHgts";
+        terrainInTools = terrainInTools || a->objectName() == "mnuTerrainHeights";
     }
     QVERIFY(terrainInTools);
 

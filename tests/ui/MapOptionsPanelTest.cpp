@@ -57,8 +57,8 @@ void MapOptionsPanelTest::togglingARowAndAColumnRewritesTheCurrentLook() {
     MapOptionsPanel panel(grid, callbacks);
     panel.show();
 
-    auto* row3 = panel.findChild<QPushButton*>("HSCol3");
-    auto* column5 = panel.findChild<QPushButton*>("HSRow5");
+    auto* row3 = panel.findChild<QPushButton*>("hideShowRow3");
+    auto* column5 = panel.findChild<QPushButton*>("hideShowColumn5");
     QVERIFY(row3 && column5);
     QCOMPARE(row3->text(), QString("Hide"));
     QTest::mouseClick(row3, Qt::LeftButton);
@@ -69,10 +69,10 @@ void MapOptionsPanelTest::togglingARowAndAColumnRewritesTheCurrentLook() {
     QCOMPARE(QString::fromStdString(map_.shownTimeColumns[1]), QString("1111011111111"));
     QCOMPARE(writes, 2);
     QCOMPARE(QString::fromStdString(map_.shownParameterRows[0]), QString("111111111111111"));
-    QVERIFY(!panel.findChild<QCheckBox*>("ptime3_1")->isVisible());
-    QVERIFY(!panel.findChild<QCheckBox*>("ptime1_5")->isVisible());
-    QVERIFY(panel.findChild<QCheckBox*>("ptime1_4")->isVisible());
-    QVERIFY(!panel.findChild<QPushButton*>("HSRow14")->isEnabled());
+    QVERIFY(!panel.findChild<QCheckBox*>("timeCell3_1")->isVisible());
+    QVERIFY(!panel.findChild<QCheckBox*>("timeCell1_5")->isVisible());
+    QVERIFY(panel.findChild<QCheckBox*>("timeCell1_4")->isVisible());
+    QVERIFY(!panel.findChild<QPushButton*>("hideShowColumn14")->isEnabled());
 }
 
 void MapOptionsPanelTest::cellsShowTheGridsViewState() {
@@ -82,20 +82,20 @@ void MapOptionsPanelTest::cellsShowTheGridsViewState() {
     grid.applyLook(0);
     MapOptionsPanel panel(grid, {});
     panel.show();
-    auto* time = panel.findChild<QCheckBox*>("ptime1_1");
+    auto* time = panel.findChild<QCheckBox*>("timeCell1_1");
     QCOMPARE(time->palette().color(QPalette::Window), QColor(255, 255, 0));
     QVERIFY(time->toolTip().startsWith("The next shortest forecast period is 9hr"));
-    QCOMPARE(panel.findChild<QLabel*>("forcast1_1")->toolTip(),
+    QCOMPARE(panel.findChild<QLabel*>("periodLabel1_1")->toolTip(),
              QString("Data has not been requested yet"));
-    QCOMPARE(panel.findChild<QLabel*>("NumBMs")->text(),
+    QCOMPARE(panel.findChild<QLabel*>("fieldCount")->text(),
              QString("182 Blipmaps in set and 0 downloaded"));
     QCOMPARE(panel.findChild<QPushButton*>("showing0")->palette().color(QPalette::Button),
              QColor(255, 255, 255));
     QCOMPARE(panel.findChild<QPushButton*>("showing1")->palette().color(QPalette::Button),
              QColor(128, 255, 255));
 
-    panel.findChild<QCheckBox*>("ptime6_2")->click();
-    QVERIFY(panel.findChild<QCheckBox*>("ptime7_2")->isChecked());
+    panel.findChild<QCheckBox*>("timeCell6_2")->click();
+    QVERIFY(panel.findChild<QCheckBox*>("timeCell7_2")->isChecked());
     QCOMPARE(grid.view().cells[7][2].mark, std::int16_t{1});
 }
 

@@ -47,7 +47,7 @@ void NewMapWindowTest::twoClicksOnAPictureMakeAMapThatPlotsTheDay() {
     session.scene().setZuluOffset(-6);
 
     QStringList menu;
-    for (const QAction* action : window.findChild<QMenu*>("Rightclick")->actions()) {
+    for (const QAction* action : window.findChild<QMenu*>("mapMenu")->actions()) {
         menu << action->text();
     }
     QVERIFY(menu.contains("Capture New Background Map"));

@@ -78,7 +78,7 @@ void NotesWindowTest::typedNotesAreKeptAndAnEmptyBoxRemovesThem() {
     const std::filesystem::path file = w.dir / "Blipmap Data" / kNotes;
     QVERIFY(w.dateListed("Sat_Jul_04_2026"));
 
-    w.item("RTB")->trigger();
+    w.item("mnuNotes")->trigger();
     NotesWindow* notes = w.notes();
     QVERIFY(notes != nullptr);
     QTRY_VERIFY(notes->isVisible());
@@ -97,7 +97,7 @@ void NotesWindowTest::typedNotesAreKeptAndAnEmptyBoxRemovesThem() {
     QCOMPARE(QString::fromStdString(kept->plainText()).trimmed(), QString("Blue to 6000 ft"));
     QVERIFY(w.dateListed("Sat_Jul_04_2026*"));
 
-    w.item("RTB")->trigger();
+    w.item("mnuNotes")->trigger();
     QTRY_VERIFY(notes->isVisible());
     QCOMPARE(notes->box()->toPlainText(), QString("Blue to 6000 ft"));
     notes->box()->selectAll();
@@ -112,7 +112,7 @@ void NotesWindowTest::theSnapshotListBringsBackAChosenSnapshot() {
     NotesMainWindow w;
     const std::filesystem::path store = w.dir / "Blipmap Data" / "NE_260704_Sat_Jul_04_81C_67R.blp";
     QVERIFY(setFileModifiedLocal(store, {2026, 7, 4, 8, 15, 0}).ok());
-    w.item("SaveSnap")->trigger();
+    w.item("mnuSaveSnapshot")->trigger();
     QCOMPARE(w.dialogs.messages().size(), std::size_t{1});
     QVERIFY(w.dialogs.messages().front().starts_with("Saved as "));
     const auto list = w.window->findChild<QListWidget*>("snapshotList");
@@ -122,7 +122,7 @@ void NotesWindowTest::theSnapshotListBringsBackAChosenSnapshot() {
     // A later download rewrote the store in the afternoon.
     const std::string morning = w.dir.read("Blipmap Data/NE_260704_Sat_Jul_04_81C_67R.blp");
     QVERIFY(setFileModifiedLocal(store, {2026, 7, 4, 14, 0, 0}).ok());
-    w.item("ReloadSnap")->trigger();
+    w.item("mnuReloadSnapshot")->trigger();
     QTRY_VERIFY(list->isVisible());
     QCOMPARE(list->count(), 2);
     // The time first, which tells the day's snapshots apart; the file name as a tip.
@@ -139,7 +139,7 @@ void NotesWindowTest::theSnapshotListBringsBackAChosenSnapshot() {
 
 void NotesWindowTest::closingTheProgramKeepsOpenNotes() {
     NotesMainWindow w;
-    w.item("RTB")->trigger();
+    w.item("mnuNotes")->trigger();
     QTRY_VERIFY(w.notes()->isVisible());
     QTest::keyClicks(w.notes()->box(), "Sea breeze by 2p");
     w.window->close();
@@ -150,7 +150,7 @@ void NotesWindowTest::notesStayOpenWhileAnotherHoldsTheFolder() {
     NotesMainWindow w;
     w.session->snapshots().setNotesLockWait(std::chrono::milliseconds(0));
     const std::filesystem::path file = w.dir / "Blipmap Data" / kNotes;
-    w.item("RTB")->trigger();
+    w.item("mnuNotes")->trigger();
     QTRY_VERIFY(w.notes()->isVisible());
     QTest::keyClicks(w.notes()->box(), "Blue to 6000 ft");
     {

@@ -42,7 +42,7 @@ struct PagesWindow {
     explicit PagesWindow(bool pageFiles = true);
 
     QAction* item(const char* name) const { return window->findChild<QAction*>(name); }
-    QMenu* menu() const { return window->findChild<QMenu*>("Rightclick"); }
+    QMenu* menu() const { return window->findChild<QMenu*>("mapMenu"); }
 
     test::TempFolder dir;
     ScriptedDialogs dialogs;
@@ -176,7 +176,7 @@ void PagesWindowTest::f1OpensTheManualInAWindowItFills() {
 void PagesWindowTest::theSoundingOptionsKeepEachChange() {
     PagesWindow w;
     w.item("mnuSoundingOptions")->trigger();
-    auto* options = w.window->findChild<SoundingOptionsWindow*>("SoundOptions");
+    auto* options = w.window->findChild<SoundingOptionsWindow*>("soundingOptions");
     QVERIFY(options != nullptr);
     QTRY_VERIFY(options->isVisible());
     auto* hours = options->findChild<QPushButton*>("HoursToLoad");
@@ -194,7 +194,7 @@ void PagesWindowTest::theSoundingOptionsKeepEachChange() {
     auto* user = options->findChild<QLineEdit*>("UserSource");
     QTest::keyClicks(user, "NAM");
     QCOMPARE(readSoundingOptions(w.dir.path()).soundModel, std::string("RAOB"));
-    clickRadio(options, "UserTxt");
+    clickRadio(options, "UserText");
     QCOMPARE(readSoundingOptions(w.dir.path()).soundModel, std::string("NAM"));
     QVERIFY(!options->findChild<QRadioButton*>("RAOB")->isChecked());
 

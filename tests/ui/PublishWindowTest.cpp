@@ -24,7 +24,7 @@ class PublishWindowTest : public test::FixtureWindowTest {
 
   private:
     QAction* publishItem() const {
-        for (QAction* a : window_->findChild<QMenu*>("Rightclick")->actions()) {
+        for (QAction* a : window_->findChild<QMenu*>("mapMenu")->actions()) {
             if (a->text() == QStringLiteral("Publish Day as Web Page…")) {
                 return a;
             }

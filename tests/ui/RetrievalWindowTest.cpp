@@ -112,7 +112,7 @@ bool RetrievalWindow::labelShown(int row, CellColour colour) const {
             ? QColor(kLabelPink & 0xFF, (kLabelPink >> 8) & 0xFF, (kLabelPink >> 16) & 0xFF)
             : QColor();
     for (int t = 1; t <= kTimeSlots; ++t) {
-        const auto* label = window->findChild<QLabel*>(QString("forcast%1_%2").arg(row).arg(t));
+        const auto* label = window->findChild<QLabel*>(QString("periodLabel%1_%2").arg(row).arg(t));
         if (label != nullptr && label->palette().color(QPalette::Window) == wanted) {
             return true;
         }
@@ -137,7 +137,7 @@ class RetrievalWindowTest : public QObject {
 
 void RetrievalWindowTest::theRetrieveButtonFetchesTheDay() {
     RetrievalWindow w;
-    QPushButton* get = w.button("GetForecast");
+    QPushButton* get = w.button("retrieveDue");
     QVERIFY(get->isVisible());
     QVERIFY(get->isEnabled());
     QCOMPARE(get->text(), QString("Get Yellow Data"));
@@ -153,7 +153,7 @@ void RetrievalWindowTest::theRetrieveButtonFetchesTheDay() {
         }
         buttonReachable = buttonReachable || (get->isVisible() && get->isEnabled() &&
                                               w.session->retrieval().requestCount() > 0);
-        waitShown = waitShown || w.window->findChild<QLabel*>("Pwait")->isVisible();
+        waitShown = waitShown || w.window->findChild<QLabel*>("pleaseWait")->isVisible();
     };
     w.dialogs.answerYesNo(true);
     QTest::mouseClick(get, Qt::LeftButton);
@@ -173,10 +173,10 @@ void RetrievalWindowTest::theRetrieveButtonFetchesTheDay() {
     for (int row = 1; row <= kParameterCount; ++row) {
         QVERIFY(!w.labelShown(row, CellColour::Pink));
     }
-    QVERIFY(!w.window->findChild<QLabel*>("Pwait")->isVisible());
+    QVERIFY(!w.window->findChild<QLabel*>("pleaseWait")->isVisible());
 
     // The pilot's tick on the auto-retrieve box asks for the interval; the box shows the answer.
-    auto* box = w.window->findChild<QCheckBox*>("AutoRetrieve");
+    auto* box = w.window->findChild<QCheckBox*>("autoRetrieve");
     QCOMPARE(box->text(), QString("Auto Retrieve Data"));
     QVERIFY(!box->isChecked());
     w.dialogs.answer("7");
@@ -218,7 +218,7 @@ void RetrievalWindowTest::aRunHoldsEveryControlThatChangesTheDay() {
         }
     };
     w.dialogs.answerYesNo(true);
-    QTest::mouseClick(w.button("GetForecast"), Qt::LeftButton);
+    QTest::mouseClick(w.button("retrieveDue"), Qt::LeftButton);
     w.duringTransfer = nullptr;
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
     QCOMPARE(enabledDuringRun, 0);
@@ -251,7 +251,7 @@ void RetrievalWindowTest::aDatePickedDuringARunIsRefused() {
         }
     };
     w.dialogs.answerYesNo(true);
-    QTest::mouseClick(w.button("GetForecast"), Qt::LeftButton);
+    QTest::mouseClick(w.button("retrieveDue"), Qt::LeftButton);
     w.duringTransfer = nullptr;
 
     QVERIFY(picked);
@@ -276,7 +276,7 @@ void RetrievalWindowTest::escStopsARunOnASilentServer() {
         }
     };
     w.dialogs.answerYesNo(true);
-    QTest::mouseClick(w.button("GetForecast"), Qt::LeftButton);
+    QTest::mouseClick(w.button("retrieveDue"), Qt::LeftButton);
     w.duringTransfer = nullptr;
 
     QVERIFY(escArmed);
@@ -285,7 +285,7 @@ void RetrievalWindowTest::escStopsARunOnASilentServer() {
     const SelectionBar& bar = w.session->selection().bar();
     QVERIFY(bar.enabled);
     QVERIFY(!bar.waitVisible);
-    QVERIFY(!w.window->findChild<QLabel*>("Pwait")->isVisible());
+    QVERIFY(!w.window->findChild<QLabel*>("pleaseWait")->isVisible());
     QVERIFY(w.button("SeeDate")->isEnabled());
     QVERIFY(!w.labelShown(2, CellColour::Pink));
     // What came before the silence was kept.
@@ -302,7 +302,7 @@ void RetrievalWindowTest::theOffsetBoxShowsTheMapsOffsetThenTheLearnedOne() {
     QVERIFY(box->isReadOnly());
 
     w.dialogs.answerYesNo(true);
-    QTest::mouseClick(w.button("GetForecast"), Qt::LeftButton);
+    QTest::mouseClick(w.button("retrieveDue"), Qt::LeftButton);
     QCOMPARE(static_cast<int>(w.session->scene().definition().zuluOffset), -5);
     QCOMPARE(box->text(), QString("-5"));
 }
@@ -311,20 +311,22 @@ void RetrievalWindowTest::hidingAndShowingColumnsMovesTheRetrieveButtonAtOnce() 
     RetrievalWindow w;
     w.session->selection().showOptions();
     const StatusGridView& grid = w.session->statusGrid().view();
-    QPushButton* get = w.button("GetForecast");
+    QPushButton* get = w.button("retrieveDue");
     QVERIFY(grid.retrieveDueEnabled);
     QVERIFY(get->isVisible());
 
     // With every column of the region hidden nothing due is shown: the button goes with the
     // last click, not at the next minute.
     for (int t = grid.firstColumn; t <= grid.lastColumn; ++t) {
-        QTest::mouseClick(w.button(QString("HSRow%1").arg(t).toUtf8().constData()), Qt::LeftButton);
+        QTest::mouseClick(w.button(QString("hideShowColumn%1").arg(t).toUtf8().constData()),
+                          Qt::LeftButton);
     }
     QVERIFY(!grid.retrieveDueEnabled);
     QVERIFY(!get->isVisible());
 
-    QTest::mouseClick(w.button(QString("HSRow%1").arg(grid.lastColumn).toUtf8().constData()),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        w.button(QString("hideShowColumn%1").arg(grid.lastColumn).toUtf8().constData()),
+        Qt::LeftButton);
     QCOMPARE(get->isVisible(), grid.retrieveDueEnabled);
     // "Show All" shows every column again, and the button with them.
     QTest::mouseClick(w.button("showing3"), Qt::LeftButton);
@@ -336,7 +338,7 @@ void RetrievalWindowTest::theStatusLineTellsTheLastRun() {
     RetrievalWindow w;
     auto* line = w.window->findChild<QLabel*>("statusLine");
     w.dialogs.answerYesNo(true);
-    QTest::mouseClick(w.button("GetForecast"), Qt::LeftButton);
+    QTest::mouseClick(w.button("retrieveDue"), Qt::LeftButton);
     QVERIFY(w.session->retrieval().requestCount() > 0);
     QVERIFY2(line->text().contains(" Last data downloaded "), qPrintable(line->text()));
 

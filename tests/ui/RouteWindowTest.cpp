@@ -36,8 +36,7 @@ class RouteWindowTest : public test::FixtureWindowTest {
 
   private:
     RouteForecastWindow* open() {
-        auto* item =
-            window_->findChild<QMenu*>("Rightclick")->findChild<QAction*>("mnuRouteForecast");
+        auto* item = window_->findChild<QMenu*>("mapMenu")->findChild<QAction*>("mnuRouteForecast");
         if (item == nullptr) {
             return nullptr;
         }
@@ -182,7 +181,7 @@ void RouteWindowTest::fromAFirstStartItAsksForATaskThenForecastsTheSampleDay() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     session.activate();
 
-    auto* menu = window.findChild<QMenu*>("Rightclick");
+    auto* menu = window.findChild<QMenu*>("mapMenu");
     menu->findChild<QAction*>("mnuRouteForecast")->trigger();
     auto* route = window.findChild<RouteForecastWindow*>("RouteForecast");
     QVERIFY(route != nullptr && route->isVisible());

@@ -159,7 +159,7 @@ void StartupTest::theSelectionBarChoosesParameterAndTime() {
     // Thermal strength has three hours: the arrow keys and buttons step through them.
     session.selection().chooseParameter("Thermal Strength");
     QCOMPARE(text(window, "SeeTime"), QString("2:00p"));
-    QTest::mouseClick(window.findChild<QPushButton*>("NextTime"), Qt::LeftButton);
+    QTest::mouseClick(window.findChild<QPushButton*>("nextTime"), Qt::LeftButton);
     QCOMPARE(text(window, "SeeTime"), QString("3:00p"));
     QTest::keyClick(&window, Qt::Key_Right);
     QCOMPARE(text(window, "SeeTime"), QString("3:00p"));
@@ -179,9 +179,9 @@ void StartupTest::everyControlOfTheTopRowAndTheStatusGridExplainsItself() {
     window.show();
     session.activate();
 
-    for (const char* name :
-         {"SeeMap", "SeeDate", "SeeParameter", "SeeTime", "PrevTime", "NextTime", "forecastPeriod",
-          "optionson", "slideron", "AutoRetrieve", "GetForecast", "accountButton"}) {
+    for (const char* name : {"SeeMap", "SeeDate", "SeeParameter", "SeeTime", "previousTime",
+                             "nextTime", "forecastPeriod", "optionsButton", "colorsButton",
+                             "autoRetrieve", "retrieveDue", "accountButton"}) {
         auto* control = window.findChild<QWidget*>(name);
         QVERIFY2(control, name);
         QVERIFY2(!control->toolTip().isEmpty(), name);
@@ -192,11 +192,11 @@ void StartupTest::everyControlOfTheTopRowAndTheStatusGridExplainsItself() {
     for (QWidget* control : panel->findChildren<QWidget*>()) {
         const QString name = control->objectName();
         // The time cells and period labels carry the availability and fetch texts of the grid.
-        if (name.startsWith("ptime") || name.startsWith("forcast")) {
+        if (name.startsWith("timeCell") || name.startsWith("periodLabel")) {
             continue;
         }
         if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
-            name == "statusLine" || name == "NumBMs") {
+            name == "statusLine" || name == "fieldCount") {
             QVERIFY2(!control->toolTip().isEmpty(),
                      qPrintable(name + " " + control->metaObject()->className()));
             ++explained;

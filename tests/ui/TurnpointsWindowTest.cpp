@@ -37,7 +37,7 @@ class TurnpointsWindowTest : public test::FixtureWindowTest {
 
   private:
     QAction* action(const QString& text) {
-        for (QAction* a : window_->findChild<QMenu*>("Rightclick")->actions()) {
+        for (QAction* a : window_->findChild<QMenu*>("mapMenu")->actions()) {
             if (a->text() == text) {
                 return a;
             }
@@ -60,7 +60,7 @@ void TurnpointsWindowTest::theMapMenuOffersTheTurnpointCommands() {
         QVERIFY2(action(text) != nullptr, text);
     }
     // The circles command's caption says what choosing it does next.
-    auto* circles = window_->findChild<QMenu*>("Rightclick")->findChild<QAction*>("mnuHideCircles");
+    auto* circles = window_->findChild<QMenu*>("mapMenu")->findChild<QAction*>("mnuHideCircles");
     QVERIFY(circles != nullptr);
     circles->trigger();
     QVERIFY(!session_->scene().circlesShown());
@@ -92,7 +92,7 @@ void TurnpointsWindowTest::aValidTaskOpensTheTaskSettingsWindow() {
 
 void TurnpointsWindowTest::thePointerOverATurnpointShowsItsName() {
     auto* map = window_->findChild<QWidget*>("MapArea");
-    auto* hint = map->findChild<QLabel*>("Curs");
+    auto* hint = map->findChild<QLabel*>("cursorReadout");
     QVERIFY(hint != nullptr);
     QVERIFY(!hint->isVisible());
     const MapScene& scene = session_->scene();
@@ -115,7 +115,7 @@ void TurnpointsWindowTest::thePointerOverATurnpointShowsItsName() {
 }
 
 void TurnpointsWindowTest::theResolutionLabelShowsTheMapsScale() {
-    auto* res = window_->findChild<QLabel*>("Res");
+    auto* res = window_->findChild<QLabel*>("resolution");
     QVERIFY(res != nullptr);
     // Labelled, and following the zoom: zoomed in, a screen pixel spans less ground.
     QVERIFY2(res->text().contains(" ft/pixel"), qPrintable(res->text()));

@@ -65,14 +65,14 @@ void UnitsWindowTest::cleanup() {
 }
 
 void UnitsWindowTest::choosingMetricChangesEveryValueShownAtOnce() {
-    QTest::mouseClick(window_->findChild<QPushButton*>("slideron"), Qt::LeftButton);
+    QTest::mouseClick(window_->findChild<QPushButton*>("colorsButton"), Qt::LeftButton);
     QVERIFY(window_->findChild<QWidget*>("slider")->isVisible());
     QCOMPARE(panelText("unit"), QString("fpm"));
     const QPoint circle = middleCircle();
     QVERIFY2(readoutAt(circle).contains(" fpm"), qPrintable(readoutAt(circle)));
     const QImage before = canvas_->composed();
 
-    auto* menu = window_->findChild<QMenu*>("Rightclick");
+    auto* menu = window_->findChild<QMenu*>("mapMenu");
     menu->findChild<QAction*>("mnuUnits")->trigger();
     auto* units = window_->findChild<UnitsWindow*>("Units");
     QVERIFY(units != nullptr && units->isVisible());
@@ -90,7 +90,7 @@ void UnitsWindowTest::choosingMetricChangesEveryValueShownAtOnce() {
                  readout.contains(" km/h from "),
              qPrintable(readout));
     QCOMPARE(panelText("unit"), QString("m/s"));
-    QVERIFY2(panelText("maxl").contains('.'), qPrintable(panelText("maxl")));
+    QVERIFY2(panelText("maxLabel").contains('.'), qPrintable(panelText("maxLabel")));
     const QString summary = window_->findChild<QPushButton*>("DaySummary")->text();
     QVERIFY2(summary.contains(" m/s at "), qPrintable(summary));
     const auto ini = readTextLines(dir_->path() / "program.ini");
@@ -98,11 +98,12 @@ void UnitsWindowTest::choosingMetricChangesEveryValueShownAtOnce() {
 
     // A pointer typed in m/s is kept in fpm in the map's scales once saved.
     dialogs_->answer("2.5");
-    QTest::mouseClick(window_->findChild<QWidget*>("slider")->findChild<QPushButton*>("pval2"),
-                      Qt::LeftButton);
-    QCOMPARE(panelText("pval2"), QString("2.5"));
+    QTest::mouseClick(
+        window_->findChild<QWidget*>("slider")->findChild<QPushButton*>("pointerValue2"),
+        Qt::LeftButton);
+    QCOMPARE(panelText("pointerValue2"), QString("2.5"));
     dialogs_->answerYesNo(true);  // save the changed scheme
-    QTest::mouseClick(window_->findChild<QPushButton*>("hideslider"), Qt::LeftButton);
+    QTest::mouseClick(window_->findChild<QPushButton*>("hidePanel"), Qt::LeftButton);
     const auto sca = readTextLines(dir_->path() / (session_->scene().mapName() + ".sca"));
     QVERIFY(sca && !sca->empty());
     QVERIFY2(QString::fromStdString(sca->front()).contains(QRegularExpression("\t492[A-Z]\t")),

@@ -82,7 +82,7 @@ class WindowUseTest : public test::FixtureWindowTest {
   private:
     QPushButton* button(const char* name) const { return window_->findChild<QPushButton*>(name); }
     QAction* menuAction(const QString& text) const {
-        for (QAction* a : window_->findChild<QMenu*>("Rightclick")->actions()) {
+        for (QAction* a : window_->findChild<QMenu*>("mapMenu")->actions()) {
             if (a->text() == text) {
                 return a;
             }
@@ -102,15 +102,16 @@ class WindowUseTest : public test::FixtureWindowTest {
     ColorScalePanel* colourPanel() {
         auto* panel = window_->findChild<ColorScalePanel*>("slider");
         if (!panel->isVisible()) {
-            QTest::mouseClick(button("slideron"), Qt::LeftButton);
+            QTest::mouseClick(button("colorsButton"), Qt::LeftButton);
         }
         return panel;
     }
     // Types a pointer's value as the pilot does: a click on its label, then the answer.
     void typePointer(int pointer, const std::string& value) {
         dialogs_->answer(value);
-        QTest::mouseClick(colourPanel()->findChild<QPushButton*>(QString("pval%1").arg(pointer)),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            colourPanel()->findChild<QPushButton*>(QString("pointerValue%1").arg(pointer)),
+            Qt::LeftButton);
     }
 };
 
@@ -168,7 +169,7 @@ void WindowUseTest::draggingAPanelMovesOnlyThePanel() {
         if (QString(c.panel) == "slider") {
             colourPanel();
         } else if (!panel->isVisible()) {
-            QTest::mouseClick(button("optionson"), Qt::LeftButton);
+            QTest::mouseClick(button("optionsButton"), Qt::LeftButton);
         }
         QVERIFY2(panel->isVisible(), c.panel);
         panel->raise();
@@ -208,7 +209,7 @@ void WindowUseTest::eachPointerLabelOpensItsOwnPointer() {
     typePointer(1, std::to_string(high - 16));
     QVERIFY(dialogs_->messages().empty());
     const ScaleEditorView& view = session_->scene().editor().view();
-    for (const char* row : {"pval", "bog"}) {
+    for (const char* row : {"pointerValue", "description"}) {
         QRect previous;
         for (int pointer = 1; pointer <= 3; ++pointer) {
             auto* label = panel->findChild<QPushButton*>(QString("%1%2").arg(row).arg(pointer));
@@ -218,7 +219,7 @@ void WindowUseTest::eachPointerLabelOpensItsOwnPointer() {
         }
     }
     for (int pointer = 1; pointer <= 3; ++pointer) {
-        auto* label = panel->findChild<QPushButton*>(QString("pval%1").arg(pointer));
+        auto* label = panel->findChild<QPushButton*>(QString("pointerValue%1").arg(pointer));
         dialogs_->clear();
         dialogs_->answer(std::nullopt);
         // Clicked where the pilot would: the middle of the panel's label at that place.
@@ -305,12 +306,12 @@ void WindowUseTest::unsavedColourEditsAreOfferedBeforeTheyAreLost() {
 
     // Back to the edits after the defaults, then the panel hidden.
     typePointer(2, std::to_string(high - 60));
-    QTest::mouseClick(colourPanel()->findChild<QPushButton*>("reverttoDrTarvels"), Qt::LeftButton);
-    QTest::mouseClick(colourPanel()->findChild<QPushButton*>("Reverttounsaveduser"),
+    QTest::mouseClick(colourPanel()->findChild<QPushButton*>("revertToDefault"), Qt::LeftButton);
+    QTest::mouseClick(colourPanel()->findChild<QPushButton*>("revertToUnsavedUser"),
                       Qt::LeftButton);
     dialogs_->clear();
     dialogs_->answerYesNo(false);
-    QTest::mouseClick(colourPanel()->findChild<QPushButton*>("hideslider"), Qt::LeftButton);
+    QTest::mouseClick(colourPanel()->findChild<QPushButton*>("hidePanel"), Qt::LeftButton);
     QVERIFY(asked());
 }
 
@@ -353,7 +354,7 @@ void WindowUseTest::theManualNamesEveryMenuCommandAndTopRowControl() {
                                                             : action->text());
         }
     };
-    addMenu(window_->findChild<QMenu*>("Rightclick"));
+    addMenu(window_->findChild<QMenu*>("mapMenu"));
     // Both captions of the commands that say what they do next.
     names << "Hide Circles"
           << "Show Circles"
@@ -414,7 +415,7 @@ void WindowUseTest::childWindowsOpenOverTheMainWindow() {
     dialogs_->answer("1-5,2-2,1-1");
     menuAction("Edit Task")->trigger();
     menuAction("Sounding Options")->trigger();
-    for (const char* name : {"TaskForm", "SoundOptions"}) {
+    for (const char* name : {"TaskForm", "soundingOptions"}) {
         auto* child = window_->findChild<QWidget*>(name);
         QVERIFY2(child != nullptr && child->isVisible(), name);
         QVERIFY2(child->screen()->availableGeometry().contains(child->frameGeometry()), name);
@@ -430,7 +431,7 @@ void WindowUseTest::theStatusGridIsWholeInALargeWindow() {
     window_->resize(1600, 1000);
     auto* panel = window_->findChild<MapOptionsPanel*>("MapOptions");
     if (!panel->isVisible()) {
-        QTest::mouseClick(button("optionson"), Qt::LeftButton);
+        QTest::mouseClick(button("optionsButton"), Qt::LeftButton);
     }
     QVERIFY(panel->isVisible());
     auto* scroll = panel->findChild<QScrollArea*>();
@@ -443,14 +444,14 @@ void WindowUseTest::theRowNamesStayInSightWhileTheHoursScroll() {
     window_->resize(1200, 860);
     auto* panel = window_->findChild<MapOptionsPanel*>("MapOptions");
     if (!panel->isVisible()) {
-        QTest::mouseClick(button("optionson"), Qt::LeftButton);
+        QTest::mouseClick(button("optionsButton"), Qt::LeftButton);
     }
     auto* scroll = panel->findChild<QScrollArea*>();
     QTRY_VERIFY(scroll->horizontalScrollBar()->maximum() > 0);
     QScrollBar* sideways = scroll->horizontalScrollBar();
     auto* name = panel->findChild<QPushButton*>("markRow1");
-    auto* hideShow = panel->findChild<QPushButton*>("HSCol1");
-    auto* lastHour = panel->findChild<QWidget*>(QString("forcast1_%1").arg(kTimeSlots));
+    auto* hideShow = panel->findChild<QPushButton*>("hideShowRow1");
+    auto* lastHour = panel->findChild<QWidget*>(QString("periodLabel1_%1").arg(kTimeSlots));
     for (const int at : {0, sideways->maximum() / 2, sideways->maximum()}) {
         sideways->setValue(at);
         QApplication::processEvents();
@@ -465,7 +466,7 @@ void WindowUseTest::theRowNamesStayInSightWhileTheHoursScroll() {
     const QRect viewport = scroll->viewport()->rect();
     QVERIFY(viewport.contains(lastHour->mapTo(scroll->viewport(), lastHour->rect().center())));
     // The names still work as the pilot clicks them.
-    auto* cell = panel->findChild<QCheckBox*>("ptime1_1");
+    auto* cell = panel->findChild<QCheckBox*>("timeCell1_1");
     const bool before = cell->isChecked();
     QTest::mouseClick(name, Qt::LeftButton);
     QCOMPARE(cell->isChecked(), !before);

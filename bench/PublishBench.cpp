@@ -43,9 +43,9 @@ ForecastDay fullDay() {
             const int zulu = zuluHourOfSlot(slot).value_or(12);
             r.setResult(FetchResult::Held);
             r.setParameter(static_cast<std::int16_t>(p));
-            r.setValidZ(static_cast<std::int16_t>(zulu));
-            r.setValidLST(static_cast<std::int16_t>((zulu + 20) % 24));
-            r.setFcst(static_cast<std::int16_t>(slot < 7 ? 6 : 12));
+            r.setValidZulu(static_cast<std::int16_t>(zulu));
+            r.setValidLocal(static_cast<std::int16_t>((zulu + 20) % 24));
+            r.setForecastPeriod(static_cast<std::int16_t>(slot < 7 ? 6 : 12));
             r.setRegion(8);  // NE
             r.setFirstColumn(209);
             r.setFirstRow(103);

@@ -84,8 +84,8 @@ bool writeFullDay(const fs::path& home) {
             DownloadRecord& r = day.status.at(p, t);
             r = pattern;
             r.setParameter(static_cast<std::int16_t>(p));
-            r.setValidZ(static_cast<std::int16_t>(t + 11));
-            r.setValidLST(static_cast<std::int16_t>(t + 7));
+            r.setValidZulu(static_cast<std::int16_t>(t + 11));
+            r.setValidLocal(static_cast<std::int16_t>(t + 7));
             for (int j = 1; j <= day.nx; ++j) {
                 for (int i = 1; i <= day.ny; ++i) {
                     day.grid.at(p, t, j, i) = static_cast<std::int16_t>(

@@ -299,7 +299,7 @@ std::optional<double> MapScene::askPositive(const std::string& prompt, const std
     }
 }
 
-std::string MapScene::circleDiaText() const {
+std::string MapScene::circleDiameterText() const {
     return formatMapNumber(definition_.circleRadiusKm * 2);
 }
 
@@ -309,7 +309,7 @@ std::string MapScene::dataFontSizeText() const {
 
 void MapScene::askCircleDiameter() {
     const auto diameter =
-        askPositive("What circle diameter for the data do you want (km)?", circleDiaText());
+        askPositive("What circle diameter for the data do you want (km)?", circleDiameterText());
     if (!diameter) {
         return;
     }

@@ -169,7 +169,7 @@ class MapScene {
     std::optional<double> routeThreshold() const { return view_.routeThreshold(); }
     void setRouteThreshold(std::optional<double> threshold) { view_.setRouteThreshold(threshold); }
     // The map field texts: the circle diameter in km and the data font size in points.
-    std::string circleDiaText() const;
+    std::string circleDiameterText() const;
     std::string dataFontSizeText() const;
 
     const MapDefinition& definition() const { return definition_; }

@@ -45,10 +45,10 @@ void SnapshotFlow::changed() {
 }
 
 void SnapshotFlow::saveDaySnapshot() {
-    saveSnap(false);
+    takeSnapshot(false);
 }
 
-void SnapshotFlow::saveSnap(bool silent) {
+void SnapshotFlow::takeSnapshot(bool silent) {
     const Result<SnapshotSave> saved = saveSnapshot(storeFolder(), stem());
     if (!saved.ok()) {
         // Without a store for the day there is nothing to keep.
@@ -88,7 +88,7 @@ void SnapshotFlow::reloadDaySnapshot() {
         }
     }
     // The present state is kept first, so that it can be brought back too.
-    saveSnap(true);
+    takeSnapshot(true);
     list_.files = listSnapshots(storeFolder(), dayStem);
     filling_ = false;
     list_.shown = true;

@@ -70,7 +70,7 @@ class SnapshotFlow {
     std::string regionCode() const;
     int storeYear() const;
     std::string stem() const;
-    void saveSnap(bool silent);
+    void takeSnapshot(bool silent);
     void changed();
 
     std::filesystem::path folder_;

@@ -72,7 +72,7 @@ const std::vector<Command>& commands() {
         {"make-grid", "make-grid [--home DIR]  build RUC20.bin from its two text tables",
          &runMakeGrid, &writes},
         {"elev", "elev X1 X2 Y1 Y2 [--home DIR]  terrain text files of a model grid window",
-         &runElev, &writes},
+         &runElevation, &writes},
         {"sounding-url",
          "sounding-url --home DIR --map NAME --lat DEG --lon DEG [--date yymmdd] [--time LABEL] "
          "[--day]  the sounding page address of a point",

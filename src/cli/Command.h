@@ -34,7 +34,7 @@ int runParse(const std::vector<std::string>& args, std::ostream& out, std::ostre
 int runStore(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runUnzip(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runMakeGrid(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int runElev(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runElevation(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runFetch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runPublish(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

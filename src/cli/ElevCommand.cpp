@@ -20,7 +20,7 @@ bool parseInt(const std::string& text, int& value) {
 
 }  // namespace
 
-int runElev(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runElevation(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> rest;
     const std::filesystem::path folder = programFolderFromArguments(args, rest);
     GridRange range;

@@ -50,7 +50,7 @@ class DownloadRecord {
 
     // The header of the field received, each value rounded to a whole number.
     std::int16_t validZulu() const { return words_[kValidZulu]; }  // valid hour, Zulu
-    void setValidZ(std::int16_t v) { words_[kValidZulu] = v; }
+    void setValidZulu(std::int16_t v) { words_[kValidZulu] = v; }
     std::int16_t month() const { return words_[kMonth]; }
     void setMonth(std::int16_t v) { words_[kMonth] = v; }
     std::int16_t day() const { return words_[kDay]; }
@@ -60,15 +60,15 @@ class DownloadRecord {
     std::int16_t weekday() const { return words_[kWeekday]; }  // Sunday = 1
     void setWeekday(std::int16_t v) { words_[kWeekday] = v; }
     std::int16_t validLocal() const { return words_[kValidLocal]; }  // valid hour, local standard
-    void setValidLST(std::int16_t v) { words_[kValidLocal] = v; }
+    void setValidLocal(std::int16_t v) { words_[kValidLocal] = v; }
     std::int16_t forecastPeriod() const {
         return words_[kForecastPeriod];
     }  // forecast period, hours
-    void setFcst(std::int16_t v) { words_[kForecastPeriod] = v; }
+    void setForecastPeriod(std::int16_t v) { words_[kForecastPeriod] = v; }
     std::int16_t region() const { return words_[kRegion]; }  // index into kRegions
     void setRegion(std::int16_t v) { words_[kRegion] = v; }
     std::int16_t analysisZulu() const { return words_[kAnalysisZulu]; }  // analysis hour, Zulu
-    void setAnalZ(std::int16_t v) { words_[kAnalysisZulu] = v; }
+    void setAnalysisZulu(std::int16_t v) { words_[kAnalysisZulu] = v; }
     std::int16_t reserved() const { return words_[kReserved]; }  // always written as 0
     void setReserved(std::int16_t v) { words_[kReserved] = v; }
     // Where the region's grid lies in the model grid ("Indexs=").

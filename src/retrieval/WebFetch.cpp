@@ -260,15 +260,15 @@ void Retrieval::writeRecord(FetchResult result) {
             return field ? roundToInt16(static_cast<double>(*field)) : std::int16_t{0};
         };
         record.setParameter(static_cast<std::int16_t>(row_));
-        record.setValidZ(value(header_.validZulu));
+        record.setValidZulu(value(header_.validZulu));
         record.setMonth(value(header_.month));
         record.setDay(value(header_.day));
         record.setYear(value(header_.year));
         record.setWeekday(value(header_.weekday));
-        record.setValidLST(value(header_.validLocal));
-        record.setFcst(value(header_.forecastPeriod));
+        record.setValidLocal(value(header_.validLocal));
+        record.setForecastPeriod(value(header_.forecastPeriod));
         record.setRegion(value(header_.region));
-        record.setAnalZ(value(header_.analysisZulu));
+        record.setAnalysisZulu(value(header_.analysisZulu));
         record.setReserved(0);
         if (header_.gridBounds) {
             const std::array<double, 4>& gridBounds = *header_.gridBounds;

@@ -33,7 +33,7 @@ class ImportWindow : public QWidget {
     QFileSystemModel* folderModel() const { return model_; }
     QCheckBox* includeSubs() const { return includeSubs_; }
     QListWidget* files() const { return files_; }
-    QPushButton* getThese() const { return button_; }
+    QPushButton* importButton() const { return button_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -319,7 +319,7 @@ void MainWindow::render() {
 void MainWindow::renderOptions() {
     const MapScene& scene = session_.scene();
     options_->setMinutesBefore(session_.settings().minutesBefore);
-    options_->setCircleDiameter(qs(scene.circleDiaText()));
+    options_->setCircleDiameter(qs(scene.circleDiameterText()));
     options_->setFontSize(qs(scene.dataFontSizeText()));
     options_->setZuluOffset(scene.definition().zuluOffset);
     options_->setSecondParameter(scene.definition().secondParameter);

@@ -59,7 +59,7 @@ struct MapSceneTest : ::testing::Test {
 
 TEST_F(MapSceneTest, CircleDiameterIsAskedUntilPositive) {
     const double before = canvas.itemsOf(Kind::Circle).front().x2;
-    EXPECT_EQ(scene.circleDiaText(), "8");
+    EXPECT_EQ(scene.circleDiameterText(), "8");
     for (const char* answer : {"0", "-3", "abc", "16"}) {
         dialogs.answer(answer);
     }

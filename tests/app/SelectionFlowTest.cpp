@@ -290,8 +290,8 @@ TEST_F(SelectionFlowTest, TheListsAndHourLabelsFollowTheRegionsColumns) {
     DownloadRecord& late = day.status.at(2, 14);
     late = day.status.at(1, test::kFixtureSlot);
     late.setParameter(2);
-    late.setValidZ(1);
-    late.setValidLST(21);
+    late.setValidZulu(1);
+    late.setValidLocal(21);
     fs::create_directories(dir / "Blipmap Data");
     ASSERT_TRUE(saveDayStore(day, dir / "Blipmap Data", "NE", false).ok());
     flow.showMap("Sample Mifflin");

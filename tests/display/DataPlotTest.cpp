@@ -58,7 +58,7 @@ struct DataPlotTest : ::testing::Test {
     void hold(int parameter, int slot) {
         DownloadRecord& r = day.status.at(parameter, slot);
         r.setResult(FetchResult::Held);
-        r.setFcst(12);
+        r.setForecastPeriod(12);
         r.setFirstColumn(10);
         r.setFirstRow(20);
     }

@@ -36,8 +36,8 @@ struct PointReadoutTest : ::testing::Test {
         for (int p : {1, 2, 6, 7}) {
             DownloadRecord& r = day.status.at(p, 7);
             r.setResult(FetchResult::Held);
-            r.setValidZ(18);
-            r.setFcst(12);
+            r.setValidZulu(18);
+            r.setForecastPeriod(12);
             r.setFirstColumn(10);
             r.setFirstRow(20);
             for (int n = 0; n < 6; ++n) {

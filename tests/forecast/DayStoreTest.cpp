@@ -321,8 +321,8 @@ TEST(DayStore, ReadBinDataFindsTheDate) {
     ForecastDay stored = fullDay(3, 2);
     stored.status.at(1, 7) = {};
     stored.status.at(1, 7).setResult(FetchResult::Held);
-    stored.status.at(1, 7).setValidZ(18);
-    stored.status.at(1, 7).setValidLST(14);
+    stored.status.at(1, 7).setValidZulu(18);
+    stored.status.at(1, 7).setValidLocal(14);
     ASSERT_EQ(saveDayStore(stored, program / "Blipmap Data", "NE", false).value(), kWritten);
     EXPECT_TRUE(readStoredDay(day, program.path(), 8, steps).ok());
     EXPECT_EQ(day.grid, stored.grid);
@@ -331,8 +331,8 @@ TEST(DayStore, ReadBinDataFindsTheDate) {
                                                "lists Thermal Strength|18z", "offset -4", "plot"};
     EXPECT_EQ(steps.log, expected);
 
-    stored.status.at(1, 7).setValidLST(23);  // 23 - 2 = 21; above 12 it wraps
-    stored.status.at(1, 7).setValidZ(2);
+    stored.status.at(1, 7).setValidLocal(23);  // 23 - 2 = 21; above 12 it wraps
+    stored.status.at(1, 7).setValidZulu(2);
     stored.dataChanged = true;
     ASSERT_EQ(saveDayStore(stored, program / "Blipmap Data", "NE", false).value(), kWritten);
     steps.log.clear();

@@ -16,15 +16,15 @@ struct FieldCase {
 
 const FieldCase kFields[] = {
     {"parameter", 1, &DownloadRecord::setParameter, &DownloadRecord::parameter},
-    {"validZ", 2, &DownloadRecord::setValidZ, &DownloadRecord::validZulu},
+    {"validZ", 2, &DownloadRecord::setValidZulu, &DownloadRecord::validZulu},
     {"month", 3, &DownloadRecord::setMonth, &DownloadRecord::month},
     {"day", 4, &DownloadRecord::setDay, &DownloadRecord::day},
     {"year", 5, &DownloadRecord::setYear, &DownloadRecord::year},
     {"weekday", 6, &DownloadRecord::setWeekday, &DownloadRecord::weekday},
-    {"validLST", 7, &DownloadRecord::setValidLST, &DownloadRecord::validLocal},
-    {"fcst", 8, &DownloadRecord::setFcst, &DownloadRecord::forecastPeriod},
+    {"validLST", 7, &DownloadRecord::setValidLocal, &DownloadRecord::validLocal},
+    {"fcst", 8, &DownloadRecord::setForecastPeriod, &DownloadRecord::forecastPeriod},
     {"region", 9, &DownloadRecord::setRegion, &DownloadRecord::region},
-    {"analZ", 10, &DownloadRecord::setAnalZ, &DownloadRecord::analysisZulu},
+    {"analZ", 10, &DownloadRecord::setAnalysisZulu, &DownloadRecord::analysisZulu},
     {"reserved", 11, &DownloadRecord::setReserved, &DownloadRecord::reserved},
     {"firstColumn", 12, &DownloadRecord::setFirstColumn, &DownloadRecord::firstColumn},
     {"lastColumn", 13, &DownloadRecord::setLastColumn, &DownloadRecord::lastColumn},
@@ -92,8 +92,8 @@ TEST(DownloadRecord, ZuluOffsetIsLocalMinusZuluAcrossMidnight) {
     };
     for (const auto& c : cases) {
         DownloadRecord record;
-        record.setValidLST(c.validLocal);
-        record.setValidZ(c.validZulu);
+        record.setValidLocal(c.validLocal);
+        record.setValidZulu(c.validZulu);
         EXPECT_EQ(record.zuluOffset(), c.offset) << c.validLocal << " - " << c.validZulu;
     }
 }

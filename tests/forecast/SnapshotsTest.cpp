@@ -78,7 +78,7 @@ std::string storeBytes(int forecastPeriod) {
     grid.resize(93, 77);
     DownloadStatus status;
     status.at(1, 7).setResult(FetchResult::Held);
-    status.at(1, 7).setFcst(static_cast<std::int16_t>(forecastPeriod));
+    status.at(1, 7).setForecastPeriod(static_cast<std::int16_t>(forecastPeriod));
     return *encodeDayStore(grid, status, 93, 77);
 }
 

@@ -265,7 +265,7 @@ TEST_F(FetchTest, ARunAsksForTheDueCellWithItsPartnerAndNeverForCloudbase) {
             for (int t = 1; t <= kTimeSlots; ++t) {
                 DownloadRecord held;
                 held.setResult(FetchResult::Held);
-                held.setFcst(6);
+                held.setForecastPeriod(6);
                 day.status.at(r, t) = held;
             }
         }
@@ -289,7 +289,7 @@ TEST_F(FetchTest, AFieldOfAnotherGridSizeIsRefusedWhileTheDayHoldsValues) {
     day.ny = 66;
     day.grid.resize(81, 66);
     day.status.at(2, 4).setResult(FetchResult::Held);
-    day.status.at(2, 4).setFcst(12);
+    day.status.at(2, 4).setForecastPeriod(12);
     day.grid.at(2, 4, 1, 1) = 123;
     day.grid.at(2, 4, 81, 66) = 456;
 

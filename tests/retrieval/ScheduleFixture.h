@@ -31,7 +31,7 @@ inline DateTime localAt(int hour, int minute, int day = 14) {
 inline DownloadRecord heldRecord(int periodHours, DateTime written = localAt(3, 0)) {
     DownloadRecord record{};
     record.setResult(FetchResult::Held);
-    record.setFcst(static_cast<std::int16_t>(periodHours));
+    record.setForecastPeriod(static_cast<std::int16_t>(periodHours));
     record.setWritten(written);
     return record;
 }

@@ -41,9 +41,9 @@ inline ForecastDay fixtureDay(int year = kFixtureYear, int month = kFixtureMonth
         DownloadRecord& r = day.status.at(p, slot);
         r.setResult(FetchResult::Held);
         r.setParameter(static_cast<std::int16_t>(p));
-        r.setValidZ(static_cast<std::int16_t>(slot + 11));
-        r.setValidLST(static_cast<std::int16_t>(slot + 7));
-        r.setFcst(12);
+        r.setValidZulu(static_cast<std::int16_t>(slot + 11));
+        r.setValidLocal(static_cast<std::int16_t>(slot + 7));
+        r.setForecastPeriod(12);
         r.setRegion(8);  // NE
         r.setFirstColumn(209);
         r.setFirstRow(103);

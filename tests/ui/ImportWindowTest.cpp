@@ -100,7 +100,7 @@ void ImportWindowTest::theChosenFolderIsImportedAndItsDayShownAfterClosing() {
     QCOMPARE(import->windowTitle(), QString("Get Data from Text Files"));
     QCOMPARE(import->includeSubs()->text(),
              QString("Include all folders one folder below this one"));
-    QCOMPARE(import->getThese()->text(),
+    QCOMPARE(import->importButton()->text(),
              QString("Get These Files (select one whose date you wish to use)"));
     QCOMPARE(import->files()->toolTip(),
              QString("All files with the date of the selected file will be imported and archived "
@@ -118,10 +118,10 @@ void ImportWindowTest::theChosenFolderIsImportedAndItsDayShownAfterClosing() {
     for (const char* answer : {"2004", "3", "30", "Tue"}) {
         w.dialogs.answer(answer);
     }
-    QTest::mouseClick(import->getThese(), Qt::LeftButton);
+    QTest::mouseClick(import->importButton(), Qt::LeftButton);
     QVERIFY(w.dialogs.allAnswersUsed());
     QCOMPARE(w.session->importForm().lastImport().received, 4);
-    QCOMPARE(import->getThese()->text(),
+    QCOMPARE(import->importButton()->text(),
              QString("Get These Files (select one whose date you wish to use)"));
     QVERIFY(fs::exists(w.dir / "Blipmap Data" / "NE_040330_Tue_Mar_30_21C_17R.blp"));
     QVERIFY(w.dialogs.messages().empty());
@@ -151,9 +151,9 @@ void ImportWindowTest::currentFilesAreListedAndEachRefusalIsTold() {
         import->folderModel()->index(QString::fromStdString(current.path())));
     QCOMPARE(import->files()->count(), 3);
 
-    QTest::mouseClick(import->getThese(), Qt::LeftButton);
+    QTest::mouseClick(import->importButton(), Qt::LeftButton);
     QCOMPARE(w.session->importForm().lastImport().received, 2);
-    QCOMPARE(import->getThese()->text(),
+    QCOMPARE(import->importButton()->text(),
              QString("Get These Files (select one whose date you wish to use)"));
     // What the import did stays readable in the window, naming the file refused and why.
     auto* result = import->findChild<QLabel*>("ImportResult");

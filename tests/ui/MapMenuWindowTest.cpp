@@ -78,7 +78,7 @@ void MapMenuWindowTest::theSizeCommandsRedrawTheMapAtOnce() {
         // Painted without waiting for some other redraw.
         QTRY_VERIFY2(counter.paints > 0, c.command);
     }
-    QCOMPARE(session_->scene().circleDiaText(), std::string("16"));
+    QCOMPARE(session_->scene().circleDiameterText(), std::string("16"));
     QCOMPARE(session_->scene().dataFontSizeText(), std::string("12"));
 }
 

@@ -53,7 +53,7 @@ SiteDay describeDay(const PublishRequest& request, MapScene& scene, const std::v
                 twoDigits(request.day);
     const DateTime date{request.year, request.month, request.day};
     site.dateText = weekdayName(date.weekday()).value_or("") + " " + std::to_string(request.day) +
-                    " " + monthName(request.month).value_or("") + " " +
+                    " " + monthAbbreviation(request.month).value_or("") + " " +
                     std::to_string(request.year);
     site.zuluOffset = scene.definition().zuluOffset;
     site.pictureWidth = scene.picture().width;

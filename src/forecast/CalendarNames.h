@@ -12,11 +12,8 @@ namespace glidara {
 std::optional<std::string> weekdayName(int weekday);
 // 1..7 for "SUN".."SAT" in any letter case; no value otherwise.
 std::optional<int> weekdayNumber(std::string_view name);
-// "Jan".."Dec" for 1..12; no value otherwise. monthName is the same table.
+// "Jan".."Dec" for 1..12; no value otherwise.
 std::optional<std::string> monthAbbreviation(int month);
-inline std::optional<std::string> monthName(int month) {
-    return monthAbbreviation(month);
-}
 // 1..12 for "JAN".."DEC" in any letter case; no value otherwise.
 std::optional<int> monthNumber(std::string_view name);
 

@@ -135,7 +135,7 @@ std::string storeFilePrefix(std::string_view regionCode, int year, int month, in
                             int weekday) {
     const int yy = ((year % 100) + 100) % 100;
     return std::string(regionCode) + "_" + twoDigits(yy) + twoDigits(month) + twoDigits(day) + "_" +
-           weekdayName(weekday).value_or("") + "_" + monthName(month).value_or("") + "_" +
+           weekdayName(weekday).value_or("") + "_" + monthAbbreviation(month).value_or("") + "_" +
            twoDigits(day);
 }
 

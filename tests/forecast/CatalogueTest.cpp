@@ -108,7 +108,7 @@ TEST(CalendarNames, DaysAndMonths) {
     EXPECT_EQ(weekdayNumber("SAT"), 7);
     EXPECT_EQ(weekdayNumber("Tues"), nullopt);
     EXPECT_EQ(monthAbbreviation(1), "Jan");
-    EXPECT_EQ(monthName(12), "Dec");
+    EXPECT_EQ(monthAbbreviation(12), "Dec");
     EXPECT_EQ(monthAbbreviation(13), nullopt);
     EXPECT_EQ(monthNumber("Sep"), 9);
     EXPECT_EQ(monthNumber("dec"), 12);

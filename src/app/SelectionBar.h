@@ -15,7 +15,7 @@ struct SelectionBar {
     std::string dateLabel;       // SeeDate
     std::string parameterLabel;  // SeeParameter
     std::string timeLabel;       // SeeTime
-    std::string forecastPeriod;  // Fcst: the forecast period of the plot, "12hr"
+    std::string forecastPeriod;  // the forecast period of the plot, "12hr"
     bool forecastPeriodVisible = false;
     std::vector<std::string> maps;
     std::vector<std::string> dates;

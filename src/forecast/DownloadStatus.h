@@ -61,9 +61,8 @@ class DownloadRecord {
     void setWeekday(std::int16_t v) { words_[kWeekday] = v; }
     std::int16_t validLocal() const { return words_[kValidLocal]; }  // valid hour, local standard
     void setValidLocal(std::int16_t v) { words_[kValidLocal] = v; }
-    std::int16_t forecastPeriod() const {
-        return words_[kForecastPeriod];
-    }  // forecast period, hours
+    // The forecast period, hours.
+    std::int16_t forecastPeriod() const { return words_[kForecastPeriod]; }
     void setForecastPeriod(std::int16_t v) { words_[kForecastPeriod] = v; }
     std::int16_t region() const { return words_[kRegion]; }  // index into kRegions
     void setRegion(std::int16_t v) { words_[kRegion] = v; }

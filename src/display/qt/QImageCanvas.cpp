@@ -160,7 +160,7 @@ void QImageCanvas::setFont(const FontSpec& font) {
     lastText_ = nullptr;
     font_ = nullptr;
     for (const auto& known : fonts_) {
-        if (known->chosen && known->spec == font) {
+        if (known->chosen && known->description == font) {
             font_ = known.get();
         }
     }
@@ -173,7 +173,7 @@ void QImageCanvas::setFont(const FontSpec& font) {
         addFontSubstitutes();
         auto added = std::make_unique<LaidOutFont>();
         added->chosen = true;
-        added->spec = font;
+        added->description = font;
         added->font = qtFont(font);
         font_ = added.get();
         fonts_.push_back(std::move(added));
@@ -188,7 +188,7 @@ QImageCanvas::LaidOutFont& QImageCanvas::current() {
     if (font_ == nullptr) {
         // Text before any font was chosen is in the toolkit's default font.
         auto added = std::make_unique<LaidOutFont>();
-        added->spec = fontSpec_;
+        added->description = fontSpec_;
         font_ = added.get();
         fonts_.push_back(std::move(added));
         waiting_.useFont(false, fontSpec_);

@@ -92,10 +92,10 @@ class QImageCanvas : public Canvas {
     // A font with its metrics and the texts laid out in it: a plot prints the same few values
     // thousands of times, switching between a few fonts, so each keeps its own texts.
     struct LaidOutFont {
-        // Whether the font was chosen by setFont, as `spec` says, or is the toolkit's default
-        // that text drawn before any choice is in.
+        // Whether the font was chosen by setFont, as `description` says, or is the toolkit's
+        // default that text drawn before any choice is in.
         bool chosen = false;
-        FontSpec spec;
+        FontSpec description;
         QFont font;
         std::optional<double> lineHeight;
         std::unordered_map<std::string, QStaticText, TextHash, std::equal_to<>> texts;

@@ -56,7 +56,32 @@ bool DateFlow::showsSampleDay() const {
            selected_.stored.day == kSampleDayOfMonth;
 }
 
+bool DateFlow::followClock() {
+    const DateTime now = clock_.local();
+    if (listedOn_.empty() || listedOn_ == now.yymmdd()) {
+        return false;
+    }
+    if (selected_.followsClock() && date_.year != 0) {
+        const DateTime yesterday = DateTime::fromSerialSeconds(now.serialSeconds() - 86400);
+        auto is = [&](const DateTime& t) {
+            return t.year == date_.year && t.month == date_.month && t.day == date_.day;
+        };
+        if (is(now)) {
+            selected_ = SelectedDate::ofEntry(kToday);
+        } else if (is(yesterday)) {
+            selected_ = SelectedDate::ofEntry(kYesterday);
+        } else {
+            selected_ = SelectedDate::ofEntry(dateEntryOf(date_));
+            selected_.stored = date_;
+        }
+        bar_.dateLabel = selected_.label();
+    }
+    fillDateList();
+    return true;
+}
+
 void DateFlow::fillDateList() {
+    listedOn_ = clock_.local().yymmdd();
     bar_.dates = {kToday, kYesterday};
     const auto code = regionCodeOf(scene_.definition().regionIndex.value_or(0)).value_or("?");
     std::vector<std::string> stores = listFiles(storeFolder(), code + "_*.blp");

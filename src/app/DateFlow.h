@@ -41,6 +41,9 @@ class DateFlow {
     // The date fields of the selected date; today and yesterday become the current date.
     void resolveDate();
     void selectDate(SelectedDate date);
+    // Midnight passed since the list was made: the list is made anew and a selection that
+    // follows the clock becomes the entry that now names the day shown. True when it did.
+    bool followClock();
     // Loads the selected date's day and shows it (or what is shown instead when it has none).
     void showSelectedDate(DateChange change);
     // A change of map: a later date without data goes back to a day of the map before.
@@ -77,6 +80,7 @@ class DateFlow {
     int previousNx_ = 0;
     int previousNy_ = 0;
     bool dayNotStored_ = false;
+    std::string listedOn_;  // the local date (yymmdd) the date list was made on
 };
 
 }  // namespace glidara

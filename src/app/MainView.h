@@ -18,6 +18,10 @@ struct MainView {
     std::string autoRetrieveText = "Auto Retrieve Data";  // its caption
     bool helpVisible = false;                             // the help window
     PointMenu pointMenu;                                  // the map menu's sounding and help items
+    // What the status line last had to say of the program folder (another program changed a file
+    // the window holds, which was read again); `noticeCount` grows with each one said.
+    std::string diskNotice;
+    int diskNoticeCount = 0;
 };
 
 // The caption of the circles toggle names what choosing it would do.

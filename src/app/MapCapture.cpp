@@ -1,5 +1,7 @@
 #include "app/MapCapture.h"
 
+#include "common/FolderLock.h"
+
 #include "app/MainView.h"
 #include "app/MapScene.h"
 #include "app/NewMapQuestions.h"
@@ -312,6 +314,13 @@ void MapCapture::finish(RgbPicture picture) {
     dialogs_.message(ScaleSchemes::kNewMapScalesMessage);
     // The new map keeps the other settings of the map open before it.
     const MapDefinition base = scene_.mapName().empty() ? newMapBase() : scene_.definition();
+    // The map's files are staged and put in place while no other program writes the folder.
+    const Result<FolderLock> lock = FolderLock::join(folder_, kNewMapLockWait);
+    if (!lock.ok()) {
+        dialogs_.message(lock.status().message() + " The new map was not made.");
+        abandon();
+        return;
+    }
     const NewMapResult made = makeNewMap(folder_, std::move(picture), *answers, base, replace);
     if (!made.status.ok()) {
         dialogs_.message(made.status.message());

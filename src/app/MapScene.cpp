@@ -8,9 +8,11 @@
 #include "common/FileLookup.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
+#include "common/TextFile.h"
 #include "display/Canvas.h"
 #include "display/TurnpointDrawing.h"
 #include "display/TurnpointSize.h"
+#include "forecast/Catalogue.h"
 #include "forecast/DayStore.h"
 #include "maps/GridBuilder.h"
 #include "maps/Viewport.h"
@@ -57,7 +59,59 @@ void MapScene::storeSliderPosition(double left, double top) {
     }
     definition_.colorPanelLeft = static_cast<float>(left);
     definition_.colorPanelTop = static_cast<float>(top);
-    report(dialogs_, writeMapDefinition(folder_, mapName_, definition_));
+    writeDefinitionFile();
+}
+
+bool MapScene::writeDefinitionFile() {
+    // A definition that says what the file says is not written again.
+    const std::filesystem::path file = findNoCase(folder_, mapName_ + ".ini");
+    if (stampFile(file) == definitionStamp_) {
+        if (const auto bytes = readWholeFile(file);
+            bytes && *bytes == joinCrlf(mapIniLines(definition_))) {
+            return true;
+        }
+    }
+    const Status written = writeMapDefinition(folder_, mapName_, definition_, &definitionStamp_);
+    if (written.isChanged()) {
+        mapChangedElsewhere();
+        return false;
+    }
+    return report(dialogs_, written);
+}
+
+void MapScene::mapChangedElsewhere() {
+    if (changedOnDisk_) {
+        changedOnDisk_();
+    }
+}
+
+bool MapScene::mapChangedOnDisk() const {
+    if (mapName_.empty() || !mapFilesRead_) {
+        return false;
+    }
+    return stampFile(findNoCase(folder_, mapName_ + ".ini")) != definitionStamp_ ||
+           stampFile(findNoCase(folder_, mapName_ + ".bmp")) != pictureStamp_ ||
+           stampFile(findNoCase(folder_, mapName_ + ".bin")) != checkMarksStamp_ ||
+           schemes_.scaleFileChanged() || view_.viewFileChanged();
+}
+
+bool MapScene::writeCheckMarks(const MapCheckStates& states) {
+    if (!mapFilesRead_) {
+        return false;
+    }
+    const std::filesystem::path file = findNoCase(folder_, mapName_ + ".bin");
+    // Marks the pilot did not change are not written: the file stays as another program left it.
+    if (stampFile(file) == checkMarksStamp_) {
+        if (const auto bytes = readWholeFile(file); bytes && *bytes == states.toBytes()) {
+            return true;
+        }
+    }
+    const Status written = writeCheckStates(folder_, mapName_, states, &checkMarksStamp_);
+    if (written.isChanged()) {
+        mapChangedElsewhere();
+        return false;
+    }
+    return report(dialogs_, written);
 }
 
 Status MapScene::loadGrid() {
@@ -85,6 +139,10 @@ bool MapScene::loadMap(const std::string& name, const WindowGeometry& window,
                        std::optional<PicturePlacement> placement) {
     mapName_ = name;
     mapFilesRead_ = false;
+    // Stamped before reading: a change made in between shows as a change at the next write.
+    definitionStamp_ = stampFile(findNoCase(folder_, name + ".ini"));
+    pictureStamp_ = stampFile(findNoCase(folder_, name + ".bmp"));
+    checkMarksStamp_ = stampFile(findNoCase(folder_, name + ".bin"));
     view_.unpin();
     marked_.reset();
     view_.setWindow(window);
@@ -155,12 +213,28 @@ bool MapScene::loadStoredDay(int year, int month, int day, DayLoadSteps& steps) 
     day_.month = month;
     day_.day = day;
     day_.weekday = DateTime{year, month, day}.weekday();
+    rememberDayStore();
     const Status read = readStoredDay(day_, folder_, definition_.regionIndex.value_or(0), steps);
     // A date without a store is no news; a store that cannot be read is.
     if (!read.isNotFound()) {
         report(dialogs_, read);
     }
     return read.ok();
+}
+
+MapScene::StoreStamps MapScene::dayStoreFiles() const {
+    StoreStamps stamps;
+    const std::optional<std::string> region = regionCodeOf(definition_.regionIndex.value_or(0));
+    if (!region || day_.year == 0) {
+        return stamps;
+    }
+    const fs::path storeFolder = findNoCase(folder_, kStoreFolder);
+    const std::string prefix =
+        storeFilePrefix(*region, day_.year, day_.month, day_.day, day_.weekday);
+    for (const std::string& name : listFiles(storeFolder, prefix + "_*.blp")) {
+        stamps.emplace_back(name, stampFile(storeFolder / name));
+    }
+    return stamps;
 }
 
 std::string MapScene::replot() {
@@ -256,9 +330,7 @@ bool MapScene::writeDefinition() {
                          "not saved.");
         return false;
     }
-    const Status written = writeMapDefinition(folder_, mapName_, definition_);
-    if (!written.ok()) {
-        dialogs_.message(written.message());
+    if (!writeDefinitionFile()) {
         return false;
     }
     overlays_.reloadTurnpoints();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/MapTools.h"
 #include "app/SceneView.h"
 #include "app/TaskForm.h"
+#include "common/FileStamp.h"
 #include "common/RgbPicture.h"
 #include "common/Status.h"
 #include "display/DataPlot.h"
@@ -20,6 +22,7 @@
 #include "forecast/DayStore.h"
 #include "forecast/ForecastDay.h"
 #include "maps/GeoTransform.h"
+#include "maps/MapCheckStates.h"
 #include "maps/MapDefinition.h"
 #include "maps/MapViewSettings.h"
 #include "maps/ModelGrid.h"
@@ -67,12 +70,25 @@ class MapScene {
     // Adopts the local-time offset learned from the data and stores it in the definition.
     void setZuluOffset(int hours);
     const std::string& mapName() const { return mapName_; }
+    // Whether another program changed the map's files (picture, definition, check marks, colour
+    // scales, view settings) since they were read or written here.
+    bool mapChangedOnDisk() const;
+    // Called when a write of the map's files found them changed by another program: nothing was
+    // written, and the map is to be read again from its files.
+    void setChangedOnDisk(std::function<void()> reload) { changedOnDisk_ = std::move(reload); }
+    // Writes the status grid's check marks ("<map>.bin") when they differ from the file and no
+    // other program changed it since it was read. False when not written for that reason.
+    bool writeCheckMarks(const MapCheckStates& states);
     // The map's definition and picture were read: only then are the map's own files written.
     bool mapFilesRead() const { return mapFilesRead_; }
     // Loads the store of a date for the map's region. False when there is none, or when it
     // cannot be read (the user has been told).
     bool loadStoredDay(int year, int month, int day);
     bool loadStoredDay(int year, int month, int day, DayLoadSteps& steps);
+    // Whether another program changed the shown day's store since it was read, or since
+    // rememberDayStore (after this program's own run saved it).
+    bool dayStoreChangedOnDisk() const { return dayStoreFiles() != dayStoreStamps_; }
+    void rememberDayStore() { dayStoreStamps_ = dayStoreFiles(); }
     // Draws a parameter (1..15) at a time slot (1..16) with the turnpoints over it; returns the
     // forecast-period label.
     std::string plot(int parameter, int slot);
@@ -212,8 +228,13 @@ class MapScene {
     void storeSliderPosition(double left, double top);
     // Writes the definition unless its file is there but could not be read: a file the program
     // cannot read is the user's, and is never replaced by blank values. False when not written
-    // (the user has been told).
+    // (the user has been told, or the map is read again since another program changed it).
     bool writeDefinition();
+    // Writes "<map>.ini" if no other program changed it since it was read here; when one did,
+    // the map is read again. False when nothing was written.
+    bool writeDefinitionFile();
+    // A write found the map's files changed by another program.
+    void mapChangedElsewhere();
     std::optional<double> askPositive(const std::string& prompt, const std::string& current);
 
     std::filesystem::path folder_;
@@ -221,6 +242,15 @@ class MapScene {
     Dialogs& dialogs_;
     std::string mapName_;
     MapDefinition definition_;
+    // The map's files as they were read (or last written) here.
+    FileStamp definitionStamp_;
+    FileStamp pictureStamp_;
+    FileStamp checkMarksStamp_;
+    std::function<void()> changedOnDisk_;
+    // The store files of the day held (any grid size), each with its stamp.
+    using StoreStamps = std::vector<std::pair<std::string, FileStamp>>;
+    StoreStamps dayStoreFiles() const;
+    StoreStamps dayStoreStamps_;
     // The map's definition file exists but could not be read: it is left exactly as it is.
     bool definitionUnreadable_ = false;
     bool mapFilesRead_ = false;

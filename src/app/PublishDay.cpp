@@ -156,15 +156,25 @@ std::vector<int> shownParameters(const PublishRequest& request, const MapScene& 
     return shown;
 }
 
-// The task of "Task.txt" on the map's turnpoints, when it is valid there.
-std::optional<Task> validTask(const PublishRequest& request, const MapScene& scene) {
-    if (const std::string taskText = readTaskFile(request.programFolder); !taskText.empty()) {
-        Task evaluated = evaluateTask(taskText, scene.turnpoints());
+// The task of "Task.txt" on the map's turnpoints, when it is valid there. A file or task beyond
+// the bounds of any task is refused, named, rather than left out in silence.
+Result<std::optional<Task>> validTask(const PublishRequest& request, const MapScene& scene) {
+    const Result<std::string> taskText = readTaskFile(request.programFolder);
+    if (!taskText.ok()) {
+        return taskText.status();
+    }
+    if (!taskText->empty()) {
+        Task evaluated = evaluateTask(*taskText, scene.turnpoints());
         if (evaluated.valid) {
-            return evaluated;
+            return std::optional<Task>(std::move(evaluated));
+        }
+        // Too many items: evaluateTask keeps none of them.
+        if (evaluated.items.empty() && !evaluated.problem.empty()) {
+            return Status::refused(
+                "The task of \"Task.txt\" is not published: " + evaluated.problem + ".");
         }
     }
-    return std::nullopt;
+    return std::optional<Task>();
 }
 
 // One thread per processor unless the request names a number, and never more than pictures.
@@ -252,7 +262,11 @@ Result<PublishReport> publishDay(const PublishRequest& request, const PictureMak
         return loaded;
     }
     const std::vector<int> shown = shownParameters(request, scene);
-    const std::optional<Task> task = validTask(request, scene);
+    const Result<std::optional<Task>> checkedTask = validTask(request, scene);
+    if (!checkedTask.ok()) {
+        return checkedTask.status();
+    }
+    const std::optional<Task>& task = *checkedTask;
     const SiteDay site = describeDay(request, scene, shown, task);
 
     PublishPictures pictures(request, makers, task, folder.staging());

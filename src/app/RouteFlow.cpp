@@ -16,7 +16,13 @@ Task routeTask(const MapScene& scene, const std::filesystem::path& programFolder
     if (scene.task().valid) {
         return scene.task();
     }
-    return evaluateTask(readTaskFile(programFolder), scene.turnpoints());
+    const Result<std::string> text = readTaskFile(programFolder);
+    if (!text.ok()) {
+        Task refused;
+        refused.problem = text.status().message();
+        return refused;
+    }
+    return evaluateTask(*text, scene.turnpoints());
 }
 
 ScaleDefinition routeScheme(MapScene& scene, const std::filesystem::path& programFolder,
@@ -47,7 +53,9 @@ void RouteFlow::refresh(const std::optional<std::string>& taskText) {
     if (!task.valid) {
         problem_ = task.text.empty() ? "There is no task: enter one with \"Edit Task\"."
                                      : task.text + " is not a valid task";
-        if (!task.problem.empty()) {
+        if (task.text.empty() && !task.problem.empty()) {
+            problem_ = task.problem;
+        } else if (!task.problem.empty()) {
             problem_ += ": " + task.problem;
         }
     } else if (forecast_.hours.empty()) {

@@ -1,10 +1,14 @@
 #include "app/SampleMap.h"
 
+#include "app/SettingsFile.h"
+
 #include <array>
 #include <string>
 
 #include "common/AtomicFile.h"
 #include "common/FileLookup.h"
+#include "common/FileSet.h"
+#include "common/FolderLock.h"
 #include "common/ProgramFolder.h"
 #include "forecast/DayStore.h"
 #include "maps/NewMap.h"
@@ -33,12 +37,30 @@ void installSampleMap(const fs::path& programFolder) {
     }
 }
 
-Status prepareAsFirstStart(const fs::path& programFolder, const fs::path& dataFolder) {
+Status prepareAsFirstStart(const fs::path& programFolder, const fs::path& dataFolder,
+                           std::chrono::milliseconds wait) {
+    // The lock lives in the folder, so the folder comes first; filling it and clearing what
+    // killed programs left happen under the lock, never beside another program's writing.
+    std::error_code error;
+    fs::create_directories(programFolder, error);
+    if (!fs::is_directory(programFolder, error)) {
+        return prepareProgramFolder(programFolder, dataFolder);  // says why there is none
+    }
+    // A folder in use is cleared only when no other program holds it; its leftovers wait for a
+    // later start. A folder still to be filled waits for the program filling it.
+    const bool inUse = programFolderInUse(programFolder);
+    const Result<FolderLock> lock =
+        FolderLock::acquire(programFolder, inUse ? std::chrono::milliseconds(0) : wait);
+    if (!lock.ok()) {
+        return inUse && lock.status().kind() == StatusKind::Refused ? Status::success()
+                                                                    : lock.status();
+    }
     if (const Status prepared = prepareProgramFolder(programFolder, dataFolder); !prepared.ok()) {
         return prepared;
     }
     installSampleMap(programFolder);
-    // A new map whose writing was stopped becomes the old map or the new one, whole.
+    // A change of several files that was stopped is completed, or dropped whole.
+    finishFileSet(programFolder, kAccountChange);
     finishNewMaps(programFolder);
     // Half-written files of killed programs are of no use to anyone.
     removeStaleTemporariesIn(programFolder);

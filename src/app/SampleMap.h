@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 
 #include "common/Status.h"
@@ -24,12 +25,18 @@ inline constexpr const char* kSampleDayNotice =
     "This is the sample day delivered with Glidara. To fetch today's forecast, choose \"Today\" "
     "in the date list.";
 
+// How long a first start waits for another program that is filling the same new folder.
+inline constexpr std::chrono::milliseconds kStartLockWait{60000};
+
 // A program folder as the window's first start leaves it before anything reads it: created and
 // filled with the files delivered in `dataFolder` when new or empty, and the sample map made
 // the user's map. A folder in use only gets the sample map's rename, if still due. In either,
-// a new map whose writing was stopped is finished or dropped, and the temporary files that
-// killed programs left (in the folder and its day stores) are removed.
+// a change of the account or a new map whose writing was stopped is finished or dropped, and
+// the temporary files that killed programs left (in the folder and its day stores) are removed.
+// All of it happens holding the folder lock, so nothing another program is writing is touched:
+// when another program holds a folder in use, the clearing is left for a later start.
 Status prepareAsFirstStart(const std::filesystem::path& programFolder,
-                           const std::filesystem::path& dataFolder);
+                           const std::filesystem::path& dataFolder,
+                           std::chrono::milliseconds wait = kStartLockWait);
 
 }  // namespace glidara

@@ -4,6 +4,7 @@
 
 #include "app/MapScene.h"
 #include "common/Dialogs.h"
+#include "common/FileLookup.h"
 #include "maps/Viewport.h"
 
 namespace glidara {
@@ -12,6 +13,7 @@ SceneView::SceneView(MapScene& scene) : scene_(scene) {}
 
 void SceneView::startMap(PicturePlacement placement) {
     zoom_ = 1;
+    settingsStamp_ = stampFile(findNoCase(scene_.folder_, mapViewFileName(scene_.mapName_)));
     settings_ = readMapViewSettings(scene_.folder_, scene_.mapName_);
     // A place stored while the picture was dragged away still shows part of it.
     placement_ = keptInView(placement, scene_.picture_, zoom_, window_);
@@ -110,7 +112,7 @@ void SceneView::setOpacity(int percent) {
     if (!scene_.mapFilesRead_) {
         return;
     }
-    report(scene_.dialogs_, writeMapViewSettings(scene_.folder_, scene_.mapName_, settings_));
+    writeViewSettings();
     if (scene_.circlesShown_) {
         scene_.replot();
     }
@@ -123,8 +125,23 @@ void SceneView::setRouteThreshold(std::optional<double> threshold) {
     }
     settings_.routeThreshold = threshold;
     if (scene_.mapFilesRead_) {
-        report(scene_.dialogs_, writeMapViewSettings(scene_.folder_, scene_.mapName_, settings_));
+        writeViewSettings();
     }
+}
+
+bool SceneView::viewFileChanged() const {
+    return stampFile(findNoCase(scene_.folder_, mapViewFileName(scene_.mapName_))) !=
+           settingsStamp_;
+}
+
+void SceneView::writeViewSettings() {
+    const Status written =
+        writeMapViewSettings(scene_.folder_, scene_.mapName_, settings_, &settingsStamp_);
+    if (written.isChanged()) {
+        scene_.mapChangedElsewhere();
+        return;
+    }
+    report(scene_.dialogs_, written);
 }
 
 }  // namespace glidara

@@ -42,12 +42,17 @@ class SceneView {
     void setOpacity(int percent);
     std::optional<double> routeThreshold() const { return settings_.routeThreshold; }
     void setRouteThreshold(std::optional<double> threshold);
+    // Whether another program changed the map's view settings since they were read or written.
+    bool viewFileChanged() const;
 
     void pinPoint(double column, double row);
     void unpin() { pin_.reset(); }
     std::optional<PinnedPoint> pinned() const;
 
   private:
+    // Writes the view settings unless another program changed them since they were read here
+    // (then the map is read again).
+    void writeViewSettings();
     // The part of the picture the map area shows, at the placement and zoom.
     void updateVisibleWindow();
     // A new place of the picture is kept in the definition and the data drawn for it.
@@ -58,6 +63,7 @@ class SceneView {
     PicturePlacement placement_;
     double zoom_ = 1;
     MapViewSettings settings_;
+    FileStamp settingsStamp_;  // "<map>.view" as it was read or last written here
     std::optional<std::pair<double, double>> dragStart_;
     std::optional<std::pair<double, double>> pin_;  // picture pixels
 };

@@ -3,6 +3,7 @@
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "forecast/CalendarNames.h"
+#include "forecast/DayStore.h"
 
 namespace glidara {
 
@@ -25,6 +26,11 @@ std::string dateEntryOfStore(const std::string& storeName) {
         return {};
     }
     return parts[2] + "_" + parts[3] + "_" + parts[4] + "_20" + parts[1].substr(0, 2);
+}
+
+std::string dateEntryOf(const ListDate& date) {
+    // A store's name holds the same date fields in the same words.
+    return dateEntryOfStore(storeFilePrefix("date", date.year, date.month, date.day, date.weekday));
 }
 
 ListDate dateOfEntry(const std::string& entry) {

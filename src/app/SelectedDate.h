@@ -36,6 +36,9 @@ inline constexpr const char* kYesterday = "Yesterday";
 // "Tue_Mar_30_2004"); empty for a name that is not a store of the program.
 std::string dateEntryOfStore(const std::string& storeName);
 
+// The date list entry that names a date ("Tue_Mar_30_2004").
+std::string dateEntryOf(const ListDate& date);
+
 // The date of a date list entry ("Mon_Mar_15_2010" with or without a trailing "*").
 ListDate dateOfEntry(const std::string& entry);
 

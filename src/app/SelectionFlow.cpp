@@ -25,7 +25,9 @@ SelectionFlow::SelectionFlow(fs::path programFolder, Settings& settings, MapScen
       dialogs_(dialogs),
       lists_(bar_, settings, scene, grid),
       dates_(*this, folder_, bar_, settings, scene, grid, flags, dialogs, clock),
-      mds_(folder_, settings, scene, dialogs) {}
+      mds_(folder_, settings, scene, dialogs) {
+    scene_.setChangedOnDisk([this] { followMapOnDisk(); });
+}
 
 void SelectionFlow::setWindow(const WindowGeometry& window) {
     window_ = window;
@@ -100,6 +102,36 @@ void SelectionFlow::mapLabelChanged(bool busy) {
     changed();
 }
 
+bool SelectionFlow::followClock() {
+    if (!dates_.followClock()) {
+        return false;
+    }
+    changed();
+    return true;
+}
+
+void SelectionFlow::followMapOnDisk() {
+    if (map_.empty()) {
+        return;
+    }
+    // What the window held of the map is the old map's: the files on disk win, nothing is
+    // written first, and unsaved colour edits go with the old map.
+    scene_.loadMap(map_, window_);
+    grid_.setMap(&scene_.editableDefinition());
+    grid_.applyLook(0);
+    grid_.setCheckStates(readCheckStates(folder_, map_));
+    scene_.schemes().clearScheme();
+    scene_.dataPlot().mask(scene_.transform());
+    if (dates_.selectedDate().chosen()) {
+        showChosenDate(DateChange::NoOffer);
+    }
+    if (diskNotice_) {
+        diskNotice_("The map \"" + map_ +
+                    "\" was changed by another program and has been read again from its files.");
+    }
+    changed();
+}
+
 void SelectionFlow::chooseDate(const std::string& entry, DateChange change) {
     // A run owns the day: a date picked meanwhile would receive the run's fields.
     if (bar_.heldByRun) {
@@ -164,7 +196,10 @@ void SelectionFlow::hideOptions() {
         return;
     }
     optionsShown_ = false;
-    if (scene_.mapFilesRead()) {
+    // A map another program changed meanwhile is read again instead of written over.
+    if (scene_.mapChangedOnDisk()) {
+        followMapOnDisk();
+    } else if (scene_.mapFilesRead()) {
         keepCheckMarks();
         scene_.saveDefinition();
     }
@@ -175,10 +210,7 @@ void SelectionFlow::keepCheckMarks() {
     if (!scene_.mapFilesRead()) {
         return;
     }
-    if (const Status kept = writeCheckStates(folder_, scene_.mapName(), grid_.checkStates());
-        !kept.ok()) {
-        dialogs_.message(kept.message());
-    }
+    scene_.writeCheckMarks(grid_.checkStates());
 }
 
 void SelectionFlow::fillParameterTimeLists(const std::string& name, const std::string& timeText) {

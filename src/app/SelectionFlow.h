@@ -35,6 +35,14 @@ class SelectionFlow : public DayLoadSteps {
     void setChanged(std::function<void()> changed) { changed_ = std::move(changed); }
     // Retrieves the selected day from the provider, when the pilot accepts the offer.
     void setRetrieve(std::function<void()> retrieve) { retrieve_ = std::move(retrieve); }
+    // Where the flow says what it read again because another program changed it.
+    void setDiskNotice(std::function<void(const std::string&)> notice) {
+        diskNotice_ = std::move(notice);
+    }
+    // The map's files changed on disk (another program made the map anew, changed its scales or
+    // definition): the map is read again from them, the day shown stays, and the pilot is told.
+    // Nothing of the map held in memory is written.
+    void followMapOnDisk();
     // The size of the window's map area, in which the map picture is placed.
     void setWindow(const WindowGeometry& window);
 
@@ -97,6 +105,10 @@ class SelectionFlow : public DayLoadSteps {
 
     void fillDateList() { dates_.fillDateList(); }
     void resolveSelectedDate() { dates_.resolveDate(); }
+    // The local date moved on since the date list was made (midnight passed): "Today" and
+    // "Yesterday" name the new days, and the day shown stays shown under the entry that now names
+    // its date. True when anything changed.
+    bool followClock();
     void showChosenDate(DateChange change = DateChange::Offer) { dates_.showSelectedDate(change); }
     void fillParameterTimeLists(const std::string& name, const std::string& timeText);
     // Draws the current parameter and time.
@@ -156,6 +168,7 @@ class SelectionFlow : public DayLoadSteps {
     bool loadWaitShown_ = false;
     std::function<void()> changed_;
     std::function<void()> retrieve_;
+    std::function<void(const std::string&)> diskNotice_;
 };
 
 }  // namespace glidara

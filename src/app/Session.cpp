@@ -8,6 +8,7 @@
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/FileLookup.h"
+#include "common/FolderLock.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "retrieval/ProviderRequest.h"
@@ -43,6 +44,9 @@ class Session::RunWindow : public RunSteps {
     void buttonsOff() override { session_.selection_.disableControls(); }
     void buttonsOn() override { session_.selection_.enableControls(); }
     std::optional<DateTime> selectedDate() override {
+        // Past midnight "Today" names another day than the one the run fills: the day keeps its
+        // date, under the entry that now names it.
+        session_.selection_.followClock();
         session_.selection_.resolveSelectedDate();
         const ListDate& date = session_.selection_.date();
         return DateTime{date.year, date.month, date.day};
@@ -91,6 +95,7 @@ Session::Session(fs::path programFolder, Dialogs& dialogs, const Clock& clock, C
       runWindow_(std::make_unique<RunWindow>(*this)),
       importForm_(std::make_unique<ImportForm>(*this)) {
     selection_.setChanged([this] { changed(); });
+    selection_.setDiskNotice([this](const std::string& text) { tellDiskNotice(text); });
     scene_.setSliderPanelSize(ScaleEditorLayout::kPanelWidth, ScaleEditorLayout::kPanelHeight);
     selection_.setRetrieve([this] { retrieveFromDateChange(); });
     capture_.setChanged([this] { changed(); });
@@ -129,10 +134,15 @@ Session::Outcome Session::load() {
     fs::create_directory(unzipFolder_, ignored);
 
     // The sample map gets its own name before the first start picks the first map it finds.
-    installSampleMap(programFolder_);
+    if (const Result<FolderLock> lock = FolderLock::join(programFolder_, kShortWriteWait);
+        lock.ok()) {
+        installSampleMap(programFolder_);
+    }
     if (loadSettings(programFolder_, settings_, dialogs_, clock_) == LoadSettingsResult::NoMap) {
         return Outcome::End;
     }
+    // What a later save compares the file with: the record as it now stands on disk.
+    keptSettings_.readFromDisk();
     view_.minutesBeforeText = std::to_string(settings_.minutesBefore);
     statusGrid_.setMinutesBefore(settings_.minutesBefore);
     scene_.setUnits(settings_.units);
@@ -149,6 +159,9 @@ Session::Outcome Session::load() {
 }
 
 void Session::activate() {
+    if (!selection_.bar().mapLabel.empty()) {
+        followDisk();
+    }
     const std::vector<std::string>& maps = selection_.bar().maps;
     const bool listed = std::any_of(maps.begin(), maps.end(), [&](const std::string& map) {
         return equalsNoCase(map, settings_.currentMap);
@@ -212,11 +225,7 @@ void Session::setAutoRetrieveCaption() {
 }
 
 void Session::setAutoRetrieve(bool ticked) {
-    auto save = [&] {
-        if (const Status saved = saveSettings(programFolder_, settings_); !saved.ok()) {
-            dialogs_.message(saved.message());
-        }
-    };
+    auto save = [&] { saveSettingsKept(); };
     auto switchOff = [&] {
         settings_.autoR = 0;
         view_.autoRetrieveChecked = false;
@@ -268,6 +277,7 @@ void Session::onMinuteTick() {
     if (retrieving_) {
         return;
     }
+    selection_.followClock();
     statusGrid_.refresh();
     changed();
     if (clock_.local().secondsSinceMidnight() > kMidnightGuardSeconds) {
@@ -284,6 +294,7 @@ void Session::onMinuteTick() {
 }
 
 void Session::retrieveDueData() {
+    selection_.followClock();
     // The sample day is never fetched into: the retrieval is for today.
     if (!selection_.selectedDate().chosen() || selection_.showsSampleDay()) {
         selection_.chooseDate("Today", quiet_ ? DateChange::Quiet : DateChange::Offer);
@@ -319,12 +330,60 @@ void Session::fetchDay() {
         }
     } running(*this);
     retrieval_->fetchDay();
+    // What the run saved is this program's own: only later changes are another program's.
+    scene_.rememberDayStore();
     // The run may have stored a day the list did not hold.
     selection_.fillDateList();
+    followDisk();
     changed();
 }
 
+void Session::followDisk() {
+    // A run owns the day and the folder until it ends: it is followed after.
+    if (retrieving_) {
+        return;
+    }
+    if (keptSettings_.followDisk(settings_)) {
+        scene_.setUnits(settings_.units);
+        statusGrid_.setMinutesBefore(settings_.minutesBefore);
+        view_.minutesBeforeText = std::to_string(settings_.minutesBefore);
+        tellDiskNotice("\"program.ini\" was changed by another program and has been read again.");
+    }
+    const std::vector<std::string> shownMaps = selection_.bar().maps;
+    selection_.fillMapList();
+    if (selection_.bar().maps != shownMaps) {
+        tellDiskNotice("The maps in the program folder changed; the map list has been read again.");
+    }
+    if (scene_.mapChangedOnDisk()) {
+        selection_.followMapOnDisk();
+    } else if (scene_.dayStoreChangedOnDisk() && selection_.selectedDate().chosen()) {
+        selection_.showChosenDate(DateChange::NoOffer);
+        tellDiskNotice(
+            "The forecast of the day shown was changed by another program and has been "
+            "read again.");
+    }
+    followTaskOnDisk();
+}
+
+void Session::followTaskOnDisk() {
+    if (!scene_.task().valid) {
+        return;
+    }
+    const Result<std::string> text = readTaskFile(programFolder_);
+    if (!text.ok() || *text == scene_.task().text) {
+        return;
+    }
+    const Task task = evaluateTask(*text, scene_.turnpoints());
+    if (task.valid) {
+        scene_.showTask(task);
+        tellDiskNotice("\"Task.txt\" was changed by another program: its task is shown.");
+    }
+}
+
 std::optional<std::string> Session::runServer() {
+    // The account and the address are the disk's: an account command may have changed them while
+    // the window was open.
+    keptSettings_.followDisk(settings_);
     const Result<std::string> server = readProviderAddress(programFolder_);
     if (!server.ok()) {
         if (!quiet_) {
@@ -373,13 +432,17 @@ void Session::showMessage(const std::string& text) {
 }
 
 void Session::changeAccount() {
-    glidara::changeAccount(programFolder_, settings_, dialogs_);
+    // The account offered is the one on disk, which another program may have changed.
+    keptSettings_.followDisk(settings_);
+    glidara::changeAccount(programFolder_, settings_, dialogs_,
+                           [this](Settings&) { saveSettingsKept(); });
     askProviderAddress();
 }
 
 // The last question of the account button: the provider's address, offered as it stands. An
 // empty, cancelled or unchanged answer keeps it; an address that cannot be used is asked again.
 void Session::askProviderAddress() {
+    FileStamp stamp = stampFile(findNoCase(programFolder_, kProviderFile));
     const Result<std::string> current = readProviderAddress(programFolder_);
     const std::string shown = current.ok() ? *current : std::string();
     for (;;) {
@@ -388,8 +451,13 @@ void Session::askProviderAddress() {
         if (!typed || trim(*typed).empty() || trim(*typed) == shown) {
             return;
         }
-        const Status written = writeProviderAddress(programFolder_, *typed);
+        const Status written = writeProviderAddress(programFolder_, *typed, &stamp);
         if (written.ok()) {
+            return;
+        }
+        if (written.isChanged()) {
+            // Another program set the address while the question was open: its address stands.
+            dialogs_.message(written.message() + " The address it holds now is kept.");
             return;
         }
         dialogs_.message(written.message());
@@ -406,9 +474,7 @@ void Session::askMinutesBefore() {
     if (statusGrid_.askMinutesBefore(dialogs_)) {
         settings_.minutesBefore = statusGrid_.minutesBefore();
         view_.minutesBeforeText = std::to_string(settings_.minutesBefore);
-        if (const Status saved = saveSettings(programFolder_, settings_); !saved.ok()) {
-            dialogs_.message(saved.message());
-        }
+        saveSettingsKept();
         changed();
     }
 }
@@ -419,17 +485,29 @@ void Session::setUnits(const Units& units) {
     }
     settings_.units = units;
     scene_.setUnits(units);
-    if (const Status saved = saveSettings(programFolder_, settings_); !saved.ok()) {
-        dialogs_.message(saved.message());
+    saveSettingsKept();
+    changed();
+}
+
+void Session::saveSettingsKept() {
+    const Result<bool> saved = keptSettings_.save(settings_);
+    if (!saved.ok()) {
+        dialogs_.message(saved.status().message());
+    } else if (*saved) {
+        tellDiskNotice(
+            "\"program.ini\" was changed by another program: its settings were kept, "
+            "with the ones changed in this window.");
     }
+}
+
+void Session::tellDiskNotice(const std::string& text) {
+    view_.diskNotice = text;
+    ++view_.diskNoticeCount;
     changed();
 }
 
 void Session::close() {
-    const Status status = saveSettings(programFolder_, settings_);
-    if (!status.ok()) {
-        dialogs_.message(status.message());
-    }
+    saveSettingsKept();
     selection_.hideOptions();
     view_.helpVisible = false;
     soundingOptions_.close();

@@ -12,6 +12,7 @@
 #include "app/MapScene.h"
 #include "app/SelectionFlow.h"
 #include "app/Settings.h"
+#include "app/SettingsFile.h"
 #include "app/SnapshotFlow.h"
 #include "common/Progress.h"
 #include "common/RichText.h"
@@ -135,8 +136,19 @@ class Session {
     // `toggleColorPanel`: shows or hides the colour-scale panel.
     void toggleColorPanel();
 
+    // The window follows the disk: files other programs changed since the window read them (the
+    // settings' account, the map's files, the map list, the task, the shown day's store) are read
+    // again, and the status line says so. Called when the window is activated and after a run.
+    void followDisk();
+    // Says on the status line what was read again from the disk, or not saved.
+    void tellDiskNotice(const std::string& text);
+
   private:
     void changed();
+    // Writes the settings record, keeping what other programs changed in the file meanwhile.
+    void saveSettingsKept();
+    // The task shown follows "Task.txt" when another program wrote a valid task there.
+    void followTaskOnDisk();
     // The sounding address template and the state of the menu items that open pages.
     void loadPages();
     void refreshPointMenu();
@@ -155,6 +167,7 @@ class Session {
     Dialogs& dialogs_;
     const Clock& clock_;
     Settings settings_;
+    KeptSettings keptSettings_{programFolder_};
     MainView view_;
     SoundingTemplate soundingTemplate_;
     float pointLatitude_ = 0;  // degrees: the point of the last right-click on the map

@@ -73,9 +73,7 @@ void Session::openSoundingOptions() {
 
 void Session::keepSoundingOptions(const SoundingOptions& options) {
     setSoundingOptions(settings_, options);
-    if (const Status saved = saveSettings(programFolder_, settings_); !saved.ok()) {
-        dialogs_.message(saved.message());
-    }
+    saveSettingsKept();
 }
 
 void Session::showHelp() {

@@ -171,6 +171,11 @@ std::optional<std::string> accountTextProblem(const std::string& text, const cha
         return std::string("The ") + what + " is longer than " +
                std::to_string(kLongestAccountText) + " characters; it was not changed.";
     }
+    // A line break would start a line of its own in "program.ini"; NUL ends the text early.
+    if (text.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+        return std::string("The ") + what +
+               " cannot contain a line break or a NUL character; it was not changed.";
+    }
     if (text.find('\'') == std::string::npos) {
         return std::nullopt;
     }
@@ -243,7 +248,15 @@ LoadSettingsResult loadSettings(const fs::path& programFolder, Settings& setting
     return LoadSettingsResult::Loaded;
 }
 
-void changeAccount(const fs::path& programFolder, Settings& settings, Dialogs& dialogs) {
+void changeAccount(const fs::path& programFolder, Settings& settings, Dialogs& dialogs,
+                   const SettingsSaver& save) {
+    auto keep = [&] {
+        if (save) {
+            save(settings);
+        } else {
+            saveOrTell(programFolder, settings, dialogs);
+        }
+    };
     const auto user =
         dialogs.ask("Please input your Dr. Tarvel User name. (case sensitive)", settings.userid);
     if (user && !trim(*user).empty()) {
@@ -251,7 +264,7 @@ void changeAccount(const fs::path& programFolder, Settings& settings, Dialogs& d
             dialogs.message(*problem);
         } else {
             settings.userid = trim(*user);
-            saveOrTell(programFolder, settings, dialogs);
+            keep();
         }
     }
     const std::string mask(settings.password.size(), '*');
@@ -262,7 +275,7 @@ void changeAccount(const fs::path& programFolder, Settings& settings, Dialogs& d
             dialogs.message(*problem);
         } else {
             settings.password = trim(*password);
-            saveOrTell(programFolder, settings, dialogs);
+            keep();
         }
     }
 }
@@ -281,10 +294,8 @@ std::optional<std::string> storedAccountProblem(const fs::path& settingsFile,
     return std::nullopt;
 }
 
-Status setAccount(const fs::path& programFolder, Settings& settings,
-                  const std::optional<std::string>& userid,
-                  const std::optional<std::string>& password) {
-    Settings changed = settings;
+Result<Settings> withAccount(Settings changed, const std::optional<std::string>& userid,
+                             const std::optional<std::string>& password) {
     const struct {
         const std::optional<std::string>& given;
         std::string& field;
@@ -303,11 +314,126 @@ Status setAccount(const fs::path& programFolder, Settings& settings,
         }
         value.field = text;
     }
-    if (const Status saved = saveSettings(programFolder, changed); !saved.ok()) {
+    return changed;
+}
+
+Status setAccount(const fs::path& programFolder, Settings& settings,
+                  const std::optional<std::string>& userid,
+                  const std::optional<std::string>& password) {
+    const Result<Settings> changed = withAccount(settings, userid, password);
+    if (!changed.ok()) {
+        return changed.status();
+    }
+    if (const Status saved = saveSettings(programFolder, *changed); !saved.ok()) {
         return saved;
     }
-    settings = changed;
+    settings = *changed;
     return Status::success();
+}
+
+namespace {
+
+// A key of "program.ini" (the units counted as one) that a merge takes from one record or the
+// other.
+struct SettingsKey {
+    const char* key;
+    bool (*same)(const Settings&, const Settings&);
+    void (*copy)(Settings& to, const Settings& from);
+};
+
+template <auto Field>
+bool sameField(const Settings& a, const Settings& b) {
+    return a.*Field == b.*Field;
+}
+
+template <auto Field>
+void copyField(Settings& to, const Settings& from) {
+    to.*Field = from.*Field;
+}
+
+template <auto Field>
+constexpr SettingsKey keyOf(const char* key) {
+    return SettingsKey{key, &sameField<Field>, &copyField<Field>};
+}
+
+bool samePlace(const Settings& a, const Settings& b) {
+    const auto& p = a.window;
+    const auto& q = b.window;
+    return p.has_value() == q.has_value() &&
+           (!p || (p->left == q->left && p->top == q->top && p->width == q->width &&
+                   p->height == q->height));
+}
+
+const std::vector<SettingsKey>& settingsKeys() {
+    static const std::vector<SettingsKey> keys = {
+        keyOf<&Settings::currentMap>("Current Map"),
+        keyOf<&Settings::currentDate>("Current Date"),
+        keyOf<&Settings::currentParameter>("Current Parameter"),
+        keyOf<&Settings::currentTime>("Current Time"),
+        keyOf<&Settings::minutesBefore>("MinutesBefore"),
+        keyOf<&Settings::scaleFactor>("ScaleFactor"),
+        keyOf<&Settings::autoR>("AutoR"),
+        keyOf<&Settings::autoMin>("AutoMin"),
+        keyOf<&Settings::userid>("Userid"),
+        keyOf<&Settings::password>("Password"),
+        keyOf<&Settings::soundModel>("SoundModel"),
+        keyOf<&Settings::zStartHour>("ZStartHour"),
+        keyOf<&Settings::numHours>("NumHours"),
+        SettingsKey{"Window", &samePlace, &copyField<&Settings::window>},
+        keyOf<&Settings::units>("Units"),
+        keyOf<&Settings::publishFolder>("Publish Folder"),
+    };
+    return keys;
+}
+
+}  // namespace
+
+Settings KeptSettings::readFromDisk() {
+    const fs::path file = findNoCase(programFolder_, kSettingsFileName);
+    // Stamped before reading: a change made in between shows as a change at the next save.
+    stamp_ = stampFile(file);
+    Settings settings;
+    const auto lines = readTextLines(file);
+    for (const std::string& line : lines.value_or(std::vector<std::string>{})) {
+        applySettingsLine(settings, line);
+    }
+    asRead_ = settings;
+    return settings;
+}
+
+bool KeptSettings::followDisk(Settings& settings) {
+    if (stampFile(findNoCase(programFolder_, kSettingsFileName)) == stamp_) {
+        return false;
+    }
+    // The other program's values stand wherever this one kept the value it read.
+    const Settings mine = settings;
+    const Settings before = asRead_;
+    settings = readFromDisk();
+    for (const SettingsKey& key : settingsKeys()) {
+        if (!key.same(mine, before)) {
+            key.copy(settings, mine);
+        }
+    }
+    return true;
+}
+
+Result<bool> KeptSettings::save(Settings& settings) {
+    const fs::path file = findNoCase(programFolder_, kSettingsFileName);
+    bool merged = false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const Status written = replaceFileIfUnchanged(file, joinCrlf(formatSettings(settings)),
+                                                      stamp_, FileAccess::OwnerOnly);
+        if (written.ok()) {
+            asRead_ = settings;
+            return merged;
+        }
+        if (!written.isChanged()) {
+            return written;
+        }
+        merged = followDisk(settings) || merged;
+    }
+    return Status::changed("\"" + file.string() +
+                           "\" kept changing while Glidara tried to save the settings.");
 }
 
 }  // namespace glidara

@@ -54,7 +54,18 @@ void removeLeftovers(const fs::path& target) {
     }
 }
 
-// A folder a publish may replace: none yet, an empty one, or a site published before.
+// The mark a publish leaves in its site: a folder holding it is a site Glidara wrote.
+constexpr std::string_view kSiteMarkName = ".glidara-site";
+constexpr std::string_view kSiteMarkText = "Glidara site\r\nformat 1\r\n";
+
+bool holdsSiteMark(const fs::path& folder) {
+    std::ifstream in(folder / kSiteMarkName, std::ios::binary);
+    std::string firstLine;
+    return in && std::getline(in, firstLine) && firstLine.rfind("Glidara site", 0) == 0;
+}
+
+// A folder a publish may replace: none yet, an empty one, or a site published before (one that
+// holds the mark; a "day.json" alone may be anyone's).
 Status replaceable(const fs::path& target) {
     std::error_code error;
     const auto state = fs::symlink_status(target, error);
@@ -65,13 +76,13 @@ Status replaceable(const fs::path& target) {
         return Status::invalid("\"" + target.string() +
                                "\" is not a folder, so no web page is published there.");
     }
-    if (fs::is_empty(target, error) || fs::is_regular_file(target / "day.json", error)) {
+    if (fs::is_empty(target, error) || holdsSiteMark(target)) {
         return Status::success();
     }
     return Status::refused("The folder \"" + target.string() +
-                           "\" holds files that are not a published day, and publishing would "
-                           "replace them: choose a new or empty folder, or one a publish wrote "
-                           "before.");
+                           "\" holds files that Glidara did not publish, and publishing would "
+                           "replace them: choose a new or empty folder, or one Glidara published "
+                           "into before.");
 }
 
 }  // namespace
@@ -108,7 +119,7 @@ Status SiteFolder::createStaging() {
         return Status::ioError("Could not make the folder \"" + staging_.string() +
                                "\": " + error.message());
     }
-    return Status::success();
+    return write(kSiteMarkName, kSiteMarkText);
 }
 
 Status SiteFolder::write(std::string_view name, std::string_view bytes) const {

@@ -14,12 +14,13 @@ namespace glidara {
 class SiteFolder {
   public:
     // The target named by `out`, once what killed publishes left is removed and the target is
-    // found replaceable: none yet, an empty folder, or a site published before.
+    // found replaceable: none yet, an empty folder, or a site published before, which holds the
+    // mark file ".glidara-site" every publish writes. Any other folder is refused, named.
     static Result<SiteFolder> prepare(const std::filesystem::path& out);
 
     // The folder the site is written in.
     const std::filesystem::path& staging() const { return staging_; }
-    // Makes the staging folder anew.
+    // Makes the staging folder anew, with the site's mark in it.
     Status createStaging();
     // Writes one file of the site into the staging folder.
     Status write(std::string_view name, std::string_view bytes) const;

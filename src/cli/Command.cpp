@@ -79,7 +79,8 @@ const std::vector<Command>& commands() {
          &runSoundingUrl, &reads},
         {"new-map",
          "new-map --home DIR --name NAME --picture FILE --top-left X,Y,LAT,LON "
-         "--bottom-right X,Y,LAT,LON --circle KM --region CODE [--overwrite]  a new map",
+         "--bottom-right X,Y,LAT,LON --circle KM --region CODE [--overwrite] [--wait SECONDS]  a "
+         "new map",
          &runNewMap, &writes},
         {"snapshot",
          "snapshot save|list|restore --home DIR --map NAME --date yymmdd [--file NAME] "
@@ -91,7 +92,9 @@ const std::vector<Command>& commands() {
          "[--zulu-offset H] FOLDER  forecast files kept on disk into the day stores",
          &runImport, &writes},
         {"account",
-         "account --home DIR [--user NAME] [--password-file FILE|-] [--server URL]  the provider "
+         "account --home DIR [--user NAME] [--password-file FILE|-] [--server URL] [--wait "
+         "SECONDS]  "
+         "the provider "
          "account and server address (the password read from a file or standard input)",
          &runAccount, &accountHome},
     };

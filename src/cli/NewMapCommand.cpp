@@ -5,6 +5,7 @@
 #include "cli/Arguments.h"
 #include "cli/Command.h"
 #include "cli/JsonText.h"
+#include "common/FolderLock.h"
 #include "common/Text.h"
 #include "display/qt/HeadlessGui.h"
 #include "display/qt/PictureFile.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: glidara-cli new-map --home DIR --name NAME --picture FILE --top-left X,Y,LAT,LON "
-    "--bottom-right X,Y,LAT,LON --circle KM --region CODE [--overwrite]\n";
+    "--bottom-right X,Y,LAT,LON --circle KM --region CODE [--overwrite] [--wait SECONDS]\n";
 
 // A whole text as one number; nullopt when anything else is in it.
 template <typename Number>
@@ -142,6 +143,12 @@ int runNewMap(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const auto home = programFolderFromArguments(args, rest);
     const auto pictureFile = optionValue(args, "--picture");
     const bool overwrite = hasSwitch(args, "--overwrite");
+    const std::optional<std::chrono::seconds> wait =
+        waitArgument(args, std::chrono::duration_cast<std::chrono::seconds>(kNewMapLockWait));
+    if (!wait) {
+        err << kUsage;
+        return 2;
+    }
     for (const char* option :
          {"--name", "--picture", "--top-left", "--bottom-right", "--circle", "--region"}) {
         if (!optionValue(args, option)) {
@@ -161,6 +168,11 @@ int runNewMap(const std::vector<std::string>& args, std::ostream& out, std::ostr
     RgbPicture picture;
     if (const Status read = readPictureFile(*pictureFile, picture); !read.ok()) {
         return refuse(err, "--picture", read.message());
+    }
+    const Result<FolderLock> lock = FolderLock::acquire(home, *wait);
+    if (!lock.ok()) {
+        err << "new-map: " << lock.status().message() << '\n';
+        return lock.status().kind() == StatusKind::Refused ? kBusyStatus : 1;
     }
     const NewMapResult made =
         makeNewMap(home, std::move(picture), answers, newMapBase(), overwrite);

@@ -1,5 +1,7 @@
 #include "common/ProgramFolder.h"
 
+#include "common/FolderLock.h"
+
 #include <cstdlib>
 
 #include "common/AtomicFile.h"
@@ -84,6 +86,24 @@ Status copyMissingFiles(const fs::path& folder, const fs::path& dataFolder,
 
 }  // namespace
 
+// A folder that holds nothing but the lock file a writer took before filling it is new.
+bool emptyButForLock(const fs::path& folder) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator();
+         it.increment(error)) {
+        if (it->path().filename() != FolderLock::kFileName) {
+            return false;
+        }
+    }
+    return !error;
+}
+
+bool programFolderInUse(const fs::path& folder) {
+    std::error_code error;
+    return fs::is_directory(folder, error) && !fs::exists(folder / kPreparingMark, error) &&
+           !emptyButForLock(folder);
+}
+
 Status prepareProgramFolder(const fs::path& folder, const fs::path& dataFolder,
                             const PreparationStep& afterEachFile) {
     std::error_code error;
@@ -97,7 +117,7 @@ Status prepareProgramFolder(const fs::path& folder, const fs::path& dataFolder,
     }
     const fs::path mark = folder / kPreparingMark;
     const bool unfinished = fs::exists(mark, error);
-    if (!unfinished && !fs::is_empty(folder, error)) {
+    if (!unfinished && !emptyButForLock(folder)) {
         return Status::success();
     }
     if (!unfinished) {

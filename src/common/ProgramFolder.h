@@ -28,6 +28,12 @@ std::filesystem::path deliveredDataFolder(const std::filesystem::path& executabl
 // half-filled (the program was killed, the disk filled up) and is completed at the next start.
 inline constexpr const char* kPreparingMark = ".glidara-preparing";
 
+// A folder that holds nothing but the lock file a writer took before filling it counts as new.
+bool emptyButForLock(const std::filesystem::path& folder);
+
+// Whether a program folder is filled and in use: not new, not empty, not half-filled.
+bool programFolderInUse(const std::filesystem::path& folder);
+
 // Called after each delivered file has been put in place while a folder is filled. Tests stop
 // the process there to show that the next start completes the folder.
 using PreparationStep = std::function<void(const std::filesystem::path& placed)>;

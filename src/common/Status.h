@@ -16,6 +16,7 @@ enum class StatusKind {
     Invalid,    // a value typed by the user or kept in a settings file is out of range
     Refused,    // well-formed input the program will not take: a hostile archive, an unknown field
     Cancelled,  // the user stopped the work
+    Changed,    // another program changed the file since this one read it: nothing was written
 };
 
 // Result of a fallible operation: success, or a kind and a sentence for the user naming what
@@ -41,10 +42,14 @@ class Status {
     static Status cancelled(std::string message) {
         return Status(StatusKind::Cancelled, std::move(message));
     }
+    static Status changed(std::string message) {
+        return Status(StatusKind::Changed, std::move(message));
+    }
 
     bool ok() const { return kind_ == StatusKind::Ok; }
     StatusKind kind() const { return kind_; }
     bool isNotFound() const { return kind_ == StatusKind::NotFound; }
+    bool isChanged() const { return kind_ == StatusKind::Changed; }
     const std::string& message() const { return message_; }
 
     // The same failure told in other words, e.g. with the name of the file it was met in.

@@ -93,6 +93,7 @@ bool ScaleSchemes::needsPointerAdvice() const {
 void ScaleSchemes::loadScaleTable(const fs::path& programFolder, const std::string& mapName) {
     folder_ = programFolder;
     mapName_ = mapName;
+    scaleStamp_ = stampFile(scaleFile());
     // A map without scales of its own is drawn with the defaults; only a damaged file is news.
     if (const Status read = readScaleFile(scaleFile(), table_); !read.ok() && !read.isNotFound()) {
         dialogs_.message(read.message());
@@ -107,10 +108,27 @@ void ScaleSchemes::createMapScaleFile() {
                          "\".");
         return;
     }
-    const Status status = replaceFileAtomically(scaleFile(), *defaults);
-    if (!status.ok()) {
+    const Status status = writeScaleBytes(*defaults);
+    if (!status.ok() && !status.isChanged()) {
         dialogs_.message(status.message());
     }
+}
+
+bool ScaleSchemes::scaleFileChanged() const {
+    return !mapName_.empty() && stampFile(scaleFile()) != scaleStamp_;
+}
+
+Status ScaleSchemes::writeScaleBytes(const std::string& bytes) {
+    const Status written = replaceFileIfUnchanged(scaleFile(), bytes, scaleStamp_);
+    if (written.isChanged()) {
+        loadScaleTable(folder_, mapName_);
+        current_.clear();
+        dialogs_.message("The color scales \"" + scaleFile().filename().string() +
+                         "\" were changed by another program, so they have been read again and "
+                         "this change was not saved.");
+        chooseScheme();
+    }
+    return written;
 }
 
 void ScaleSchemes::ensureMapScaleFile() {
@@ -202,9 +220,11 @@ void ScaleSchemes::updateRevertCommands() {
 
 Status ScaleSchemes::saveScaleTable() {
     row()[ScaleTable::SavedScheme] = current_;
-    const Status status = writeScaleFile(scaleFile(), table_);
+    const Status status = writeScaleBytes(scaleFileBytes(table_));
     if (!status.ok()) {
-        dialogs_.message(status.message());
+        if (!status.isChanged()) {
+            dialogs_.message(status.message());
+        }
         return status;
     }
     schemeChanged_ = false;
@@ -267,9 +287,11 @@ void ScaleSchemes::storeAsUserScheme() {
         gradient = trim(gradient);
     }
     putFields(r, kUserFields, user);
-    const Status status = writeScaleFile(scaleFile(), table_);
+    const Status status = writeScaleBytes(scaleFileBytes(table_));
     if (!status.ok()) {
-        dialogs_.message(status.message());
+        if (!status.isChanged()) {
+            dialogs_.message(status.message());
+        }
         return;
     }
     schemeSaved_ = true;
@@ -389,9 +411,11 @@ void ScaleSchemes::copyFromOtherMap() {
         dialogs_.message("Could not read \"" + source.string() + "\".");
         return;
     }
-    const Status status = replaceFileAtomically(scaleFile(), *bytes);
+    const Status status = writeScaleBytes(*bytes);
     if (!status.ok()) {
-        dialogs_.message(status.message());
+        if (!status.isChanged()) {
+            dialogs_.message(status.message());
+        }
         return;
     }
     readScaleFile(scaleFile(), table_);

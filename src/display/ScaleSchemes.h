@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "common/FileStamp.h"
 #include "common/Status.h"
 #include "display/ColorScale.h"
 #include "display/ScaleTable.h"
@@ -42,6 +43,8 @@ class ScaleSchemes {
     // Reads the map's ".sca" into the table; a damaged file is told by name and line, and its
     // bad rows are drawn with the defaults. Never writes the file.
     void loadScaleTable(const std::filesystem::path& programFolder, const std::string& mapName);
+    // Whether another program changed the map's ".sca" file since it was read or written here.
+    bool scaleFileChanged() const;
     // A new map starts from the delivered defaults.
     void createMapScaleFile();
     // A map chosen without a scale file of its own gets one from the delivered defaults, told
@@ -96,6 +99,9 @@ class ScaleSchemes {
     double dataMax() const { return dataMax_; }
 
   private:
+    // Writes the map's ".sca" file when no other program changed it since it was read; when one
+    // did, the file is read again (the change here is dropped) and the pilot is told.
+    Status writeScaleBytes(const std::string& bytes);
     ScaleTable::Row& row() { return table_.rows[static_cast<std::size_t>(parameter_)]; }
     const ScaleTable::Row& row() const { return table_.rows[static_cast<std::size_t>(parameter_)]; }
     std::filesystem::path scaleFile() const;
@@ -107,6 +113,7 @@ class ScaleSchemes {
     bool needsPointerAdvice() const;
 
     Dialogs& dialogs_;
+    FileStamp scaleStamp_;  // the map's ".sca" file as it was read or last written here
     std::function<void()> redraw_;
     std::filesystem::path folder_;
     std::string mapName_;

@@ -94,12 +94,16 @@ Status readScaleLines(const std::vector<std::string>& lines, const std::string& 
                            "it is.");
 }
 
-Status writeScaleFile(const std::filesystem::path& file, const ScaleTable& table) {
+std::string scaleFileBytes(const ScaleTable& table) {
     std::vector<std::string> lines;
     for (std::size_t p = 1; p <= kParameterCount; ++p) {
         lines.push_back(joinScaleLine(table.rows[p]));
     }
-    return writeTextLines(file, lines);
+    return joinCrlf(lines);
+}
+
+Status writeScaleFile(const std::filesystem::path& file, const ScaleTable& table) {
+    return replaceFileAtomically(file, scaleFileBytes(table));
 }
 
 }  // namespace glidara

@@ -65,5 +65,7 @@ Status readScaleLines(const std::vector<std::string>& lines, const std::string& 
 
 // Writes all 15 rows, replacing the file.
 Status writeScaleFile(const std::filesystem::path& file, const ScaleTable& table);
+// The bytes writeScaleFile writes.
+std::string scaleFileBytes(const ScaleTable& table);
 
 }  // namespace glidara

@@ -38,6 +38,11 @@ Task evaluateTask(const std::string& text, const TurnpointTable& table) {
         if (!item) {
             break;
         }
+        if (task.items.size() == kMostTaskItems) {
+            task.items.clear();
+            task.problem = "a task holds at most " + std::to_string(kMostTaskItems) + " turnpoints";
+            return task;
+        }
         task.items.push_back(itemOf(*item));
     }
     if (text.find(",,") != std::string::npos || toUpper(text).find(",TDT,") != std::string::npos ||
@@ -103,18 +108,36 @@ std::string taskDistanceInUnits(const Task& task, const Units& units) {
     return shown + " " + unit;
 }
 
-std::string readTaskFile(const std::filesystem::path& folder) {
-    const auto lines = readTextLines(findNoCase(folder, "Task.txt"));
-    return lines && !lines->empty() ? lines->front() : std::string();
+Result<std::string> readTaskFile(const std::filesystem::path& folder, FileStamp* stamp) {
+    const std::filesystem::path file = findNoCase(folder, "Task.txt");
+    if (stamp != nullptr) {
+        *stamp = stampFile(file);
+    }
+    const Result<std::vector<std::string>> lines = readTextFile(file, kLargestTaskFile);
+    if (!lines.ok()) {
+        if (lines.status().isNotFound()) {
+            return std::string();
+        }
+        return lines.status().withMessage(lines.status().message() + " A task file holds one " +
+                                          "line of at most " + std::to_string(kMostTaskItems) +
+                                          " turnpoints.");
+    }
+    return lines->empty() ? std::string() : lines->front();
 }
 
-Status writeTaskFile(const std::filesystem::path& folder, const std::string& text) {
-    return writeTextLines(findNoCase(folder, "Task.txt"), {text});
+Status writeTaskFile(const std::filesystem::path& folder, const std::string& text,
+                     FileStamp* stamp) {
+    return replaceFileKept(findNoCase(folder, "Task.txt"), joinCrlf({text}), stamp);
 }
 
 std::optional<Task> editTask(const std::filesystem::path& folder, const TurnpointTable& table,
                              Dialogs& dialogs) {
-    std::string current = readTaskFile(folder);
+    FileStamp stamp;
+    const Result<std::string> read = readTaskFile(folder, &stamp);
+    if (!read.ok()) {
+        dialogs.message(read.status().message());
+    }
+    std::string current = read.ok() ? *read : std::string();
     for (;;) {
         const auto answer = dialogs.ask(kTaskPrompt, current, "Current Task");
         if (!answer) {
@@ -132,7 +155,16 @@ std::optional<Task> editTask(const std::filesystem::path& folder, const Turnpoin
             dialogs.message(current + " is not a valid task");
             continue;
         }
-        if (const Status written = writeTaskFile(folder, current); !written.ok()) {
+        if (const Status written = writeTaskFile(folder, current, read.ok() ? &stamp : nullptr);
+            written.isChanged()) {
+            // Another program wrote a task meanwhile: it is offered, and the pilot decides.
+            dialogs.message(
+                "\"Task.txt\" was changed by another program while the task was "
+                "edited; its task is shown now and this one was not saved.");
+            const Result<std::string> again = readTaskFile(folder, &stamp);
+            current = again.ok() ? *again : std::string();
+            continue;
+        } else if (!written.ok()) {
             dialogs.message(written.message());
             return std::nullopt;
         }

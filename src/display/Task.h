@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/FileStamp.h"
+#include "common/Result.h"
 #include "common/Status.h"
 #include "display/Turnpoints.h"
 #include "display/Units.h"
@@ -38,11 +40,15 @@ struct Task {
 
 // The largest cylinder radius a task item may have, in miles.
 inline constexpr double kLargestTaskRadiusMiles = 100;
+// The most items a task holds, and the largest "Task.txt" read: far above any task flown.
+inline constexpr std::size_t kMostTaskItems = 100;
+inline constexpr std::uintmax_t kLargestTaskFile = 64 * 1024;
 
 // Task evaluation: the text is taken apart into its items and each is looked up in the table.
 // A task is not valid when its text holds ",," or ",TDT,", when it has fewer than two items,
 // or when an item names a turnpoint the table lacks or one without a position, and when a
-// number is not finite or a radius lies outside 0 to kLargestTaskRadiusMiles (with `problem`).
+// number is not finite, a radius lies outside 0 to kLargestTaskRadiusMiles or the task has more
+// than kMostTaskItems items (with `problem`).
 Task evaluateTask(const std::string& text, const TurnpointTable& table);
 
 // The centre distance as "###.#" shows it: one decimal, no leading zero, the point always
@@ -54,9 +60,13 @@ std::string centerDistanceText(double miles);
 std::string taskDistanceInUnits(const Task& task, const Units& units);
 
 // "Task.txt" of the program folder: the task text is its first line. A missing file is an
-// empty task.
-std::string readTaskFile(const std::filesystem::path& folder);
-Status writeTaskFile(const std::filesystem::path& folder, const std::string& text);
+// empty task; a file larger than kLargestTaskFile (or not a regular file) is Refused, named.
+// `stamp`, when given, is taken before the file is read.
+Result<std::string> readTaskFile(const std::filesystem::path& folder, FileStamp* stamp = nullptr);
+// With `stamp` (taken when the file was read) nothing is written when another program changed
+// the file meanwhile (Changed).
+Status writeTaskFile(const std::filesystem::path& folder, const std::string& text,
+                     FileStamp* stamp = nullptr);
 
 // `editTaskCommand` without the drawing: asks for the task (the current one offered) and asks again
 // while the answer is not a valid task; a valid task, or the deletion of the task, is written

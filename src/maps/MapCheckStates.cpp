@@ -36,8 +36,8 @@ MapCheckStates MapCheckStates::fromBytes(std::string_view bytes) {
 }
 
 Status writeCheckStates(const std::filesystem::path& folder, const std::string& mapName,
-                        const MapCheckStates& states) {
-    return replaceFileAtomically(findNoCase(folder, mapName + ".bin"), states.toBytes());
+                        const MapCheckStates& states, FileStamp* stamp) {
+    return replaceFileKept(findNoCase(folder, mapName + ".bin"), states.toBytes(), stamp);
 }
 
 MapCheckStates readCheckStates(const std::filesystem::path& folder, const std::string& mapName) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/FileStamp.h"
 #include "common/Status.h"
 
 namespace glidara {
@@ -24,8 +25,10 @@ struct MapCheckStates {
 };
 
 // `writeCheckStates`: writes "<map>.bin" in `folder`, replacing it whole.
+// With `stamp` (taken when the file was read) nothing is written when another program changed
+// the file meanwhile (Changed).
 Status writeCheckStates(const std::filesystem::path& folder, const std::string& mapName,
-                        const MapCheckStates& states);
+                        const MapCheckStates& states, FileStamp* stamp = nullptr);
 
 // `readCheckStates`: reads "<map>.bin"; a missing file reads as all unchecked.
 MapCheckStates readCheckStates(const std::filesystem::path& folder, const std::string& mapName);

@@ -321,8 +321,8 @@ std::vector<std::string> mapIniLines(const MapDefinition& def) {
 }
 
 Status writeMapDefinition(const std::filesystem::path& folder, const std::string& mapName,
-                          const MapDefinition& def) {
-    return writeTextLines(iniPath(folder, mapName), mapIniLines(def));
+                          const MapDefinition& def, FileStamp* stamp) {
+    return replaceFileKept(iniPath(folder, mapName), joinCrlf(mapIniLines(def)), stamp);
 }
 
 Result<Warnings> readMapDefinition(const std::filesystem::path& folder, const std::string& mapName,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/FileStamp.h"
 #include "common/Result.h"
 #include "common/Status.h"
 #include "forecast/Catalogue.h"
@@ -84,8 +85,10 @@ struct PixelScale {
 std::optional<PixelScale> pixelScale(const MapDefinition& def);
 
 // `writeMapDefinition`: writes "<map>.ini" in `folder`, replacing it whole.
+// With `stamp` (taken when the file was read) nothing is written when another program changed
+// the file meanwhile (Changed).
 Status writeMapDefinition(const std::filesystem::path& folder, const std::string& mapName,
-                          const MapDefinition& def);
+                          const MapDefinition& def, FileStamp* stamp = nullptr);
 
 // `readMapDefinition`: reads "<map>.ini" into a fresh record that then replaces `def` (a key
 // missing from the file has its initial value, never that of the map read before), and repairs

@@ -64,7 +64,7 @@ MapViewSettings readMapViewSettings(const std::filesystem::path& folder,
 }
 
 Status writeMapViewSettings(const std::filesystem::path& folder, const std::string& mapName,
-                            const MapViewSettings& settings) {
+                            const MapViewSettings& settings, FileStamp* stamp) {
     const int opacity = std::clamp(settings.opacityPercent, MapViewSettings::kMinOpacity,
                                    MapViewSettings::kMaxOpacity);
     std::vector<std::string> lines{"' How this map is looked at in Glidara",
@@ -73,7 +73,7 @@ Status writeMapViewSettings(const std::filesystem::path& folder, const std::stri
         lines.push_back(std::string(kRouteThresholdKey) + " = " +
                         formatMapNumber(static_cast<float>(*settings.routeThreshold)));
     }
-    return writeTextLines(findNoCase(folder, mapViewFileName(mapName)), lines);
+    return replaceFileKept(findNoCase(folder, mapViewFileName(mapName)), joinCrlf(lines), stamp);
 }
 
 }  // namespace glidara

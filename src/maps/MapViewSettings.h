@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "common/FileStamp.h"
 #include "common/Status.h"
 
 namespace glidara {
@@ -34,7 +35,9 @@ MapViewSettings readMapViewSettings(const std::filesystem::path& folder,
                                     const std::string& mapName);
 
 // Writes the settings, replacing the file atomically.
+// With `stamp` (taken when the file was read) nothing is written when another program changed
+// the file meanwhile (Changed).
 Status writeMapViewSettings(const std::filesystem::path& folder, const std::string& mapName,
-                            const MapViewSettings& settings);
+                            const MapViewSettings& settings, FileStamp* stamp = nullptr);
 
 }  // namespace glidara

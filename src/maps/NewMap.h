@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -83,6 +84,9 @@ bool mapExists(const std::filesystem::path& folder, std::string_view name);
 // those files belong to something other than a map, which a new map would overwrite.
 Status checkNameNotTaken(const std::filesystem::path& folder, std::string_view name);
 
+// How long the window and `new-map` wait for another program's hold on the folder.
+inline constexpr std::chrono::milliseconds kNewMapLockWait{120000};
+
 // The settings a new map starts from when no map was open before it.
 MapDefinition newMapBase();
 // The new map's definition: the corners, region and circle from the answers, the local-time
@@ -110,14 +114,16 @@ using MapWriteStep = std::function<void(const std::filesystem::path& written)>;
 // together: each is first staged whole beside its name ("<name>.bmp.staged"), then a journal
 // ("<name>.new-map") names them, then each is renamed into place and the journal removed. After
 // a kill at any point finishNewMaps, run at the next start, makes that either the old map or
-// the new one, never a mix.
+// the new one, never a mix. The caller holds the folder lock, so that no other program clears
+// the staged files or writes the map meanwhile.
 NewMapResult makeNewMap(const std::filesystem::path& folder, RgbPicture picture,
                         const NewMapAnswers& answers, const MapDefinition& base,
                         bool replaceExisting, const MapWriteStep& afterEachStep = {});
 
 // Completes the new maps whose journal is in `folder` (their staged files are put in place) and
 // removes the staged files of those killed before their journal was written (the old map
-// stays). Returns the names of the maps completed.
+// stays). Returns the names of the maps completed. Run only while holding the folder lock: the
+// staged files of a writer that holds it are its own.
 std::vector<std::string> finishNewMaps(const std::filesystem::path& folder);
 
 }  // namespace glidara

@@ -111,6 +111,56 @@ std::string withoutTrailingSlashes(std::string address) {
 
 }  // namespace
 
+namespace {
+
+bool isControlOrBlank(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= 0x20 || byte == 0x7f;
+}
+
+// A host name, an IPv4 address or a bracketed IPv6 address.
+bool isHost(std::string_view host) {
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        return host.substr(1, host.size() - 2).find_first_not_of("0123456789abcdefABCDEF:.") ==
+               std::string_view::npos;
+    }
+    return !host.empty() && host.front() != '-' && host.front() != '.' &&
+           host.find_first_not_of(
+               "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+               "0123456789-.") == std::string_view::npos;
+}
+
+// A port of 1 to 65535 in decimal digits.
+bool isPort(std::string_view port) {
+    if (port.empty() || port.size() > 5 ||
+        port.find_first_not_of("0123456789") != std::string_view::npos) {
+        return false;
+    }
+    const int number = std::stoi(std::string(port));
+    return number >= 1 && number <= 65535;
+}
+
+// What is wrong with the part after "http://": "host[:port][/path]"; nothing when it is right.
+std::optional<std::string> authorityProblem(std::string_view rest) {
+    if (rest.find_first_of("?#") != std::string_view::npos) {
+        return "cannot hold a query (\"?\") or a fragment (\"#\")";
+    }
+    const std::string_view authority = rest.substr(0, rest.find('/'));
+    const std::size_t colon = authority.empty() || authority.front() != '['
+                                  ? authority.rfind(':')
+                                  : authority.find(':', authority.find(']'));
+    const std::string_view host = authority.substr(0, colon);
+    if (!isHost(host)) {
+        return "needs a host name after the scheme";
+    }
+    if (colon != std::string_view::npos && !isPort(authority.substr(colon + 1))) {
+        return "has a port that is not a number from 1 to 65535";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 Result<std::string> checkProviderAddress(std::string_view typed) {
     const std::string address = withoutTrailingSlashes(trim(typed));
     const std::string lower = toLower(address);
@@ -118,9 +168,9 @@ Result<std::string> checkProviderAddress(std::string_view typed) {
                                : lower.rfind("https://", 0) == 0 ? 8
                                                                  : 0;
     if (scheme == 0 || address.size() == scheme ||
-        address.find_first_of(" \t\r\n") != std::string::npos) {
+        std::any_of(address.begin(), address.end(), isControlOrBlank)) {
         return Status::invalid(std::string("The forecast provider's address ") +
-                               std::string(kNotAnAddress) + ".");
+                               std::string(kNotAnAddress) + ", without blanks.");
     }
     // The account would travel in every request and be written in every log line; it belongs
     // in the account settings. The address is not repeated here, since it holds the secret.
@@ -129,6 +179,10 @@ Result<std::string> checkProviderAddress(std::string_view typed) {
             "The forecast provider's address holds an account "
             "(\"name:password@\"), which is not used there: remove it from "
             "the address and enter the account with the account button.");
+    }
+    if (const auto problem = authorityProblem(std::string_view(address).substr(scheme))) {
+        return Status::invalid("The forecast provider's address " + *problem + "; it " +
+                               std::string(kNotAnAddress) + ".");
     }
     return address;
 }
@@ -152,12 +206,13 @@ Result<std::string> readProviderAddress(const std::filesystem::path& programFold
                            ".");
 }
 
-Status writeProviderAddress(const std::filesystem::path& programFolder, std::string_view typed) {
+Status writeProviderAddress(const std::filesystem::path& programFolder, std::string_view typed,
+                            FileStamp* stamp) {
     const Result<std::string> address = checkProviderAddress(typed);
     if (!address.ok()) {
         return address.status();
     }
-    return replaceFileAtomically(findNoCase(programFolder, kProviderFile), *address + "\r\n");
+    return replaceFileKept(findNoCase(programFolder, kProviderFile), *address + "\r\n", stamp);
 }
 
 }  // namespace glidara

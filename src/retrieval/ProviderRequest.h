@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/FileStamp.h"
 #include "common/Result.h"
 #include "common/Status.h"
 
@@ -45,7 +46,10 @@ Result<std::string> readProviderAddress(const std::filesystem::path& programFold
 Result<std::string> checkProviderAddress(std::string_view typed);
 
 // Checks an address and writes it as the one line of "Provider.txt", replacing the file whole.
-Status writeProviderAddress(const std::filesystem::path& programFolder, std::string_view typed);
+// With `stamp` (taken when the file was read) nothing is written when another program changed
+// the file meanwhile (Changed).
+Status writeProviderAddress(const std::filesystem::path& programFolder, std::string_view typed,
+                            FileStamp* stamp = nullptr);
 
 // Where a pilot changes the provider's address, for messages about a provider not answering.
 inline constexpr std::string_view kProviderAddressHint =

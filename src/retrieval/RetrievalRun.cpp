@@ -270,8 +270,14 @@ void Retrieval::fetchFromServedSet(int column, std::string& failure) {
         return;
     }
     const SetDate previous = setOfHeader(header_);
+    // The run fills the day it holds: a date that names another day (midnight passed while
+    // the window was open) is not taken, so no field reaches another day's store.
     if (const auto reread = steps_->selectedDate()) {
-        target_.date = *reread;
+        const ForecastDay& day = *target_.day;
+        if (day.year == 0 ||
+            (reread->year == day.year && reread->month == day.month && reread->day == day.day)) {
+            target_.date = *reread;
+        }
     }
     const SetDate selected = setOfDate(target_.date);
     if (selected == current) {

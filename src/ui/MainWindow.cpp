@@ -300,6 +300,11 @@ void MainWindow::render() {
     const bool runUnderWay = session_.runUnderWay();
     releaseRunHold(*this, runUnderWay);
     topRow_->render();
+    if (session_.view().diskNoticeCount != diskNoticesShown_) {
+        diskNoticesShown_ = session_.view().diskNoticeCount;
+        // For a while: the status line is also where the pointer's readout is shown.
+        statusBar()->showMessage(qs(session_.view().diskNotice), 15000);
+    }
     const std::string& notice = session_.selection().bar().dayNotice;
     dayNotice_->setText(qs(notice));
     dayNotice_->setVisible(!notice.empty());

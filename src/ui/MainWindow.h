@@ -62,6 +62,7 @@ class MainWindow : public QMainWindow {
     // "Publish Day as Web Page…": the site is written with a progress bar; Esc stops it.
     void publishDay();
     bool publishing_ = false;
+    int diskNoticesShown_ = 0;  // how many of the session's disk notices the status line showed
     void createReadout();
     void startMinuteTimer();
     void renderOptions();

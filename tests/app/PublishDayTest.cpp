@@ -103,8 +103,9 @@ TEST(PublishDay, EveryFileDayJsonNamesExistsAndOnlyHeldHoursAreListed) {
         EXPECT_EQ(picture["period"], "12hr") << picture["file"];
         EXPECT_TRUE(picture["drawn"].get<bool>()) << picture["file"];
     }
-    EXPECT_EQ(f.filesInSite(), named);
     EXPECT_EQ(std::set<std::string>(report->files.begin(), report->files.end()), named);
+    named.insert(".glidara-site");  // the mark that makes the folder a site Glidara may replace
+    EXPECT_EQ(f.filesInSite(), named);
     EXPECT_GT(report->bytes, 0U);
     EXPECT_TRUE(named.count("wfpm-18z.png"));
     EXPECT_FALSE(named.count("wfpm-20z.png"));
@@ -205,11 +206,11 @@ TEST(PublishDay, ASecondPublishReplacesTheSiteWhole) {
     f.request.title = "Club <forecast>";
     const Result<PublishReport> second = f.publish();
     ASSERT_TRUE(second.ok()) << second.status().message();
-    EXPECT_EQ(
-        f.filesInSite(),
-        (std::set<std::string>{"index.html", "day.json", "style.css", "script.js", "wfpm-17z.png",
-                               "wfpm-17z-legend.png", "wfpm-18z.png", "wfpm-18z-legend.png",
-                               "wfpm-19z.png", "wfpm-19z-legend.png", "route.png"}));
+    EXPECT_EQ(f.filesInSite(),
+              (std::set<std::string>{".glidara-site", "index.html", "day.json", "style.css",
+                                     "script.js", "wfpm-17z.png", "wfpm-17z-legend.png",
+                                     "wfpm-18z.png", "wfpm-18z-legend.png", "wfpm-19z.png",
+                                     "wfpm-19z-legend.png", "route.png"}));
     const nlohmann::json day = f.day();
     EXPECT_EQ(day["parameters"].size(), 1U);
     EXPECT_EQ(day["task"]["text"], "1-5,3-3,7-3,1-1");

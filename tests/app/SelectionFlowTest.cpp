@@ -183,6 +183,34 @@ TEST_F(SelectionFlowTest, TodayLoadsItsStoreAndYesterdayWithoutOneGoesBack) {
     EXPECT_EQ(flow.bar().dateLabel, "Today");
 }
 
+TEST_F(SelectionFlowTest, PastMidnightTheDayShownStaysUnderItsOwnDate) {
+    ASSERT_TRUE(test::writeFixtureDay(dir.path()));
+    flow.showMap("Sample Mifflin");
+    ASSERT_EQ(flow.bar().dateLabel, "Today");
+    const auto circles = canvas.itemsOf(RecordingCanvas::Kind::Circle).size();
+    EXPECT_FALSE(flow.followClock());  // the same day: nothing moves
+
+    // Midnight passes with the window open: "Today" is the 5th now, and the 4th is yesterday.
+    clock.set(DateTime{2026, 7, 5, 0, 1, 0});
+    EXPECT_TRUE(flow.followClock());
+    EXPECT_EQ(flow.bar().dateLabel, "Yesterday");
+    EXPECT_EQ(flow.date().day, 4);
+    EXPECT_EQ(scene.day().day, 4);
+    flow.resolveSelectedDate();
+    EXPECT_EQ(flow.date().day, 4);
+    EXPECT_EQ(canvas.itemsOf(RecordingCanvas::Kind::Circle).size(), circles);
+    // The list moved on: the 4th's store is listed under its date.
+    EXPECT_NE(std::find(flow.bar().dates.begin(), flow.bar().dates.end(), "Sat_Jul_04_2026"),
+              flow.bar().dates.end());
+
+    // Another midnight: the day shown is listed by its date.
+    clock.set(DateTime{2026, 7, 6, 0, 1, 0});
+    EXPECT_TRUE(flow.followClock());
+    EXPECT_EQ(flow.bar().dateLabel, "Sat_Jul_04_2026");
+    flow.resolveSelectedDate();
+    EXPECT_EQ(flow.date().day, 4);
+}
+
 TEST_F(SelectionFlowTest, TheSelectedDateIsAValueAndItsLabelFollowsIt) {
     const SelectedDate stored = SelectedDate::ofEntry("Wed_Mar_31_2004*");
     EXPECT_EQ(stored.kind, SelectedDate::Kind::Stored);

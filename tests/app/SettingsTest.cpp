@@ -390,3 +390,65 @@ TEST(SettingsFile, AnAccountTextWithACommentMarkIsRefusedNeverCut) {
 
 }  // namespace
 }  // namespace glidara
+
+namespace glidara {
+namespace {
+
+TEST(KeptSettings, ASaveKeepsWhatAnotherProgramChangedAndWhatThisOneChanged) {
+    TempFolder dir;
+    Settings window = sampleSettings();
+    ASSERT_TRUE(saveSettings(dir.path(), window).ok());
+    KeptSettings kept(dir.path());
+    window = kept.readFromDisk();
+
+    // Another program (the account command) changes the account and the address's neighbour.
+    Settings other = window;
+    other.userid = "clubpilot";
+    other.password = "n3w";
+    other.publishFolder = "/srv/club";
+    ASSERT_TRUE(saveSettings(dir.path(), other).ok());
+
+    // The window changed its units and the map; its save keeps both sides.
+    window.units = Units::metric();
+    window.currentMap = "Ridge";
+    const Result<bool> saved = kept.save(window);
+    ASSERT_TRUE(saved.ok()) << saved.status().message();
+    EXPECT_TRUE(*saved);
+    Settings reread;
+    ScriptedDialogs none;
+    ASSERT_EQ(loadSettings(dir.path(), reread, none, kClock), LoadSettingsResult::Loaded);
+    EXPECT_EQ(reread.userid, "clubpilot");
+    EXPECT_EQ(reread.password, "n3w");
+    EXPECT_EQ(reread.publishFolder, "/srv/club");
+    EXPECT_EQ(reread.units, Units::metric());
+    EXPECT_EQ(reread.currentMap, "Ridge");
+    EXPECT_EQ(window.userid, "clubpilot");  // the window holds what it wrote
+
+    // With nobody else writing, a save is a plain write and no merge.
+    window.autoMin = 9;
+    const Result<bool> plain = kept.save(window);
+    ASSERT_TRUE(plain.ok());
+    EXPECT_FALSE(*plain);
+
+    // A key both changed: the window's change is the later one, and stands.
+    other = window;
+    other.autoMin = 11;
+    ASSERT_TRUE(saveSettings(dir.path(), other).ok());
+    window.autoMin = 12;
+    ASSERT_TRUE(kept.save(window).ok());
+    EXPECT_EQ(window.autoMin, 12);
+}
+
+TEST(KeptSettings, AnAccountTextWithALineBreakOrNulIsRefused) {
+    for (const std::string& text : {std::string("good\rCurrent Map = Nowhere"), std::string("a\nb"),
+                                    std::string("a\0b", 3)}) {
+        const Result<Settings> refused = withAccount(sampleSettings(), text, std::nullopt);
+        EXPECT_FALSE(refused.ok());
+        const Result<Settings> password = withAccount(sampleSettings(), std::nullopt, text);
+        ASSERT_FALSE(password.ok());
+        EXPECT_NE(password.status().message().find("line break"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace glidara

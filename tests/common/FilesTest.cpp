@@ -7,6 +7,8 @@
 #include "TempFolder.h"
 #include "common/AtomicFile.h"
 #include "common/FileLookup.h"
+#include "common/FileStamp.h"
+#include "common/FolderLock.h"
 #include "common/ProgramFolder.h"
 #include "common/TextFile.h"
 
@@ -245,6 +247,65 @@ TEST(ProgramFolder, AFillKilledAtAnyFileIsCompletedByTheNextStart) {
         ASSERT_TRUE(prepareProgramFolder(home, data.path()).ok());
         EXPECT_FALSE(fs::exists(home / "RUC20.bin"));
     }
+}
+
+}  // namespace
+}  // namespace glidara
+
+namespace glidara {
+namespace {
+
+TEST(FileStamp, AFileIsWrittenBackOnlyWhenNoOtherProgramChangedIt) {
+    test::TempFolder dir;
+    dir.write("map.ini", "as read\r\n");
+    FileStamp stamp = stampFile(dir / "map.ini");
+    EXPECT_TRUE(stamp.present);
+
+    ASSERT_TRUE(replaceFileIfUnchanged(dir / "map.ini", "mine\r\n", stamp).ok());
+    EXPECT_EQ(dir.read("map.ini"), "mine\r\n");
+    EXPECT_EQ(stamp, stampFile(dir / "map.ini"));  // the stamp follows what was written
+
+    // Another program rewrites the file with bytes of the same length: nothing is written.
+    ASSERT_TRUE(replaceFileAtomically(dir / "map.ini", "them\r\n").ok());
+    const Status refused = replaceFileIfUnchanged(dir / "map.ini", "mine again\r\n", stamp);
+    EXPECT_TRUE(refused.isChanged()) << refused.message();
+    EXPECT_EQ(dir.read("map.ini"), "them\r\n");
+
+    // A file that was not there when read, and is now, is another program's too.
+    FileStamp absent = stampFile(dir / "new.ini");
+    EXPECT_FALSE(absent.present);
+    dir.write("new.ini", "theirs");
+    EXPECT_TRUE(replaceFileIfUnchanged(dir / "new.ini", "mine", absent).isChanged());
+    EXPECT_EQ(dir.read("new.ini"), "theirs");
+}
+
+TEST(FolderLock, AProgramsShortWriteJoinsItsOwnHoldAndWaitsForAnothers) {
+    test::TempFolder dir;
+    Result<FolderLock> run = FolderLock::acquire(dir.path(), std::chrono::milliseconds(0));
+    ASSERT_TRUE(run.ok());
+    // The same program's write while its run holds the folder goes on.
+    Result<FolderLock> joined = FolderLock::join(dir.path(), std::chrono::milliseconds(0));
+    ASSERT_TRUE(joined.ok());
+    EXPECT_TRUE(joined->held());
+    joined->release();
+    // Another program (a child process here) finds the folder busy until the run ends.
+    auto otherProgramTakes = [&] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const bool taken = FolderLock::acquire(dir.path(), std::chrono::milliseconds(0)).ok();
+            ::_exit(taken ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    EXPECT_FALSE(otherProgramTakes());
+    run->release();
+    EXPECT_TRUE(otherProgramTakes());
+    // With no hold of its own, joining takes the lock.
+    Result<FolderLock> alone = FolderLock::join(dir.path(), std::chrono::milliseconds(0));
+    ASSERT_TRUE(alone.ok());
+    EXPECT_FALSE(otherProgramTakes());
 }
 
 }  // namespace

@@ -330,6 +330,36 @@ TEST_F(RunTest, AfterMidnightZuluTodayIsTheProvidersPreviousSet) {
     EXPECT_TRUE(fs::exists(dir / kStore));
 }
 
+TEST_F(RunTest, AWindowOpenPastMidnightStoresFieldsOnlyUnderTheDateTheyCarry) {
+    // Late on the 4th the window shows today, fetched from the provider, whose current set is
+    // the 5th already.
+    clock.set(DateTime{2026, 7, 4, 23, 50, 0});
+    test::resetSimulator("2026-07-05T04:10:00Z");
+    showToday(true);
+    ASSERT_EQ(session.selection().bar().dateLabel, "Today");
+    ASSERT_TRUE(fs::exists(dir / kStore));
+    // Past local midnight the pilot asks for the due data of the day still shown.
+    clock.set(DateTime{2026, 7, 5, 0, 5, 0});
+    session.retrieveDueData();
+    EXPECT_EQ(session.selection().bar().dateLabel, "Yesterday");
+    EXPECT_EQ(session.scene().day().day, 4);
+    // Whatever the run stored went into the 4th's store, and is of the 4th.
+    EXPECT_FALSE(fs::exists(dir / "Blipmap Data/NE_260705_Sun_Jul_05_81C_67R.blp"));
+    const Result<DayStoreContent> stored = readDayStoreFile(dir / kStore);
+    ASSERT_TRUE(stored.ok());
+    int held = 0;
+    for (int r = 1; r <= kParameterCount; ++r) {
+        for (int c = 1; c <= kTimeSlots; ++c) {
+            const DownloadRecord& record = stored->status.at(r, c);
+            if (record.held()) {
+                ++held;
+                EXPECT_EQ(record.day(), 4) << r << " " << c;
+            }
+        }
+    }
+    EXPECT_GT(held, 0);
+}
+
 TEST_F(RunTest, ADateTheServerDoesNotHoldIsReportedAndNothingIsFetched) {
     clock.set(DateTime{2026, 7, 6, 15, 0, 0});
     showToday(true);

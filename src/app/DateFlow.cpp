@@ -57,30 +57,37 @@ bool DateFlow::showsSampleDay() const {
 }
 
 bool DateFlow::followClock() {
-    const DateTime now = clock_.local();
-    if (listedOn_.empty() || listedOn_ == now.yymmdd()) {
+    if (listedOn_.empty() || listedOn_ == clock_.local().yymmdd()) {
         return false;
-    }
-    if (selected_.followsClock() && date_.year != 0) {
-        const DateTime yesterday = DateTime::fromSerialSeconds(now.serialSeconds() - 86400);
-        auto is = [&](const DateTime& t) {
-            return t.year == date_.year && t.month == date_.month && t.day == date_.day;
-        };
-        if (is(now)) {
-            selected_ = SelectedDate::ofEntry(kToday);
-        } else if (is(yesterday)) {
-            selected_ = SelectedDate::ofEntry(kYesterday);
-        } else {
-            selected_ = SelectedDate::ofEntry(dateEntryOf(date_));
-            selected_.stored = date_;
-        }
-        bar_.dateLabel = selected_.label();
     }
     fillDateList();
     return true;
 }
 
+void DateFlow::relabelForClock() {
+    const DateTime now = clock_.local();
+    if (listedOn_.empty() || listedOn_ == now.yymmdd() || !selected_.followsClock() ||
+        date_.year == 0) {
+        return;
+    }
+    const DateTime yesterday = DateTime::fromSerialSeconds(now.serialSeconds() - 86400);
+    auto names = [&](const DateTime& t) {
+        return t.year == date_.year && t.month == date_.month && t.day == date_.day;
+    };
+    if (names(now)) {
+        selected_ = SelectedDate::ofEntry(kToday);
+    } else if (names(yesterday)) {
+        selected_ = SelectedDate::ofEntry(kYesterday);
+    } else {
+        selected_ = SelectedDate::ofEntry(dateEntryOf(date_));
+        selected_.stored = date_;
+    }
+    bar_.dateLabel = selected_.label();
+}
+
 void DateFlow::fillDateList() {
+    // A list made on another day than the last names other days "Today" and "Yesterday".
+    relabelForClock();
     listedOn_ = clock_.local().yymmdd();
     bar_.dates = {kToday, kYesterday};
     const auto code = regionCodeOf(scene_.definition().regionIndex.value_or(0)).value_or("?");

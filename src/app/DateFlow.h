@@ -50,6 +50,9 @@ class DateFlow {
     void rememberPreviousMap(const std::string& map) { previousMap_ = map; }
 
   private:
+    // When the list was made on an earlier day, a selection that follows the clock becomes the
+    // entry that names the day shown now.
+    void relabelForClock();
     bool loadSelectedDay();
     void restorePreviousDate();
     bool offerClockDay(bool found, DateChange change);

@@ -8,7 +8,6 @@
 #include "common/FileLookup.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
-#include "common/TextFile.h"
 #include "display/Canvas.h"
 #include "display/TurnpointDrawing.h"
 #include "display/TurnpointSize.h"
@@ -63,14 +62,6 @@ void MapScene::storeSliderPosition(double left, double top) {
 }
 
 bool MapScene::writeDefinitionFile() {
-    // A definition that says what the file says is not written again.
-    const std::filesystem::path file = findNoCase(folder_, mapName_ + ".ini");
-    if (stampFile(file) == definitionStamp_) {
-        if (const auto bytes = readWholeFile(file);
-            bytes && *bytes == joinCrlf(mapIniLines(definition_))) {
-            return true;
-        }
-    }
     const Status written = writeMapDefinition(folder_, mapName_, definition_, &definitionStamp_);
     if (written.isChanged()) {
         mapChangedElsewhere();
@@ -98,13 +89,6 @@ bool MapScene::mapChangedOnDisk() const {
 bool MapScene::writeCheckMarks(const MapCheckStates& states) {
     if (!mapFilesRead_) {
         return false;
-    }
-    const std::filesystem::path file = findNoCase(folder_, mapName_ + ".bin");
-    // Marks the pilot did not change are not written: the file stays as another program left it.
-    if (stampFile(file) == checkMarksStamp_) {
-        if (const auto bytes = readWholeFile(file); bytes && *bytes == states.toBytes()) {
-            return true;
-        }
     }
     const Status written = writeCheckStates(folder_, mapName_, states, &checkMarksStamp_);
     if (written.isChanged()) {

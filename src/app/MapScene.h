@@ -76,8 +76,8 @@ class MapScene {
     // Called when a write of the map's files found them changed by another program: nothing was
     // written, and the map is to be read again from its files.
     void setChangedOnDisk(std::function<void()> reload) { changedOnDisk_ = std::move(reload); }
-    // Writes the status grid's check marks ("<map>.bin") when they differ from the file and no
-    // other program changed it since it was read. False when not written for that reason.
+    // Writes the status grid's check marks ("<map>.bin") unless another program changed the file
+    // since it was read (then the map is read again and false given).
     bool writeCheckMarks(const MapCheckStates& states);
     // The map's definition and picture were read: only then are the map's own files written.
     bool mapFilesRead() const { return mapFilesRead_; }

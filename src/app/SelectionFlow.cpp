@@ -123,7 +123,10 @@ void SelectionFlow::followMapOnDisk() {
     scene_.schemes().clearScheme();
     scene_.dataPlot().mask(scene_.transform());
     if (dates_.selectedDate().chosen()) {
+        // The day is shown again as it was, the status grid shown or hidden as the pilot left it.
+        const bool optionsShown = optionsShown_;
         showChosenDate(DateChange::NoOffer);
+        optionsShown_ = optionsShown;
     }
     if (diskNotice_) {
         diskNotice_("The map \"" + map_ +

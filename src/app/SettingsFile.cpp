@@ -402,7 +402,13 @@ Settings KeptSettings::readFromDisk() {
 }
 
 bool KeptSettings::followDisk(Settings& settings) {
-    if (stampFile(findNoCase(programFolder_, kSettingsFileName)) == stamp_) {
+    const FileStamp now = stampFile(findNoCase(programFolder_, kSettingsFileName));
+    if (now == stamp_) {
+        return false;
+    }
+    if (!now.present) {
+        // A removed file has no values to keep: the next save writes the record anew.
+        stamp_ = now;
         return false;
     }
     // The other program's values stand wherever this one kept the value it read.

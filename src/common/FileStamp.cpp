@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/FolderLock.h"
+#include "common/TextFile.h"
 
 namespace glidara {
 
@@ -55,6 +56,9 @@ Status replaceFileIfUnchanged(const std::filesystem::path& target, std::string_v
     if (stampFile(target) != stamp) {
         return Status::changed("\"" + target.filename().string() +
                                "\" was changed by another program after Glidara read it.");
+    }
+    if (stamp.present && stamp.size == bytes.size() && readWholeFile(target) == bytes) {
+        return Status::success();
     }
     if (const Status written = replaceFileAtomically(target, bytes, access); !written.ok()) {
         return written;

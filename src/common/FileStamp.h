@@ -35,7 +35,8 @@ inline constexpr std::chrono::milliseconds kShortWriteWait{3000};
 // Replaces `target` with `bytes` (as replaceFileAtomically does) only when the file is still as
 // `stamp` found it, holding the folder lock of the target's folder for the check and the
 // replacement. Changed, with nothing written, when another program changed (or removed, or
-// made) the file since; on success `stamp` becomes the new file's.
+// made) the file since; on success `stamp` becomes the new file's. A file that holds `bytes`
+// already is left as it is, so other programs see no change where there is none.
 Status replaceFileIfUnchanged(const std::filesystem::path& target, std::string_view bytes,
                               FileStamp& stamp, FileAccess access = FileAccess::Normal);
 

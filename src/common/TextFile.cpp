@@ -114,8 +114,10 @@ Result<std::string> readFile(const std::filesystem::path& path, std::uintmax_t l
     if (!S_ISREG(info.st_mode)) {
         return refused("is not a file (a folder, a pipe or a device): it is not read");
     }
-    const std::string tooLarge = "is larger than " + std::to_string(largest / (1024 * 1024)) +
-                                 " MB, far more than such a file holds: it is not read";
+    const std::string cap = largest >= 1024 * 1024 ? std::to_string(largest / (1024 * 1024)) + " MB"
+                                                   : std::to_string(largest / 1024) + " KB";
+    const std::string tooLarge =
+        "is larger than " + cap + ", far more than such a file holds: it is not read";
     if (static_cast<std::uintmax_t>(info.st_size) > largest) {
         return refused(tooLarge);
     }

@@ -103,9 +103,9 @@ TEST(PublishDay, EveryFileDayJsonNamesExistsAndOnlyHeldHoursAreListed) {
         EXPECT_EQ(picture["period"], "12hr") << picture["file"];
         EXPECT_TRUE(picture["drawn"].get<bool>()) << picture["file"];
     }
-    EXPECT_EQ(std::set<std::string>(report->files.begin(), report->files.end()), named);
     named.insert(".glidara-site");  // the mark that makes the folder a site Glidara may replace
     EXPECT_EQ(f.filesInSite(), named);
+    EXPECT_EQ(std::set<std::string>(report->files.begin(), report->files.end()), named);
     EXPECT_GT(report->bytes, 0U);
     EXPECT_TRUE(named.count("wfpm-18z.png"));
     EXPECT_FALSE(named.count("wfpm-20z.png"));
@@ -268,7 +268,7 @@ TEST(PublishDay, AFolderOfOtherFilesIsNeverReplaced) {
     const Result<PublishReport> refused = f.publish();
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.status().kind(), StatusKind::Refused);
-    EXPECT_NE(refused.status().message().find("not a published day"), std::string::npos);
+    EXPECT_NE(refused.status().message().find("Glidara did not publish"), std::string::npos);
     EXPECT_EQ(f.dir.read("site/notes.txt"), "mine");
     EXPECT_TRUE(f.besideSite().empty());
 

@@ -1317,7 +1317,7 @@ TEST(Cli, PublishWritesTheSiteAndOnlyReadsTheProgramFolder) {
     const auto json = nlohmann::json::parse(r.out);
     // Wind speed at 18Z and thermal strength at three hours; BL Top is not held.
     EXPECT_EQ(json["pictures"], 4);
-    EXPECT_EQ(json["files"].size(), 4U * 2 + 4);
+    EXPECT_EQ(json["files"].size(), 4U * 2 + 5);  // the pictures, the page and the site's mark
     for (const auto& file : json["files"]) {
         EXPECT_TRUE(std::filesystem::is_regular_file(site + "/" + file.get<std::string>()));
     }

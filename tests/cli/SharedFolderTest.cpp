@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -80,9 +81,9 @@ TEST(SharedFolder, AccountChecksEveryValueBeforeItWritesEither) {
         const char* said;
     } refusals[] = {
         {{"--user", "mallory", "--server", "ftp://bad"}, "http or https"},
-        {{"--user", "mallory", "--password-file", (f.temp / "fifo").string()}, "not a regular"},
-        {{"--password-file", "/dev/zero"}, "not a regular"},
-        {{"--password-file", (f.temp / "large").string()}, "larger than"},
+        {{"--user", "mallory", "--password-file", (f.temp / "fifo").string()}, "not a file"},
+        {{"--password-file", "/dev/zero"}, "not a file"},
+        {{"--password-file", (f.temp / "large").string()}, "larger than 4 KB"},
         {{"--password-file", (f.temp / "cr").string()}, "line break"},
         {{"--password-file", (f.temp / "nul").string()}, "NUL"},
         {{"--user", "mal\rlory"}, "line break"},

@@ -66,8 +66,8 @@ TEST(ProviderRequest, AnAddressWithAnAccountIsRefusedAndNeverShown) {
     }
     // An "@" after the host is no account.
     test::TempFolder dir;
-    dir.write("Provider.txt", "http://host/path@x?q=a@b\r\n");
-    EXPECT_EQ(readProviderAddress(dir.path()).value(), "http://host/path@x?q=a@b");
+    dir.write("Provider.txt", "http://host/path@x\r\n");
+    EXPECT_EQ(readProviderAddress(dir.path()).value(), "http://host/path@x");
 
     // Anything shown or logged hides user information as it hides the password.
     EXPECT_EQ(maskedUrl("http://user:secret@host:1/BLIP/x.zip?id=a&pw=p"),

@@ -37,7 +37,7 @@ std::map<std::string, std::string> mapFiles(const fs::path& home, const std::str
 class SharedFolderWindowTest : public test::FixtureWindowTest {
     Q_OBJECT
 
-  private slots:
+  private Q_SLOTS:
     void init() { QVERIFY(openFixtureWindow()); }
     void cleanup() { closeFixtureWindow(); }
 
@@ -77,7 +77,13 @@ void SharedFolderWindowTest::aMapMadeAnewByAnotherProgramIsKeptAndShown() {
     QVERIFY(session_->scene().definition().rightLongitudeColumn == 460);
     QVERIFY(window_->statusBar()->currentMessage().contains("changed by another program"));
     window_->close();
-    QVERIFY(mapFiles(home, "Mifflin") == made);
+    auto after = mapFiles(home, "Mifflin");
+    // The one change is the window's own, made on the new map: the local-time offset it learned
+    // from the day shown.
+    const std::string learned = "MapZuluOffset = -4\r\n";
+    QVERIFY(after[".ini"].find(learned) != std::string::npos);
+    after[".ini"].replace(after[".ini"].find(learned), learned.size(), "MapZuluOffset = 0\r\n");
+    QVERIFY(after == made);
 }
 
 void SharedFolderWindowTest::anAccountChangedByAnotherProgramIsKept() {

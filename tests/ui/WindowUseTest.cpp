@@ -279,7 +279,7 @@ void WindowUseTest::cancellingAnInvalidTaskKeepsTheTaskShown() {
     menuAction("Edit Task")->trigger();
     QVERIFY(dialogs_->allAnswersUsed());
     QCOMPARE(dialogs_->messages().back(), std::string("1-5,99-1 is not a valid task"));
-    QCOMPARE(readTaskFile(dir_->path()), std::string("1-5,2-2,1-1"));
+    QCOMPARE(*readTaskFile(dir_->path()), std::string("1-5,2-2,1-1"));
     QCOMPARE(session_->scene().task().text, std::string("1-5,2-2,1-1"));
     QCOMPARE(form->findChild<QLineEdit*>("TaskText")->text(), QString("1-5,2-2,1-1"));
 }

@@ -49,6 +49,9 @@ struct DownloadResult {
     std::string errorText;
     // On failure: which kind of failure it was.
     DownloadFailure failure = DownloadFailure::Other;
+    // On failure: the kind of fault that often passes (an error status of 500 or above, a
+    // connection reset, a time-out), so asking once more after a pause may bring the reply.
+    bool transient = false;
 };
 
 // Fetches a URL into a file: the only network access of the program. On success the file holds

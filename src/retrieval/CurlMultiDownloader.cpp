@@ -95,9 +95,12 @@ struct CurlMultiDownloader::State {
     long long answers = 0;
     // Connections used now: fewer than allowed once the server answered that it is busy.
     int connections = 1;
-    // Set when a transfer got no answer at all: the server is silent until the run forgets.
+    // Set when a transfer got no answer at all: the server is silent until the run forgets,
+    // for every address but the one left unanswered.
     bool silent = false;
     DownloadResult silence;
+    // The address left unanswered: asked for again, it is sent, so that a run can try once more.
+    std::string silencedBy;
 };
 
 CurlMultiDownloader::CurlMultiDownloader() : CurlMultiDownloader(Options{}) {}
@@ -169,7 +172,7 @@ void CurlMultiDownloader::forgetExpected() {
 }
 
 void CurlMultiDownloader::start(Transfer& transfer) {
-    if (state_->silent) {
+    if (state_->silent && transfer.url != state_->silencedBy) {
         endUnrun(transfer, state_->silence);
         return;
     }
@@ -237,6 +240,12 @@ void CurlMultiDownloader::finish(Transfer& transfer, int result) {
     }
     if (status != 0) {
         ++state_->answers;
+        if (state_->silent && transfer.url == state_->silencedBy) {
+            // Asked once more, the request left unanswered was answered: the server is back, and
+            // what is sent from now on is waited for again.
+            state_->silent = false;
+            state_->silencedBy.clear();
+        }
     }
     const bool unanswered = code == CURLE_OPERATION_TIMEDOUT && status == 0;
     // A server that answered any request since this one was sent is not silent: this one alone
@@ -244,6 +253,7 @@ void CurlMultiDownloader::finish(Transfer& transfer, int result) {
     if (unanswered && !state_->silent && state_->answers == transfer.answersBefore) {
         // Everyone else still waiting on this server would wait as long for nothing.
         state_->silent = true;
+        state_->silencedBy = transfer.url;
         // The others are given up on because of this one: their failure says so.
         state_->silence = {false, transfer.result.errorNumber,
                            "not waited for: the server left an earlier request unanswered (" +

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <system_error>
+#include <thread>
 
 #include "archive/ZipExtractor.h"
 #include "common/Dialogs.h"
@@ -106,13 +107,15 @@ void Retrieval::emptyUnzipFolder() {
     fs::remove(unzipFolder_ / kReplyFile, ignored);
 }
 
-// Asks for the request's file up to kAttempts times: the reply's bytes, or no value when no
-// reply came (the last error kept).
+// Asks for the request's file: the reply's bytes, or no value when no reply came (the last
+// error kept). A transient fault (an error status of 500 or above, a reset, a time-out) is no
+// verdict: the file is asked for once more after a pause. Once such a second attempt has failed
+// too, the server is not having a passing fault: the next requests are asked once, until one
+// brings a reply again.
 std::optional<std::string> Retrieval::download(const fs::path& replyFile, int& errorNumber) {
     lastError_.clear();
     lastFailure_ = DownloadFailure::None;
-    std::optional<std::string> raw;
-    for (int attempt = 0; attempt < kAttempts && !raw; ++attempt) {
+    for (int attempt = 1;; ++attempt) {
         const DownloadResult result = downloader_.download(askedUrl_, replyFile);
         if (!result.ok) {
             errorNumber = result.errorNumber;
@@ -121,13 +124,31 @@ std::optional<std::string> Retrieval::download(const fs::path& replyFile, int& e
         }
         std::error_code missing;
         if (fs::exists(replyFile, missing)) {
-            raw = readWholeFile(replyFile);
-            if (!raw) {
-                raw = std::string();
-            }
+            retriesFailed_ = false;
+            return readWholeFile(replyFile).value_or(std::string());
         }
+        if (attempt > 1) {
+            retriesFailed_ = true;
+        }
+        if (attempt == kAttempts || !result.transient || retriesFailed_ || !pauseBeforeRetry()) {
+            return std::nullopt;
+        }
+        ++retries_;
     }
-    return raw;
+}
+
+// False when Esc was pressed during the pause.
+bool Retrieval::pauseBeforeRetry() {
+    const auto end = std::chrono::steady_clock::now() + retryPause_;
+    while (std::chrono::steady_clock::now() < end) {
+        if (stopped()) {
+            return false;
+        }
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(end - std::chrono::steady_clock::now(),
+                                                          std::chrono::milliseconds(50)));
+    }
+    return !stopped();
 }
 
 // The field text is read from the archive straight into memory: nothing of a reply is written
@@ -419,6 +440,13 @@ FetchResult Retrieval::checkReply() {
             result = check.code;
             checkFailed(check.code, check.caption, check.text);
         }
+    }
+    // A field cut short would store its missing values as zeros over whatever the cell held.
+    if (const std::optional<std::string> missing = missingValues(header_);
+        result == FetchResult::Nothing && missing) {
+        header_.error = *missing;
+        result = FetchResult::HeaderOrPage;
+        checkFailed(result, "H", "FIELD CUT SHORT, asked for ");
     }
     if (result == FetchResult::Nothing && !fitsDayGrid()) {
         result = FetchResult::HeaderOrPage;

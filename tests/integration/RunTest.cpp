@@ -16,6 +16,7 @@
 #include "forecast/Catalogue.h"
 #include "forecast/DayStore.h"
 #include "retrieval/CurlDownloader.h"
+#include "retrieval/CurlMultiDownloader.h"
 
 namespace glidara {
 namespace {
@@ -276,9 +277,11 @@ TEST_F(RunTest, RepliesWithoutAUsableHeaderLeaveNoStoreAndTheNextFetchFetches) {
     CurlDownloader cronCurl;
     const QuietFetchResult bad =
         fetchMapDay(dir.path(), "Mifflin", DateTime{2026, 7, 4}, cronCurl, clock, quiet);
-    EXPECT_EQ(bad.asked, 5);
+    // With no one to answer, the run goes on past thermal strength over every due field.
+    EXPECT_EQ(bad.asked, 70);
     EXPECT_EQ(bad.received, 0);
-    EXPECT_EQ(bad.rejected, 5);
+    EXPECT_EQ(bad.rejected, 70);
+    EXPECT_EQ(bad.due, 70);
     EXPECT_FALSE(bad.store);
     EXPECT_FALSE(fs::exists(dir / kStore));
 
@@ -287,6 +290,7 @@ TEST_F(RunTest, RepliesWithoutAUsableHeaderLeaveNoStoreAndTheNextFetchFetches) {
         fetchMapDay(dir.path(), "Mifflin", DateTime{2026, 7, 4}, cronCurl, clock, quiet);
     EXPECT_EQ(good.outcome, RunOutcome::Ran);
     EXPECT_EQ(good.received, 70);
+    EXPECT_EQ(good.due, 0);
     EXPECT_TRUE(fs::exists(dir / kStore));
 }
 
@@ -380,9 +384,10 @@ TEST_F(RunTest, FailedRepliesNeverChangeAStoredDay) {
         session.retrieveDueData();
         const Retrieval& run = session.retrieval();
         EXPECT_EQ(run.outcome(), outcome);
-        // Wind direction is asked for with wind speed and again in its own row.
-        EXPECT_EQ(run.requestCount(), 75);
-        EXPECT_EQ(run.receivedCount() + run.rejectedCount() + run.failedCount(), 75);
+        // Wind direction is asked for with wind speed, and not again in its own row: no field
+        // is asked for twice in a run.
+        EXPECT_EQ(run.requestCount(), 70);
+        EXPECT_EQ(run.receivedCount() + run.rejectedCount() + run.failedCount(), 70);
         EXPECT_EQ(run.failedCount() > 0, *failure != '\0');
         EXPECT_EQ(run.failuresText(),
                   *failure ? std::to_string(run.failedCount()) + " " + failure : "");
@@ -494,8 +499,18 @@ TEST_F(RunTest, AQuietRunRetriesTheFieldsThatWereNotAvailable) {
     ASSERT_GT(notAvailable, 40);  // the fault spares only the codes starting with w or p
     dialogs.clear();
 
-    // Auto-retrieve: thermal strength brings only what is held, so the pass stops after it
-    // and the fields marked "na" beside a held thermal strength are asked for again.
+    // Auto-retrieve: thermal strength brings nothing new, yet the pass goes on as a pilot
+    // answering yes would, and every field still due is asked for once.
+    const int due = [&] {
+        int count = 0;
+        for (int r = 1; r <= kParameterCount; ++r) {
+            for (const int c : kFetchedColumns) {
+                count += session.statusGrid().due().at(r, c).fetchable() ? 1 : 0;
+            }
+        }
+        return count;
+    }();
+    ASSERT_GE(due, notAvailable);
     simulator().control(R"({"fault": [], "clear_requests": true})");
     dialogs.answer("5");
     session.setAutoRetrieve(true);
@@ -507,8 +522,123 @@ TEST_F(RunTest, AQuietRunRetriesTheFieldsThatWereNotAvailable) {
                 << r << " " << c;
         }
     }
-    // The probes, thermal strength, then each field that was not available, once.
-    EXPECT_EQ(test::simulatorRequests(), 2 + 5 + notAvailable);
+    // The probes, then each field due, once.
+    EXPECT_EQ(test::simulatorRequests(), 2 + due);
+}
+
+// What a cron job runs: the program's downloader, no window, the folder's own settings.
+class CronRunTest : public RunTest {
+  protected:
+    QuietFetchResult cronFetch() {
+        CurlMultiDownloader::Options options;
+        options.limits.connectTimeoutSeconds = 2;
+        options.limits.totalTimeoutSeconds = 2;
+        CurlMultiDownloader downloader(options);
+        return fetchMapDay(dir.path(), "Mifflin", DateTime{2026, 7, 4}, downloader, clock, quiet);
+    }
+    DayStoreContent stored() {
+        Result<DayStoreContent> content = readDayStoreFile(dir / kStore);
+        EXPECT_TRUE(content.ok());
+        return content.ok() ? *content : DayStoreContent{};
+    }
+
+    ScriptedDialogs quiet;
+};
+
+// A file cut short inside a whole archive (a file zipped while it was still being written) is
+// refused with the count of its values: the field held stays as it was, values and record.
+TEST_F(CronRunTest, AFieldTextCutShortIsNeverStoredAndTheFieldHeldStays) {
+    simulator().control(R"({"force_period": 12})");
+    ASSERT_EQ(cronFetch().received, 70);
+    const DayStoreContent before = stored();
+    dir.write("Downloads.txt", "");
+
+    // The 6 hr forecasts are due; BL top's texts come cut in half.
+    simulator().control(R"({"force_period": null, "fault": ["cut-text"], "fault_match": "hft.*"})");
+    const QuietFetchResult cut = cronFetch();
+    EXPECT_EQ(cut.outcome, RunOutcome::Ran);
+    EXPECT_EQ(cut.received, 65);
+    EXPECT_EQ(cut.rejected, 5);
+    EXPECT_EQ(cut.due, 5);  // still due: the next run asks again
+    const DayStoreContent after = stored();
+    for (const int c : kFetchedColumns) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(after.status.at(Parameter::ThermalStrength, c).forecastPeriod(), 6);
+        EXPECT_EQ(after.status.at(2, c).result(), FetchResult::Held);
+        EXPECT_EQ(after.status.at(2, c).forecastPeriod(), 12);
+        const auto held = before.grid.plane(2, c);
+        const auto kept = after.grid.plane(2, c);
+        EXPECT_TRUE(std::equal(held.begin(), held.end(), kept.begin()));
+    }
+    const std::vector<std::string> logged = log();
+    EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                            [](const std::string& line) {
+                                return line.rfind("Only ", 0) == 0 &&
+                                       line.ends_with(" of 5427 values");
+                            }),
+              5)
+        << dir.read("Downloads.txt");
+
+    simulator().control(R"({"fault": []})");
+    const QuietFetchResult whole = cronFetch();
+    EXPECT_EQ(whole.asked, 5);
+    EXPECT_EQ(whole.received, 5);
+    EXPECT_EQ(whole.due, 0);
+    EXPECT_EQ(stored().status.at(2, 7).forecastPeriod(), 6);
+}
+
+// A field that failed in one run (the provider's error status on BL top) is asked for by the
+// next unattended run, though thermal strength is no longer due; nothing else is asked again.
+TEST_F(CronRunTest, AFieldThatFailedIsFetchedByTheNextUnattendedRun) {
+    simulator().control(R"({"fault": ["http-error"], "fault_match": "hft.*"})");
+    const QuietFetchResult failed = cronFetch();
+    EXPECT_EQ(failed.outcome, RunOutcome::Incomplete);
+    EXPECT_EQ(failed.asked, 70);
+    EXPECT_EQ(failed.received, 65);
+    EXPECT_EQ(failed.failed, 5);
+    EXPECT_EQ(failed.due, 5);
+    // The first error is asked once more; once that failed too, the rest are asked once.
+    EXPECT_EQ(failed.retried, 1);
+
+    simulator().control(R"({"fault": [], "clear_requests": true})");
+    const QuietFetchResult healthy = cronFetch();
+    EXPECT_EQ(healthy.outcome, RunOutcome::Ran);
+    EXPECT_EQ(healthy.asked, 5);
+    EXPECT_EQ(healthy.received, 5);
+    EXPECT_EQ(healthy.due, 0);
+    EXPECT_EQ(test::simulatorRequests(), 2 + 5);
+    for (const int c : kFetchedColumns) {
+        EXPECT_EQ(stored().status.at(2, c).result(), FetchResult::Held) << c;
+    }
+}
+
+// One transient fault on the run's very first request (the probe) is no verdict: it is asked
+// once more after a pause and the run goes on; a refused account still costs one request.
+TEST_F(CronRunTest, OneTransientFaultOnTheFirstRequestIsAskedOnceMore) {
+    const struct {
+        const char* fault;
+        int errorStatus;
+    } faults[] = {{"http-error", 503}, {"http-error", 500}, {"timeout", 0}};
+    for (const auto& [fault, errorStatus] : faults) {
+        SCOPED_TRACE(fault + std::string(" ") + std::to_string(errorStatus));
+        fs::remove_all(dir / "Blipmap Data");
+        simulator().control(std::string(R"({"fault": [")") + fault +
+                            R"("], "fault_count": 1, "clear_requests": true, "error_status": )" +
+                            std::to_string(errorStatus == 0 ? 500 : errorStatus) + "}");
+        const QuietFetchResult run = cronFetch();
+        EXPECT_EQ(run.outcome, RunOutcome::Ran) << run.reason;
+        EXPECT_EQ(run.received, 70);
+        EXPECT_EQ(run.retried, 1);
+        EXPECT_EQ(test::simulatorRequests(), 1 + 2 + 70);
+    }
+
+    fs::remove_all(dir / "Blipmap Data");
+    simulator().control(
+        R"({"fault": [], "fault_count": null, "user": "someone", "clear_requests": true})");
+    const QuietFetchResult refused = cronFetch();
+    EXPECT_EQ(refused.outcome, RunOutcome::Refused);
+    EXPECT_EQ(refused.retried, 0);
+    EXPECT_EQ(test::simulatorRequests(), 1);
 }
 
 }  // namespace

@@ -350,6 +350,9 @@ TEST(NewMapWrite, AStagingThatFailsPartWayLeavesNoStagedFileAndTheOldMapWhole) {
     for (const std::string& ending : endings) {
         EXPECT_EQ(dir.read("Ridge" + ending), "old" + ending);
     }
+    // The folder in the way is the test's own; what the writing staged must be gone.
+    EXPECT_TRUE(fs::is_directory(dir / "Ridge.ini.staged"));
+    fs::remove(dir / "Ridge.ini.staged");
     for (const auto& entry : fs::directory_iterator(dir.path())) {
         const std::string name = entry.path().filename().string();
         EXPECT_EQ(name.find(".staged"), std::string::npos) << name;

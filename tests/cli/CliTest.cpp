@@ -1131,9 +1131,9 @@ TEST(Cli, ImportAsksForEveryNeededAnswerAndStoresTheFiles) {
     EXPECT_TRUE(taken["rejectedFiles"].empty());
     EXPECT_TRUE(taken["alreadyHeld"].empty());
     // The fixtures' README is named, with why it was not read.
-    EXPECT_EQ(taken["skippedFiles"],
-              nlohmann::json::parse(R"([{"file": ")" + (folder / "README").string() +
-                                    R"(", "reason": "too small for a field text (under 1001 bytes)"}])"));
+    const nlohmann::json readme = {{"file", (folder / "README").string()},
+                                   {"reason", "too small for a field text (under 1001 bytes)"}};
+    EXPECT_EQ(taken["skippedFiles"], nlohmann::json::array({readme}));
     EXPECT_TRUE(
         std::filesystem::exists(home / "Blipmap Data" / "NE_040330_Tue_Mar_30_21C_17R.blp"));
 

@@ -530,11 +530,25 @@ TEST_F(RunTest, AQuietRunRetriesTheFieldsThatWereNotAvailable) {
 class CronRunTest : public RunTest {
   protected:
     QuietFetchResult cronFetch() {
+        // Limits far above what a reply takes, however busy the machine: only the faults the
+        // tests set fail a request.
         CurlMultiDownloader::Options options;
-        options.limits.connectTimeoutSeconds = 2;
-        options.limits.totalTimeoutSeconds = 2;
+        options.limits.connectTimeoutSeconds = 20;
+        options.limits.totalTimeoutSeconds = 120;
+        options.limits.stallSeconds = 60;
         CurlMultiDownloader downloader(options);
         return fetchMapDay(dir.path(), "Mifflin", DateTime{2026, 7, 4}, downloader, clock, quiet);
+    }
+    // How many requests the simulator answered for files whose names start so.
+    static int requestsFor(const std::string& file) {
+        const std::string list = simulator().requests();
+        int count = 0;
+        const std::string key = "/FCST/" + file;
+        for (std::size_t at = list.find(key); at != std::string::npos;
+             at = list.find(key, at + 1)) {
+            ++count;
+        }
+        return count;
     }
     DayStoreContent stored() {
         Result<DayStoreContent> content = readDayStoreFile(dir / kStore);
@@ -599,6 +613,7 @@ TEST_F(CronRunTest, AFieldThatFailedIsFetchedByTheNextUnattendedRun) {
     EXPECT_EQ(failed.due, 5);
     // The first error is asked once more; once that failed too, the rest are asked once.
     EXPECT_EQ(failed.retried, 1);
+    EXPECT_EQ(requestsFor("hft."), 5 + 1);
 
     simulator().control(R"({"fault": [], "clear_requests": true})");
     const QuietFetchResult healthy = cronFetch();
@@ -622,8 +637,10 @@ TEST_F(CronRunTest, OneTransientFaultOnTheFirstRequestIsAskedOnceMore) {
     for (const auto& [fault, errorStatus] : faults) {
         SCOPED_TRACE(fault + std::string(" ") + std::to_string(errorStatus));
         fs::remove_all(dir / "Blipmap Data");
+        // The time-out: a connection held without a reply, then closed.
         simulator().control(std::string(R"({"fault": [")") + fault +
-                            R"("], "fault_count": 1, "clear_requests": true, "error_status": )" +
+                            R"("], "fault_count": 1, "clear_requests": true, "hang_seconds": 1,
+                                "error_status": )" +
                             std::to_string(errorStatus == 0 ? 500 : errorStatus) + "}");
         const QuietFetchResult run = cronFetch();
         EXPECT_EQ(run.outcome, RunOutcome::Ran) << run.reason;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 #include "LoopbackHttpServer.h"
@@ -226,6 +227,29 @@ TEST(CurlMultiDownloader, ASilentServerCostsOneStallLimitNotOnePerRequest) {
     // The next run asks the server again.
     downloader.forgetExpected();
     EXPECT_TRUE(downloader.download(server.url("/back"), dir / "Data.zip").ok);
+}
+
+// The request left unanswered is sent again when it is asked for again (a run's second
+// attempt); once the server answers it, what is expected from then on is fetched as usual.
+TEST(CurlMultiDownloader, TheRequestLeftUnansweredIsSentAgainAndItsAnswerEndsTheSilence) {
+    std::atomic<int> firstAsked{0};
+    LoopbackHttpServer server([&](const std::string& path) -> std::string {
+        if (path == "/first" && firstAsked++ == 0) {
+            return {};
+        }
+        return LoopbackHttpServer::response(200, path);
+    });
+    TempFolder dir;
+    CurlMultiDownloader downloader(stallingAfter(1));
+    EXPECT_EQ(downloader.download(server.url("/first"), dir / "Data.zip").errorNumber,
+              CURLE_OPERATION_TIMEDOUT);
+    const DownloadResult again = downloader.download(server.url("/first"), dir / "Data.zip");
+    ASSERT_TRUE(again.ok) << again.errorText;
+    EXPECT_EQ(dir.read("Data.zip"), "/first");
+    downloader.expect({server.url("/next")});
+    const DownloadResult next = downloader.download(server.url("/next"), dir / "Data.zip");
+    ASSERT_TRUE(next.ok) << next.errorText;
+    EXPECT_EQ(dir.read("Data.zip"), "/next");
 }
 
 TEST(CurlMultiDownloader, ThePumpStopsAWaitAtOnce) {

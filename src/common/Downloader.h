@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace glidara {
@@ -69,6 +71,11 @@ class Downloader {
     // The addresses told about and not yet asked for will not be: their transfers are stopped
     // and what they brought is dropped unread.
     virtual void forgetExpected() {}
+
+    // Lets `duration` pass (a pause before a request is asked again); a downloader that fetches
+    // ahead keeps its transfers going meanwhile, so that none of them runs out its time limits
+    // unattended.
+    virtual void wait(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 };
 
 }  // namespace glidara

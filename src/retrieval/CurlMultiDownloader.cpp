@@ -248,9 +248,22 @@ void CurlMultiDownloader::finish(Transfer& transfer, int result) {
         }
     }
     const bool unanswered = code == CURLE_OPERATION_TIMEDOUT && status == 0;
+    // Others waiting on the server for a first byte: what the silence would cost.
+    const bool othersWaiting =
+        std::any_of(state_->transfers.begin(), state_->transfers.end(), [&](const auto& other) {
+            long answered = 0;
+            if (other.get() != &transfer && other->running) {
+                curl_easy_getinfo(other->curl->get(), CURLINFO_RESPONSE_CODE, &answered);
+            }
+            return other.get() != &transfer && other->running && answered == 0 &&
+                   other->body.empty();
+        });
     // A server that answered any request since this one was sent is not silent: this one alone
-    // went unanswered.
-    if (unanswered && !state_->silent && state_->answers == transfer.answersBefore) {
+    // went unanswered. Nor is one that left a single request unanswered while no other was
+    // waiting (a request asked once more after the others were all answered): that request
+    // alone failed.
+    if (unanswered && othersWaiting && !state_->silent &&
+        state_->answers == transfer.answersBefore) {
         // Everyone else still waiting on this server would wait as long for nothing.
         state_->silent = true;
         state_->silencedBy = transfer.url;
@@ -291,6 +304,19 @@ void CurlMultiDownloader::pumpTransfers() {
         }
     }
     startMore();
+}
+
+void CurlMultiDownloader::wait(std::chrono::milliseconds duration) {
+    const auto end = std::chrono::steady_clock::now() + duration;
+    for (auto now = std::chrono::steady_clock::now(); now < end;
+         now = std::chrono::steady_clock::now()) {
+        pumpTransfers();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
+        curl_multi_poll(state_->multi.get(), nullptr, 0,
+                        static_cast<int>(std::min<long long>(left.count() + 1, kPollMilliseconds)),
+                        nullptr);
+    }
+    pumpTransfers();
 }
 
 DownloadResult CurlMultiDownloader::download(const std::string& url, const fs::path& file) {

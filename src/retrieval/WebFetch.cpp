@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <system_error>
-#include <thread>
 
 #include "archive/ZipExtractor.h"
 #include "common/Dialogs.h"
@@ -137,16 +136,13 @@ std::optional<std::string> Retrieval::download(const fs::path& replyFile, int& e
     }
 }
 
-// False when Esc was pressed during the pause.
+// False when Esc was pressed during the pause. What is fetched ahead goes on meanwhile.
 bool Retrieval::pauseBeforeRetry() {
     const auto end = std::chrono::steady_clock::now() + retryPause_;
-    while (std::chrono::steady_clock::now() < end) {
-        if (stopped()) {
-            return false;
-        }
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(end - std::chrono::steady_clock::now(),
-                                                          std::chrono::milliseconds(50)));
+    for (auto now = std::chrono::steady_clock::now(); now < end && !stopped();
+         now = std::chrono::steady_clock::now()) {
+        downloader_.wait(std::min(std::chrono::duration_cast<std::chrono::milliseconds>(end - now),
+                                  std::chrono::milliseconds(50)));
     }
     return !stopped();
 }

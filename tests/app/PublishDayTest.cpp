@@ -145,12 +145,13 @@ TEST(PublishDay, TheHoursCarryTheirZuluHoursInTimeOrderAcross00Z) {
     ASSERT_TRUE(saveDayStore(day, f.home / std::string(kStoreFolder), "NE", false).ok());
     const Result<PublishReport> report = f.publish();
     ASSERT_TRUE(report.ok()) << report.status().message();
+    const nlohmann::json published = f.day();
     std::vector<int> zulu;
-    for (const auto& hour : f.day()["hours"]) {
+    for (const auto& hour : published["hours"]) {
         zulu.push_back(hour["zulu"].get<int>());
     }
     EXPECT_EQ(zulu, (std::vector<int>{17, 18, 19, 21, 0, 3}));
-    EXPECT_EQ(f.day()["hours"][0]["local"], "Noon");
+    EXPECT_EQ(published["hours"][0]["local"], "Noon");
 }
 
 TEST(PublishDay, PicturesAreThoseRenderDraws) {

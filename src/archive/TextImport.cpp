@@ -162,9 +162,9 @@ void listFolder(const fs::path& folder, ImportListing& listing, FolderFound fold
         } else if (const std::uintmax_t size = entry.file_size(ignored); ignored) {
             listing.skipped.push_back({entry.path(), "cannot be read: " + ignored.message()});
         } else if (size >= kImportedBelow) {
-            listing.skipped.push_back(
-                {entry.path(), "over the size cap of " + std::to_string(kImportedBelow) +
-                                   " bytes, far above any field file"});
+            listing.skipped.push_back({entry.path(), "over the size cap of " +
+                                                         std::to_string(kImportedBelow) +
+                                                         " bytes, far above any field file"});
         } else if (size < kImportSmallest) {
             listing.skipped.push_back({entry.path(), "too small for a field text (under " +
                                                          std::to_string(kImportSmallest) +

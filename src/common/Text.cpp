@@ -124,7 +124,8 @@ std::string escapedName(std::string_view name) {
         const auto byte = static_cast<unsigned char>(name[i]);
         const std::size_t length = utf8SequenceAt(name, i);
         // C1 controls (U+0080..U+009F) act on a terminal as the ASCII ones do.
-        const bool c1 = length == 2 && byte == 0xC2 && static_cast<unsigned char>(name[i + 1]) < 0xA0;
+        const bool c1 =
+            length == 2 && byte == 0xC2 && static_cast<unsigned char>(name[i + 1]) < 0xA0;
         if (length == 0) {
             appendByteEscape(out, byte);
             ++i;

@@ -19,12 +19,13 @@ namespace glidara {
 // Replies fetched ahead wait in memory until they are asked for; how many may wait, and how many
 // bytes, is bounded. When a transfer ends without the server having answered at all (a stall or
 // a time-out) while others wait for their first byte, and the server has answered nothing else
-// since that transfer was sent, the server is taken to be silent: the other transfers still waiting for a first byte, and any started
-// until the run forgets its expectations, fail at once the same way, so a server that never
-// answers costs a run about one stall limit rather than one per request. The address left
-// unanswered is still sent when it is asked for again (a run tries a time-out once more). A server that went on
-// answering other requests meanwhile loses only the unanswered one. A server
-// that answers 503 (busy) is given fewer connections until the run forgets its expectations.
+// since that transfer was sent, the server is taken to be silent: the other transfers still waiting
+// for a first byte, and any started until the run forgets its expectations, fail at once the same
+// way, so a server that never answers costs a run about one stall limit rather than one per
+// request. The address left unanswered is still sent when it is asked for again (a run tries a
+// time-out once more). A server that went on answering other requests meanwhile loses only the
+// unanswered one. A server that answers 503 (busy) is given fewer connections until the run forgets
+// its expectations.
 class CurlMultiDownloader : public Downloader {
   public:
     struct Options {

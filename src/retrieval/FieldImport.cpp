@@ -72,12 +72,12 @@ Retrieval::TakenField Retrieval::takeField(const FieldHeader& header, const std:
             if (flags_.filesReceived == before) {
                 // Nothing wrong with it: the day holds the field already, or a better one.
                 --flags_.filesRejected;
-                taken = {TakenField::Verdict::AlreadyHeld,
-                         "the day already holds this parameter and hour with a forecast "
-                         "period of " +
-                             std::to_string(
-                                 target_.day->status.at(row_, column_).forecastPeriod()) +
-                             "hr"};
+                taken = {
+                    TakenField::Verdict::AlreadyHeld,
+                    "the day already holds this parameter and hour with a forecast "
+                    "period of " +
+                        std::to_string(target_.day->status.at(row_, column_).forecastPeriod()) +
+                        "hr"};
             }
         }
         endOfRequest();

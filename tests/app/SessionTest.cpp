@@ -186,7 +186,8 @@ TEST(SampleMap, NoSampleFileIsLeftBesideMifflinAndNoneReplacesThePilotsFile) {
         }
         installSampleMap(dir.path());
         for (const auto& entry : fs::directory_iterator(dir.path())) {
-            EXPECT_EQ(entry.path().filename().string().rfind("Sample Mifflin", 0), std::string::npos)
+            EXPECT_EQ(entry.path().filename().string().rfind("Sample Mifflin", 0),
+                      std::string::npos)
                 << entry.path();
         }
         for (const std::string& ending : endings) {

@@ -262,10 +262,10 @@ TEST_F(TextImportFlowTest, EachDateGoesToItsOwnStoreAndTheRunIsLogged) {
     for (const RejectedFile& file : outcome.skippedFiles) {
         skipped.push_back(fs::path(file.file).filename().string() + ": " + file.reason);
     }
-    EXPECT_EQ(skipped, (std::vector<std::string>{
-                           "README: too small for a field text (under 1001 bytes)",
-                           "small.txt: too small for a field text (under 1001 bytes)",
-                           "unmarked.txt: not a field text"}));
+    EXPECT_EQ(skipped,
+              (std::vector<std::string>{"README: too small for a field text (under 1001 bytes)",
+                                        "small.txt: too small for a field text (under 1001 bytes)",
+                                        "unmarked.txt: not a field text"}));
     std::vector<std::string> files;
     for (const ImportedStore& store : outcome.stores) {
         files.push_back(store.file);
@@ -313,12 +313,12 @@ TEST_F(TextImportFlowTest, EveryEntryNotTakenIsNamedWithItsReason) {
     for (const RejectedFile& file : outcome.skippedFiles) {
         skipped.push_back(relative(file.file) + ": " + file.reason);
     }
-    EXPECT_EQ(skipped,
-              (std::vector<std::string>{
-                  "a_pipe: not a regular file", "b_zero: not a regular file",
-                  "c_large.txt: over the size cap of 1048576 bytes, far above any field file",
-                  "one/two: a folder two levels down: it is not read",
-                  "d_notes.txt: not a field text"}));
+    EXPECT_EQ(
+        skipped,
+        (std::vector<std::string>{
+            "a_pipe: not a regular file", "b_zero: not a regular file",
+            "c_large.txt: over the size cap of 1048576 bytes, far above any field file",
+            "one/two: a folder two levels down: it is not read", "d_notes.txt: not a field text"}));
     ASSERT_EQ(outcome.alreadyHeld.size(), 1u);
     EXPECT_EQ(relative(outcome.alreadyHeld[0]), "one/f_again.txt");
     EXPECT_EQ(stored(kTuesdayStore).grid.at(1, 7, 2, 3), 321);

@@ -1121,9 +1121,9 @@ TEST(Cli, ImportAsksForEveryNeededAnswerAndStoresTheFiles) {
         import({"--year", "2004", "--month", "3", "--day", "30", "--weekday", "Tue"});
     ASSERT_EQ(done.status, 0) << done.err;
     const auto taken = nlohmann::ordered_json::parse(done.out);
-    EXPECT_EQ(keys(taken), (std::vector<std::string>{"received", "rejected", "stores",
-                                                      "rejectedFiles", "skippedFiles",
-                                                      "alreadyHeld"}));
+    EXPECT_EQ(keys(taken),
+              (std::vector<std::string>{"received", "rejected", "stores", "rejectedFiles",
+                                        "skippedFiles", "alreadyHeld"}));
     EXPECT_EQ(taken["received"], 4);
     EXPECT_EQ(taken["rejected"], 0);
     EXPECT_EQ(taken["stores"], nlohmann::json::parse(R"(["NE_040330_Tue_Mar_30_21C_17R.blp",

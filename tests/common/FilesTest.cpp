@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <optional>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "FileSizeLimit.h"
 #include "TempFolder.h"
@@ -263,8 +263,8 @@ TEST(ProgramFolder, AResumedFillNeverReplacesAFileAlreadyThere) {
     }
     TempFolder root;
     const fs::path home = root / "home";
-    EXPECT_EXIT(static_cast<void>(prepareProgramFolder(home, data.path(),
-                                                       [](const fs::path&) { ::_exit(9); })),
+    EXPECT_EXIT(static_cast<void>(
+                    prepareProgramFolder(home, data.path(), [](const fs::path&) { ::_exit(9); })),
                 ::testing::ExitedWithCode(9), "");
     // Every file not copied yet is now the pilot's, under a name in lower case.
     std::vector<std::string> own;
@@ -294,11 +294,11 @@ TEST(ProgramFolder, AResumedFillNeverReplacesAFileAlreadyThere) {
 // absolute path is ignored, as the XDG rule says.
 TEST(ProgramFolder, ARelativeXdgDataHomeIsIgnored) {
     const char* savedXdg = std::getenv("XDG_DATA_HOME");
-    const std::optional<std::string> xdg = savedXdg ? std::optional<std::string>(savedXdg)
-                                                    : std::nullopt;
+    const std::optional<std::string> xdg =
+        savedXdg ? std::optional<std::string>(savedXdg) : std::nullopt;
     const char* savedHome = std::getenv("HOME");
-    const std::optional<std::string> home = savedHome ? std::optional<std::string>(savedHome)
-                                                      : std::nullopt;
+    const std::optional<std::string> home =
+        savedHome ? std::optional<std::string>(savedHome) : std::nullopt;
     ::setenv("HOME", "/home/pilot", 1);
     const struct {
         const char* xdg;

@@ -335,15 +335,16 @@ TEST(NewMapWrite, AStagingThatFailsPartWayLeavesNoStagedFileAndTheOldMapWhole) {
         dir.write("Ridge" + ending, "old" + ending);
     }
     int step = 0;
-    const NewMapResult failed = makeNewMap(
-        dir.path(), patterned(60, 40), ridgeAnswers(), newMapBase(), true,
-        [&](const fs::path& written) {
-            // Once the scales are staged, the definition's staged name is taken by a folder.
-            if (++step == 1) {
-                ASSERT_EQ(written.filename(), "Ridge.sca.staged");
-                fs::create_directory(dir / "Ridge.ini.staged");
-            }
-        });
+    const NewMapResult failed =
+        makeNewMap(dir.path(), patterned(60, 40), ridgeAnswers(), newMapBase(), true,
+                   [&](const fs::path& written) {
+                       // Once the scales are staged, the definition's staged name is taken by a
+                       // folder.
+                       if (++step == 1) {
+                           ASSERT_EQ(written.filename(), "Ridge.sca.staged");
+                           fs::create_directory(dir / "Ridge.ini.staged");
+                       }
+                   });
     EXPECT_EQ(failed.refused, NewMapItem::Files);
     EXPECT_FALSE(failed.status.ok());
     EXPECT_EQ(step, 1);

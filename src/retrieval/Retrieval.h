@@ -168,6 +168,8 @@ class Retrieval {
     const std::vector<FailureCount>& failures() const { return failures_; }
     // "3 timed out, 1 refused"; empty when nothing failed.
     std::string failuresText() const;
+    // "4 of 75 requests brought nothing: 3 timed out, 1 refused".
+    std::string shortfallText() const;
     // "NoMsg" when the last pass went through every row, else the last answer or "".
     const std::string& marker() const { return marker_; }
     // The expected day and month of the run (0 until its first reply).
@@ -184,6 +186,7 @@ class Retrieval {
     Status unpack(const std::filesystem::path& replyFile);
     void takeReply();
     void checkField();
+    void cutShort(const std::string& missing);
     bool beginRun(std::size_t marker, bool& parsed);
     bool fitsDayGrid();
     FetchResult checkReply();

@@ -90,8 +90,11 @@ void Retrieval::request(int row, int column, const std::string& prefix) {
     const int answered = flags_.filesReceived + std::abs(flags_.filesRejected);
     fetchRequest();
     if (flags_.filesReceived + std::abs(flags_.filesRejected) == answered) {
-        // No field to check came: counted by its kind, so that the run adds up.
-        noteFailure(failureKind_.empty() ? std::string("no reply") : failureKind_);
+        // No field to check came: counted by its kind, so that the run adds up, and the cell
+        // says so while it keeps what it held.
+        const std::string kind = failureKind_.empty() ? std::string("no reply") : failureKind_;
+        noteFailure(kind);
+        grid_.noteNothingBrought(row, column, kind);
     }
     showRunProgress();
 }
@@ -113,6 +116,11 @@ int Retrieval::receivedCount() const {
 
 int Retrieval::rejectedCount() const {
     return std::abs(flags_.filesRejected);
+}
+
+std::string Retrieval::shortfallText() const {
+    return std::to_string(failedCount_) + " of " + std::to_string(requestCount_) +
+           " requests brought nothing: " + failuresText();
 }
 
 std::string Retrieval::failuresText() const {
@@ -238,6 +246,7 @@ void Retrieval::fetchDay() {
     if (lock.ok()) {
         showRunOnStatusLine();
     }
+    grid_.showRunShortfall(failedCount_ > 0 ? shortfallText() : std::string());
     closeRunWindow();
 }
 
@@ -245,6 +254,10 @@ void Retrieval::openRunWindow() {
     cancelled_ = false;
     retries_ = 0;
     retriesFailed_ = false;
+    // What the last run counted is not this one's, even when this one ends before its pass.
+    requestCount_ = 0;
+    failedCount_ = 0;
+    failures_.clear();
     progress_.begin();
     // The probes already hold the window: the day they are for must not change under them.
     steps_->showWait(true);
@@ -378,6 +391,7 @@ void Retrieval::startRun() {
     askedInRun_ = {};
     marker_.clear();
     refused_ = false;
+    grid_.clearNothingBrought();
     grid_.refresh();
     runStart_ = clock_.local().serialSeconds();
 }

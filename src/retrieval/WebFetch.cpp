@@ -502,6 +502,18 @@ void Retrieval::accept() {
     logLine("");
 }
 
+// A reply whose field text was cut short (a file zipped while it was still being written)
+// brought no field: it is logged and counted as a failed request, and the cell keeps what it
+// held, as with a reply that never came.
+void Retrieval::cutShort(const std::string& missing) {
+    logLine("FIELD CUT SHORT, asked for " + maskedUrl(askedUrl_) + " and got:");
+    logLine(missing);
+    logLine(headerLines(header_.header));
+    logLine("");
+    failureKind_ = "cut";
+    failureReason_ = missing;
+}
+
 void Retrieval::checkField() {
     const std::size_t marker = received_.find("---");
     bool parsed = false;
@@ -509,6 +521,9 @@ void Retrieval::checkField() {
     if ((firstOfRun && !beginRun(marker, parsed)) || marker == std::string::npos ||
         (!parsed && !parseHeader(received_, marker))) {
         pageError();
+    } else if (const std::optional<std::string> missing = missingValues(header_)) {
+        cutShort(*missing);
+        return;  // the label gets back what it showed, as after a reply that never came
     } else if (const FetchResult result = checkReply(); result != FetchResult::Nothing) {
         refuse(result);
     } else {

@@ -402,6 +402,43 @@ TEST_F(RunTest, FailedRepliesNeverChangeAStoredDay) {
     EXPECT_TRUE(session.selection().bar().enabled);
 }
 
+// The window tells an incomplete run: the status line says how many requests brought nothing
+// and why, each such cell says so in its tip, and every cell shows what it held before.
+TEST_F(RunTest, TheWindowTellsWhatAnIncompleteRunDidNotBring) {
+    simulator().control(R"({"force_period": 12})");
+    showToday(true);
+    const StatusGridView before = session.statusGrid().view();
+    simulator().control(
+        R"({"force_period": null, "fault": ["http-error"], "fault_match": "hft.*"})");
+    session.retrieveDueData();
+    const StatusGridView& after = session.statusGrid().view();
+    EXPECT_EQ(session.retrieval().outcome(), RunOutcome::Incomplete);
+    EXPECT_NE(after.statusLine.find(", 5 of 70 requests brought nothing: 5 error status."),
+              std::string::npos)
+        << after.statusLine;
+    for (const int c : kFetchedColumns) {
+        SCOPED_TRACE(c);
+        const GridCellView& cell = after.cells[2][c];
+        EXPECT_EQ(cell.nothingBrought, "error status");
+        EXPECT_EQ(cell.caption, before.cells[2][c].caption);
+        EXPECT_EQ(cell.labelColour, before.cells[2][c].labelColour);
+        EXPECT_NE(cell.labelTip.find("The last request brought nothing (error status); what the "
+                                     "cell held stays."),
+                  std::string::npos)
+            << cell.labelTip;
+        EXPECT_TRUE(after.cells[1][c].nothingBrought.empty());
+        EXPECT_EQ(record(2, c).forecastPeriod(), 12);
+    }
+
+    // The next run that brings everything says nothing of the last one's shortfall.
+    simulator().control(R"({"fault": []})");
+    dialogs.answerYesNo(true);  // thermal strength is held: go on to what is still due
+    session.retrieveDueData();
+    EXPECT_EQ(session.retrieval().outcome(), RunOutcome::Ran);
+    EXPECT_EQ(session.statusGrid().view().statusLine.find("brought nothing"), std::string::npos);
+    EXPECT_TRUE(session.statusGrid().view().cells[2][7].nothingBrought.empty());
+}
+
 // A reply over the size cap is no field: the run ends without one, says why, and logs it.
 TEST_F(RunTest, AReplyOverTheSizeCapIsReportedWithItsReason) {
     CurlDownloader::Limits capped;
@@ -559,8 +596,9 @@ class CronRunTest : public RunTest {
     ScriptedDialogs quiet;
 };
 
-// A file cut short inside a whole archive (a file zipped while it was still being written) is
-// refused with the count of its values: the field held stays as it was, values and record.
+// A file cut short inside a whole archive (a file zipped while it was still being written)
+// brings no field: the log gives the count of its values, the run counts it as failed ("cut"),
+// and the field held stays as it was, values and record.
 TEST_F(CronRunTest, AFieldTextCutShortIsNeverStoredAndTheFieldHeldStays) {
     simulator().control(R"({"force_period": 12})");
     ASSERT_EQ(cronFetch().received, 70);
@@ -570,9 +608,10 @@ TEST_F(CronRunTest, AFieldTextCutShortIsNeverStoredAndTheFieldHeldStays) {
     // The 6 hr forecasts are due; BL top's texts come cut in half.
     simulator().control(R"({"force_period": null, "fault": ["cut-text"], "fault_match": "hft.*"})");
     const QuietFetchResult cut = cronFetch();
-    EXPECT_EQ(cut.outcome, RunOutcome::Ran);
+    EXPECT_EQ(cut.outcome, RunOutcome::Incomplete);
     EXPECT_EQ(cut.received, 65);
-    EXPECT_EQ(cut.rejected, 5);
+    EXPECT_EQ(cut.rejected, 0);
+    EXPECT_EQ(cut.failures, (std::vector<FailureCount>{{"cut", 5}}));
     EXPECT_EQ(cut.due, 5);  // still due: the next run asks again
     const DayStoreContent after = stored();
     for (const int c : kFetchedColumns) {

@@ -359,6 +359,25 @@ TEST_F(TextImportFlowTest, FileNamesAreEscapedInTheOutcomeAndTheLog) {
         << log;
 }
 
+// A file cut short (a field still being written when it was copied) is refused with the count
+// of its values, and the field the day holds stays, values and record.
+TEST_F(TextImportFlowTest, AFieldCutShortIsRefusedAndTheFieldHeldStays) {
+    source.write("a_whole.txt", keyedField(321) + std::string(200, ' '));
+    ASSERT_EQ(import().received, 1);
+    fs::remove(source / "a_whole.txt");
+    std::string cut = keyedField(600);
+    cut.replace(cut.find("Fcst= 12"), 8, "Fcst= 6 ");
+    cut.resize(cut.size() - 3 * 4);  // the last row ends three values early
+    source.write("b_cut.txt", cut + std::string(1000, '\n'));
+    const ImportOutcome outcome = import();
+    EXPECT_EQ(outcome.received, 0);
+    ASSERT_EQ(outcome.rejectedFiles.size(), 1u);
+    EXPECT_EQ(outcome.rejectedFiles[0].reason, "Only 354 of 357 values");
+    const DayStoreContent day = stored(kTuesdayStore);
+    EXPECT_EQ(day.status.at(1, 7).forecastPeriod(), 12);
+    EXPECT_EQ(day.grid.at(1, 7, 21, 17), 321);
+}
+
 // Every parameter of the catalogue, the first and the fifteenth (OD potential) included, is
 // stored from a file of its own, in either header layout.
 TEST_F(TextImportFlowTest, AFieldOfEveryParameterIsStored) {

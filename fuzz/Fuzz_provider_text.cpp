@@ -16,8 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (header.parsed()) {
         DataGrid grid;
-        if (grid.resize(static_cast<int>(*header.nx), *header.ny) && !readFieldBody(header, grid)) {
-            __builtin_trap();  // a header that parsed must fit a grid of its own size
+        // A header that parsed must fit a grid of its own size; only a body cut short is
+        // refused.
+        if (grid.resize(static_cast<int>(*header.nx), *header.ny) &&
+            readFieldBody(header, grid) == missingValues(header).has_value()) {
+            __builtin_trap();
         }
     }
     return 0;

@@ -57,8 +57,18 @@ std::vector<std::string> ImportForm::lastImportLines() const {
     if (!lastCounters_.empty()) {
         lines.push_back(lastCounters_);
     }
+    // The names are escaped as in the log, so a name cannot break its line.
+    const auto shortName = [](const std::string& file) {
+        return std::filesystem::path(file).filename().string();
+    };
     for (const RejectedFile& file : outcome_.rejectedFiles) {
-        lines.push_back(std::filesystem::path(file.file).filename().string() + ": " + file.reason);
+        lines.push_back(shortName(file.file) + ": " + file.reason);
+    }
+    for (const RejectedFile& file : outcome_.skippedFiles) {
+        lines.push_back(shortName(file.file) + ": skipped, " + file.reason);
+    }
+    for (const std::string& file : outcome_.alreadyHeld) {
+        lines.push_back(shortName(file) + ": already held");
     }
     return lines;
 }

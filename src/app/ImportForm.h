@@ -52,8 +52,8 @@ class ImportForm {
     const std::string& buttonCaption() const { return caption_; }
     const ImportOutcome& lastImport() const { return outcome_; }
     // What the last import did, kept readable until the next one: its last counters ("Got 3 OK
-    // and got 1 wrong in 0 seconds.") and a line for each file counted as wrong, with the
-    // reason. Empty before the first import.
+    // and got 1 wrong in 0 seconds.") and a line for each file not taken: counted as wrong, with
+    // the reason; skipped, with the reason; already held. Empty before the first import.
     std::vector<std::string> lastImportLines() const;
 
   private:

@@ -110,8 +110,19 @@ void showDayOnGrid(StatusGrid& grid, RunFlags& flags, MapDefinition& def, Foreca
     grid.applyLook(0);
 }
 
+// The due cells the pilot sees, as a run walks them (cloudbase is never asked for).
+int dueFields(const StatusGrid& grid) {
+    int due = 0;
+    for (int r = 1; r <= kParameterCount; ++r) {
+        for (int c = grid.view().firstColumn; c <= grid.view().lastColumn; ++c) {
+            due += r != Parameter::CumulusCloudbase && grid.due().at(r, c).fetchable() ? 1 : 0;
+        }
+    }
+    return due;
+}
+
 void collectOutcome(QuietFetchResult& result, const Retrieval& retrieval, const RunFlags& flags,
-                    const fs::path& home, const ForecastDay& day) {
+                    const StatusGrid& grid, const fs::path& home, const ForecastDay& day) {
     result.outcome = retrieval.outcome();
     result.reason = retrieval.reason();
     result.asked = retrieval.requestCount();
@@ -119,6 +130,8 @@ void collectOutcome(QuietFetchResult& result, const Retrieval& retrieval, const 
     result.rejected = flags.filesRejected;
     result.failed = retrieval.failedCount();
     result.failures = retrieval.failures();
+    result.retried = retrieval.retryCount();
+    result.due = dueFields(grid);
     for (const SetAsideStore& setAside : retrieval.setAsideStores()) {
         result.keptAside.push_back(setAside.keptAs);
     }
@@ -178,7 +191,7 @@ QuietFetchResult fetchMapDay(const fs::path& home, const std::string& map, const
                                   settings.password,
                                   {}});
     retrieval.fetchDay();
-    collectOutcome(result, retrieval, flags, home, day);
+    collectOutcome(result, retrieval, flags, grid, home, day);
     return result;
 }
 

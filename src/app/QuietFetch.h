@@ -27,7 +27,11 @@ struct QuietFetchResult {
     int rejected = 0;
     int failed = 0;                      // asked = received + rejected + failed
     std::vector<FailureCount> failures;  // the failed ones by kind
-    std::optional<std::string> store;    // the day's store file afterwards, if there is one
+    int retried = 0;                     // requests asked once more after a transient fault
+    // The fields still due after the run, as the next run would ask for them: a script can
+    // tell a run that left nothing behind from one that should be run again.
+    int due = 0;
+    std::optional<std::string> store;  // the day's store file afterwards, if there is one
     // The unreadable stores of the day the run renamed before it wrote the day ("….damaged-…").
     std::vector<std::string> keptAside;
 };

@@ -11,6 +11,7 @@
 #include "common/FolderLock.h"
 #include "common/Numbers.h"
 #include "common/Progress.h"
+#include "common/Text.h"
 #include "common/TextFile.h"
 #include "forecast/CalendarNames.h"
 #include "forecast/Catalogue.h"
@@ -132,7 +133,9 @@ class ImportRun {
         }
     };
 
-    bool readHeader(const fs::path& path, FieldHeader& header);
+    enum class FileRead { Field, NotField, Cancelled };
+    FileRead readHeader(const fs::path& path, FieldHeader& header);
+    void skip(const fs::path& path, const std::string& reason);
     bool olderHeader(std::string_view fieldText, FieldHeader& header);
     bool holdDay(const FieldHeader& header);
     void saveDay();
@@ -227,29 +230,35 @@ bool ImportRun::olderHeader(std::string_view fieldText, FieldHeader& header) {
     return true;
 }
 
-// Reads a file's header in either layout. False when a question was abandoned; a file that
-// is no field is left with an empty header.
-bool ImportRun::readHeader(const fs::path& path, FieldHeader& header) {
+// Reads a file's header in either layout. A file that is no field text is left alone and no
+// question is asked for it; a file that cannot be read is a field with its reason as its error.
+ImportRun::FileRead ImportRun::readHeader(const fs::path& path, FieldHeader& header) {
+    headerProblem_.clear();
     const Result<std::string> bytes = importedBytes(path);
     if (!bytes.ok()) {
-        // Counted as wrong, with the reason.
-        header.error = bytes.status().message();
-        return true;
+        // Counted as wrong, with the reason (which names the file).
+        header.error = escapedName(bytes.status().message());
+        return FileRead::Field;
     }
     const std::optional<FieldFile> file = fieldFileOf(*bytes);
-    if (!file) {
-        return true;
+    if (!file || !(file->keyed || holdsFieldHeader(*bytes))) {
+        return FileRead::NotField;
     }
     // The field text as a reply hands it on: after the first hyphen of its marker.
     const std::string_view text = std::string_view(file->text).substr(1);
-    headerProblem_.clear();
     if (file->keyed) {
         if (const Status read = readFieldHeader(header, text); !read.ok()) {
             headerProblem_ = read.message();
         }
-        return true;
+        return FileRead::Field;
     }
-    return olderHeader(text, header);
+    return olderHeader(text, header) ? FileRead::Field : FileRead::Cancelled;
+}
+
+void ImportRun::skip(const fs::path& path, const std::string& reason) {
+    const std::string name = escapedName(path.string());
+    retrieval_.logRefusal(name, reason);
+    outcome_.skippedFiles.push_back({name, reason});
 }
 
 void ImportRun::showCounters() {
@@ -324,14 +333,22 @@ ImportOutcome ImportRun::run() {
         outcome_.problems.push_back(lock.status().message());
         return outcome_;
     }
-    for (const fs::path& path : importableFiles(setup_.folder, setup_.includeSubs)) {
+    const ImportListing listing = listImportFolder(setup_.folder, setup_.includeSubs);
+    for (const SkippedFile& skipped : listing.skipped) {
+        skip(skipped.path, skipped.reason);
+    }
+    for (const fs::path& path : listing.files) {
         FieldHeader header;
-        if (!readHeader(path, header)) {
+        const FileRead read = readHeader(path, header);
+        if (read == FileRead::Cancelled) {
+            // That file only: the files after it are read and named as usual.
             outcome_.cancelled = true;
-            break;
+            skip(path, "its date was not given: the question was cancelled");
+            continue;
         }
-        if (header.header.empty() && header.error.empty()) {
-            continue;  // no field in it
+        if (read == FileRead::NotField || (header.header.empty() && header.error.empty())) {
+            skip(path, std::string(kNotFieldTextReason));
+            continue;
         }
         const bool placed = header.region && header.year && header.month && header.day;
         const bool realDate =
@@ -352,13 +369,17 @@ ImportOutcome ImportRun::run() {
             }
         }
         const int before = flags_.filesReceived;
-        if (auto reason = retrieval_.takeField(header, path.string())) {
+        const std::string name = escapedName(path.string());
+        Retrieval::TakenField taken = retrieval_.takeField(header, name);
+        if (taken.verdict == Retrieval::TakenField::Verdict::Refused) {
             // A header the program cannot read is told in its own words.
             if (!headerProblem_.empty()) {
-                *reason = headerProblem_;
+                taken.reason = headerProblem_;
             }
-            retrieval_.logRefusal(path.string(), *reason);
-            outcome_.rejectedFiles.push_back({path.string(), std::move(*reason)});
+            retrieval_.logRefusal(name, taken.reason);
+            outcome_.rejectedFiles.push_back({name, std::move(taken.reason)});
+        } else if (taken.verdict == Retrieval::TakenField::Verdict::AlreadyHeld) {
+            outcome_.alreadyHeld.push_back(name);
         }
         receivedInDay_ += flags_.filesReceived - before;
         showCounters();
@@ -384,7 +405,8 @@ ImportNeeds importNeeds(const fs::path& folder, bool includeSubs) {
         const Result<std::string> bytes = importedBytes(path);
         const std::optional<FieldFile> file =
             bytes.ok() ? fieldFileOf(*bytes) : std::optional<FieldFile>();
-        if (!file || file->keyed) {
+        // A text that holds no field is never asked about.
+        if (!file || file->keyed || !holdsFieldHeader(*bytes)) {
             continue;
         }
         needs.year = true;

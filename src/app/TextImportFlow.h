@@ -37,7 +37,8 @@ struct ImportedStore {
     DateTime date;
 };
 
-// A file that was read but not taken, and why.
+// A file that was not taken, and why. Its name is escaped as a log line writes it
+// (escapedName): control characters and bytes that are not UTF-8 stand as "\n" or "\xff".
 struct RejectedFile {
     std::string file;
     std::string reason;
@@ -46,9 +47,16 @@ struct RejectedFile {
 struct ImportOutcome {
     int received = 0;
     int rejected = 0;
-    std::vector<RejectedFile> rejectedFiles;  // in the order read
-    std::vector<ImportedStore> stores;        // in the order written
-    // A question was cancelled: the files after it were not read; what came before is stored.
+    std::vector<RejectedFile> rejectedFiles;  // read, and refused by a check, in the order read
+    // Every other entry of the chosen folder(s) that was not taken: not a regular file, over the
+    // size cap or too small, not a field text, a folder not read, a file whose date question
+    // was cancelled; in the order met.
+    std::vector<RejectedFile> skippedFiles;
+    // Files whose field the day already holds with the same or a shorter forecast period:
+    // neither taken nor wrong (escaped names).
+    std::vector<std::string> alreadyHeld;
+    std::vector<ImportedStore> stores;  // in the order written
+    // A date question was cancelled: its file was skipped (and named), the rest were read.
     bool cancelled = false;
     // Why some files could not be stored (a store that cannot be read or written, the program
     // folder held by a retrieval), for the user; empty when there was no such problem.
@@ -71,9 +79,11 @@ struct ImportSetup {
 // importable size: each field's parameter, hour, date and region come from its own header (the
 // keys of the current layout or the words of the older one, the questions above for what the
 // older one lacks), and it is checked and stored as a downloaded field is, into the store of
-// its region and date, which it extends. Good data held is never replaced by a wrong field or
-// a longer forecast. The run log "Downloads.txt" gets the download entries and the summary;
-// "No new data received" is shown when no field was taken.
+// its region and date, which it extends. Good data held is never replaced by a wrong field, a
+// field cut short or a longer forecast. A file that holds no field header is skipped before any
+// question is asked; a cancelled question skips its file only. The run log "Downloads.txt" gets
+// the download entries, a line for every file not taken and the summary; "No new data received"
+// is shown when no field was taken.
 ImportOutcome importTextFiles(const ImportSetup& setup, Dialogs& dialogs, const Clock& clock);
 
 }  // namespace glidara

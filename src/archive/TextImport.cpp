@@ -140,30 +140,64 @@ std::vector<RecognisedFile> recognisedFiles(const fs::path& folder) {
     return listed;
 }
 
+namespace {
+
+// Every entry of one folder, in name order: the files read go to the listing's files, the rest
+// to its skipped entries; folders are handed to `folderFound`.
+template <class FolderFound>
+void listFolder(const fs::path& folder, ImportListing& listing, FolderFound folderFound) {
+    std::vector<fs::directory_entry> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        entries.push_back(*it);
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.path() < b.path(); });
+    for (const fs::directory_entry& entry : entries) {
+        std::error_code ignored;
+        if (entry.is_directory(ignored)) {
+            folderFound(entry.path());
+        } else if (!entry.is_regular_file(ignored)) {
+            listing.skipped.push_back({entry.path(), std::string(kNotRegularReason)});
+        } else if (const std::uintmax_t size = entry.file_size(ignored); ignored) {
+            listing.skipped.push_back({entry.path(), "cannot be read: " + ignored.message()});
+        } else if (size >= kImportedBelow) {
+            listing.skipped.push_back({entry.path(), "over the size cap of " +
+                                                         std::to_string(kImportedBelow) +
+                                                         " bytes, far above any field file"});
+        } else if (size < kImportSmallest) {
+            listing.skipped.push_back({entry.path(), "too small for a field text (under " +
+                                                         std::to_string(kImportSmallest) +
+                                                         " bytes)"});
+        } else {
+            listing.files.push_back(entry.path());
+        }
+    }
+}
+
+}  // namespace
+
+ImportListing listImportFolder(const fs::path& folder, bool includeSubs) {
+    ImportListing listing;
+    std::vector<fs::path> below;
+    listFolder(folder, listing, [&](const fs::path& sub) {
+        if (includeSubs) {
+            below.push_back(sub);
+        } else {
+            listing.skipped.push_back(
+                {sub, "a folder: the folders below are read only when they are included"});
+        }
+    });
+    for (const fs::path& sub : below) {
+        listFolder(sub, listing, [&](const fs::path& deeper) {
+            listing.skipped.push_back({deeper, "a folder two levels down: it is not read"});
+        });
+    }
+    return listing;
+}
+
 std::vector<fs::path> importableFiles(const fs::path& folder, bool includeSubs) {
-    std::vector<fs::path> folders = {folder};
-    if (includeSubs) {
-        std::vector<fs::path> below;
-        std::error_code error;
-        for (fs::directory_iterator it(folder, error), end; !error && it != end;
-             it.increment(error)) {
-            std::error_code ignored;
-            if (it->is_directory(ignored)) {
-                below.push_back(it->path());
-            }
-        }
-        std::sort(below.begin(), below.end());
-        folders.insert(folders.end(), below.begin(), below.end());
-    }
-    std::vector<fs::path> files;
-    for (const fs::path& each : folders) {
-        for (const auto& [path, size] : filesOf(each)) {
-            if (size >= kImportSmallest && size < kImportedBelow) {
-                files.push_back(path);
-            }
-        }
-    }
-    return files;
+    return listImportFolder(folder, includeSubs).files;
 }
 
 std::optional<std::string_view> fieldTextOf(std::string_view file) {

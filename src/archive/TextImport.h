@@ -34,8 +34,30 @@ bool holdsFieldHeader(std::string_view file);
 // The files of `folder` (not below it) that are listed, in name order.
 std::vector<RecognisedFile> recognisedFiles(const std::filesystem::path& folder);
 
+// An entry of the chosen folder(s) an import does not read, and why, in the pilot's words.
+struct SkippedFile {
+    std::filesystem::path path;
+    std::string reason;
+};
+
+// What an import finds in the chosen folder(s): the files it reads and every other entry with
+// its reason, each list in the order met (name order within each folder).
+struct ImportListing {
+    std::vector<std::filesystem::path> files;
+    std::vector<SkippedFile> skipped;
+};
+
+inline constexpr std::string_view kNotRegularReason = "not a regular file";
+inline constexpr std::string_view kNotFieldTextReason = "not a field text";
+
 // The files an import reads: those of `folder` and, with `includeSubs`, those of each folder one
-// level below it (never deeper), of importable size, in name order within each folder.
+// level below it (never deeper), of importable size. Every other entry is listed as skipped: an
+// entry that is no regular file (a pipe, a device, a link to one), a file over the size cap or
+// too small for a field, a folder that is not read (below the chosen one without `includeSubs`,
+// two levels down with it). Nothing is opened but the folders.
+ImportListing listImportFolder(const std::filesystem::path& folder, bool includeSubs);
+
+// The files of listImportFolder.
 std::vector<std::filesystem::path> importableFiles(const std::filesystem::path& folder,
                                                    bool includeSubs);
 

@@ -86,6 +86,8 @@ int runFetch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         failures[failure.kind] = failure.count;
     }
     result["failures"] = failures;
+    result["retried"] = fetched.retried;
+    result["due"] = fetched.due;
     result["store"] = fetched.store ? nlohmann::json(*fetched.store) : nlohmann::json(nullptr);
     result["keptAside"] = fetched.keptAside;
     out << jsonText(result) << '\n';

@@ -129,6 +129,11 @@ nlohmann::ordered_json outcomeJson(const ImportOutcome& outcome) {
     for (const RejectedFile& file : outcome.rejectedFiles) {
         result["rejectedFiles"].push_back({{"file", file.file}, {"reason", file.reason}});
     }
+    result["skippedFiles"] = nlohmann::json::array();
+    for (const RejectedFile& file : outcome.skippedFiles) {
+        result["skippedFiles"].push_back({{"file", file.file}, {"reason", file.reason}});
+    }
+    result["alreadyHeld"] = outcome.alreadyHeld;
     return result;
 }
 
@@ -170,6 +175,7 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << problem << "\n";
     }
     // Files that were all refused are a failure, even though nothing went wrong on the way.
+    // Files the day already held are no failure: an import run again has nothing to add.
     const bool nothingTaken = outcome.received == 0 && outcome.rejected > 0;
     return outcome.problems.empty() && !outcome.cancelled && !nothingTaken ? 0 : 1;
 }

@@ -81,7 +81,8 @@ nlohmann::ordered_json headerJson(const FieldHeader& header, const nlohmann::jso
     result["nx"] = orNull(header.nx);
     result["ny"] = orNull(header.ny);
     result["slot"] = orNull(header.slot);
-    result["error"] = header.error;
+    // A body cut short is as much an error of the file as a damaged header.
+    result["error"] = header.error.empty() ? missingValues(header).value_or("") : header.error;
     result["header"] = header.header;
     result["values"] = values;
     return result;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace glidara {
@@ -49,6 +51,9 @@ struct DownloadResult {
     std::string errorText;
     // On failure: which kind of failure it was.
     DownloadFailure failure = DownloadFailure::Other;
+    // On failure: the kind of fault that often passes (an error status of 500 or above, a
+    // connection reset, a time-out), so asking once more after a pause may bring the reply.
+    bool transient = false;
 };
 
 // Fetches a URL into a file: the only network access of the program. On success the file holds
@@ -66,6 +71,11 @@ class Downloader {
     // The addresses told about and not yet asked for will not be: their transfers are stopped
     // and what they brought is dropped unread.
     virtual void forgetExpected() {}
+
+    // Lets `duration` pass (a pause before a request is asked again); a downloader that fetches
+    // ahead keeps its transfers going meanwhile, so that none of them runs out its time limits
+    // unattended.
+    virtual void wait(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 };
 
 }  // namespace glidara

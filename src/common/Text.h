@@ -20,6 +20,12 @@ std::vector<std::string> splitOn(std::string_view text, char separator);
 // Whether a text is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool isUtf8(std::string_view text);
 
+// A name (a file's, as the system gives it) fit for a log line, a message or JSON, from which
+// its exact bytes can be recovered: control characters are escaped ("\n", "\r", "\t",
+// "\x1b"), and so are the bytes that are not UTF-8 ("\xff") and the backslash ("\\"); the
+// rest, UTF-8 included, is kept as it is.
+std::string escapedName(std::string_view name);
+
 // A text as UTF-8: one that is UTF-8 already is kept; any other is read as Latin-1, the older
 // files' encoding, with its C1 control bytes (0x80 to 0x9F) as U+FFFD.
 std::string asUtf8(std::string_view text);

@@ -164,10 +164,32 @@ Status readFieldHeader(FieldHeader& header, std::string_view fieldText) {
     return header.error.empty() ? Status::success() : Status::corrupt(header.error);
 }
 
+std::optional<std::string> missingValues(const FieldHeader& header) {
+    // Only a grid the parse accepted sizes the count.
+    if (!header.parsed() || !header.nx || !header.ny || !(*header.nx >= 1) ||
+        !(*header.nx <= kModelColumns) || *header.ny < 1 || *header.ny > kModelRows) {
+        return std::nullopt;
+    }
+    const auto wanted = static_cast<std::size_t>(*header.nx) * static_cast<std::size_t>(*header.ny);
+    // Words as the body reader takes them: anything between blanks and line ends.
+    std::size_t found = 0;
+    bool inWord = false;
+    for (const char c : header.body) {
+        const bool separates = c == ' ' || c == '\n' || c == '\r';
+        if (!separates && !inWord) {
+            if (++found == wanted) {
+                return std::nullopt;
+            }
+        }
+        inWord = !separates;
+    }
+    return "Only " + std::to_string(found) + " of " + std::to_string(wanted) + " values";
+}
+
 bool readFieldBody(const FieldHeader& header, DataGrid& grid) {
     if (!header.parsed() || !header.parameter || !header.slot || !header.nx || !header.ny ||
         *header.nx != grid.nx() || *header.ny != grid.ny() || *header.slot < 1 ||
-        *header.slot > kTimeSlots) {
+        *header.slot > kTimeSlots || missingValues(header)) {
         return false;
     }
     const int nx = grid.nx();

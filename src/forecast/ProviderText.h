@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,9 +28,15 @@ void deriveGridAndSlot(FieldHeader& header);
 // Word `n` (from 1) after `key` in the header text, or empty with header.error set.
 std::string headerWord(FieldHeader& header, std::string_view key, int n);
 
+// Why a parsed header's body cannot be a whole field: "Only N of M values" when it holds fewer
+// values than its grid's nx × ny (a file cut short, or still being written); nothing when it
+// holds them all. Values beyond nx × ny are not wanted and not counted.
+std::optional<std::string> missingValues(const FieldHeader& header);
+
 // Reads a parsed header's body into the plane [parameter][slot] of `grid`, which must already
-// have the header's grid size: ny rows of nx values, missing values read as 0. Returns false,
-// touching nothing, when the header did not parse or does not fit the grid.
+// have the header's grid size: ny rows of nx values, the first nx × ny of the body. Returns
+// false, touching nothing, when the header did not parse, does not fit the grid or its body is
+// cut short (missingValues).
 bool readFieldBody(const FieldHeader& header, DataGrid& grid);
 
 }  // namespace glidara

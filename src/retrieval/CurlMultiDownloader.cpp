@@ -95,9 +95,12 @@ struct CurlMultiDownloader::State {
     long long answers = 0;
     // Connections used now: fewer than allowed once the server answered that it is busy.
     int connections = 1;
-    // Set when a transfer got no answer at all: the server is silent until the run forgets.
+    // Set when a transfer got no answer at all: the server is silent until the run forgets,
+    // for every address but the one left unanswered.
     bool silent = false;
     DownloadResult silence;
+    // The address left unanswered: asked for again, it is sent, so that a run can try once more.
+    std::string silencedBy;
 };
 
 CurlMultiDownloader::CurlMultiDownloader() : CurlMultiDownloader(Options{}) {}
@@ -169,7 +172,7 @@ void CurlMultiDownloader::forgetExpected() {
 }
 
 void CurlMultiDownloader::start(Transfer& transfer) {
-    if (state_->silent) {
+    if (state_->silent && transfer.url != state_->silencedBy) {
         endUnrun(transfer, state_->silence);
         return;
     }
@@ -237,13 +240,33 @@ void CurlMultiDownloader::finish(Transfer& transfer, int result) {
     }
     if (status != 0) {
         ++state_->answers;
+        if (state_->silent && transfer.url == state_->silencedBy) {
+            // Asked once more, the request left unanswered was answered: the server is back, and
+            // what is sent from now on is waited for again.
+            state_->silent = false;
+            state_->silencedBy.clear();
+        }
     }
     const bool unanswered = code == CURLE_OPERATION_TIMEDOUT && status == 0;
+    // Others waiting on the server for a first byte: what the silence would cost.
+    const bool othersWaiting =
+        std::any_of(state_->transfers.begin(), state_->transfers.end(), [&](const auto& other) {
+            long answered = 0;
+            if (other.get() != &transfer && other->running) {
+                curl_easy_getinfo(other->curl->get(), CURLINFO_RESPONSE_CODE, &answered);
+            }
+            return other.get() != &transfer && other->running && answered == 0 &&
+                   other->body.empty();
+        });
     // A server that answered any request since this one was sent is not silent: this one alone
-    // went unanswered.
-    if (unanswered && !state_->silent && state_->answers == transfer.answersBefore) {
+    // went unanswered. Nor is one that left a single request unanswered while no other was
+    // waiting (a request asked once more after the others were all answered): that request
+    // alone failed.
+    if (unanswered && othersWaiting && !state_->silent &&
+        state_->answers == transfer.answersBefore) {
         // Everyone else still waiting on this server would wait as long for nothing.
         state_->silent = true;
+        state_->silencedBy = transfer.url;
         // The others are given up on because of this one: their failure says so.
         state_->silence = {false, transfer.result.errorNumber,
                            "not waited for: the server left an earlier request unanswered (" +
@@ -281,6 +304,19 @@ void CurlMultiDownloader::pumpTransfers() {
         }
     }
     startMore();
+}
+
+void CurlMultiDownloader::wait(std::chrono::milliseconds duration) {
+    const auto end = std::chrono::steady_clock::now() + duration;
+    for (auto now = std::chrono::steady_clock::now(); now < end;
+         now = std::chrono::steady_clock::now()) {
+        pumpTransfers();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
+        curl_multi_poll(state_->multi.get(), nullptr, 0,
+                        static_cast<int>(std::min<long long>(left.count() + 1, kPollMilliseconds)),
+                        nullptr);
+    }
+    pumpTransfers();
 }
 
 DownloadResult CurlMultiDownloader::download(const std::string& url, const fs::path& file) {

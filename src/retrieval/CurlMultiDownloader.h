@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,12 +18,14 @@ namespace glidara {
 //
 // Replies fetched ahead wait in memory until they are asked for; how many may wait, and how many
 // bytes, is bounded. When a transfer ends without the server having answered at all (a stall or
-// a time-out) and the server has answered nothing else since that transfer was sent, the server
-// is taken to be silent: the other transfers still waiting for a first byte, and any started
-// until the run forgets its expectations, fail at once the same way, so a server that never
-// answers costs a run about one stall limit rather than one per request. A server that went on
-// answering other requests meanwhile loses only the unanswered one. A server
-// that answers 503 (busy) is given fewer connections until the run forgets its expectations.
+// a time-out) while others wait for their first byte, and the server has answered nothing else
+// since that transfer was sent, the server is taken to be silent: the other transfers still waiting
+// for a first byte, and any started until the run forgets its expectations, fail at once the same
+// way, so a server that never answers costs a run about one stall limit rather than one per
+// request. The address left unanswered is still sent when it is asked for again (a run tries a
+// time-out once more). A server that went on answering other requests meanwhile loses only the
+// unanswered one. A server that answers 503 (busy) is given fewer connections until the run forgets
+// its expectations.
 class CurlMultiDownloader : public Downloader {
   public:
     struct Options {
@@ -48,6 +51,7 @@ class CurlMultiDownloader : public Downloader {
     DownloadResult download(const std::string& url, const std::filesystem::path& file) override;
     void expect(const std::vector<std::string>& urls) override;
     void forgetExpected() override;
+    void wait(std::chrono::milliseconds duration) override;
 
     // Transfers started since this downloader was made (each attempt counts).
     int transfersStarted() const;

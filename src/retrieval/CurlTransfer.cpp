@@ -69,16 +69,22 @@ DownloadResult transferResult(const TransferEnd& end, const DownloadLimits& limi
                        DownloadFailure::Other);
     }
     if (end.code != CURLE_OK) {
-        return failure(end.code,
-                       end.errorBuffer != nullptr && end.errorBuffer[0] != '\0'
-                           ? end.errorBuffer
-                           : curl_easy_strerror(end.code),
-                       transferFailure(end, limits));
+        DownloadResult result = failure(end.code,
+                                        end.errorBuffer != nullptr && end.errorBuffer[0] != '\0'
+                                            ? end.errorBuffer
+                                            : curl_easy_strerror(end.code),
+                                        transferFailure(end, limits));
+        // A time-out, or a connection the server closed or reset on us.
+        result.transient = end.code == CURLE_OPERATION_TIMEDOUT || end.code == CURLE_GOT_NOTHING ||
+                           end.code == CURLE_RECV_ERROR || end.code == CURLE_SEND_ERROR;
+        return result;
     }
     if (end.status >= 400) {
-        return failure(static_cast<int>(end.status),
-                       "the server answered HTTP " + std::to_string(end.status),
-                       DownloadFailure::ErrorStatus);
+        DownloadResult result = failure(static_cast<int>(end.status),
+                                        "the server answered HTTP " + std::to_string(end.status),
+                                        DownloadFailure::ErrorStatus);
+        result.transient = end.status >= 500;
+        return result;
     }
     return {true, 0, {}, DownloadFailure::None};
 }

@@ -32,9 +32,8 @@ std::string refusalReason(FetchResult result, const FieldHeader& header) {
 
 }  // namespace
 
-std::optional<std::string> Retrieval::takeField(const FieldHeader& header,
-                                                const std::string& source) {
-    if (flags_.filesReceived == 0 && flags_.filesRejected == 0) {
+Retrieval::TakenField Retrieval::takeField(const FieldHeader& header, const std::string& source) {
+    if (!log_.isOpen()) {
         logRunStart();
     }
     // The field answers the request for its own date: the month and day checks compare it
@@ -47,7 +46,7 @@ std::optional<std::string> Retrieval::takeField(const FieldHeader& header,
     received_ = header_.header + header_.body;
     settled_ = true;
 
-    std::optional<std::string> refused;
+    TakenField taken;
     const bool hasCell = header_.parameter && *header_.parameter >= 1 &&
                          *header_.parameter <= kParameterCount && header_.slot &&
                          *header_.slot >= 1 && *header_.slot <= kTimeSlots;
@@ -57,29 +56,34 @@ std::optional<std::string> Retrieval::takeField(const FieldHeader& header,
                 received_.substr(0, 300));
         logLine(header_.error);
         ++flags_.filesRejected;
-        refused = !header_.error.empty() ? header_.error
-                                         : std::string("no parameter and hour the day can hold");
+        taken = {TakenField::Verdict::Refused,
+                 !header_.error.empty() ? header_.error
+                                        : std::string("no parameter and hour the day can hold")};
     } else {
         row_ = *header_.parameter;
         column_ = *header_.slot;
         settled_ = false;
         if (const FetchResult result = checkReply(); result != FetchResult::Nothing) {
             refuse(result);
-            refused = refusalReason(result, header_);
+            taken = {TakenField::Verdict::Refused, refusalReason(result, header_)};
         } else {
             const int before = flags_.filesReceived;
             accept();
             if (flags_.filesReceived == before) {
-                refused =
+                // Nothing wrong with it: the day holds the field already, or a better one.
+                --flags_.filesRejected;
+                taken = {
+                    TakenField::Verdict::AlreadyHeld,
                     "the day already holds this parameter and hour with a forecast "
                     "period of " +
-                    std::to_string(target_.day->status.at(row_, column_).forecastPeriod()) + "hr";
+                        std::to_string(target_.day->status.at(row_, column_).forecastPeriod()) +
+                        "hr"};
             }
         }
         endOfRequest();
     }
     received_.clear();
-    return refused;
+    return taken;
 }
 
 void Retrieval::logRefusal(const std::string& source, const std::string& reason) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -9,9 +10,11 @@
 #include "common/Clock.h"
 #include "common/Downloader.h"
 #include "common/Status.h"
+#include "forecast/Catalogue.h"
 #include "forecast/DayStore.h"
 #include "forecast/DownloadStatus.h"
 #include "forecast/FieldHeader.h"
+#include "forecast/ForecastTime.h"
 #include "retrieval/RunLog.h"
 
 namespace glidara {
@@ -119,6 +122,9 @@ class Retrieval {
     // How long a run waits for another retrieval on the same program folder to finish.
     static constexpr std::chrono::seconds kDefaultLockWait{120};
     void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+    // How long a request that met a transient fault waits before it is asked once more.
+    static constexpr std::chrono::milliseconds kDefaultRetryPause{2000};
+    void setRetryPause(std::chrono::milliseconds pause) { retryPause_ = pause; }
 
     // One request: the status-grid row (parameter) and column (time) and the file name.
     void setRequest(int row, int column, std::string fileName);
@@ -127,11 +133,17 @@ class Retrieval {
     // A field brought by other means than a request (a file kept on disk) is checked and
     // stored as a reply is, against the request for its own parameter and hour of the target's
     // region and date, with `source` named in the log in place of an address. A field without
-    // a parameter or an hour that has a time slot is counted as wrong and stored nowhere. The
-    // first field opens the run log; endFields writes the summary and closes it. Returns why
-    // the field was not taken, or nothing when it was.
-    std::optional<std::string> takeField(const FieldHeader& header, const std::string& source);
-    // Logs why the field of `source` was counted as wrong, so the log names every refused file.
+    // a parameter or an hour that has a time slot is counted as wrong and stored nowhere. A
+    // field the day already holds with the same or a shorter forecast period is neither taken
+    // nor counted as wrong. The first field opens the run log; endFields writes the summary and
+    // closes it.
+    struct TakenField {
+        enum class Verdict { Taken, AlreadyHeld, Refused };
+        Verdict verdict = Verdict::Taken;
+        std::string reason;  // why it was not taken
+    };
+    TakenField takeField(const FieldHeader& header, const std::string& source);
+    // Logs why the file `source` was not taken, so the log names every file not taken.
     void logRefusal(const std::string& source, const std::string& reason);
     void endFields();
 
@@ -146,6 +158,8 @@ class Retrieval {
     const FieldHeader& header() const { return header_; }
     bool refused() const { return refused_; }
     int requestCount() const { return requestCount_; }
+    // Requests of the last run (its probes included) asked once more after a transient fault.
+    int retryCount() const { return retries_; }
     // The requests of the last run that brought no field to check, by kind in the order first
     // met: with the received and rejected ones they add up to requestCount().
     int failedCount() const { return failedCount_; }
@@ -154,6 +168,8 @@ class Retrieval {
     const std::vector<FailureCount>& failures() const { return failures_; }
     // "3 timed out, 1 refused"; empty when nothing failed.
     std::string failuresText() const;
+    // "4 of 75 requests brought nothing: 3 timed out, 1 refused".
+    std::string shortfallText() const;
     // "NoMsg" when the last pass went through every row, else the last answer or "".
     const std::string& marker() const { return marker_; }
     // The expected day and month of the run (0 until its first reply).
@@ -166,9 +182,11 @@ class Retrieval {
 
   private:
     std::optional<std::string> download(const std::filesystem::path& replyFile, int& errorNumber);
+    bool pauseBeforeRetry();
     Status unpack(const std::filesystem::path& replyFile);
     void takeReply();
     void checkField();
+    void cutShort(const std::string& missing);
     bool beginRun(std::size_t marker, bool& parsed);
     bool fitsDayGrid();
     FetchResult checkReply();
@@ -196,7 +214,6 @@ class Retrieval {
     bool duePass(const std::string& prefix);
     bool endsAfterLeadRow(const std::string& prefix);
     void logRunSummary();
-    void retryPass(const std::string& prefix);
     void endRun();
     bool setAsideUnreadableStore();
     void tellSetAsideStores();
@@ -227,6 +244,7 @@ class Retrieval {
     RunLog log_;
     bool quiet_ = false;
     std::chrono::milliseconds lockWait_ = kDefaultLockWait;
+    std::chrono::milliseconds retryPause_ = kDefaultRetryPause;
 
     // The current request.
     int row_ = 1;
@@ -248,8 +266,14 @@ class Retrieval {
     int expectedMonth_ = 0;
     bool refused_ = false;
     int requestCount_ = 0;
+    int retries_ = 0;
+    // A second attempt failed too: requests are asked once until a reply comes again.
+    bool retriesFailed_ = false;
     int failedCount_ = 0;
     std::vector<FailureCount> failures_;
+    // The cells asked for in this run: none is asked twice (wind direction comes with wind
+    // speed), so a run never asks for more than its due fields.
+    std::array<std::array<bool, kTimeSlots + 1>, kParameterCount + 1> askedInRun_{};
     long long runStart_ = 0;
     std::string marker_;
     // Thermal strength of the current set, expected with the probes.

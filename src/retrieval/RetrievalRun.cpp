@@ -86,11 +86,15 @@ void Retrieval::request(int row, int column, const std::string& prefix) {
         return;
     }
     ++requestCount_;
+    askedInRun_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = true;
     const int answered = flags_.filesReceived + std::abs(flags_.filesRejected);
     fetchRequest();
     if (flags_.filesReceived + std::abs(flags_.filesRejected) == answered) {
-        // No field to check came: counted by its kind, so that the run adds up.
-        noteFailure(failureKind_.empty() ? std::string("no reply") : failureKind_);
+        // No field to check came: counted by its kind, so that the run adds up, and the cell
+        // says so while it keeps what it held.
+        const std::string kind = failureKind_.empty() ? std::string("no reply") : failureKind_;
+        noteFailure(kind);
+        grid_.noteNothingBrought(row, column, kind);
     }
     showRunProgress();
 }
@@ -112,6 +116,11 @@ int Retrieval::receivedCount() const {
 
 int Retrieval::rejectedCount() const {
     return std::abs(flags_.filesRejected);
+}
+
+std::string Retrieval::shortfallText() const {
+    return std::to_string(failedCount_) + " of " + std::to_string(requestCount_) +
+           " requests brought nothing: " + failuresText();
 }
 
 std::string Retrieval::failuresText() const {
@@ -237,11 +246,18 @@ void Retrieval::fetchDay() {
     if (lock.ok()) {
         showRunOnStatusLine();
     }
+    grid_.showRunShortfall(failedCount_ > 0 ? shortfallText() : std::string());
     closeRunWindow();
 }
 
 void Retrieval::openRunWindow() {
     cancelled_ = false;
+    retries_ = 0;
+    retriesFailed_ = false;
+    // What the last run counted is not this one's, even when this one ends before its pass.
+    requestCount_ = 0;
+    failedCount_ = 0;
+    failures_.clear();
     progress_.begin();
     // The probes already hold the window: the day they are for must not change under them.
     steps_->showWait(true);
@@ -378,22 +394,22 @@ void Retrieval::startRun() {
     requestCount_ = 0;
     failedCount_ = 0;
     failures_.clear();
+    askedInRun_ = {};
     marker_.clear();
     refused_ = false;
+    grid_.clearNothingBrought();
     grid_.refresh();
     runStart_ = clock_.local().serialSeconds();
 }
 
-// After thermal strength: auto-retrieve goes on only when it brought something, and the pilot
-// is asked whether to go on whenever nothing was received by then — also when none of its cells
-// was due or its row is hidden. Only a pass with nothing due at all asks nothing: there would be
-// nothing to go on with. True when the pass ends here.
+// After thermal strength: the pilot is asked whether to go on whenever nothing was received by
+// then — also when none of its cells was due or its row is hidden. Only a pass with nothing due
+// at all asks nothing: there would be nothing to go on with. A run with no one to answer goes
+// on, as a pilot answering yes would: a field that failed once (or is due while thermal
+// strength is not) is asked for again by the next run. True when the pass ends here.
 bool Retrieval::endsAfterLeadRow(const std::string& prefix) {
-    if (flags_.filesReceived != 0) {
+    if (flags_.filesReceived != 0 || quiet_) {
         return false;
-    }
-    if (quiet_) {
-        return true;
     }
     if (requestCount_ == 0 &&
         rowUrls(Parameter::ThermalStrength + 1, kParameterCount, prefix).empty()) {
@@ -433,7 +449,10 @@ bool Retrieval::duePass(const std::string& prefix) {
             continue;
         }
         for (int c = view.firstColumn; c <= view.lastColumn; ++c) {
-            if (stopped() || (grid_.due().at(r, c).fetchable() && !requestPair(r, c, prefix))) {
+            const bool asked =
+                askedInRun_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+            if (stopped() ||
+                (grid_.due().at(r, c).fetchable() && !asked && !requestPair(r, c, prefix))) {
                 return false;
             }
             if (r == Parameter::ThermalStrength && flags_.filesReceived > 0) {
@@ -479,13 +498,12 @@ void Retrieval::fetchDueFields(const std::string& prefix) {
     if (flags_.filesReceived > 0) {
         steps_->fillDateList();
     }
-    if (flags_.filesReceived == 0 && marker_ != kNoMsg) {
-        if (!quiet_) {
-            message("No new data received of the " + std::to_string(requestCount_) +
-                    " files asked for.");
-        } else if (!stopped()) {
-            retryPass(prefix);
-        }
+    if (flags_.filesReceived == 0 && marker_ != kNoMsg && !quiet_) {
+        message("No new data received of the " + std::to_string(requestCount_) +
+                " files asked for.");
+    } else if (flags_.filesReceived == 0 && quiet_) {
+        progress_.show("No new data received of the " + std::to_string(requestCount_) +
+                       " files asked for.");
     }
     if (stopped()) {
         outcome_ = RunOutcome::Stopped;
@@ -496,53 +514,6 @@ void Retrieval::fetchDueFields(const std::string& prefix) {
                   " files asked for brought no file: " + failuresText();
     }
     endRun();
-}
-
-void Retrieval::retryPass(const std::string& prefix) {
-    const int rejected = flags_.filesRejected;
-    flags_.filesRejected = 0;
-    const StatusGridView& view = grid_.view();
-    const DueGrid& due = grid_.due();
-    bool ended = false;
-    // The same requests as the loop below makes when every one brings its field.
-    std::vector<std::string> urls;
-    for (int c = view.firstColumn; c <= view.lastColumn; ++c) {
-        const DueCell& lead = due.at(Parameter::ThermalStrength, c);
-        bool pairedDirection = false;
-        for (int r = Parameter::ThermalStrength + 1;
-             r <= kParameterCount && lead.shown && lead.last == LastFetch::Held; ++r) {
-            if (r == Parameter::CumulusCloudbase || due.at(r, c).last != LastFetch::NotAPage ||
-                (r == Parameter::WindDirection && pairedDirection)) {
-                continue;
-            }
-            const int rows[] = {r, Parameter::WindDirection};
-            for (int i = 0; i < (r == Parameter::WindSpeed ? 2 : 1); ++i) {
-                if (passesHourFilter(requestFileName(prefix, rows[i], zuluHourOfColumn(c)))) {
-                    urls.push_back(urlOf(rows[i], c, prefix));
-                }
-            }
-            pairedDirection = pairedDirection || r == Parameter::WindSpeed;
-        }
-    }
-    downloader_.expect(urls);
-    for (int c = view.firstColumn; c <= view.lastColumn && !ended; ++c) {
-        const DueCell& lead = due.at(Parameter::ThermalStrength, c);
-        if (!lead.shown || lead.last != LastFetch::Held) {
-            continue;
-        }
-        for (int r = Parameter::ThermalStrength + 1; r <= kParameterCount && !ended; ++r) {
-            if (r != Parameter::CumulusCloudbase && due.at(r, c).last == LastFetch::NotAPage) {
-                ended = !requestPair(r, c, prefix);
-            }
-        }
-    }
-    downloader_.forgetExpected();
-    flags_.filesRejected += rejected;
-    closeRunLog();
-    if (flags_.filesReceived == 0) {
-        progress_.show("No new data received of the " + std::to_string(requestCount_) +
-                       " files asked for.");
-    }
 }
 
 void Retrieval::endRun() {

@@ -126,7 +126,12 @@ void StatusGrid::paintTimeCell(int r, int t) {
 
 void StatusGrid::setCellTips(int r, int t) {
     const Availability rule = availability();
-    view_.cells[r][t].labelTip = rule.cellStatusText(record(r, t), t, flags_.nothingRequested);
+    GridCellView& cell = view_.cells[r][t];
+    cell.labelTip = rule.cellStatusText(record(r, t), t, flags_.nothingRequested);
+    if (!cell.nothingBrought.empty()) {
+        cell.labelTip += "  The last request brought nothing (" + cell.nothingBrought +
+                         "); what the cell held stays.";
+    }
     CellVerdict verdict = rule.cellVerdict(record(r, t), t, flags_.nothingRequested);
     // No run asks for the cloudbase field, so promising it would be a broken promise.
     if (r == Parameter::CumulusCloudbase) {
@@ -441,6 +446,25 @@ void StatusGrid::showLastDownloadLine(const std::filesystem::path& programFolder
     refreshNextIdealTime();
 }
 
+void StatusGrid::noteNothingBrought(int r, int t, const std::string& why) {
+    view_.cells[r][t].nothingBrought = why;
+    setCellTips(r, t);
+}
+
+void StatusGrid::clearNothingBrought() {
+    for (auto& row : view_.cells) {
+        for (GridCellView& cell : row) {
+            cell.nothingBrought.clear();
+        }
+    }
+    shortfall_.clear();
+}
+
+void StatusGrid::showRunShortfall(const std::string& shortfall) {
+    shortfall_ = shortfall;
+    refreshNextIdealTime();
+}
+
 void StatusGrid::showNoDownloadYet() {
     downloadLine_.clear();
     view_.statusLine = longDateText(date_) + " No download attempt yet";
@@ -448,7 +472,8 @@ void StatusGrid::showNoDownloadYet() {
 
 void StatusGrid::refreshNextIdealTime() {
     if (!downloadLine_.empty()) {
-        view_.statusLine = downloadLine_ + ".  " + availability().nextIdealTimeText();
+        view_.statusLine = downloadLine_ + (shortfall_.empty() ? "" : ", " + shortfall_) + ".  " +
+                           availability().nextIdealTimeText();
     }
 }
 

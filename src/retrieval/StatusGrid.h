@@ -46,6 +46,10 @@ struct GridCellView {
     CellColour labelColour = CellColour::ButtonFace;
     bool bold = false;
     std::string labelTip;
+    // Why the last run's request for this cell brought nothing ("no reply", "error status",
+    // "cut"); the cell shows what it held before. Empty when it brought something, or until a
+    // run asked for it.
+    std::string nothingBrought;
 };
 
 // The period label's background for what a cell's last fetch brought.
@@ -88,7 +92,10 @@ class StatusGrid {
     // their use here; either may be absent.
     void setMap(MapDefinition* map) { map_ = map; }
     void setDay(const ForecastDay* day) { day_ = day; }
-    void setSelectedDate(DateTime date) { date_ = date; }
+    void setSelectedDate(DateTime date) {
+        date_ = date;
+        shortfall_.clear();
+    }
     const DateTime& selectedDate() const { return date_; }
     void setMinutesBefore(int minutes) { minutesBefore_ = minutes; }
     int minutesBefore() const { return minutesBefore_; }
@@ -137,6 +144,13 @@ class StatusGrid {
     bool askMinutesBefore(Dialogs& dialogs);
     // The status line of a date with no store: nothing was asked for yet.
     void showNoDownloadYet();
+    // The requests of a run that brought nothing: the cell says why (its label's tip, whatever
+    // it held stays), and the status line how many and why ("20 of 75 requests brought nothing:
+    // 20 no reply"). A run clears what the last one noted when it starts; `shortfall` empty says
+    // the run brought something for every request.
+    void noteNothingBrought(int r, int t, const std::string& why);
+    void clearNothingBrought();
+    void showRunShortfall(const std::string& shortfall);
     // The next ideal time on the status line follows a change of the map's Zulu offset.
     void refreshNextIdealTime();
 
@@ -167,6 +181,8 @@ class StatusGrid {
     // The status line's download part as `showLastDownloadLine` last set it; empty when the line
     // tells something else.
     std::string downloadLine_;
+    // How many requests of the last run brought nothing and why; empty when none.
+    std::string shortfall_;
     DueGrid due_;
 };
 

@@ -106,13 +106,15 @@ void Retrieval::emptyUnzipFolder() {
     fs::remove(unzipFolder_ / kReplyFile, ignored);
 }
 
-// Asks for the request's file up to kAttempts times: the reply's bytes, or no value when no
-// reply came (the last error kept).
+// Asks for the request's file: the reply's bytes, or no value when no reply came (the last
+// error kept). A transient fault (an error status of 500 or above, a reset, a time-out) is no
+// verdict: the file is asked for once more after a pause. Once such a second attempt has failed
+// too, the server is not having a passing fault: the next requests are asked once, until one
+// brings a reply again.
 std::optional<std::string> Retrieval::download(const fs::path& replyFile, int& errorNumber) {
     lastError_.clear();
     lastFailure_ = DownloadFailure::None;
-    std::optional<std::string> raw;
-    for (int attempt = 0; attempt < kAttempts && !raw; ++attempt) {
+    for (int attempt = 1;; ++attempt) {
         const DownloadResult result = downloader_.download(askedUrl_, replyFile);
         if (!result.ok) {
             errorNumber = result.errorNumber;
@@ -121,13 +123,28 @@ std::optional<std::string> Retrieval::download(const fs::path& replyFile, int& e
         }
         std::error_code missing;
         if (fs::exists(replyFile, missing)) {
-            raw = readWholeFile(replyFile);
-            if (!raw) {
-                raw = std::string();
-            }
+            retriesFailed_ = false;
+            return readWholeFile(replyFile).value_or(std::string());
         }
+        if (attempt > 1) {
+            retriesFailed_ = true;
+        }
+        if (attempt == kAttempts || !result.transient || retriesFailed_ || !pauseBeforeRetry()) {
+            return std::nullopt;
+        }
+        ++retries_;
     }
-    return raw;
+}
+
+// False when Esc was pressed during the pause. What is fetched ahead goes on meanwhile.
+bool Retrieval::pauseBeforeRetry() {
+    const auto end = std::chrono::steady_clock::now() + retryPause_;
+    for (auto now = std::chrono::steady_clock::now(); now < end && !stopped();
+         now = std::chrono::steady_clock::now()) {
+        downloader_.wait(std::min(std::chrono::duration_cast<std::chrono::milliseconds>(end - now),
+                                  std::chrono::milliseconds(50)));
+    }
+    return !stopped();
 }
 
 // The field text is read from the archive straight into memory: nothing of a reply is written
@@ -420,6 +437,13 @@ FetchResult Retrieval::checkReply() {
             checkFailed(check.code, check.caption, check.text);
         }
     }
+    // A field cut short would store its missing values as zeros over whatever the cell held.
+    if (const std::optional<std::string> missing = missingValues(header_);
+        result == FetchResult::Nothing && missing) {
+        header_.error = *missing;
+        result = FetchResult::HeaderOrPage;
+        checkFailed(result, "H", "FIELD CUT SHORT, asked for ");
+    }
     if (result == FetchResult::Nothing && !fitsDayGrid()) {
         result = FetchResult::HeaderOrPage;
         checkFailed(result, "H", "HEADER error, asked for ");
@@ -478,6 +502,18 @@ void Retrieval::accept() {
     logLine("");
 }
 
+// A reply whose field text was cut short (a file zipped while it was still being written)
+// brought no field: it is logged and counted as a failed request, and the cell keeps what it
+// held, as with a reply that never came.
+void Retrieval::cutShort(const std::string& missing) {
+    logLine("FIELD CUT SHORT, asked for " + maskedUrl(askedUrl_) + " and got:");
+    logLine(missing);
+    logLine(headerLines(header_.header));
+    logLine("");
+    failureKind_ = "cut";
+    failureReason_ = missing;
+}
+
 void Retrieval::checkField() {
     const std::size_t marker = received_.find("---");
     bool parsed = false;
@@ -485,6 +521,9 @@ void Retrieval::checkField() {
     if ((firstOfRun && !beginRun(marker, parsed)) || marker == std::string::npos ||
         (!parsed && !parseHeader(received_, marker))) {
         pageError();
+    } else if (const std::optional<std::string> missing = missingValues(header_)) {
+        cutShort(*missing);
+        return;  // the label gets back what it showed, as after a reply that never came
     } else if (const FetchResult result = checkReply(); result != FetchResult::Nothing) {
         refuse(result);
     } else {

@@ -130,6 +130,31 @@ TEST(PublishDay, EveryFileDayJsonNamesExistsAndOnlyHeldHoursAreListed) {
     EXPECT_EQ(page.find("http"), std::string::npos) << "nothing is loaded from another host";
 }
 
+// The page's hours carry their true Zulu hours (17Z is "17", not the slot's place in the day),
+// in the order of the day across 00Z: the evening hours, then 00Z and 03Z.
+TEST(PublishDay, TheHoursCarryTheirZuluHoursInTimeOrderAcross00Z) {
+    PublishFixture f;
+    ForecastDay day = test::fixtureDay();
+    for (const int slot : {10, 13, 16}) {  // 21Z, 00Z, 03Z
+        const auto from = day.grid.plane(1, test::kFixtureSlot);
+        std::copy(from.begin(), from.end(), day.grid.plane(1, slot).begin());
+        DownloadRecord& record = day.status.at(1, slot);
+        record = day.status.at(1, test::kFixtureSlot);
+        record.setValidZulu(static_cast<std::int16_t>((slot + 11) % 24));
+        record.setValidLocal(static_cast<std::int16_t>((slot + 7) % 24));
+    }
+    ASSERT_TRUE(saveDayStore(day, f.home / std::string(kStoreFolder), "NE", false).ok());
+    const Result<PublishReport> report = f.publish();
+    ASSERT_TRUE(report.ok()) << report.status().message();
+    const nlohmann::json published = f.day();
+    std::vector<int> zulu;
+    for (const auto& hour : published["hours"]) {
+        zulu.push_back(hour["zulu"].get<int>());
+    }
+    EXPECT_EQ(zulu, (std::vector<int>{17, 18, 19, 21, 0, 3}));
+    EXPECT_EQ(published["hours"][0]["local"], "Noon");
+}
+
 TEST(PublishDay, PicturesAreThoseRenderDraws) {
     PublishFixture f;
     ASSERT_TRUE(f.publish().ok());

@@ -9,10 +9,12 @@
 #include "FixtureFolder.h"
 #include "TempFolder.h"
 #include "app/ImportForm.h"
+#include "app/SampleMap.h"
 #include "app/SettingsFile.h"
 #include "common/Clock.h"
 #include "common/ProgramFolder.h"
 #include "common/ScriptedDialogs.h"
+#include "common/Text.h"
 #include "common/TextFile.h"
 #include "display/RecordingCanvas.h"
 
@@ -159,6 +161,41 @@ TEST_F(SessionFixture, ASampleRenameInterruptedHalfWayIsFinishedAndItsMapShown) 
     // Nothing is ever written for a map that is not there.
     for (const char* ext : {".bmp", ".sca", ".bin", ".ini", ".view"}) {
         EXPECT_FALSE(fs::exists(dir / (std::string("Sample Mifflin") + ext))) << ext;
+    }
+}
+
+// The sample map becomes "Mifflin" without replacing a file the pilot already has under that
+// name (in any letter case), and no "Sample Mifflin" file is left beside it: a half-done rename
+// is finished the same way.
+TEST(SampleMap, NoSampleFileIsLeftBesideMifflinAndNoneReplacesThePilotsFile) {
+    const std::vector<std::string> endings = {".dat", ".sca", ".bin", ".ini", ".bmp"};
+    const struct {
+        std::vector<std::string> renamed;  // by a start killed half-way
+        std::string own;                   // the pilot's file, kept as it is
+    } rows[] = {{{}, ""}, {{}, "mifflin.INI"}, {{".dat", ".sca"}, ""}, {{".dat"}, "Mifflin.bin"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.own + " " + std::to_string(row.renamed.size()));
+        TempFolder dir;
+        for (const std::string& ending : endings) {
+            const bool renamed =
+                std::find(row.renamed.begin(), row.renamed.end(), ending) != row.renamed.end();
+            dir.write((renamed ? "Mifflin" : "Sample Mifflin") + ending, "sample" + ending);
+        }
+        if (!row.own.empty()) {
+            dir.write(row.own, "the pilot's own");
+        }
+        installSampleMap(dir.path());
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            EXPECT_EQ(entry.path().filename().string().rfind("Sample Mifflin", 0),
+                      std::string::npos)
+                << entry.path();
+        }
+        for (const std::string& ending : endings) {
+            const std::string name = "Mifflin" + ending;
+            const bool own = equalsNoCase(row.own, name);
+            EXPECT_EQ(dir.read(own ? row.own : name), own ? "the pilot's own" : "sample" + ending)
+                << name;
+        }
     }
 }
 

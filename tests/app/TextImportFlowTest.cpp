@@ -1,11 +1,13 @@
 #include "app/TextImportFlow.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "TempFolder.h"
 #include "common/Clock.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TextFile.h"
+#include "forecast/Catalogue.h"
 #include "forecast/DayStore.h"
 
 namespace glidara {
@@ -119,13 +121,22 @@ TEST_F(TextImportFlowTest, AHeaderWithoutTheHourWordTakesItsDateFromTheAnswers) 
     EXPECT_EQ(stored(kTuesdayStore).grid.at(3, 7, 5, 5), 7000);
 }
 
-TEST_F(TextImportFlowTest, ACancelledQuestionStopsTheImportAndStoresNothingNew) {
-    source.write("field.txt", olderField("hwcritft 1800Z 12hr fcst"));
+// Cancelling a date question skips that file only: it is named with the reason, and the files
+// after it are read and stored.
+TEST_F(TextImportFlowTest, ACancelledQuestionSkipsItsFileOnly) {
+    source.write("a_undated.txt", olderField("hwcritft 1800Z 12hr fcst"));
+    source.write("b_keyed.txt", keyedField(321) + std::string(200, ' '));
     dialogs.answer(std::nullopt);
     const ImportOutcome outcome = import();
     EXPECT_TRUE(outcome.cancelled);
-    EXPECT_TRUE(outcome.stores.empty());
-    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"No new data received"});
+    EXPECT_EQ(asked(), std::vector<std::string>{std::string(kImportMonthPrompt)});
+    EXPECT_EQ(outcome.received, 1);
+    EXPECT_EQ(outcome.rejected, 0);
+    ASSERT_EQ(outcome.skippedFiles.size(), 1u);
+    EXPECT_EQ(fs::path(outcome.skippedFiles[0].file).filename(), "a_undated.txt");
+    EXPECT_EQ(outcome.skippedFiles[0].reason, "its date was not given: the question was cancelled");
+    EXPECT_EQ(stored(kTuesdayStore).grid.at(1, 7, 2, 3), 321);
+    EXPECT_TRUE(dialogs.messages().empty());
 }
 
 TEST_F(TextImportFlowTest, ACurrentLayoutFileIsReadFromItsKeysWithoutQuestions) {
@@ -156,14 +167,15 @@ TEST_F(TextImportFlowTest, EachRefusedFileIsNamedWithItsReason) {
     source.write("c_again.txt", keyedField(300) + std::string(1000, ' '));
     const ImportOutcome outcome = import();
     EXPECT_EQ(outcome.received, 1);
-    ASSERT_EQ(outcome.rejectedFiles.size(), 2u);
+    EXPECT_EQ(outcome.rejected, 1);
+    ASSERT_EQ(outcome.rejectedFiles.size(), 1u);
     EXPECT_EQ(fs::path(outcome.rejectedFiles[0].file).filename(), "a_unknown.txt");
     EXPECT_TRUE(
         outcome.rejectedFiles[0].reason.starts_with("Can't determine what Blipmap file this is"))
         << outcome.rejectedFiles[0].reason;
-    EXPECT_EQ(fs::path(outcome.rejectedFiles[1].file).filename(), "c_again.txt");
-    EXPECT_EQ(outcome.rejectedFiles[1].reason,
-              "the day already holds this parameter and hour with a forecast period of 12hr");
+    // The same field again is not wrong: it is already held.
+    ASSERT_EQ(outcome.alreadyHeld.size(), 1u);
+    EXPECT_EQ(fs::path(outcome.alreadyHeld[0]).filename(), "c_again.txt");
     const std::string log = home.read("Downloads.txt");
     EXPECT_NE(log.find("a_unknown.txt"), std::string::npos);
     EXPECT_NE(log.find("c_again.txt"), std::string::npos);
@@ -180,7 +192,9 @@ TEST_F(TextImportFlowTest, GoodDataHeldIsReplacedOnlyByAShorterForecast) {
     dialogs.answer("2004");
     ImportOutcome outcome = import();
     EXPECT_EQ(outcome.received, 1);
-    EXPECT_EQ(outcome.rejected, 3);
+    EXPECT_EQ(outcome.rejected, 2);
+    ASSERT_EQ(outcome.alreadyHeld.size(), 1u);  // the longer forecast
+    EXPECT_EQ(fs::path(outcome.alreadyHeld[0]).filename(), "b_15hr.txt");
     DayStoreContent day = stored(kTuesdayStore);
     EXPECT_TRUE(day.status.at(1, 7).held());
     EXPECT_EQ(day.status.at(1, 7).forecastPeriod(), 12);
@@ -190,7 +204,8 @@ TEST_F(TextImportFlowTest, GoodDataHeldIsReplacedOnlyByAShorterForecast) {
     dialogs.answer("2004");
     outcome = import();
     EXPECT_EQ(outcome.received, 0);
-    EXPECT_EQ(outcome.rejected, 3);
+    EXPECT_EQ(outcome.rejected, 2);
+    EXPECT_EQ(outcome.alreadyHeld.size(), 1u);
     EXPECT_TRUE(outcome.stores.empty());
     EXPECT_EQ(dialogs.messages().back(), "No new data received");
     day = stored(kTuesdayStore);
@@ -243,6 +258,14 @@ TEST_F(TextImportFlowTest, EachDateGoesToItsOwnStoreAndTheRunIsLogged) {
     EXPECT_TRUE(dialogs.allAnswersUsed());
     EXPECT_EQ(outcome.received, 4);
     EXPECT_EQ(outcome.rejected, 0);
+    std::vector<std::string> skipped;
+    for (const RejectedFile& file : outcome.skippedFiles) {
+        skipped.push_back(fs::path(file.file).filename().string() + ": " + file.reason);
+    }
+    EXPECT_EQ(skipped,
+              (std::vector<std::string>{"README: too small for a field text (under 1001 bytes)",
+                                        "small.txt: too small for a field text (under 1001 bytes)",
+                                        "unmarked.txt: not a field text"}));
     std::vector<std::string> files;
     for (const ImportedStore& store : outcome.stores) {
         files.push_back(store.file);
@@ -261,6 +284,127 @@ TEST_F(TextImportFlowTest, EachDateGoesToItsOwnStoreAndTheRunIsLogged) {
     EXPECT_NE(log.find("GOT 4 FILES BUT ALSO GOT 0 FILES WITH ERRORS"), std::string::npos);
     EXPECT_NE(log.find("Finished at "), std::string::npos);
     EXPECT_TRUE(dialogs.messages().empty());
+}
+
+// Every entry of the chosen folders that is not taken is named with its reason, in the outcome
+// and in the log, and nothing is asked for a text that holds no field; a file whose field the
+// day already holds is neither taken nor wrong.
+TEST_F(TextImportFlowTest, EveryEntryNotTakenIsNamedWithItsReason) {
+    fs::create_directories(source / "one" / "two");
+    ASSERT_EQ(::mkfifo((source / "a_pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", source / "b_zero");
+    source.write("c_large.txt", keyedField(1) + std::string(1'160'000, ' '));
+    // A text with a "---" line and no field: nothing may be asked about it.
+    source.write("d_notes.txt", "--- notes of the day ---\nwind\nsun\n" + std::string(2000, 'x'));
+    source.write("e_field.txt", keyedField(321) + std::string(200, ' '));
+    source.write("one/f_again.txt", keyedField(321) + std::string(200, ' '));
+    source.write("one/two/g_deeper.txt", keyedField(5) + std::string(200, ' '));
+
+    EXPECT_FALSE(importNeeds(source.path(), true).year);
+    const ImportOutcome outcome = import(true);
+    EXPECT_TRUE(asked().empty());
+    EXPECT_EQ(outcome.received, 1);
+    EXPECT_EQ(outcome.rejected, 0);
+    EXPECT_TRUE(outcome.rejectedFiles.empty());
+    const auto relative = [&](const std::string& file) {
+        return fs::path(file).lexically_relative(source.path()).generic_string();
+    };
+    std::vector<std::string> skipped;
+    for (const RejectedFile& file : outcome.skippedFiles) {
+        skipped.push_back(relative(file.file) + ": " + file.reason);
+    }
+    EXPECT_EQ(
+        skipped,
+        (std::vector<std::string>{
+            "a_pipe: not a regular file", "b_zero: not a regular file",
+            "c_large.txt: over the size cap of 1048576 bytes, far above any field file",
+            "one/two: a folder two levels down: it is not read", "d_notes.txt: not a field text"}));
+    ASSERT_EQ(outcome.alreadyHeld.size(), 1u);
+    EXPECT_EQ(relative(outcome.alreadyHeld[0]), "one/f_again.txt");
+    EXPECT_EQ(stored(kTuesdayStore).grid.at(1, 7, 2, 3), 321);
+
+    const std::string log = home.read("Downloads.txt");
+    for (const RejectedFile& file : outcome.skippedFiles) {
+        EXPECT_NE(log.find("NOT TAKEN: " + file.file + ": " + file.reason + "\r\n"),
+                  std::string::npos)
+            << file.file;
+    }
+
+    // Without the folders below, the folder itself is named.
+    const ImportOutcome top = import(false);
+    EXPECT_EQ(relative(top.skippedFiles[3].file) + ": " + top.skippedFiles[3].reason,
+              "one: a folder: the folders below are read only when they are included");
+}
+
+// A file name with a line break, an escape sequence or bytes that are not UTF-8 is written
+// escaped, the same in the outcome and the log: it cannot split a line of the log, and its
+// exact bytes can be read back.
+TEST_F(TextImportFlowTest, FileNamesAreEscapedInTheOutcomeAndTheLog) {
+    const std::string name = "two\nlines \x1b[31m\xff\xfe.txt";
+    source.write(name, std::string(2000, 'y'));
+    source.write("field \x1b]0;.txt", keyedField(9) + std::string(200, ' '));
+    const ImportOutcome outcome = import();
+    ASSERT_EQ(outcome.skippedFiles.size(), 1u);
+    EXPECT_EQ(fs::path(outcome.skippedFiles[0].file).filename(),
+              "two\\nlines \\x1b[31m\\xff\\xfe.txt");
+    EXPECT_EQ(outcome.received, 1);
+    const std::string log = home.read("Downloads.txt");
+    EXPECT_EQ(log.find('\x1b'), std::string::npos);
+    EXPECT_EQ(log.find("\xff"), std::string::npos);
+    EXPECT_NE(log.find("two\\nlines \\x1b[31m\\xff\\xfe.txt: not a field text\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("      Got: " + (source / "field \\x1b]0;.txt").string() + "\r\n"),
+              std::string::npos)
+        << log;
+}
+
+// A file cut short (a field still being written when it was copied) is refused with the count
+// of its values, and the field the day holds stays, values and record.
+TEST_F(TextImportFlowTest, AFieldCutShortIsRefusedAndTheFieldHeldStays) {
+    source.write("a_whole.txt", keyedField(321) + std::string(200, ' '));
+    ASSERT_EQ(import().received, 1);
+    fs::remove(source / "a_whole.txt");
+    std::string cut = keyedField(600);
+    cut.replace(cut.find("Fcst= 12"), 8, "Fcst= 6 ");
+    cut.resize(cut.size() - 3 * 4);  // the last row ends three values early
+    source.write("b_cut.txt", cut + std::string(1000, '\n'));
+    const ImportOutcome outcome = import();
+    EXPECT_EQ(outcome.received, 0);
+    ASSERT_EQ(outcome.rejectedFiles.size(), 1u);
+    EXPECT_EQ(outcome.rejectedFiles[0].reason, "Only 354 of 357 values");
+    const DayStoreContent day = stored(kTuesdayStore);
+    EXPECT_EQ(day.status.at(1, 7).forecastPeriod(), 12);
+    EXPECT_EQ(day.grid.at(1, 7, 21, 17), 321);
+}
+
+// Every parameter of the catalogue, the first and the fifteenth (OD potential) included, is
+// stored from a file of its own, in either header layout.
+TEST_F(TextImportFlowTest, AFieldOfEveryParameterIsStored) {
+    for (int p = 1; p <= kParameterCount; ++p) {
+        std::string keyed = keyedField(100 + p);
+        keyed.replace(keyed.find("wfpm"), 4, std::string(kParameters[p].code));
+        source.write("keyed_" + std::to_string(p) + ".txt", keyed + std::string(200, ' '));
+    }
+    const ImportOutcome outcome = import();
+    EXPECT_EQ(outcome.received, kParameterCount);
+    EXPECT_EQ(outcome.rejected, 0);
+    const DayStoreContent day = stored(kTuesdayStore);
+    for (int p = 1; p <= kParameterCount; ++p) {
+        EXPECT_TRUE(day.status.at(p, 7).held()) << p;
+        EXPECT_EQ(day.grid.at(p, 7, 21, 17), 100 + p) << p;
+    }
+
+    fs::remove_all(home / std::string(kStoreFolder));
+    for (int p = 1; p <= kParameterCount; ++p) {
+        fs::remove(source / ("keyed_" + std::to_string(p) + ".txt"));
+    }
+    source.write("older_od.txt", olderField(std::string(kParameters[kParameterCount].code) +
+                                                " Tue 03/30 1800Z(1400EDT) 12hr fcst",
+                                            777));
+    dialogs.answer("2004");
+    EXPECT_EQ(import().received, 1);
+    EXPECT_EQ(stored(kTuesdayStore).grid.at(kParameterCount, 7, 1, 1), 777);
 }
 
 TEST_F(TextImportFlowTest, WhatAFolderNeedsAskedIsKnownBeforehand) {

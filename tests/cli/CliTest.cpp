@@ -273,6 +273,30 @@ TEST(Cli, AccountSetsTheProviderAccountAndAddressAndNeverPrintsThePassword) {
     EXPECT_FALSE(std::filesystem::exists(temp / "unset"));
 }
 
+// A new password alone is a change of its own: the user and the server stay as they were.
+TEST(Cli, APasswordFileGivenAloneSetsThePasswordAndKeepsTheRest) {
+    test::TempFolder temp;
+    const auto home = (temp / "new").string();
+    temp.write("first", "s3cret\n");
+    temp.write("second", "n3w pass\r\n");
+    ASSERT_EQ(run({"account", "--home", home, "--user", "pilot", "--password-file",
+                   (temp / "first").string(), "--server", "https://forecasts.example.org"})
+                  .status,
+              0);
+    const CliRun changed =
+        run({"account", "--home", home, "--password-file", (temp / "second").string()});
+    ASSERT_EQ(changed.status, 0) << changed.err;
+    const auto json = nlohmann::json::parse(changed.out);
+    EXPECT_EQ(json["user"], "pilot");
+    EXPECT_EQ(json["passwordSet"], true);
+    EXPECT_EQ(json["server"], "https://forecasts.example.org");
+    const auto lines = readTextLines(temp / "new" / "program.ini");
+    ASSERT_TRUE(lines);
+    EXPECT_NE(std::find(lines->begin(), lines->end(), "Password = n3w pass"), lines->end());
+    EXPECT_NE(std::find(lines->begin(), lines->end(), "Userid = pilot"), lines->end());
+    EXPECT_EQ(temp.read("new/Provider.txt"), "https://forecasts.example.org\r\n");
+}
+
 TEST(Cli, UnzipRefusesWhatIsNotAnArchive) {
     test::TempFolder temp;
     temp.write("Data.zip", "not a zip");
@@ -1096,26 +1120,36 @@ TEST(Cli, ImportAsksForEveryNeededAnswerAndStoresTheFiles) {
     const CliRun done =
         import({"--year", "2004", "--month", "3", "--day", "30", "--weekday", "Tue"});
     ASSERT_EQ(done.status, 0) << done.err;
-    EXPECT_EQ(done.out,
-              "{\"received\":4,\"rejected\":0,\"stores\":[\"NE_040330_Tue_Mar_30_21C_17R.blp\","
-              "\"SW_040401_Thu_Apr_01_21C_17R.blp\"],\"rejectedFiles\":[]}\n");
+    const auto taken = nlohmann::ordered_json::parse(done.out);
+    EXPECT_EQ(keys(taken),
+              (std::vector<std::string>{"received", "rejected", "stores", "rejectedFiles",
+                                        "skippedFiles", "alreadyHeld"}));
+    EXPECT_EQ(taken["received"], 4);
+    EXPECT_EQ(taken["rejected"], 0);
+    EXPECT_EQ(taken["stores"], nlohmann::json::parse(R"(["NE_040330_Tue_Mar_30_21C_17R.blp",
+                                                          "SW_040401_Thu_Apr_01_21C_17R.blp"])"));
+    EXPECT_TRUE(taken["rejectedFiles"].empty());
+    EXPECT_TRUE(taken["alreadyHeld"].empty());
+    // The fixtures' README is named, with why it was not read.
+    const nlohmann::json readme = {{"file", (folder / "README").string()},
+                                   {"reason", "too small for a field text (under 1001 bytes)"}};
+    EXPECT_EQ(taken["skippedFiles"], nlohmann::json::array({readme}));
     EXPECT_TRUE(
         std::filesystem::exists(home / "Blipmap Data" / "NE_040330_Tue_Mar_30_21C_17R.blp"));
 
-    // The same files again bring nothing new; answers not needed are ignored.
+    // The same files again bring nothing new; answers not needed are ignored. Files the day
+    // already holds are no failure: a cron job running the same import again succeeds, and the
+    // output names each of them.
     std::filesystem::remove(folder / "ne_nodate.txt");
-    // Every file refused is a failure, and the output says why each was.
     const CliRun again = import({"--year", "2004", "--month", "5", "--include-subs"});
-    EXPECT_EQ(again.status, 1) << again.err;
+    EXPECT_EQ(again.status, 0) << again.err;
     const auto json = nlohmann::ordered_json::parse(again.out);
     EXPECT_EQ(json["received"], 0);
-    EXPECT_EQ(json["rejected"], 3);
-    ASSERT_EQ(json["rejectedFiles"].size(), 3u);
-    for (const auto& file : json["rejectedFiles"]) {
-        EXPECT_EQ(file["reason"].get<std::string>().rfind(
-                      "the day already holds this parameter and hour", 0),
-                  0u)
-            << file;
+    EXPECT_EQ(json["rejected"], 0);
+    EXPECT_TRUE(json["rejectedFiles"].empty());
+    ASSERT_EQ(json["alreadyHeld"].size(), 3u);
+    for (const auto& file : json["alreadyHeld"]) {
+        EXPECT_EQ(std::filesystem::path(file.get<std::string>()).parent_path(), folder) << file;
     }
     EXPECT_NE(again.err.find("No new data received"), std::string::npos);
 }

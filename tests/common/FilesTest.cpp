@@ -2,6 +2,10 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <optional>
 
 #include "FileSizeLimit.h"
 #include "TempFolder.h"
@@ -10,6 +14,7 @@
 #include "common/FileStamp.h"
 #include "common/FolderLock.h"
 #include "common/ProgramFolder.h"
+#include "common/Text.h"
 #include "common/TextFile.h"
 
 namespace glidara {
@@ -246,6 +251,109 @@ TEST(ProgramFolder, AFillKilledAtAnyFileIsCompletedByTheNextStart) {
         fs::remove(home / "RUC20.bin");
         ASSERT_TRUE(prepareProgramFolder(home, data.path()).ok());
         EXPECT_FALSE(fs::exists(home / "RUC20.bin"));
+    }
+}
+
+// Whatever the order the delivered files are copied in, a start that resumes a killed fill puts
+// none of them over a file the pilot placed meanwhile, whatever its letter case.
+TEST(ProgramFolder, AResumedFillNeverReplacesAFileAlreadyThere) {
+    TempFolder data;
+    const std::vector<std::string> files = {"Availability.txt", "Default scales.sca", "RUC20.bin",
+                                            "SoundingURL.txt"};
+    for (const std::string& file : files) {
+        data.write(file, "delivered " + file);
+    }
+    TempFolder root;
+    const fs::path home = root / "home";
+    EXPECT_EXIT(static_cast<void>(
+                    prepareProgramFolder(home, data.path(), [](const fs::path&) { ::_exit(9); })),
+                ::testing::ExitedWithCode(9), "");
+    // Every file not copied yet is now the pilot's, under a name in lower case.
+    std::vector<std::string> own;
+    for (const std::string& file : files) {
+        if (!fs::exists(home / file)) {
+            std::string lower = file;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            root.write("home/" + lower, "the pilot's own");
+            own.push_back(lower);
+        }
+    }
+    ASSERT_EQ(own.size(), files.size() - 1);
+
+    ASSERT_TRUE(prepareProgramFolder(home, data.path()).ok());
+    for (const std::string& file : own) {
+        EXPECT_EQ(root.read("home/" + file), "the pilot's own") << file;
+    }
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(home)) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, files.size()) << "no delivered copy beside the pilot's files";
+}
+
+// The program folder never depends on the working directory: an XDG_DATA_HOME that is not an
+// absolute path is ignored, as the XDG rule says.
+TEST(ProgramFolder, ARelativeXdgDataHomeIsIgnored) {
+    const char* savedXdg = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> xdg =
+        savedXdg ? std::optional<std::string>(savedXdg) : std::nullopt;
+    const char* savedHome = std::getenv("HOME");
+    const std::optional<std::string> home =
+        savedHome ? std::optional<std::string>(savedHome) : std::nullopt;
+    ::setenv("HOME", "/home/pilot", 1);
+    const struct {
+        const char* xdg;
+        const char* folder;
+    } rows[] = {{"/data/share", "/data/share/glidara"},
+                {"data/share", "/home/pilot/.local/share/glidara"},
+                {"./share", "/home/pilot/.local/share/glidara"},
+                {"", "/home/pilot/.local/share/glidara"}};
+    for (const auto& row : rows) {
+        ::setenv("XDG_DATA_HOME", row.xdg, 1);
+        EXPECT_EQ(defaultProgramFolder(), fs::path(row.folder)) << row.xdg;
+    }
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(defaultProgramFolder(), fs::path("/home/pilot/.local/share/glidara"));
+    if (xdg) {
+        ::setenv("XDG_DATA_HOME", xdg->c_str(), 1);
+    }
+    if (home) {
+        ::setenv("HOME", home->c_str(), 1);
+    } else {
+        ::unsetenv("HOME");
+    }
+}
+
+}  // namespace
+}  // namespace glidara
+
+namespace glidara {
+namespace {
+
+// A name in a log line or JSON cannot break its line or move a terminal's cursor, and its exact
+// bytes can be read back from what is written.
+TEST(Text, EscapedNamesKeepEveryByteRecoverable) {
+    const struct {
+        std::string_view name;
+        std::string_view written;
+    } rows[] = {
+        {"plain.txt", "plain.txt"},
+        {"two\nlines.txt", "two\\nlines.txt"},
+        {"cr\r tab\t.txt", "cr\\r tab\\t.txt"},
+        {"\x1b[31mred", "\\x1b[31mred"},
+        {"del\x7f", "del\\x7f"},
+        {"latin\xff\xfe.txt", "latin\\xff\\xfe.txt"},
+        {"back\\slash", "back\\\\slash"},
+        {"literal\\xff", "literal\\\\xff"},
+        {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},  // UTF-8 stays as it is
+        {"c1\xc2\x9b", "c1\\xc2\\x9b"},                            // a C1 control
+        {"cut\xe2\x82", "cut\\xe2\\x82"},                          // a sequence cut short
+        {"overlong\xc0\xaf", "overlong\\xc0\\xaf"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(escapedName(row.name), row.written) << row.written;
+        EXPECT_TRUE(isUtf8(escapedName(row.name)));
     }
 }
 

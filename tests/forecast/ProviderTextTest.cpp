@@ -151,9 +151,10 @@ TEST(ProviderText, BlanksAroundDayWords) {
 TEST(ProviderText, BodyValues) {
     FieldText field;
     field.gridBounds = "Indexs= 1 4 1 2";
-    field.body = "40000 -32767 2.5 3.5\r\n-40000 7\n";
+    field.body = "40000 -32767 2.5 3.5\r\n-40000 7 0 abc\n";
     const FieldHeader h = parse(field.text());
     ASSERT_TRUE(h.parsed()) << h.error;
+    EXPECT_EQ(missingValues(h), std::nullopt);
     DataGrid grid;
     ASSERT_TRUE(grid.resize(4, 2));
     ASSERT_TRUE(readFieldBody(h, grid));
@@ -164,21 +165,43 @@ TEST(ProviderText, BodyValues) {
         EXPECT_EQ(grid.at(1, 7, x, 2), row2[x - 1]) << x;
     }
 
-    field.body = "";
-    const FieldHeader empty = parse(field.text());
-    ASSERT_TRUE(empty.parsed());
-    EXPECT_EQ(empty.body, "");
-    grid.at(1, 7, 2, 2) = 9;
-    ASSERT_TRUE(readFieldBody(empty, grid));
-    for (int x = 1; x <= 4; ++x) {
-        EXPECT_EQ(grid.at(1, 7, x, 1), 0);
-        EXPECT_EQ(grid.at(1, 7, x, 2), 0);
-    }
-
     DataGrid other;
     ASSERT_TRUE(other.resize(3, 2));
-    EXPECT_FALSE(readFieldBody(empty, other));
+    EXPECT_FALSE(readFieldBody(h, other));
     EXPECT_FALSE(readFieldBody(parse("a\nb\nc\n"), other));
+}
+
+// A body with fewer values than its grid is no field: nothing of it is read, whether it is empty,
+// cut in its last row or cut after a few rows; more values than the grid needs are left unread.
+TEST(ProviderText, ABodyCutShortIsRefusedAndLeavesThePlaneAsItWas) {
+    const struct {
+        const char* body;
+        const char* missing;  // "" when the body is whole
+    } rows[] = {
+        {"", "Only 0 of 8 values"},
+        {"\r\n  \n", "Only 0 of 8 values"},
+        {"1 2 3 4\n5 6 7", "Only 7 of 8 values"},
+        {"1 2 3 4\r\n5 6", "Only 6 of 8 values"},
+        {"1 2 3\n", "Only 3 of 8 values"},
+        {"1 2 3 4\n5 6 7 8", ""},
+        {"1 2 3 4\r\n5 6 7 8\r\n", ""},
+        {"1 2 3 4 5 6 7 8 9 10\n", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.body);
+        FieldText field;
+        field.gridBounds = "Indexs= 1 4 1 2";
+        field.body = row.body;
+        const FieldHeader h = parse(field.text());
+        ASSERT_TRUE(h.parsed()) << h.error;
+        DataGrid grid;
+        ASSERT_TRUE(grid.resize(4, 2));
+        grid.at(1, 7, 4, 2) = 99;
+        const bool whole = *row.missing == '\0';
+        EXPECT_EQ(missingValues(h).value_or(""), row.missing);
+        EXPECT_EQ(readFieldBody(h, grid), whole);
+        EXPECT_EQ(grid.at(1, 7, 4, 2), whole ? 8 : 99);
+    }
 }
 
 // The one-pass reader of a field body gives what reading it word by word gives, for words of

@@ -164,6 +164,29 @@ TEST_F(SnapshotFiles, RestoringReplacesTheStoreOnlyWithAWholeCopy) {
     }
 }
 
+// A region may be up to 301 columns wide, wider than the model grid is tall: its snapshot is
+// read with the columns and rows its name gives, and restores.
+TEST(SnapshotRestore, AStoreWiderThan225ColumnsRestores) {
+    test::TempFolder dir;
+    const std::string stem = "NE_040330_Tue_Mar_30_250C_20R.";
+    DataGrid grid;
+    ASSERT_TRUE(grid.resize(250, 20));
+    grid.at(1, 7, 250, 20) = 42;
+    DownloadStatus status;
+    status.at(1, 7).setResult(FetchResult::Held);
+    status.at(1, 7).setForecastPeriod(6);
+    const std::string bytes = *encodeDayStore(grid, status, 250, 20);
+    dir.write(stem + "blp", bytes);
+    const Result<SnapshotSave> kept = saveSnapshot(dir.path(), stem);
+    ASSERT_TRUE(kept.ok()) << kept.status().message();
+    dir.write(stem + "blp", storeBytes(12));
+
+    const Result<std::string> restored =
+        restoreSnapshot(dir.path(), kept->path.filename().string());
+    ASSERT_TRUE(restored.ok()) << restored.status().message();
+    EXPECT_EQ(dir.read(stem + "blp"), bytes);
+}
+
 TEST(DayNotes, AreKeptWhileTheyHoldTextAndRemovedWhenEmpty) {
     test::TempFolder dir;
     const std::string name = notesFileName("NE", 2004, 3, 30, 3);

@@ -354,8 +354,12 @@ TEST_F(FetchTest, RepliesThatAreNoFieldLeaveTheCellAsItWas) {
         {"no-marker", "PAGE ERROR, asked for ", nullptr},
         {"short-header", "PAGE ERROR, asked for ", nullptr},
     };
+    retrieval.setRetryPause(std::chrono::milliseconds(10));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
+        // A reply between the cases: each fault is the first after the server answered.
+        fault(R"({"fault": []})");
+        fetch(1, kColumn18z);
         fault(std::string(R"({"fault": [")") + c.fault + R"("], "clear_requests": true})");
         dir.write("Downloads.txt", "");
         fetch(1, kColumn18z);
@@ -373,7 +377,8 @@ TEST_F(FetchTest, RepliesThatAreNoFieldLeaveTheCellAsItWas) {
                 return line.rfind("Failed: ", 0) == 0 && line.find(c.why) != std::string::npos;
             })) << dir.read("Downloads.txt");
         }
-        // No reply at all, or a failed one, is asked for twice; anything else once.
+        // A transient fault (an error status, a time-out) is asked for twice; anything else,
+        // which asking again would only repeat, once.
         const bool noBody =
             std::string(c.fault) == "http-error" || std::string(c.fault) == "timeout";
         EXPECT_EQ(test::simulatorRequests(), noBody ? 2 : 1);

@@ -38,6 +38,7 @@ inline void resetSimulator(const std::string& now = kSimulatorNow) {
     simulator().control(R"({"now": ")" + now +
                         R"(", "fault": [], "fault_match": "*", "fault_count": null,
                             "force_period": null, "slow_seconds": 0.2, "bomb_mib": 65,
+                            "error_status": 500, "hang_seconds": 300,
                             "latency_ms": 0, "jitter_ms": 0, "max_connections": null,
                             "clear_requests": true, "user": "pilot7",
                             "password": "Sw0rd&f!sh co"})");

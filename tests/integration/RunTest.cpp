@@ -16,6 +16,7 @@
 #include "forecast/Catalogue.h"
 #include "forecast/DayStore.h"
 #include "retrieval/CurlDownloader.h"
+#include "retrieval/CurlMultiDownloader.h"
 
 namespace glidara {
 namespace {
@@ -276,9 +277,11 @@ TEST_F(RunTest, RepliesWithoutAUsableHeaderLeaveNoStoreAndTheNextFetchFetches) {
     CurlDownloader cronCurl;
     const QuietFetchResult bad =
         fetchMapDay(dir.path(), "Mifflin", DateTime{2026, 7, 4}, cronCurl, clock, quiet);
-    EXPECT_EQ(bad.asked, 5);
+    // With no one to answer, the run goes on past thermal strength over every due field.
+    EXPECT_EQ(bad.asked, 70);
     EXPECT_EQ(bad.received, 0);
-    EXPECT_EQ(bad.rejected, 5);
+    EXPECT_EQ(bad.rejected, 70);
+    EXPECT_EQ(bad.due, 70);
     EXPECT_FALSE(bad.store);
     EXPECT_FALSE(fs::exists(dir / kStore));
 
@@ -287,6 +290,7 @@ TEST_F(RunTest, RepliesWithoutAUsableHeaderLeaveNoStoreAndTheNextFetchFetches) {
         fetchMapDay(dir.path(), "Mifflin", DateTime{2026, 7, 4}, cronCurl, clock, quiet);
     EXPECT_EQ(good.outcome, RunOutcome::Ran);
     EXPECT_EQ(good.received, 70);
+    EXPECT_EQ(good.due, 0);
     EXPECT_TRUE(fs::exists(dir / kStore));
 }
 
@@ -410,9 +414,10 @@ TEST_F(RunTest, FailedRepliesNeverChangeAStoredDay) {
         session.retrieveDueData();
         const Retrieval& run = session.retrieval();
         EXPECT_EQ(run.outcome(), outcome);
-        // Wind direction is asked for with wind speed and again in its own row.
-        EXPECT_EQ(run.requestCount(), 75);
-        EXPECT_EQ(run.receivedCount() + run.rejectedCount() + run.failedCount(), 75);
+        // Wind direction is asked for with wind speed, and not again in its own row: no field
+        // is asked for twice in a run.
+        EXPECT_EQ(run.requestCount(), 70);
+        EXPECT_EQ(run.receivedCount() + run.rejectedCount() + run.failedCount(), 70);
         EXPECT_EQ(run.failedCount() > 0, *failure != '\0');
         EXPECT_EQ(run.failuresText(),
                   *failure ? std::to_string(run.failedCount()) + " " + failure : "");
@@ -425,6 +430,43 @@ TEST_F(RunTest, FailedRepliesNeverChangeAStoredDay) {
     }
     EXPECT_TRUE(dialogs.allAnswersUsed());
     EXPECT_TRUE(session.selection().bar().enabled);
+}
+
+// The window tells an incomplete run: the status line says how many requests brought nothing
+// and why, each such cell says so in its tip, and every cell shows what it held before.
+TEST_F(RunTest, TheWindowTellsWhatAnIncompleteRunDidNotBring) {
+    simulator().control(R"({"force_period": 12})");
+    showToday(true);
+    const StatusGridView before = session.statusGrid().view();
+    simulator().control(
+        R"({"force_period": null, "fault": ["http-error"], "fault_match": "hft.*"})");
+    session.retrieveDueData();
+    const StatusGridView& after = session.statusGrid().view();
+    EXPECT_EQ(session.retrieval().outcome(), RunOutcome::Incomplete);
+    EXPECT_NE(after.statusLine.find(", 5 of 70 requests brought nothing: 5 error status."),
+              std::string::npos)
+        << after.statusLine;
+    for (const int c : kFetchedColumns) {
+        SCOPED_TRACE(c);
+        const GridCellView& cell = after.cells[2][c];
+        EXPECT_EQ(cell.nothingBrought, "error status");
+        EXPECT_EQ(cell.caption, before.cells[2][c].caption);
+        EXPECT_EQ(cell.labelColour, before.cells[2][c].labelColour);
+        EXPECT_NE(cell.labelTip.find("The last request brought nothing (error status); what the "
+                                     "cell held stays."),
+                  std::string::npos)
+            << cell.labelTip;
+        EXPECT_TRUE(after.cells[1][c].nothingBrought.empty());
+        EXPECT_EQ(record(2, c).forecastPeriod(), 12);
+    }
+
+    // The next run that brings everything says nothing of the last one's shortfall.
+    simulator().control(R"({"fault": []})");
+    dialogs.answerYesNo(true);  // thermal strength is held: go on to what is still due
+    session.retrieveDueData();
+    EXPECT_EQ(session.retrieval().outcome(), RunOutcome::Ran);
+    EXPECT_EQ(session.statusGrid().view().statusLine.find("brought nothing"), std::string::npos);
+    EXPECT_TRUE(session.statusGrid().view().cells[2][7].nothingBrought.empty());
 }
 
 // A reply over the size cap is no field: the run ends without one, says why, and logs it.
@@ -524,8 +566,18 @@ TEST_F(RunTest, AQuietRunRetriesTheFieldsThatWereNotAvailable) {
     ASSERT_GT(notAvailable, 40);  // the fault spares only the codes starting with w or p
     dialogs.clear();
 
-    // Auto-retrieve: thermal strength brings only what is held, so the pass stops after it
-    // and the fields marked "na" beside a held thermal strength are asked for again.
+    // Auto-retrieve: thermal strength brings nothing new, yet the pass goes on as a pilot
+    // answering yes would, and every field still due is asked for once.
+    const int due = [&] {
+        int count = 0;
+        for (int r = 1; r <= kParameterCount; ++r) {
+            for (const int c : kFetchedColumns) {
+                count += session.statusGrid().due().at(r, c).fetchable() ? 1 : 0;
+            }
+        }
+        return count;
+    }();
+    ASSERT_GE(due, notAvailable);
     simulator().control(R"({"fault": [], "clear_requests": true})");
     dialogs.answer("5");
     session.setAutoRetrieve(true);
@@ -537,8 +589,142 @@ TEST_F(RunTest, AQuietRunRetriesTheFieldsThatWereNotAvailable) {
                 << r << " " << c;
         }
     }
-    // The probes, thermal strength, then each field that was not available, once.
-    EXPECT_EQ(test::simulatorRequests(), 2 + 5 + notAvailable);
+    // The probes, then each field due, once.
+    EXPECT_EQ(test::simulatorRequests(), 2 + due);
+}
+
+// What a cron job runs: the program's downloader, no window, the folder's own settings.
+class CronRunTest : public RunTest {
+  protected:
+    QuietFetchResult cronFetch() {
+        // Limits far above what a reply takes, however busy the machine: only the faults the
+        // tests set fail a request.
+        CurlMultiDownloader::Options options;
+        options.limits.connectTimeoutSeconds = 20;
+        options.limits.totalTimeoutSeconds = 120;
+        options.limits.stallSeconds = 60;
+        CurlMultiDownloader downloader(options);
+        return fetchMapDay(dir.path(), "Mifflin", DateTime{2026, 7, 4}, downloader, clock, quiet);
+    }
+    // How many requests the simulator answered for files whose names start so.
+    static int requestsFor(const std::string& file) {
+        const std::string list = simulator().requests();
+        int count = 0;
+        const std::string key = "/FCST/" + file;
+        for (std::size_t at = list.find(key); at != std::string::npos;
+             at = list.find(key, at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+    DayStoreContent stored() {
+        Result<DayStoreContent> content = readDayStoreFile(dir / kStore);
+        EXPECT_TRUE(content.ok());
+        return content.ok() ? *content : DayStoreContent{};
+    }
+
+    ScriptedDialogs quiet;
+};
+
+// A file cut short inside a whole archive (a file zipped while it was still being written)
+// brings no field: the log gives the count of its values, the run counts it as failed ("cut"),
+// and the field held stays as it was, values and record.
+TEST_F(CronRunTest, AFieldTextCutShortIsNeverStoredAndTheFieldHeldStays) {
+    simulator().control(R"({"force_period": 12})");
+    ASSERT_EQ(cronFetch().received, 70);
+    const DayStoreContent before = stored();
+    dir.write("Downloads.txt", "");
+
+    // The 6 hr forecasts are due; BL top's texts come cut in half.
+    simulator().control(R"({"force_period": null, "fault": ["cut-text"], "fault_match": "hft.*"})");
+    const QuietFetchResult cut = cronFetch();
+    EXPECT_EQ(cut.outcome, RunOutcome::Incomplete);
+    EXPECT_EQ(cut.received, 65);
+    EXPECT_EQ(cut.rejected, 0);
+    EXPECT_EQ(cut.failures, (std::vector<FailureCount>{{"cut", 5}}));
+    EXPECT_EQ(cut.due, 5);  // still due: the next run asks again
+    const DayStoreContent after = stored();
+    for (const int c : kFetchedColumns) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(after.status.at(Parameter::ThermalStrength, c).forecastPeriod(), 6);
+        EXPECT_EQ(after.status.at(2, c).result(), FetchResult::Held);
+        EXPECT_EQ(after.status.at(2, c).forecastPeriod(), 12);
+        const auto held = before.grid.plane(2, c);
+        const auto kept = after.grid.plane(2, c);
+        EXPECT_TRUE(std::equal(held.begin(), held.end(), kept.begin()));
+    }
+    const std::vector<std::string> logged = log();
+    EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                            [](const std::string& line) {
+                                return line.rfind("Only ", 0) == 0 &&
+                                       line.ends_with(" of 5427 values");
+                            }),
+              5)
+        << dir.read("Downloads.txt");
+
+    simulator().control(R"({"fault": []})");
+    const QuietFetchResult whole = cronFetch();
+    EXPECT_EQ(whole.asked, 5);
+    EXPECT_EQ(whole.received, 5);
+    EXPECT_EQ(whole.due, 0);
+    EXPECT_EQ(stored().status.at(2, 7).forecastPeriod(), 6);
+}
+
+// A field that failed in one run (the provider's error status on BL top) is asked for by the
+// next unattended run, though thermal strength is no longer due; nothing else is asked again.
+TEST_F(CronRunTest, AFieldThatFailedIsFetchedByTheNextUnattendedRun) {
+    simulator().control(R"({"fault": ["http-error"], "fault_match": "hft.*"})");
+    const QuietFetchResult failed = cronFetch();
+    EXPECT_EQ(failed.outcome, RunOutcome::Incomplete);
+    EXPECT_EQ(failed.asked, 70);
+    EXPECT_EQ(failed.received, 65);
+    EXPECT_EQ(failed.failed, 5);
+    EXPECT_EQ(failed.due, 5);
+    // The first error is asked once more; once that failed too, the rest are asked once.
+    EXPECT_EQ(failed.retried, 1);
+    EXPECT_EQ(requestsFor("hft."), 5 + 1);
+
+    simulator().control(R"({"fault": [], "clear_requests": true})");
+    const QuietFetchResult healthy = cronFetch();
+    EXPECT_EQ(healthy.outcome, RunOutcome::Ran);
+    EXPECT_EQ(healthy.asked, 5);
+    EXPECT_EQ(healthy.received, 5);
+    EXPECT_EQ(healthy.due, 0);
+    EXPECT_EQ(test::simulatorRequests(), 2 + 5);
+    for (const int c : kFetchedColumns) {
+        EXPECT_EQ(stored().status.at(2, c).result(), FetchResult::Held) << c;
+    }
+}
+
+// One transient fault on the run's very first request (the probe) is no verdict: it is asked
+// once more after a pause and the run goes on; a refused account still costs one request.
+TEST_F(CronRunTest, OneTransientFaultOnTheFirstRequestIsAskedOnceMore) {
+    const struct {
+        const char* fault;
+        int errorStatus;
+    } faults[] = {{"http-error", 503}, {"http-error", 500}, {"timeout", 0}};
+    for (const auto& [fault, errorStatus] : faults) {
+        SCOPED_TRACE(fault + std::string(" ") + std::to_string(errorStatus));
+        fs::remove_all(dir / "Blipmap Data");
+        // The time-out: a connection held without a reply, then closed.
+        simulator().control(std::string(R"({"fault": [")") + fault +
+                            R"("], "fault_count": 1, "clear_requests": true, "hang_seconds": 1,
+                                "error_status": )" +
+                            std::to_string(errorStatus == 0 ? 500 : errorStatus) + "}");
+        const QuietFetchResult run = cronFetch();
+        EXPECT_EQ(run.outcome, RunOutcome::Ran) << run.reason;
+        EXPECT_EQ(run.received, 70);
+        EXPECT_EQ(run.retried, 1);
+        EXPECT_EQ(test::simulatorRequests(), 1 + 2 + 70);
+    }
+
+    fs::remove_all(dir / "Blipmap Data");
+    simulator().control(
+        R"({"fault": [], "fault_count": null, "user": "someone", "clear_requests": true})");
+    const QuietFetchResult refused = cronFetch();
+    EXPECT_EQ(refused.outcome, RunOutcome::Refused);
+    EXPECT_EQ(refused.retried, 0);
+    EXPECT_EQ(test::simulatorRequests(), 1);
 }
 
 }  // namespace

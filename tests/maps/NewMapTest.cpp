@@ -325,6 +325,43 @@ TEST(NewMapWrite, AWriteKilledAtAnyStepLeavesTheOldMapOrTheNewOneWhole) {
     }
 }
 
+// A writing that fails while it stages (the disk full, a name taken by a folder) is refused
+// there and then: the files it staged go at once, and the old map stays whole.
+TEST(NewMapWrite, AStagingThatFailsPartWayLeavesNoStagedFileAndTheOldMapWhole) {
+    const std::vector<std::string> endings = {".sca", ".ini", ".bin", ".bmp"};
+    TempFolder dir;
+    dir.write("default scales.sca", "row 1\r\nrow 2\r\n");
+    for (const std::string& ending : endings) {
+        dir.write("Ridge" + ending, "old" + ending);
+    }
+    int step = 0;
+    const NewMapResult failed =
+        makeNewMap(dir.path(), patterned(60, 40), ridgeAnswers(), newMapBase(), true,
+                   [&](const fs::path& written) {
+                       // Once the scales are staged, the definition's staged name is taken by a
+                       // folder.
+                       if (++step == 1) {
+                           ASSERT_EQ(written.filename(), "Ridge.sca.staged");
+                           fs::create_directory(dir / "Ridge.ini.staged");
+                       }
+                   });
+    EXPECT_EQ(failed.refused, NewMapItem::Files);
+    EXPECT_FALSE(failed.status.ok());
+    EXPECT_EQ(step, 1);
+    for (const std::string& ending : endings) {
+        EXPECT_EQ(dir.read("Ridge" + ending), "old" + ending);
+    }
+    // The folder in the way is the test's own; what the writing staged must be gone.
+    EXPECT_TRUE(fs::is_directory(dir / "Ridge.ini.staged"));
+    fs::remove(dir / "Ridge.ini.staged");
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(name.find(".staged"), std::string::npos) << name;
+        EXPECT_EQ(name.find(".new-map"), std::string::npos) << name;
+        EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+    }
+}
+
 TEST_F(NewMapFolder, AHalfMadeMapIsReplacedWhenAsked) {
     // What a writing killed before its picture left, as older versions could: a name taken by
     // files without a picture.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 #include "LoopbackHttpServer.h"
@@ -108,6 +109,35 @@ TEST(CurlMultiDownloader, NeverMoreTransfersThanConnections) {
     EXPECT_EQ(server.requests(), 2);
 }
 
+// With 2 connections and 2 replies ahead, exactly 2 transfers are open; and a transfer asked
+// for (one never expected) waits while every connection is busy with what was expected, rather
+// than spending its time limits queued.
+TEST(CurlMultiDownloader, FetchingAheadStaysWithinItsBoundAndTheAskedTransferWaits) {
+    LoopbackHttpServer server(echo());
+    TempFolder dir;
+    for (const bool askExpected : {true, false}) {
+        SCOPED_TRACE(askExpected);
+        CurlMultiDownloader::Options options = stallingAfter(20);
+        options.connections = 2;
+        options.ahead = 2;
+        CurlMultiDownloader downloader(options);
+        const Clock::time_point start = Clock::now();
+        int mostStarted = 0;
+        downloader.setPump([&] {
+            mostStarted = std::max(mostStarted, downloader.transfersStarted());
+            return secondsSince(start) < 0.5;
+        });
+        std::vector<std::string> urls;
+        for (int i = 0; i < 6; ++i) {
+            urls.push_back(server.url("/silent" + std::to_string(i)));
+        }
+        downloader.expect(urls);
+        const std::string asked = askExpected ? urls[0] : server.url("/silent-asked");
+        EXPECT_FALSE(downloader.download(asked, dir / "Data.zip").ok);
+        EXPECT_EQ(mostStarted, 2);
+    }
+}
+
 // A server that serves fewer connections than were opened answers the others 503: the run goes
 // on with as many as it serves, so that the busy replies are only those of the first round.
 TEST(CurlMultiDownloader, ABusyServerIsGivenFewerConnections) {
@@ -186,16 +216,40 @@ TEST(CurlMultiDownloader, ASilentServerCostsOneStallLimitNotOnePerRequest) {
     for (const std::string& url : urls) {
         const DownloadResult result = downloader.download(url, dir / "Data.zip");
         EXPECT_EQ(result.errorNumber, CURLE_OPERATION_TIMEDOUT) << url;
-        // The second attempt of a request, too.
+        // The second attempt of a request, too: only the request left unanswered is sent
+        // again, and waits its own stall limit.
         EXPECT_EQ(downloader.download(url, dir / "Data.zip").errorNumber, CURLE_OPERATION_TIMEDOUT);
     }
     // One at a time, 40 attempts would take 40 s; six at a time, 7 s.
-    EXPECT_LT(secondsSince(start), 3.0);
+    EXPECT_LT(secondsSince(start), 4.0);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 
     // The next run asks the server again.
     downloader.forgetExpected();
     EXPECT_TRUE(downloader.download(server.url("/back"), dir / "Data.zip").ok);
+}
+
+// The request left unanswered is sent again when it is asked for again (a run's second
+// attempt); once the server answers it, what is expected from then on is fetched as usual.
+TEST(CurlMultiDownloader, TheRequestLeftUnansweredIsSentAgainAndItsAnswerEndsTheSilence) {
+    std::atomic<int> firstAsked{0};
+    LoopbackHttpServer server([&](const std::string& path) -> std::string {
+        if (path == "/first" && firstAsked++ == 0) {
+            return {};
+        }
+        return LoopbackHttpServer::response(200, path);
+    });
+    TempFolder dir;
+    CurlMultiDownloader downloader(stallingAfter(1));
+    EXPECT_EQ(downloader.download(server.url("/first"), dir / "Data.zip").errorNumber,
+              CURLE_OPERATION_TIMEDOUT);
+    const DownloadResult again = downloader.download(server.url("/first"), dir / "Data.zip");
+    ASSERT_TRUE(again.ok) << again.errorText;
+    EXPECT_EQ(dir.read("Data.zip"), "/first");
+    downloader.expect({server.url("/next")});
+    const DownloadResult next = downloader.download(server.url("/next"), dir / "Data.zip");
+    ASSERT_TRUE(next.ok) << next.errorText;
+    EXPECT_EQ(dir.read("Data.zip"), "/next");
 }
 
 TEST(CurlMultiDownloader, ThePumpStopsAWaitAtOnce) {

@@ -153,11 +153,15 @@ TEST(RouteForecast, TheFlyableWindowIsTheLongestRunWhileTheWeakPointMoves) {
         EXPECT_EQ(hour.weakest->nearItem, item) << h;
     }
     // A higher bar leaves no window or the run across the hour not held; a lower one takes
-    // the whole day.
+    // the whole day. At 415 two runs of two hours qualify (slots 2-3 and 6-8): the earlier one
+    // is the window.
     const struct {
         double threshold;
         std::optional<FlyableWindow> window;
-    } bars[] = {{600, std::nullopt}, {460, FlyableWindow{6, 8, 2}}, {300, FlyableWindow{1, 8, 7}}};
+    } bars[] = {{600, std::nullopt},
+                {460, FlyableWindow{6, 8, 2}},
+                {415, FlyableWindow{2, 3, 2}},
+                {300, FlyableWindow{1, 8, 7}}};
     for (const auto& bar : bars) {
         judgeRoute(f, bar.threshold);
         ASSERT_EQ(f.flyable.has_value(), bar.window.has_value()) << bar.threshold;

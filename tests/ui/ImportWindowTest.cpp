@@ -144,6 +144,7 @@ void ImportWindowTest::currentFilesAreListedAndEachRefusalIsTold() {
     current.write("ne_wfpm.txt", currentField(19000, "wfpm"));
     current.write("ne_hft.txt", currentField(26000, "hft"));
     current.write("ne_new.txt", currentField(20000, "newparm"));
+    current.write("notes.txt", "--- the day's notes ---\n" + std::string(2000, 'n'));
     w.window->findChild<QAction*>("mnuImportTextFiles")->trigger();
     ImportWindow* import = w.importWindow();
     QTRY_VERIFY(import->isVisible());
@@ -161,6 +162,13 @@ void ImportWindowTest::currentFilesAreListedAndEachRefusalIsTold() {
     QVERIFY2(result->text().startsWith("Got 2 OK and got 1 wrong in "), qPrintable(result->text()));
     QVERIFY2(result->text().contains("ne_new.txt: Can't determine what Blipmap file this is"),
              qPrintable(result->text()));
+    // Every other file not taken is named too, and one already held is no error.
+    QVERIFY2(result->text().contains("notes.txt: skipped, not a field text"),
+             qPrintable(result->text()));
+    QTest::mouseClick(import->importButton(), Qt::LeftButton);
+    QCOMPARE(w.session->importForm().lastImport().received, 0);
+    QVERIFY2(result->text().startsWith("Got 0 OK and got 1 wrong in "), qPrintable(result->text()));
+    QVERIFY2(result->text().contains("ne_wfpm.txt: already held"), qPrintable(result->text()));
     import->close();
 }
 

@@ -24,7 +24,7 @@ TRANSPORT_FAULTS = ["slow", "timeout", "drip", "http-error", "not-zip", "empty",
 # How fast a "drip" reply sends its body: a few bytes a second, never quite a stall.
 DRIP_BYTES_PER_SECOND = 3
 HEADER_FAULTS = ["wrong-day", "wrong-month", "wrong-region", "wrong-time", "wrong-param",
-                 "unknown-param", "bad-header", "short-header", "no-marker"]
+                 "unknown-param", "bad-header", "short-header", "no-marker", "cut-text"]
 ARCHIVE_FAULTS = ["damaged", "bad-crc", "zip-slip", "absolute-path", "symlink", "zip-bomb"]
 FAULTS = TRANSPORT_FAULTS + HEADER_FAULTS + ARCHIVE_FAULTS
 
@@ -271,6 +271,9 @@ def build_reply(state, region_code, previous, code, hour, faults):
     if "no-marker" in faults:
         field.no_marker = True
     text = fieldtext.field_text(field, values_from)
+    if "cut-text" in faults:
+        # A file still being written when it was zipped: the archive is whole, its text is not.
+        text = text[: len(text) // 2]
     when = fieldtext.stamp(set_date)
     if "zip-slip" in archive_faults:
         body = fieldtext.archive([(SLIP_ENTRY, text)], when)

@@ -144,6 +144,11 @@ class ServerTest(unittest.TestCase):
         self.sim.reset(password=PASSWORD, fault="no-marker")
         text = simtest.unzip_one(self.fetch()[1])[1]
         self.assertIsNone(simtest.field_text(text))
+        self.sim.reset(password=PASSWORD, fault="cut-text")
+        cut = simtest.unzip_one(self.fetch()[1])[1]
+        self.sim.reset(password=PASSWORD)
+        whole = simtest.unzip_one(self.fetch()[1])[1]
+        self.assertEqual(cut, whole[: len(whole) // 2])
 
     def test_damaged_archives(self):
         self.sim.reset(password=PASSWORD, fault="damaged")

@@ -2,7 +2,10 @@
 
 #include "app/MapScene.h"
 #include "common/Dialogs.h"
+#include "common/Numbers.h"
+#include "common/Text.h"
 #include "display/Canvas.h"
+#include "display/TaskExchange.h"
 #include "display/TurnpointDrawing.h"
 #include "display/TurnpointSize.h"
 
@@ -28,8 +31,11 @@ void MapOverlays::dropTask() {
 }
 
 void MapOverlays::askTurnpointSizes() {
-    if (askTurnpointSize(scene_.definition_, scene_.dialogs_, scene_.units_) &&
-        scene_.rewriteDefinition()) {
+    const bool sized = askTurnpointSize(scene_.definition_, scene_.dialogs_, scene_.units_) &&
+                       scene_.rewriteDefinition();
+    // A waypoint file marks no home: the pilot says which turnpoint the rings are drawn about.
+    const bool homed = turnpoints_.fromWaypointFile && askHomeTurnpoint();
+    if (sized || homed) {
         scene_.replot();
     }
 }
@@ -45,11 +51,90 @@ void MapOverlays::editTask() {
         taskForm_ = TaskForm();
         return;
     }
-    showTask(*edited);
+    takeTask(*edited);
+}
+
+void MapOverlays::takeTask(const Task& task) {
+    showTask(task);
     taskForm_.visible = true;
     taskForm_.taskText = task_.text;
     taskForm_.centerDistance = centerDistanceText(task_.centerDistance);
     taskForm_.distanceInUnits = taskDistanceInUnits(task_, scene_.units_);
+}
+
+void MapOverlays::exportTask() {
+    if (!task_.valid) {
+        scene_.dialogs_.message(
+            "There is no task to export: enter one with \"Edit Task\" or import one first.");
+        return;
+    }
+    const auto chosen =
+        scene_.dialogs_.askSaveFile("Export Task", (scene_.folder_ / "Task.tsk").string(),
+                                    "Task files (*.tsk);;CUP task files (*.cup)");
+    if (!chosen || chosen->empty()) {
+        return;
+    }
+    if (report(scene_.dialogs_, glidara::exportTask(task_, turnpoints_, *chosen))) {
+        scene_.dialogs_.message("The task " + task_.text + " was written to " + *chosen + ".");
+    }
+}
+
+void MapOverlays::importTask() {
+    const auto chosen = scene_.dialogs_.askOpenFile("Import Task", scene_.folder_.string(),
+                                                    "Task files (*.tsk *.cup)");
+    if (!chosen || chosen->empty()) {
+        return;
+    }
+    const auto points = readFlightTaskFile(*chosen);
+    if (!report(scene_.dialogs_, points.status())) {
+        return;
+    }
+    const ImportedTask imported = matchTaskPoints(*points, turnpoints_);
+    if (!imported.unmatched.empty()) {
+        std::string names;
+        for (const std::string& name : imported.unmatched) {
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        scene_.dialogs_.message(
+            "No turnpoint of this map lies within " + taskNumberText(kTaskPointMatchMetres) +
+            " m of these points of the task: " + names + ". The task was not changed.");
+        return;
+    }
+    const Task task = evaluateTask(imported.text, turnpoints_);
+    if (!task.valid) {
+        scene_.dialogs_.message(task.text + " is not a valid task" +
+                                (task.problem.empty() ? "" : ": " + task.problem) +
+                                ". The task was not changed.");
+        return;
+    }
+    if (!report(scene_.dialogs_, writeTaskFile(scene_.folder_, task.text))) {
+        return;
+    }
+    takeTask(task);
+}
+
+bool MapOverlays::askHomeTurnpoint() {
+    const std::string current =
+        turnpoints_.home ? taskNumberText(turnpoints_.points[*turnpoints_.home].number) : "0";
+    for (;;) {
+        const auto answer = scene_.dialogs_.ask(
+            "Which turnpoint is home, the centre of the rings? (its number, 0 for none)", current,
+            "Home Turnpoint");
+        if (!answer || trim(*answer).empty()) {
+            return false;
+        }
+        const std::string text = trim(*answer);
+        const double number = readNumber(text);
+        if (text.find_first_not_of("0123456789.") != std::string::npos ||
+            (number != 0 && turnpoints_.find(number) == nullptr)) {
+            scene_.dialogs_.message("There is no turnpoint " + text + " on this map.");
+            continue;
+        }
+        const std::optional<double> home = number == 0 ? std::nullopt : std::optional(number);
+        scene_.view_.setHomeTurnpoint(home);
+        chooseHomeTurnpoint(turnpoints_, home);
+        return true;
+    }
 }
 
 void MapOverlays::unitsChanged() {

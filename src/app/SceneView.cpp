@@ -116,6 +116,13 @@ void SceneView::setOpacity(int percent) {
     }
 }
 
+void SceneView::setHomeTurnpoint(std::optional<double> number) {
+    settings_.homeTurnpoint = number;
+    if (scene_.mapFilesRead_) {
+        report(scene_.dialogs_, writeMapViewSettings(scene_.folder_, scene_.mapName_, settings_));
+    }
+}
+
 void SceneView::setRouteThreshold(std::optional<double> threshold) {
     if (threshold) {
         threshold = std::clamp(*threshold, -MapViewSettings::kMaxRouteThreshold,

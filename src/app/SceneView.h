@@ -42,6 +42,9 @@ class SceneView {
     void setOpacity(int percent);
     std::optional<double> routeThreshold() const { return settings_.routeThreshold; }
     void setRouteThreshold(std::optional<double> threshold);
+    // The home turnpoint the pilot chose for turnpoints read from a waypoint file.
+    std::optional<double> homeTurnpoint() const { return settings_.homeTurnpoint; }
+    void setHomeTurnpoint(std::optional<double> number);
 
     void pinPoint(double column, double row);
     void unpin() { pin_.reset(); }

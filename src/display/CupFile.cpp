@@ -196,8 +196,7 @@ std::optional<double> cupCoordinate(std::string_view text, bool latitude) {
         return std::nullopt;
     }
     const std::string_view degreesText = text.substr(0, degreeDigits);
-    const std::string_view minutesText =
-        text.substr(degreeDigits, text.size() - 1 - degreeDigits);
+    const std::string_view minutesText = text.substr(degreeDigits, text.size() - 1 - degreeDigits);
     if (degreesText.find_first_not_of("0123456789") != std::string_view::npos ||
         minutesText.size() < 2 || !isDigit(minutesText[0]) || !isDigit(minutesText[1]) ||
         (minutesText.size() > 2 && minutesText[2] != '.') || !plainNumber(minutesText)) {
@@ -212,8 +211,7 @@ std::optional<double> cupCoordinate(std::string_view text, bool latitude) {
     return negative ? -value : value;
 }
 
-Result<CupFile> readCupWaypoints(const std::vector<std::string>& lines,
-                                 std::string_view fileName) {
+Result<CupFile> readCupWaypoints(const std::vector<std::string>& lines, std::string_view fileName) {
     std::size_t first = 0;
     while (first < lines.size() && trim(lines[first]).empty()) {
         ++first;
@@ -275,8 +273,7 @@ Result<CupFile> readCupWaypoints(const std::vector<std::string>& lines,
             lonValue = cupCoordinate(*lon, false);
             feet = elevationFeet(*elev);
         }
-        if (!latValue || !lonValue || !feet ||
-            (!style->empty() && !plainNumber(*style))) {
+        if (!latValue || !lonValue || !feet || (!style->empty() && !plainNumber(*style))) {
             ++file.badLines;
             if (!file.firstBadLine) {
                 file.firstBadLine = k + 1;
@@ -323,9 +320,9 @@ Result<std::vector<TaskPoint>> readCupTask(const std::vector<std::string>& lines
             }
         }
         if (found == nullptr) {
-            return Status::corrupt(placeInFile(fileName, taskLine,
-                                               "the task names \"" + names[k] +
-                                                   "\", which is no waypoint of the file."));
+            return Status::corrupt(placeInFile(
+                fileName, taskLine,
+                "the task names \"" + names[k] + "\", which is no waypoint of the file."));
         }
         points.push_back({found->name, found->lat, found->lon, found->elevationFeet, 0});
     }
@@ -384,8 +381,9 @@ std::vector<std::string> cupTaskLines(const std::vector<TaskPoint>& points,
             continue;
         }
         written.push_back(point.name);
-        lines.push_back(quotedField(asUtf8(point.name)) + ",,," + cupCoordinateText(point.lat, true) +
-                        "," + cupCoordinateText(point.lon, false) + "," +
+        lines.push_back(quotedField(asUtf8(point.name)) + ",,," +
+                        cupCoordinateText(point.lat, true) + "," +
+                        cupCoordinateText(point.lon, false) + "," +
                         decimalText(point.elevationFeet * kMetresPerFoot, 1) + "m,1,,,,");
     }
     lines.emplace_back(kCupTaskMarker);
@@ -398,7 +396,9 @@ std::vector<std::string> cupTaskLines(const std::vector<TaskPoint>& points,
     lines.push_back(task);
     for (std::size_t k = 0; k < points.size(); ++k) {
         lines.push_back("ObsZone=" + std::to_string(k) + ",Style=" +
-                        (k == 0 ? "2" : k + 1 == points.size() ? "3" : "1") +
+                        (k == 0                   ? "2"
+                         : k + 1 == points.size() ? "3"
+                                                  : "1") +
                         ",R1=" + decimalText(points[k].radiusMetres, 1) + "m,A1=180");
     }
     return lines;

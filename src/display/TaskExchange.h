@@ -23,8 +23,7 @@ inline constexpr double kTaskPointMatchMetres = 200;
 std::vector<TaskPoint> taskPoints(const Task& task, const TurnpointTable& table);
 
 // Writes a valid task to `file`: a CUP task when its extension is ".cup", else a .tsk file.
-Status exportTask(const Task& task, const TurnpointTable& table,
-                  const std::filesystem::path& file);
+Status exportTask(const Task& task, const TurnpointTable& table, const std::filesystem::path& file);
 
 // The task points of a ".tsk" file, or of the first task of a ".cup" file.
 Result<std::vector<TaskPoint>> readFlightTaskFile(const std::filesystem::path& file);

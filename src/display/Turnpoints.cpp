@@ -62,8 +62,8 @@ std::optional<double> numberField(std::string_view field) {
 double elevationFeet(std::string_view field) {
     const std::string text = trim(field);
     std::size_t end = 0;
-    while (end < text.size() &&
-           (isDigit(text[end]) || text[end] == '.' || (end == 0 && (text[0] == '-' || text[0] == '+')))) {
+    while (end < text.size() && (isDigit(text[end]) || text[end] == '.' ||
+                                 (end == 0 && (text[0] == '-' || text[0] == '+')))) {
         ++end;
     }
     const double value = readNumber(text);
@@ -144,8 +144,8 @@ std::optional<double> turnpointCoordinate(std::string_view text, bool latitude) 
     const bool withSeconds = parts.size() == 3;
     const std::string& minutesText = parts[1];
     if (!isMinutesOrSeconds(minutesText) ||
-        (withSeconds && (minutesText.find('.') != std::string::npos ||
-                         !isMinutesOrSeconds(parts[2])))) {
+        (withSeconds &&
+         (minutesText.find('.') != std::string::npos || !isMinutesOrSeconds(parts[2])))) {
         return std::nullopt;
     }
     const double minutes = readNumber(minutesText);

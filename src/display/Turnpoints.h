@@ -21,7 +21,7 @@ struct Turnpoint {
     double elevation = 0;  // feet, whatever unit the file gave
     // Upper case: "T" turnpoint, "S" start, "F" finish, "H" home, "A" landable.
     std::string attributes;
-    std::string name;        // upper case
+    std::string name;  // upper case
 
     bool hasPosition() const { return lat.has_value() && lon.has_value(); }
 };

@@ -195,9 +195,9 @@ class XmlWalker {
             } else if (entity.size() > 1 && entity[0] == '#') {
                 const bool hex = entity[1] == 'x' || entity[1] == 'X';
                 const std::string digits(entity.substr(hex ? 2 : 1));
-                if (digits.empty() || digits.find_first_not_of(hex ? "0123456789abcdefABCDEF"
-                                                                   : "0123456789") !=
-                                          std::string::npos) {
+                if (digits.empty() ||
+                    digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") !=
+                        std::string::npos) {
                     return std::nullopt;
                 }
                 const unsigned long code = std::stoul(digits, nullptr, hex ? 16 : 10);
@@ -256,11 +256,20 @@ std::string escaped(std::string_view text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -279,8 +288,8 @@ Result<std::vector<TaskPoint>> readXmlTask(std::string_view text, std::string_vi
     std::vector<std::string> path;
     bool taskSeen = false;
     bool inTask = false;
-    bool taking = false;          // inside a <Point> that is a task item
-    bool located = false;         // that point has its <Location>
+    bool taking = false;   // inside a <Point> that is a task item
+    bool located = false;  // that point has its <Location>
     std::size_t pointLine = 0;
     std::optional<Status> problem;
     TaskPoint point;
@@ -311,8 +320,8 @@ Result<std::vector<TaskPoint>> readXmlTask(std::string_view text, std::string_vi
                 const auto lat = numberAttribute(element, "latitude");
                 const auto lon = numberAttribute(element, "longitude");
                 if (!lat || !lon || std::abs(*lat) > 90 || std::abs(*lon) > 180) {
-                    problem = Status::corrupt(
-                        placeInFile(fileName, line, "a location's latitude or longitude cannot be read."));
+                    problem = Status::corrupt(placeInFile(
+                        fileName, line, "a location's latitude or longitude cannot be read."));
                     return;
                 }
                 point.lat = *lat * kRadiansPerDegree;
@@ -325,8 +334,8 @@ Result<std::vector<TaskPoint>> readXmlTask(std::string_view text, std::string_vi
                     point.radiusMetres = *length / 2;
                 }
                 if (point.radiusMetres < 0) {
-                    problem = Status::corrupt(
-                        placeInFile(fileName, line, "a zone's radius is below 0."));
+                    problem =
+                        Status::corrupt(placeInFile(fileName, line, "a zone's radius is below 0."));
                 }
             }
         },

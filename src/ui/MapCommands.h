@@ -15,8 +15,8 @@ class Session;
 class TaskSettingsWindow;
 class UnitsWindow;
 
-// The map menu's turnpoint and task commands ("Edit Task", "Hide Circles" or "Show Circles", the
-// turnpoint sizes, "Leszno"), the "Task Settings" window they open, the "Units" window and the
+// The map menu's turnpoint and task commands ("Edit Task", "Export Task…", "Import Task…", "Hide
+// Circles" or "Show Circles", the turnpoint sizes and home, "Leszno"), the "Task Settings" window they open, the "Units" window and the
 // map-resolution label `Res`.
 class MapCommands : public QObject {
     Q_OBJECT
@@ -25,7 +25,8 @@ class MapCommands : public QObject {
     MapCommands(Session& session, QStatusBar& statusBar, QWidget* window,
                 std::function<void()> rendered);
 
-    // "Edit Task" and the circles command, which follow the picture's save.
+    // "Edit Task", the task's export and import and the circles command, which follow the
+    // picture's save.
     void addTaskItems(QMenu& menu);
     // The turnpoint sizes and "Leszno", among the map's other commands.
     void addTurnpointItems(QMenu& menu);

@@ -468,8 +468,8 @@ TEST(Cli, TurnpointsReadSecondsUnitLettersCommentsAndCupWaypoints) {
                "2,50:48.850N,006:15.200E,620F,T,BRAVO\r\n"
                "3,50:48.850Q,006:15.200E,620F,T,BROKEN\r\n"
                "4,5048.850N,006:15.200E,620F,T,BROKEN TOO\r\n");
-    const CliRun r = run({"turnpoints", "--home", temp.path().string(), "--map", "Club",
-                          "--units", "metric"});
+    const CliRun r =
+        run({"turnpoints", "--home", temp.path().string(), "--map", "Club", "--units", "metric"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto json = nlohmann::json::parse(r.out);
     ASSERT_EQ(json["turnpoints"].size(), 2u);
@@ -561,13 +561,12 @@ TEST(Cli, TaskGoesToAFlightComputerAndComesBack) {
 
     // An invalid task is not exported; importing and a task together are a usage mistake.
     const std::string notWritten = (temp / "bad.tsk").string();
-    EXPECT_EQ(run({"task", "--home", home, "--map", "Mifflin", "--export", notWritten, "1-5"})
-                  .status,
-              1);
+    EXPECT_EQ(
+        run({"task", "--home", home, "--map", "Mifflin", "--export", notWritten, "1-5"}).status, 1);
     EXPECT_FALSE(std::filesystem::exists(notWritten));
-    EXPECT_EQ(run({"task", "--home", home, "--map", "Mifflin", "--import", notWritten, "1-5,2-2"})
-                  .status,
-              2);
+    EXPECT_EQ(
+        run({"task", "--home", home, "--map", "Mifflin", "--import", notWritten, "1-5,2-2"}).status,
+        2);
 }
 
 TEST(Cli, TaskMeasuresATaskWithoutWritingIt) {

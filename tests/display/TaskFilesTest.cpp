@@ -43,20 +43,13 @@ TEST(CupFile, CoordinatesInBothHemispheres) {
         bool latitude;
         std::optional<double> degrees;
     } cases[] = {
-        {"4040.632N", true, 40 + 40.632 / 60},
-        {"3310.5S", true, -(33 + 10.5 / 60)},
-        {"5107.83000n", true, 51 + 7.83 / 60},
-        {"4040N", true, 40 + 40 / 60.0},
-        {"07737.584W", false, -(77 + 37.584 / 60)},
-        {"15105.250E", false, 151 + 5.25 / 60},
-        {"4060.000N", true, std::nullopt},
-        {"9100.000N", true, std::nullopt},
-        {"404.632N", true, std::nullopt},
-        {"4040.632E", true, std::nullopt},
-        {"7737.584W", false, std::nullopt},
-        {"18100.000E", false, std::nullopt},
-        {"4040.6.2N", true, std::nullopt},
-        {"", true, std::nullopt},
+        {"4040.632N", true, 40 + 40.632 / 60},      {"3310.5S", true, -(33 + 10.5 / 60)},
+        {"5107.83000n", true, 51 + 7.83 / 60},      {"4040N", true, 40 + 40 / 60.0},
+        {"07737.584W", false, -(77 + 37.584 / 60)}, {"15105.250E", false, 151 + 5.25 / 60},
+        {"4060.000N", true, std::nullopt},          {"9100.000N", true, std::nullopt},
+        {"404.632N", true, std::nullopt},           {"4040.632E", true, std::nullopt},
+        {"7737.584W", false, std::nullopt},         {"18100.000E", false, std::nullopt},
+        {"4040.6.2N", true, std::nullopt},          {"", true, std::nullopt},
     };
     for (const auto& c : cases) {
         const auto value = cupCoordinate(c.text, c.latitude);
@@ -129,11 +122,10 @@ TEST(OutsideText, BinaryAndHugeFilesAreRefusedNamingTheFile) {
 
 TurnpointTable clubTurnpoints() {
     return turnpointsFromLines({
-        "1,40:40.632N,077:37.584W,819F,TSFH,MIFFLIN",
-        "2,40:50.964N,077:50.982W,1239F,T,TOWER",
+        "1,40:40.632N,077:37.584W,819F,TSFH,MIFFLIN", "2,40:50.964N,077:50.982W,1239F,T,TOWER",
         "3,40:30.000N,077:10.000W,700F,T,BRIDGE",
         "4,40:30.003N,077:10.001W,700F,T,BRIDGE EAST",  // a few metres from 3
-        "5,40:20.000N,077:30.000W,900F,T,TOWER",         // a second turnpoint called TOWER
+        "5,40:20.000N,077:30.000W,900F,T,TOWER",        // a second turnpoint called TOWER
     });
 }
 

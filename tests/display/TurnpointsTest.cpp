@@ -116,9 +116,14 @@ TEST(Turnpoints, ElevationsAreFeetWhateverUnitTheFileGives) {
         const char* field;
         double feet;
     } cases[] = {
-        {"1500F", 1500}, {"1500", 1500},     {"1500 f", 1500},   {"189M", 189 / 0.3048},
-        {"189.5m", 189.5 / 0.3048},          {" 189 M ", 189 / 0.3048},
-        {"", 0},         {"-10F", -10},
+        {"1500F", 1500},
+        {"1500", 1500},
+        {"1500 f", 1500},
+        {"189M", 189 / 0.3048},
+        {"189.5m", 189.5 / 0.3048},
+        {" 189 M ", 189 / 0.3048},
+        {"", 0},
+        {"-10F", -10},
     };
     for (const auto& c : cases) {
         const std::string line = std::string("1,40:30.000N,077:30.000W,") + c.field + ",T,A";

@@ -1,9 +1,14 @@
 #include "app/MapOverlays.h"
 
+#include <algorithm>
 #include "app/MapScene.h"
+
+#include "common/AtomicFile.h"
 #include "common/Dialogs.h"
+#include "common/FileLookup.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
+#include "common/TextFile.h"
 #include "display/Canvas.h"
 #include "display/TaskExchange.h"
 #include "display/TurnpointDrawing.h"
@@ -111,6 +116,75 @@ void MapOverlays::importTask() {
         return;
     }
     takeTask(task);
+}
+
+void MapOverlays::loadTurnpointFile() {
+    const auto chosen = scene_.dialogs_.askOpenFile("Load Turnpoints", scene_.folder_.string(),
+                                                    "Turnpoint files (*.dat *.cup)");
+    if (!chosen || chosen->empty()) {
+        return;
+    }
+    const std::filesystem::path source(*chosen);
+    const Result<TurnpointTable> read = readTurnpointFile(source);
+    if (!report(scene_.dialogs_, read.status())) {
+        return;
+    }
+    std::string told = source.filename().string() + ": " + std::to_string(read->points.size()) +
+                       " turnpoints read";
+    if (read->badLines > 0) {
+        told += ", " + std::to_string(read->badLines) + (read->badLines == 1 ? " line" : " lines") +
+                " skipped (the first is line " + std::to_string(*read->firstBadLine) + ")";
+    }
+    const bool waypoints = equalsNoCase(source.extension().string(), ".cup");
+    const std::string targetName = scene_.mapName_ + (waypoints ? ".cup" : ".dat");
+    const std::filesystem::path target = findNoCase(scene_.folder_, targetName);
+    std::error_code error;
+    if (std::filesystem::equivalent(source, target, error)) {
+        scene_.dialogs_.message(told + ".");
+        return;
+    }
+    // The file the map's turnpoints come from now, and a file of the new one's name it would
+    // take the place of.
+    std::vector<std::filesystem::path> replaced;
+    for (const std::string& name : {turnpoints_.fileName, targetName}) {
+        if (!name.empty() && existsNoCase(scene_.folder_, name)) {
+            const std::filesystem::path path = findNoCase(scene_.folder_, name);
+            if (std::find(replaced.begin(), replaced.end(), path) == replaced.end()) {
+                replaced.push_back(path);
+            }
+        }
+    }
+    if (!replaced.empty()) {
+        const std::string old = replaced.front().filename().string();
+        if (!scene_.dialogs_.askYesNo(told + ". Replace this map's turnpoints (\"" + old +
+                                          "\") with them? The old file is kept as \"" + old +
+                                          ".previous\".",
+                                      true)) {
+            return;
+        }
+    } else {
+        scene_.dialogs_.message(told + ".");
+    }
+    const Result<std::string> bytes = readFile(source, kLargestTextFile);
+    if (!report(scene_.dialogs_, bytes.status())) {
+        return;
+    }
+    for (const std::filesystem::path& path : replaced) {
+        std::filesystem::rename(path, path.string() + ".previous", error);
+        if (error) {
+            scene_.dialogs_.message("Could not keep \"" + path.filename().string() + "\" as \"" +
+                                    path.filename().string() + ".previous\": " + error.message() +
+                                    ".");
+            return;
+        }
+    }
+    if (!report(scene_.dialogs_, replaceFileAtomically(target, *bytes))) {
+        return;
+    }
+    reloadTurnpoints();
+    dropTask();
+    taskForm_ = TaskForm();
+    scene_.replot();
 }
 
 bool MapOverlays::askHomeTurnpoint() {

@@ -43,6 +43,11 @@ class MapOverlays {
     // For turnpoints from a waypoint file: asks which turnpoint is home, the centre of the
     // rings, keeps the answer with the map's view settings and redraws. False when cancelled.
     bool askHomeTurnpoint();
+    // "Load Turnpoints…": a turnpoint (".dat") or waypoint (".cup") file of the pilot's, read
+    // and told about (points read, lines skipped and the first of them), then copied beside the
+    // map as "<map>.dat" or "<map>.cup"; a turnpoint file the map has is replaced only when the
+    // pilot agrees, and kept as "<its name>.previous".
+    void loadTurnpointFile();
     // The task distance follows the pilot's units.
     void unitsChanged();
     std::optional<std::string> turnpointHintText(double lon, double lat) const;

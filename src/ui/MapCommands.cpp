@@ -53,6 +53,12 @@ void MapCommands::addTaskItems(QMenu& menu) {
 }
 
 void MapCommands::addTurnpointItems(QMenu& menu) {
+    menu.addAction(tr("Load Turnpoints…"), this,
+                   [this] {
+                       session_.scene().loadTurnpointsCommand();
+                       rendered_();
+                   })
+        ->setObjectName("mnuLoadTurnpoints");
     menu.addAction(tr("Turnpoint Size..."), this, [this] {
         session_.scene().askTurnpointSizes();
         rendered_();

@@ -366,6 +366,49 @@ TEST_F(MapSceneTest, WaypointsOfACupFileAreTheTurnpointsAndThePilotChoosesHome) 
     EXPECT_TRUE(dialogs.allAnswersUsed());
 }
 
+TEST_F(MapSceneTest, LoadedTurnpointsReplaceTheMapsOnlyWhenThePilotAgrees) {
+    test::TempFolder pilot;
+    pilot.write("Club.cup",
+                "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n"
+                "\"Mifflin\",,,4040.632N,07737.584W,249.6m,5,,,,\r\n"
+                "\"Broken\",,,4040.632Q,07737.584W,249.6m,5,,,,\r\n"
+                "\"Tower\",,,4050.964N,07750.982W,377m,1,,,,\r\n");
+    const std::string before = dir.read("home/" + kMap + ".dat");
+
+    // Told what was read, the pilot keeps the map's turnpoints.
+    dialogs.answer((pilot / "Club.cup").string());
+    dialogs.answerYesNo(false);
+    scene.loadTurnpointsCommand();
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown().back().text,
+              "Club.cup: 2 turnpoints read, 1 line skipped (the first is line 3). Replace this "
+              "map's turnpoints (\"Sample Mifflin.dat\") with them? The old file is kept as "
+              "\"Sample Mifflin.dat.previous\".");
+    EXPECT_FALSE(std::filesystem::exists(home / (kMap + ".cup")));
+    EXPECT_EQ(scene.turnpoints().points.size(), 14u);
+
+    // Agreeing, the old file is kept aside and the map's turnpoints are the new ones.
+    dialogs.answer((pilot / "Club.cup").string());
+    dialogs.answerYesNo(true);
+    scene.loadTurnpointsCommand();
+    EXPECT_EQ(dir.read("home/" + kMap + ".dat.previous"), before);
+    EXPECT_FALSE(std::filesystem::exists(home / (kMap + ".dat")));
+    EXPECT_EQ(dir.read("home/" + kMap + ".cup"), pilot.read("Club.cup"));
+    ASSERT_EQ(scene.turnpoints().points.size(), 2u);
+    EXPECT_EQ(scene.turnpoints().fileName, kMap + ".cup");
+
+    // A file that is no text is refused, naming it; nothing changes.
+    pilot.write("Junk.dat", std::string("\0\0\0", 3));
+    dialogs.clear();
+    dialogs.answer((pilot / "Junk.dat").string());
+    scene.loadTurnpointsCommand();
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Could not read the turnpoints: "
+                                                           "Junk.dat, line 1: this is not a "
+                                                           "text file."});
+    EXPECT_FALSE(std::filesystem::exists(home / (kMap + ".dat")));
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
 TEST_F(MapSceneTest, TurnpointSizesAreStoredAndRedrawn) {
     const double before = canvas.itemsOf(Kind::Circle).back().x2;
     for (const char* answer : {"2.5", "9", "10", "3"}) {

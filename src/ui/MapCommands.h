@@ -16,8 +16,8 @@ class TaskSettingsWindow;
 class UnitsWindow;
 
 // The map menu's turnpoint and task commands ("Edit Task", "Export Task…", "Import Task…", "Hide
-// Circles" or "Show Circles", the turnpoint sizes and home, "Leszno"), the "Task Settings" window they open, the "Units" window and the
-// map-resolution label `Res`.
+// Circles" or "Show Circles", "Load Turnpoints…", the turnpoint sizes and home, "Leszno"), the
+// "Task Settings" window they open, the "Units" window and the map-resolution label `Res`.
 class MapCommands : public QObject {
     Q_OBJECT
   public:
@@ -28,7 +28,7 @@ class MapCommands : public QObject {
     // "Edit Task", the task's export and import and the circles command, which follow the
     // picture's save.
     void addTaskItems(QMenu& menu);
-    // The turnpoint sizes and "Leszno", among the map's other commands.
+    // "Load Turnpoints…", the turnpoint sizes and "Leszno", among the map's other commands.
     void addTurnpointItems(QMenu& menu);
     // "Units...", which opens the "Units" window.
     void addUnitsItem(QMenu& menu);

@@ -68,7 +68,9 @@ void MapOverlays::takeTask(const Task& task) {
 }
 
 void MapOverlays::exportTask() {
-    if (!task_.valid) {
+    // The task shown, else the one "Task.txt" keeps for the map's turnpoints.
+    const Task task = task_.valid ? task_ : evaluateTask(readTaskFile(scene_.folder_), turnpoints_);
+    if (!task.valid) {
         scene_.dialogs_.message(
             "There is no task to export: enter one with \"Edit Task\" or import one first.");
         return;
@@ -79,8 +81,8 @@ void MapOverlays::exportTask() {
     if (!chosen || chosen->empty()) {
         return;
     }
-    if (report(scene_.dialogs_, glidara::exportTask(task_, turnpoints_, *chosen))) {
-        scene_.dialogs_.message("The task " + task_.text + " was written to " + *chosen + ".");
+    if (report(scene_.dialogs_, glidara::exportTask(task, turnpoints_, *chosen))) {
+        scene_.dialogs_.message("The task " + task.text + " was written to " + *chosen + ".");
     }
 }
 

@@ -33,8 +33,8 @@ class MapOverlays {
     // The task command: asks for the task until it is valid, then draws it and fills the form.
     void editTask();
     void showTask(const Task& task);
-    // "Export Task…": the task shown, written for a flight computer to the file the pilot
-    // chooses (".tsk", or ".cup").
+    // "Export Task…": the task shown (else the one in "Task.txt"), written for a flight computer
+    // to the file the pilot chooses (".tsk", or ".cup").
     void exportTask();
     // "Import Task…": a flight computer's task file made the map's task when each of its
     // points lies within reach of one of the map's turnpoints; otherwise nothing changes and the

@@ -102,7 +102,7 @@ bool isTaskMarker(std::string_view line) {
 // A line of a task's options or zones rather than a new task.
 bool isTaskDetail(std::string_view line) {
     const std::string lower = toLower(trim(line));
-    for (const char* start : {"options", "obszone=", "point=", "starts=", "stxx"}) {
+    for (const char* start : {"options", "obszone=", "point=", "starts="}) {
         if (lower.rfind(start, 0) == 0) {
             return true;
         }

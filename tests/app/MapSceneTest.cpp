@@ -302,8 +302,8 @@ TEST_F(MapSceneTest, TheTaskGoesToAFlightComputerFileAndComesBack) {
               std::vector<std::string>{"There is no task to export: enter one with \"Edit "
                                        "Task\" or import one first."});
     dialogs.clear();
-    dialogs.answer("1-5,2-2,3-1");
-    scene.editTaskCommand();
+    // The task "Task.txt" keeps is exported though none is shown yet.
+    ASSERT_TRUE(writeTaskFile(home, "1-5,2-2,3-1").ok());
     const std::string file = (dir / "Flight.cup").string();
     dialogs.answer(file);
     scene.exportTaskCommand();

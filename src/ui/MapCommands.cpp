@@ -35,17 +35,6 @@ void MapCommands::addTaskItems(QMenu& menu) {
         }
     });
     task->setObjectName("mnuEditTask");
-    menu.addAction(tr("Export Task…"), this, [this] { session_.scene().exportTaskCommand(); })
-        ->setObjectName("mnuExportTask");
-    menu.addAction(tr("Import Task…"), this,
-                   [this] {
-                       session_.scene().importTaskCommand();
-                       rendered_();
-                       if (session_.scene().taskForm().visible) {
-                           taskWindow_->showInFront();
-                       }
-                   })
-        ->setObjectName("mnuImportTask");
     // Its caption names what choosing it does; render keeps it so.
     circles_ = menu.addAction(qs(std::string(circlesToggleCaption(session_.view().circlesShown))),
                               this, [this] { session_.toggleCircles(); });
@@ -59,6 +48,17 @@ void MapCommands::addTurnpointItems(QMenu& menu) {
                        rendered_();
                    })
         ->setObjectName("mnuLoadTurnpoints");
+    menu.addAction(tr("Export Task…"), this, [this] { session_.scene().exportTaskCommand(); })
+        ->setObjectName("mnuExportTask");
+    menu.addAction(tr("Import Task…"), this,
+                   [this] {
+                       session_.scene().importTaskCommand();
+                       rendered_();
+                       if (session_.scene().taskForm().visible) {
+                           taskWindow_->showInFront();
+                       }
+                   })
+        ->setObjectName("mnuImportTask");
     menu.addAction(tr("Turnpoint Size..."), this, [this] {
         session_.scene().askTurnpointSizes();
         rendered_();

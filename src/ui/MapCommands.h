@@ -25,10 +25,10 @@ class MapCommands : public QObject {
     MapCommands(Session& session, QStatusBar& statusBar, QWidget* window,
                 std::function<void()> rendered);
 
-    // "Edit Task", the task's export and import and the circles command, which follow the
-    // picture's save.
+    // "Edit Task" and the circles command, which follow the picture's save.
     void addTaskItems(QMenu& menu);
-    // "Load Turnpoints…", the turnpoint sizes and "Leszno", among the map's other commands.
+    // "Load Turnpoints…", the task's export and import, the turnpoint sizes and "Leszno", among
+    // the map's other commands.
     void addTurnpointItems(QMenu& menu);
     // "Units...", which opens the "Units" window.
     void addUnitsItem(QMenu& menu);

@@ -36,7 +36,7 @@ fuzz=build/fuzz
 cmake -S . -B "$fuzz" -G Ninja -DGLIDARA_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DGLIDARA_FUZZ=ON -DGLIDARA_BUILD_TESTS=OFF \
   -DGLIDARA_BUILD_BENCH=OFF > "$fuzz.configure.log" 2>&1 || { cat "$fuzz.configure.log"; exit 1; }
-targets=(provider_text day_store unzip rich_text map_definition scale_file availability settings turnpoints import_header picture task_text json_text)
+targets=(provider_text day_store unzip rich_text map_definition scale_file availability settings turnpoints import_header picture task_text json_text cup_file task_file)
 cmake --build "$fuzz" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 for target in "${targets[@]}"; do
   # libFuzzer adds what it finds to its first corpus folder, so it works on a copy of the seeds.

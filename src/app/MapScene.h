@@ -137,6 +137,11 @@ class MapScene {
     // The task command: asks for the task until it is valid, then draws it over the map and
     // shows it in the "Task Settings" window.
     void editTaskCommand() { overlays_.editTask(); }
+    // The task to and from a flight computer's task file (".tsk" or ".cup").
+    void exportTaskCommand() { overlays_.exportTask(); }
+    void importTaskCommand() { overlays_.importTask(); }
+    // "Load Turnpoints…": a .dat or .cup file of the pilot's copied beside the map.
+    void loadTurnpointsCommand() { overlays_.loadTurnpointFile(); }
     // Draws the map with a task over it: the picture, the frame, the turnpoints, the task as
     // overlay circles and lines, and the data again unless the circles are hidden.
     void showTask(const Task& task) { overlays_.showTask(task); }

@@ -118,6 +118,13 @@ void SceneView::setOpacity(int percent) {
     }
 }
 
+void SceneView::setHomeTurnpoint(std::optional<double> number) {
+    settings_.homeTurnpoint = number;
+    if (scene_.mapFilesRead_) {
+        writeViewSettings();
+    }
+}
+
 void SceneView::setRouteThreshold(std::optional<double> threshold) {
     if (threshold) {
         threshold = std::clamp(*threshold, -MapViewSettings::kMaxRouteThreshold,

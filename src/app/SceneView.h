@@ -44,6 +44,9 @@ class SceneView {
     void setRouteThreshold(std::optional<double> threshold);
     // Whether another program changed the map's view settings since they were read or written.
     bool viewFileChanged() const;
+    // The home turnpoint the pilot chose for turnpoints read from a waypoint file.
+    std::optional<double> homeTurnpoint() const { return settings_.homeTurnpoint; }
+    void setHomeTurnpoint(std::optional<double> number);
 
     void pinPoint(double column, double row);
     void unpin() { pin_.reset(); }

@@ -30,6 +30,12 @@ Home accountHome(const std::vector<std::string>& args) {
     return Home::Reads;
 }
 
+// "task --import" makes the imported task the map's task; measuring and exporting only read.
+Home taskHome(const std::vector<std::string>& args) {
+    return std::find(args.begin(), args.end(), "--import") != args.end() ? Home::Writes
+                                                                         : Home::Reads;
+}
+
 // "snapshot list" only reads; "save" and "restore" write.
 Home snapshotHome(const std::vector<std::string>& args) {
     return !args.empty() && args.front() == "list" ? Home::Reads : Home::Writes;
@@ -58,12 +64,14 @@ const std::vector<Command>& commands() {
          &runRoute, &reads},
         {"turnpoints",
          "turnpoints --home DIR --map NAME [--units as-delivered|metric|metric-knots]  the "
-         "turnpoints of a map's .dat file",
+         "turnpoints of a map's .dat file, else of its .cup file",
          &runTurnpoints, &reads},
         {"task",
-         "task --home DIR --map NAME [--units as-delivered|metric|metric-knots] TASK  a task "
-         "checked and measured on a map's turnpoints",
-         &runTask, &reads},
+         "task --home DIR --map NAME [--units as-delivered|metric|metric-knots] "
+         "[--export FILE.tsk|FILE.cup] [--import FILE.tsk|FILE.cup] [TASK]  a task checked and "
+         "measured on a map's turnpoints, written for a flight computer, or read from one's file "
+         "and made the map's task",
+         &runTask, &taskHome},
         {"fetch",
          "fetch --home DIR --map NAME [--date today|yesterday] [--wait SECONDS]  fetch what is "
          "due, "

@@ -41,8 +41,14 @@ int runTurnpoints(const std::vector<std::string>& args, std::ostream& out, std::
     }
     nlohmann::ordered_json result;
     result["home"] = table.home ? *table.home + 1 : 0;
-    // The turnpoint files give elevations in feet.
+    // "<map>.dat", else "<map>.cup"; none when the map has neither.
+    result["file"] = table.filePresent ? nlohmann::ordered_json(table.fileName) : nullptr;
+    // Elevations are held in feet, whatever unit the file gave.
     result["elevationUnit"] = std::string(unitSymbol(units->height));
+    // Lines of no form the file has: skipped, counted, and the first named.
+    result["badLines"] = table.badLines;
+    result["firstBadLine"] =
+        table.firstBadLine ? nlohmann::ordered_json(*table.firstBadLine) : nullptr;
     result["turnpoints"] = nlohmann::ordered_json::array();
     for (const Turnpoint& point : table.points) {
         nlohmann::ordered_json item;

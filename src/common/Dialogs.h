@@ -40,6 +40,15 @@ class Dialogs {
         static_cast<void>(filter);
         return ask(title, defaultPath, title);
     }
+    // A file to read: the shell shows its file chooser starting at `defaultPath` and offering
+    // the files of `filter`. nullopt when the user cancels. Without a chooser it is a one-line
+    // prompt with the path as its default answer.
+    virtual std::optional<std::string> askOpenFile(const std::string& title,
+                                                   const std::string& defaultPath,
+                                                   const std::string& filter) {
+        static_cast<void>(filter);
+        return ask(title, defaultPath, title);
+    }
     // A folder: the shell shows its folder chooser starting at `defaultPath` (where a new folder
     // can be made). nullopt when the user cancels. Without a chooser it is a one-line prompt.
     virtual std::optional<std::string> askFolder(const std::string& title,

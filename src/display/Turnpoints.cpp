@@ -1,24 +1,91 @@
 #include "display/Turnpoints.h"
 
+#include <numbers>
+
 #include "common/FileLookup.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "common/TextFile.h"
-#include "maps/CoordinateText.h"
+#include "display/CupFile.h"
+#include "display/OutsideTextFile.h"
 #include "maps/GreatCircle.h"
+#include "maps/MapViewSettings.h"
 
 namespace glidara {
 
+// The turnpoint file, "<map>.dat": one turnpoint a line, fields separated by ",":
+//
+//   * comment lines start with "*"
+//   12,46:30.500N,007:15.250E,1500F,TH,BASE
+//   13,50:48:51N,006:15:12E,189M,TA,FIELD
+//
+// number (a line numbered 0 is no turnpoint), latitude, longitude, elevation, attributes, name;
+// further fields are ignored. Latitude DD:MM.MMMX or DD:MM:SS.SX, X one of N and S; longitude
+// the same with up to three degree digits and E or W; any number of decimals; an empty field
+// leaves the turnpoint without a position. Elevation a number with "M" (metres), "F" or nothing
+// (feet). A line whose attributes hold none of "T", "S" and "F" is no turnpoint (a landing
+// field alone); a line that is not of this form is skipped and counted.
+
 namespace {
 
-// Field 2 and 3 of a turnpoint line: degrees, one separator, minutes and the hemisphere letter.
-// A field shorter than that layout reads as far as it goes ("46N" is 46 degrees north); an
-// empty field gives no position.
-std::optional<double> coordinate(const std::optional<std::string>& field, bool latitude) {
-    if (!field) {
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// One or two digits with at most one decimal point after them: "30", "30.500", "5.".
+bool isMinutesOrSeconds(std::string_view text) {
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view decimals =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    auto digitsOnly = [](std::string_view part) {
+        return part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return !whole.empty() && whole.size() <= 2 && digitsOnly(whole) && digitsOnly(decimals);
+}
+
+// A number field of the line: optional sign, digits, one point; blanks around it.
+std::optional<double> numberField(std::string_view field) {
+    const std::string text = trim(field);
+    const std::size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    const std::string_view digits = std::string_view(text).substr(sign);
+    if (digits.empty() || digits.find_first_not_of("0123456789.") != std::string_view::npos ||
+        digits.find('.') != digits.rfind('.') || digits == ".") {
         return std::nullopt;
     }
-    return latitude ? parseLatitudeText(*field) : parseLongitudeText(*field);
+    return readNumber(text);
+}
+
+// The elevation field in feet: the number at its start, in metres when "M" follows it.
+double elevationFeet(std::string_view field) {
+    const std::string text = trim(field);
+    std::size_t end = 0;
+    while (end < text.size() && (isDigit(text[end]) || text[end] == '.' ||
+                                 (end == 0 && (text[0] == '-' || text[0] == '+')))) {
+        ++end;
+    }
+    const double value = readNumber(text);
+    const std::string unit = trim(std::string_view(text).substr(end));
+    return !unit.empty() && (unit[0] == 'M' || unit[0] == 'm') ? value / 0.3048 : value;
+}
+
+std::optional<double> coordinateField(const std::optional<std::string>& field, bool latitude,
+                                      bool& bad) {
+    if (!field || trim(*field).empty()) {
+        return std::nullopt;
+    }
+    const auto value = turnpointCoordinate(trim(*field), latitude);
+    bad = bad || !value;
+    return value;
+}
+
+void countBadLine(TurnpointTable& table, std::size_t line) {
+    ++table.badLines;
+    if (!table.firstBadLine) {
+        table.firstBadLine = line;
+    }
 }
 
 }  // namespace
@@ -55,54 +122,171 @@ std::optional<std::string> commaField(std::string_view line, int n) {
     return text.substr(start, end - start);
 }
 
-std::optional<Turnpoint> readTurnpointLine(std::string_view line) {
-    const double number = readNumber(line);
-    // A line without attributes is no turnpoint, whatever else it holds.
+std::optional<double> turnpointCoordinate(std::string_view text, bool latitude) {
+    if (text.size() < 4) {
+        return std::nullopt;
+    }
+    const char hemisphere = static_cast<char>(toUpper(text.substr(text.size() - 1))[0]);
+    const bool negative = hemisphere == (latitude ? 'S' : 'W');
+    if (!negative && hemisphere != (latitude ? 'N' : 'E')) {
+        return std::nullopt;
+    }
+    const std::vector<std::string> parts = splitOn(text.substr(0, text.size() - 1), ':');
+    if (parts.size() < 2 || parts.size() > 3) {
+        return std::nullopt;
+    }
+    const std::string& degreesText = parts[0];
+    if (degreesText.empty() || degreesText.size() > (latitude ? 2u : 3u) ||
+        degreesText.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    // Minutes with decimals, or whole minutes and seconds with decimals.
+    const bool withSeconds = parts.size() == 3;
+    const std::string& minutesText = parts[1];
+    if (!isMinutesOrSeconds(minutesText) ||
+        (withSeconds &&
+         (minutesText.find('.') != std::string::npos || !isMinutesOrSeconds(parts[2])))) {
+        return std::nullopt;
+    }
+    const double minutes = readNumber(minutesText);
+    const double seconds = withSeconds ? readNumber(parts[2]) : 0;
+    const double degrees = readNumber(degreesText) + minutes / 60 + seconds / 3600;
+    if (minutes >= 60 || seconds >= 60 || degrees > (latitude ? 90 : 180)) {
+        return std::nullopt;
+    }
+    return (negative ? -degrees : degrees) * kRadiansPerDegree;
+}
+
+TurnpointLine classifyTurnpointLine(std::string_view line) {
+    TurnpointLine read;
+    const std::string text = trim(line);
+    if (text.empty() || text.front() == '*') {
+        return read;
+    }
+    const auto number = numberField(commaField(line, 1).value_or(std::string()));
     const auto attributes = commaField(line, 5);
-    if (number == 0 || !attributes) {
-        return std::nullopt;
+    bool bad = !number || !attributes;
+    Turnpoint& point = read.point;
+    point.lat = coordinateField(commaField(line, 2), true, bad);
+    point.lon = coordinateField(commaField(line, 3), false, bad);
+    if (bad) {
+        read.kind = TurnpointLineKind::Bad;
+        return read;
     }
-    Turnpoint point;
-    point.number = number;
+    point.number = *number;
     point.attributes = toUpper(*attributes);
-    if (point.attributes.find_first_of("TSF") == std::string::npos) {
+    point.elevation = elevationFeet(commaField(line, 4).value_or(std::string()));
+    point.name = toUpper(commaField(line, 6).value_or(std::string()));
+    if (point.number != 0 && point.attributes.find_first_of("TSF") != std::string::npos) {
+        read.kind = TurnpointLineKind::Turnpoint;
+    }
+    return read;
+}
+
+std::optional<Turnpoint> readTurnpointLine(std::string_view line) {
+    TurnpointLine read = classifyTurnpointLine(line);
+    if (read.kind != TurnpointLineKind::Turnpoint) {
         return std::nullopt;
     }
-    point.lat = coordinate(commaField(line, 2), true);
-    point.lon = coordinate(commaField(line, 3), false);
-    point.elevation = readNumber(commaField(line, 4).value_or(std::string()));
-    point.name = toUpper(commaField(line, 6).value_or(std::string()));
-    return point;
+    return std::move(read.point);
 }
 
 TurnpointTable turnpointsFromLines(const std::vector<std::string>& lines) {
     TurnpointTable table;
     table.filePresent = true;
-    for (const std::string& line : lines) {
-        if (auto point = readTurnpointLine(line)) {
-            if (point->attributes.find('H') != std::string::npos) {
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        TurnpointLine read = classifyTurnpointLine(lines[k]);
+        if (read.kind == TurnpointLineKind::Bad) {
+            countBadLine(table, k + 1);
+        } else if (read.kind == TurnpointLineKind::Turnpoint) {
+            if (read.point.attributes.find('H') != std::string::npos) {
                 table.home = table.points.size();
             }
-            table.points.push_back(std::move(*point));
+            table.points.push_back(std::move(read.point));
         }
     }
+    return table;
+}
+
+void chooseHomeTurnpoint(TurnpointTable& table, std::optional<double> number) {
+    table.home.reset();
+    for (std::size_t k = 0; k < table.points.size(); ++k) {
+        Turnpoint& point = table.points[k];
+        const std::size_t mark = point.attributes.find('H');
+        if (mark != std::string::npos) {
+            point.attributes.erase(mark, 1);
+        }
+        if (number && point.number == *number) {
+            point.attributes += 'H';
+            table.home = k;
+        }
+    }
+}
+
+Result<TurnpointTable> turnpointsFromWaypointLines(const std::vector<std::string>& lines,
+                                                   std::string_view fileName,
+                                                   std::optional<double> homeNumber) {
+    Result<CupFile> file = readCupWaypoints(lines, fileName);
+    if (!file.ok()) {
+        return file.status();
+    }
+    TurnpointTable table;
+    table.filePresent = true;
+    table.fromWaypointFile = true;
+    table.badLines = file->badLines;
+    table.firstBadLine = file->firstBadLine;
+    for (const CupWaypoint& waypoint : file->waypoints) {
+        Turnpoint point;
+        point.number = static_cast<double>(table.points.size() + 1);
+        point.lat = waypoint.lat;
+        point.lon = waypoint.lon;
+        point.elevation = waypoint.elevationFeet;
+        point.attributes = waypoint.style >= 2 && waypoint.style <= 5 ? "TA" : "T";
+        point.name = toUpper(waypoint.name);
+        table.points.push_back(std::move(point));
+    }
+    chooseHomeTurnpoint(table, homeNumber);
+    return table;
+}
+
+Result<TurnpointTable> readTurnpointFile(const std::filesystem::path& path,
+                                         std::optional<double> homeNumber) {
+    const Result<std::vector<std::string>> lines = readOutsideTextFile(path);
+    if (!lines.ok()) {
+        return lines.status().withMessage("Could not read the turnpoints: " +
+                                          lines.status().message());
+    }
+    const std::string fileName = path.filename().string();
+    Result<TurnpointTable> table = equalsNoCase(path.extension().string(), ".cup")
+                                       ? turnpointsFromWaypointLines(*lines, fileName, homeNumber)
+                                       : Result<TurnpointTable>(turnpointsFromLines(*lines));
+    if (!table.ok()) {
+        return table.status().withMessage("Could not read the turnpoints: " +
+                                          table.status().message());
+    }
+    table->fileName = fileName;
     return table;
 }
 
 Status loadTurnpoints(const std::filesystem::path& folder, const std::string& mapName,
                       TurnpointTable& table) {
     table = TurnpointTable();
-    const std::string name = mapName + ".dat";
+    std::string name = mapName + ".dat";
+    std::optional<double> home;
     if (!existsNoCase(folder, name)) {
-        return Status::success();
+        name = mapName + ".cup";
+        if (!existsNoCase(folder, name)) {
+            return Status::success();
+        }
+        if (const auto chosen = readMapViewSettings(folder, mapName).homeTurnpoint) {
+            home = *chosen;
+        }
     }
-    const std::filesystem::path file = findNoCase(folder, name);
-    const Result<std::vector<std::string>> lines = readTextFile(file);
-    if (!lines.ok()) {
-        return lines.status().withMessage(
-            "Could not read the turnpoints: " + lines.status().message() + ".");
+    Result<TurnpointTable> read = readTurnpointFile(findNoCase(folder, name), home);
+    if (!read.ok()) {
+        return read.status();
     }
-    table = turnpointsFromLines(*lines);
+    table = std::move(*read);
     return Status::success();
 }
 

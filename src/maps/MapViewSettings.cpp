@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kOpacityKey = "Opacity";
 constexpr const char* kRouteThresholdKey = "RouteThreshold";
+constexpr const char* kHomeTurnpointKey = "HomeTurnpoint";
 // The file is a few lines; anything much larger is not ours.
 constexpr std::uintmax_t kMaxFileSize = 4096;
 
@@ -58,6 +59,12 @@ MapViewSettings readMapViewSettings(const std::filesystem::path& folder,
                     std::clamp(threshold, -MapViewSettings::kMaxRouteThreshold,
                                MapViewSettings::kMaxRouteThreshold);
             }
+        } else if (key == kHomeTurnpointKey && !value.empty() &&
+                   value.find_first_not_of("0123456789.") == std::string::npos) {
+            const double number = readNumber(value);
+            if (number > 0 && number < 1e9) {
+                settings.homeTurnpoint = number;
+            }
         }
     }
     return settings;
@@ -72,6 +79,10 @@ Status writeMapViewSettings(const std::filesystem::path& folder, const std::stri
     if (settings.routeThreshold) {
         lines.push_back(std::string(kRouteThresholdKey) + " = " +
                         formatMapNumber(static_cast<float>(*settings.routeThreshold)));
+    }
+    if (settings.homeTurnpoint) {
+        lines.push_back(std::string(kHomeTurnpointKey) + " = " +
+                        formatMapNumber(static_cast<float>(*settings.homeTurnpoint)));
     }
     return replaceFileKept(findNoCase(folder, mapViewFileName(mapName)), joinCrlf(lines), stamp);
 }

@@ -17,6 +17,8 @@ namespace glidara {
 //   RouteThreshold = 450    the thermal strength the route forecast's flyable hours must reach
 //                           along the whole task, in the unit the day holds it; absent: taken
 //                           from the map's colour scale
+//   HomeTurnpoint = 3       the number of the turnpoint the range rings are drawn about, for
+//                           turnpoints read from a waypoint file, which marks no home
 struct MapViewSettings {
     static constexpr int kMinOpacity = 20;
     static constexpr int kMaxOpacity = 100;
@@ -24,6 +26,7 @@ struct MapViewSettings {
     static constexpr double kMaxRouteThreshold = 32767;
     int opacityPercent = kMaxOpacity;
     std::optional<double> routeThreshold;
+    std::optional<double> homeTurnpoint;
 };
 
 // The file name of a map's view settings.

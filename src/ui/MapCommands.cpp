@@ -42,6 +42,23 @@ void MapCommands::addTaskItems(QMenu& menu) {
 }
 
 void MapCommands::addTurnpointItems(QMenu& menu) {
+    menu.addAction(tr("Load Turnpoints…"), this,
+                   [this] {
+                       session_.scene().loadTurnpointsCommand();
+                       rendered_();
+                   })
+        ->setObjectName("mnuLoadTurnpoints");
+    menu.addAction(tr("Export Task…"), this, [this] { session_.scene().exportTaskCommand(); })
+        ->setObjectName("mnuExportTask");
+    menu.addAction(tr("Import Task…"), this,
+                   [this] {
+                       session_.scene().importTaskCommand();
+                       rendered_();
+                       if (session_.scene().taskForm().visible) {
+                           taskWindow_->showInFront();
+                       }
+                   })
+        ->setObjectName("mnuImportTask");
     menu.addAction(tr("Turnpoint Size..."), this, [this] {
         session_.scene().askTurnpointSizes();
         rendered_();

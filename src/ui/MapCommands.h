@@ -15,9 +15,9 @@ class Session;
 class TaskSettingsWindow;
 class UnitsWindow;
 
-// The map menu's turnpoint and task commands ("Edit Task", "Hide Circles" or "Show Circles", the
-// turnpoint sizes, "Leszno"), the "Task Settings" window they open, the "Units" window and the
-// map-resolution label `Res`.
+// The map menu's turnpoint and task commands ("Edit Task", "Export Task…", "Import Task…", "Hide
+// Circles" or "Show Circles", "Load Turnpoints…", the turnpoint sizes and home, "Leszno"), the
+// "Task Settings" window they open, the "Units" window and the map-resolution label `Res`.
 class MapCommands : public QObject {
     Q_OBJECT
   public:
@@ -27,7 +27,8 @@ class MapCommands : public QObject {
 
     // "Edit Task" and the circles command, which follow the picture's save.
     void addTaskItems(QMenu& menu);
-    // The turnpoint sizes and "Leszno", among the map's other commands.
+    // "Load Turnpoints…", the task's export and import, the turnpoint sizes and "Leszno", among
+    // the map's other commands.
     void addTurnpointItems(QMenu& menu);
     // "Units...", which opens the "Units" window.
     void addUnitsItem(QMenu& menu);

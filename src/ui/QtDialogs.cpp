@@ -72,6 +72,17 @@ std::optional<std::string> QtDialogs::askSaveFile(const std::string& title,
     return chosen.toStdString();
 }
 
+std::optional<std::string> QtDialogs::askOpenFile(const std::string& title,
+                                                  const std::string& defaultPath,
+                                                  const std::string& filter) {
+    const QString chosen =
+        QFileDialog::getOpenFileName(owner(), qs(title), qs(defaultPath), qs(filter));
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    return chosen.toStdString();
+}
+
 std::optional<std::string> QtDialogs::askFolder(const std::string& title,
                                                 const std::string& defaultPath) {
     const QString chosen = QFileDialog::getExistingDirectory(owner(), qs(title), qs(defaultPath));

@@ -20,6 +20,8 @@ class QtDialogs : public Dialogs {
     bool askYesNo(const std::string& text, bool defaultNo) override;
     std::optional<std::string> askSaveFile(const std::string& title, const std::string& defaultPath,
                                            const std::string& filter) override;
+    std::optional<std::string> askOpenFile(const std::string& title, const std::string& defaultPath,
+                                           const std::string& filter) override;
     std::optional<std::string> askFolder(const std::string& title,
                                          const std::string& defaultPath) override;
 

@@ -17,6 +17,7 @@
 #include "display/TurnpointDrawing.h"
 #include "maps/GreatCircle.h"
 #include "maps/GridBuilder.h"
+#include "maps/MapViewSettings.h"
 
 namespace glidara {
 namespace {
@@ -291,6 +292,120 @@ TEST_F(MapSceneTest, AValidTaskIsDrawnOverTheMapAndShown) {
     scene.editTaskCommand();
     EXPECT_FALSE(scene.taskForm().visible);
     EXPECT_TRUE(canvas.itemsOf(Kind::OverlayCircle).empty());
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+TEST_F(MapSceneTest, TheTaskGoesToAFlightComputerFileAndComesBack) {
+    // Nothing to export before there is a task.
+    scene.exportTaskCommand();
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{"There is no task to export: enter one with \"Edit "
+                                       "Task\" or import one first."});
+    dialogs.clear();
+    // The task "Task.txt" keeps is exported though none is shown yet.
+    ASSERT_TRUE(writeTaskFile(home, "1-5,2-2,3-1").ok());
+    const std::string file = (dir / "Flight.cup").string();
+    dialogs.answer(file);
+    scene.exportTaskCommand();
+    EXPECT_EQ(dialogs.messages().back(), "The task 1-5,2-2,3-1 was written to " + file + ".");
+
+    // Imported again after another task was entered, it is the task again.
+    dialogs.answer("1-1,3-1");
+    scene.editTaskCommand();
+    dialogs.answer(file);
+    scene.importTaskCommand();
+    EXPECT_EQ(readTextLines(home / "Task.txt")->front(), "1-5,2-2,3-1");
+    EXPECT_EQ(scene.taskForm().taskText, "1-5,2-2,3-1");
+    EXPECT_TRUE(scene.taskForm().visible);
+    EXPECT_EQ(canvas.itemsOf(Kind::OverlayCircle).size(), 3u);
+
+    // A point no turnpoint is near: nothing changes and the pilot is told which.
+    test::TempFolder other;
+    other.write("Far.tsk",
+                "<Task><Point><Waypoint name=\"Nowhere\"><Location latitude=\"10\" "
+                "longitude=\"10\"/></Waypoint></Point><Point><Waypoint name=\"Anywhere\">"
+                "<Location latitude=\"11\" longitude=\"10\"/></Waypoint></Point></Task>");
+    dialogs.clear();
+    dialogs.answer((other / "Far.tsk").string());
+    scene.importTaskCommand();
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{"No turnpoint of this map lies within 200 m of these "
+                                       "points of the task: Nowhere, Anywhere. The task was not "
+                                       "changed."});
+    EXPECT_EQ(readTextLines(home / "Task.txt")->front(), "1-5,2-2,3-1");
+    EXPECT_EQ(scene.task().text, "1-5,2-2,3-1");
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+TEST_F(MapSceneTest, WaypointsOfACupFileAreTheTurnpointsAndThePilotChoosesHome) {
+    std::filesystem::remove(home / (kMap + ".dat"));
+    {
+        std::ofstream cup(home / (kMap + ".cup"), std::ios::binary);
+        cup << "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n"
+               "\"Mifflin\",,,4040.632N,07737.584W,249.6m,5,,,,\r\n"
+               "\"Tower\",,,4050.964N,07750.982W,377m,1,,,,\r\n";
+    }
+    ASSERT_TRUE(scene.loadMap(kMap, window, PicturePlacement{}));
+    ASSERT_EQ(scene.turnpoints().points.size(), 2u);
+    EXPECT_FALSE(scene.turnpoints().home);
+    EXPECT_TRUE(canvas.itemsOf(Kind::OutlineEllipse).empty());  // no rings without a home
+
+    // The four sizes kept as they are, then the home: 3 is no turnpoint, 2 is.
+    for (const char* answer : {"", "3", "2"}) {
+        dialogs.answer(answer);
+    }
+    scene.askTurnpointSizes();
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"There is no turnpoint 3 on this map."});
+    EXPECT_EQ(scene.turnpoints().home, 1u);
+    EXPECT_EQ(readMapViewSettings(home, kMap).homeTurnpoint, 2);
+    EXPECT_EQ(canvas.itemsOf(Kind::OutlineEllipse).size(), 10u);
+
+    // Kept with the map's view settings, the home is there when the map is loaded again.
+    ASSERT_TRUE(scene.loadMap(kMap, window, PicturePlacement{}));
+    EXPECT_EQ(scene.turnpoints().home, 1u);
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+TEST_F(MapSceneTest, LoadedTurnpointsReplaceTheMapsOnlyWhenThePilotAgrees) {
+    test::TempFolder pilot;
+    pilot.write("Club.cup",
+                "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n"
+                "\"Mifflin\",,,4040.632N,07737.584W,249.6m,5,,,,\r\n"
+                "\"Broken\",,,4040.632Q,07737.584W,249.6m,5,,,,\r\n"
+                "\"Tower\",,,4050.964N,07750.982W,377m,1,,,,\r\n");
+    const std::string before = dir.read("home/" + kMap + ".dat");
+
+    // Told what was read, the pilot keeps the map's turnpoints.
+    dialogs.answer((pilot / "Club.cup").string());
+    dialogs.answerYesNo(false);
+    scene.loadTurnpointsCommand();
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown().back().text,
+              "Club.cup: 2 turnpoints read, 1 line skipped (the first is line 3). Replace this "
+              "map's turnpoints (\"Sample Mifflin.dat\") with them? The old file is kept as "
+              "\"Sample Mifflin.dat.previous\".");
+    EXPECT_FALSE(std::filesystem::exists(home / (kMap + ".cup")));
+    EXPECT_EQ(scene.turnpoints().points.size(), 14u);
+
+    // Agreeing, the old file is kept aside and the map's turnpoints are the new ones.
+    dialogs.answer((pilot / "Club.cup").string());
+    dialogs.answerYesNo(true);
+    scene.loadTurnpointsCommand();
+    EXPECT_EQ(dir.read("home/" + kMap + ".dat.previous"), before);
+    EXPECT_FALSE(std::filesystem::exists(home / (kMap + ".dat")));
+    EXPECT_EQ(dir.read("home/" + kMap + ".cup"), pilot.read("Club.cup"));
+    ASSERT_EQ(scene.turnpoints().points.size(), 2u);
+    EXPECT_EQ(scene.turnpoints().fileName, kMap + ".cup");
+
+    // A file that is no text is refused, naming it; nothing changes.
+    pilot.write("Junk.dat", std::string("\0\0\0", 3));
+    dialogs.clear();
+    dialogs.answer((pilot / "Junk.dat").string());
+    scene.loadTurnpointsCommand();
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Could not read the turnpoints: "
+                                                           "Junk.dat, line 1: this is not a "
+                                                           "text file."});
+    EXPECT_FALSE(std::filesystem::exists(home / (kMap + ".dat")));
     EXPECT_TRUE(dialogs.allAnswersUsed());
 }
 

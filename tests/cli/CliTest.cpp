@@ -446,8 +446,12 @@ TEST(Cli, TurnpointsPrintsTheMapsTurnpointFileInOrder) {
     const CliRun r = run({"turnpoints", "--home", temp.path().string(), "--map", "Mifflin"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto json = nlohmann::ordered_json::parse(r.out);
-    EXPECT_EQ(keys(json), (std::vector<std::string>{"home", "elevationUnit", "turnpoints"}));
+    EXPECT_EQ(keys(json), (std::vector<std::string>{"home", "file", "elevationUnit", "badLines",
+                                                    "firstBadLine", "turnpoints"}));
     EXPECT_EQ(json["home"], 1);
+    EXPECT_EQ(json["file"], "Mifflin.dat");
+    EXPECT_EQ(json["badLines"], 0);
+    EXPECT_EQ(json["firstBadLine"], nullptr);
     ASSERT_EQ(json["turnpoints"].size(), 14u);
     const auto& first = json["turnpoints"][0];
     EXPECT_EQ(keys(first), (std::vector<std::string>{"number", "lat", "lon", "elevation",
@@ -469,7 +473,8 @@ TEST(Cli, TurnpointsPrintsTheMapsTurnpointFileInOrder) {
     const CliRun none = run({"turnpoints", "--home", temp.path().string(), "--map", "Nowhere"});
     EXPECT_EQ(none.status, 0);
     EXPECT_EQ(nlohmann::json::parse(none.out),
-              nlohmann::json::parse(R"({"home":0,"elevationUnit":"ft","turnpoints":[]})"));
+              nlohmann::json::parse(R"({"home":0,"file":null,"elevationUnit":"ft",)"
+                                    R"("badLines":0,"firstBadLine":null,"turnpoints":[]})"));
     EXPECT_EQ(run({"turnpoints", "--home", temp.path().string()}).status, 2);
 
     // A pipe in place of the file is refused at once, named.
@@ -477,6 +482,115 @@ TEST(Cli, TurnpointsPrintsTheMapsTurnpointFileInOrder) {
     const CliRun pipe = run({"turnpoints", "--home", temp.path().string(), "--map", "Pipe"});
     EXPECT_EQ(pipe.status, 1);
     EXPECT_NE(pipe.err.find("Pipe.dat\" is not a file"), std::string::npos) << pipe.err;
+}
+
+TEST(Cli, TurnpointsReadSecondsUnitLettersCommentsAndCupWaypoints) {
+    test::TempFolder temp;
+    temp.write("Club.dat",
+               "* our club's turnpoints\r\n"
+               "1,50:48:51N,006:15:12E,189M,TH,ALPHA\r\n"
+               "2,50:48.850N,006:15.200E,620F,T,BRAVO\r\n"
+               "3,50:48.850Q,006:15.200E,620F,T,BROKEN\r\n"
+               "4,5048.850N,006:15.200E,620F,T,BROKEN TOO\r\n");
+    const CliRun r =
+        run({"turnpoints", "--home", temp.path().string(), "--map", "Club", "--units", "metric"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto json = nlohmann::json::parse(r.out);
+    ASSERT_EQ(json["turnpoints"].size(), 2u);
+    EXPECT_NEAR(json["turnpoints"][0]["lat"].get<double>(), 50 + 48.85 / 60, 1e-9);
+    EXPECT_NEAR(json["turnpoints"][0]["elevation"].get<double>(), 189, 1e-6);
+    EXPECT_EQ(json["elevationUnit"], "m");
+    EXPECT_EQ(json["badLines"], 2);
+    EXPECT_EQ(json["firstBadLine"], 4);
+    EXPECT_EQ(json["home"], 1);
+
+    // Without a .dat the .cup is read; its home is the one kept in the view settings.
+    temp.write("Ridge.cup",
+               "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n"
+               "\"Base\",B,,4040.632N,07737.584W,249.6m,4,,,,\r\n"
+               "\"Tower\",T,,4050.964N,07750.982W,1239ft,1,,,,\r\n");
+    temp.write("Ridge.view", "HomeTurnpoint = 2\r\n");
+    const auto ridge = nlohmann::json::parse(
+        run({"turnpoints", "--home", temp.path().string(), "--map", "Ridge"}).out);
+    EXPECT_EQ(ridge["file"], "Ridge.cup");
+    EXPECT_EQ(ridge["home"], 2);
+    ASSERT_EQ(ridge["turnpoints"].size(), 2u);
+    EXPECT_EQ(ridge["turnpoints"][0]["attributes"], "TA");
+    EXPECT_EQ(ridge["turnpoints"][1]["attributes"], "TH");
+    EXPECT_EQ(ridge["turnpoints"][1]["number"], 2);
+
+    // A file that is no text is refused, naming it and the line.
+    temp.write("Junk.dat", std::string("1,a\n\0\x01\x02", 7));
+    const CliRun junk = run({"turnpoints", "--home", temp.path().string(), "--map", "Junk"});
+    EXPECT_EQ(junk.status, 1);
+    EXPECT_NE(junk.err.find("Junk.dat, line 2: this is not a text file."), std::string::npos)
+        << junk.err;
+}
+
+TEST(Cli, TaskGoesToAFlightComputerAndComesBack) {
+    test::TempFolder temp;
+    ASSERT_TRUE(prepareAsFirstStart(temp.path(), GLIDARA_DATA_DIR).ok());
+    const std::string home = temp.path().string();
+    for (const char* name : {"out.tsk", "out.cup"}) {
+        const std::string file = (temp / name).string();
+        const CliRun exported =
+            run({"task", "--home", home, "--map", "Mifflin", "--export", file, "1-5,2-2.5,1-1"});
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        EXPECT_EQ(nlohmann::json::parse(exported.out)["exported"], file);
+        ASSERT_TRUE(std::filesystem::exists(file));
+        EXPECT_FALSE(std::filesystem::exists(temp / "Task.txt")) << "exporting keeps the task";
+
+        const CliRun imported = run({"task", "--home", home, "--map", "Mifflin", "--import", file});
+        ASSERT_EQ(imported.status, 0) << imported.err;
+        const auto json = nlohmann::ordered_json::parse(imported.out);
+        EXPECT_EQ(keys(json), (std::vector<std::string>{"items", "unmatched", "unit", "task"}));
+        ASSERT_EQ(json["items"].size(), 3u);
+        EXPECT_EQ(keys(json["items"][0]),
+                  (std::vector<std::string>{"number", "name", "lat", "lon", "radius"}));
+        EXPECT_EQ(json["items"][1]["number"], 2);
+        EXPECT_EQ(json["items"][1]["radius"], 2.5);
+        EXPECT_EQ(json["unmatched"], nlohmann::json::array());
+        EXPECT_EQ(*readTaskFile(temp.path()), "1-5,2-2.5,1-1");
+        std::filesystem::remove(temp / "Task.txt");
+    }
+
+    // A point far from every turnpoint: nothing changes, and the JSON says which.
+    writeTaskFile(temp.path(), "1-5,2-2,1-1");
+    temp.write("far.tsk",
+               "<Task type=\"FAIGeneral\">\n"
+               "<Point type=\"Start\"><Waypoint name=\"HOME\"><Location latitude=\"40.6772\" "
+               "longitude=\"-77.6264\"/></Waypoint><ObservationZone type=\"Cylinder\" "
+               "radius=\"1000\"/></Point>\n"
+               "<Point type=\"Finish\"><Waypoint name=\"Paris\"><Location latitude=\"48.85\" "
+               "longitude=\"2.35\"/></Waypoint><ObservationZone type=\"Cylinder\" "
+               "radius=\"1000\"/></Point>\n"
+               "</Task>\n");
+    const CliRun far =
+        run({"task", "--home", home, "--map", "Mifflin", "--import", (temp / "far.tsk").string()});
+    EXPECT_EQ(far.status, 1);
+    const auto farJson = nlohmann::json::parse(far.out);
+    EXPECT_EQ(farJson["unmatched"], nlohmann::json::parse(R"(["Paris"])"));
+    EXPECT_EQ(farJson["items"][0]["number"], 1);
+    EXPECT_EQ(farJson["items"][1]["number"], nullptr);
+    EXPECT_NE(far.err.find("Paris"), std::string::npos);
+    EXPECT_EQ(*readTaskFile(temp.path()), "1-5,2-2,1-1");
+
+    // A cut file is refused, naming it and the line.
+    temp.write("cut.tsk", "<Task>\n<Point type=\"Start\">\n<Waypoint name=\"A\">");
+    const CliRun cut =
+        run({"task", "--home", home, "--map", "Mifflin", "--import", (temp / "cut.tsk").string()});
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_NE(cut.err.find("cut.tsk, line 3:"), std::string::npos) << cut.err;
+    EXPECT_EQ(*readTaskFile(temp.path()), "1-5,2-2,1-1");
+
+    // An invalid task is not exported; importing and a task together are a usage mistake.
+    const std::string notWritten = (temp / "bad.tsk").string();
+    EXPECT_EQ(
+        run({"task", "--home", home, "--map", "Mifflin", "--export", notWritten, "1-5"}).status, 1);
+    EXPECT_FALSE(std::filesystem::exists(notWritten));
+    EXPECT_EQ(
+        run({"task", "--home", home, "--map", "Mifflin", "--import", notWritten, "1-5,2-2"}).status,
+        2);
 }
 
 TEST(Cli, TaskMeasuresATaskWithoutWritingIt) {

@@ -70,7 +70,7 @@ TEST(Viewport, CentreAndFit) {
 TEST(MapViewSettings, OpacityIsKeptBesideTheMapWithinItsRange) {
     test::TempFolder dir;
     EXPECT_EQ(readMapViewSettings(dir.path(), "Mifflin").opacityPercent, 100);
-    ASSERT_TRUE(writeMapViewSettings(dir.path(), "Mifflin", {60, std::nullopt}).ok());
+    ASSERT_TRUE(writeMapViewSettings(dir.path(), "Mifflin", {60, std::nullopt, std::nullopt}).ok());
     EXPECT_EQ(dir.read("Mifflin.view"),
               "' How this map is looked at in Glidara\r\nOpacity = 60\r\n");
     EXPECT_EQ(readMapViewSettings(dir.path(), "mifflin").opacityPercent, 60);
@@ -88,7 +88,7 @@ TEST(MapViewSettings, OpacityIsKeptBesideTheMapWithinItsRange) {
 TEST(MapViewSettings, TheRouteThresholdIsKeptOnlyWhenThePilotSetOne) {
     test::TempFolder dir;
     EXPECT_FALSE(readMapViewSettings(dir.path(), "Mifflin").routeThreshold);
-    ASSERT_TRUE(writeMapViewSettings(dir.path(), "Mifflin", {70, 450.5}).ok());
+    ASSERT_TRUE(writeMapViewSettings(dir.path(), "Mifflin", {70, 450.5, std::nullopt}).ok());
     EXPECT_EQ(dir.read("Mifflin.view"),
               "' How this map is looked at in Glidara\r\nOpacity = 70\r\nRouteThreshold = "
               "450.5\r\n");
@@ -106,6 +106,28 @@ TEST(MapViewSettings, TheRouteThresholdIsKeptOnlyWhenThePilotSetOne) {
     for (const auto& c : cases) {
         dir.write("Mifflin.view", c.text);
         EXPECT_EQ(readMapViewSettings(dir.path(), "Mifflin").routeThreshold, c.threshold) << c.text;
+    }
+}
+
+TEST(MapViewSettings, TheHomeTurnpointIsKeptOnlyWhenThePilotChoseOne) {
+    test::TempFolder dir;
+    EXPECT_FALSE(readMapViewSettings(dir.path(), "Mifflin").homeTurnpoint);
+    ASSERT_TRUE(writeMapViewSettings(dir.path(), "Mifflin", {100, std::nullopt, 12}).ok());
+    EXPECT_EQ(dir.read("Mifflin.view"),
+              "' How this map is looked at in Glidara\r\nOpacity = 100\r\nHomeTurnpoint = "
+              "12\r\n");
+    EXPECT_EQ(readMapViewSettings(dir.path(), "Mifflin").homeTurnpoint, 12);
+    const struct {
+        const char* text;
+        std::optional<double> number;
+    } cases[] = {{"HomeTurnpoint = 3 ' the club", 3},
+                 {"HomeTurnpoint = 0", std::nullopt},
+                 {"HomeTurnpoint = -2", std::nullopt},
+                 {"HomeTurnpoint = three", std::nullopt},
+                 {"HomeTurnpoint = 1e99", std::nullopt}};
+    for (const auto& c : cases) {
+        dir.write("Mifflin.view", c.text);
+        EXPECT_EQ(readMapViewSettings(dir.path(), "Mifflin").homeTurnpoint, c.number) << c.text;
     }
 }
 

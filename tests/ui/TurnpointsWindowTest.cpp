@@ -56,7 +56,8 @@ void TurnpointsWindowTest::cleanup() {
 }
 
 void TurnpointsWindowTest::theMapMenuOffersTheTurnpointCommands() {
-    for (const char* text : {"Edit Task", "Hide Circles", "Turnpoint Size...", "Leszno"}) {
+    for (const char* text : {"Edit Task", "Export Task…", "Import Task…", "Hide Circles",
+                             "Load Turnpoints…", "Turnpoint Size...", "Leszno"}) {
         QVERIFY2(action(text) != nullptr, text);
     }
     // The circles command's caption says what choosing it does next.

@@ -36,15 +36,17 @@ async function firstPicture(address) {
     const picture = document.getElementById('picture');
     return picture && picture.complete && picture.naturalWidth > 0;
   }, null, { timeout: 60000 });
+  // The picture is marked for element timing: its own paint, whatever else the page paints.
   const ms = await page.evaluate(() => new Promise((done) => {
     const picture = document.getElementById('picture');
     const entry = performance.getEntriesByName(picture.src)[0];
     new PerformanceObserver((list) => {
-      const paints = list.getEntries();
-      const last = paints[paints.length - 1];
-      done({ file: picture.getAttribute('src'), loaded: entry ? entry.responseEnd : NaN,
-        painted: last.renderTime || last.loadTime || last.startTime });
-    }).observe({ type: 'largest-contentful-paint', buffered: true });
+      const painted = list.getEntries().filter((e) => e.identifier === 'picture').pop();
+      if (painted) {
+        done({ file: picture.getAttribute('src'), loaded: entry ? entry.responseEnd : NaN,
+          painted: painted.renderTime || painted.loadTime });
+      }
+    }).observe({ type: 'element', buffered: true });
   }));
   await context.close();
   return ms;

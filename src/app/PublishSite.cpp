@@ -192,6 +192,42 @@ std::string pageHead(const SiteDay& day) {
     return html;
 }
 
+// Shows the viewer in place of the list and asks for the picture the address names (else the
+// first) as soon as the page's text reaches it, before the rest of the page and its script have
+// come: a deep link's picture comes first and is shown at once. Held pictures only: the page's
+// script shows the nearest one for any other address.
+std::string firstPictureScript(const SiteDay& day) {
+    // File names are the parameter code, the hour and ".png"; nothing else goes in.
+    std::vector<std::string> files;
+    for (const SitePicture& p : day.pictures) {
+        if (p.file.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-.") ==
+            std::string::npos) {
+            files.push_back(p.file);
+        }
+    }
+    if (files.empty()) {
+        return {};
+    }
+    std::string held = " ";
+    for (const std::string& file : files) {
+        held += file + " ";
+    }
+    return "<script>(function () {\n"
+           "  var held = '" +
+           held +
+           "';\n"
+           "  var code = /[#&]param=([a-z0-9]+)(&|$)/.exec(location.hash);\n"
+           "  var hour = /[#&]hour=([0-9]{1,2})(&|$)/.exec(location.hash);\n"
+           "  var file = code && hour ? code[1] + '-' + ('0' + hour[1]).slice(-2) + 'z.png' : '';\n"
+           "  document.documentElement.className = 'scripted';\n"
+           "  document.getElementById('viewer').hidden = false;\n"
+           "  document.getElementById('picture').src =\n"
+           "    held.indexOf(' ' + file + ' ') >= 0 ? file : '" +
+           files.front() +
+           "';\n"
+           "})();</script>\n";
+}
+
 // The viewer the script fills in: controls, the picture with its legend, summary and task.
 std::string viewerHtml(const SiteDay& day) {
     std::string html;
@@ -215,14 +251,13 @@ std::string viewerHtml(const SiteDay& day) {
             static_cast<double>(day.pictureWidth) / (day.pictureHeight + ScaleLegend::kHeight));
         html += std::string(" style=\"--ratio: ") + ratio + "\"";
     }
-    // No address yet: the script asks for the picture the page's address names before any
-    // other.
-    html += ">\n<img id=\"picture\" alt=\"\"";
+    html += ">\n<img id=\"picture\" alt=\"\" elementtiming=\"picture\"";
     if (day.pictureWidth > 0 && day.pictureHeight > 0) {
         html += " width=\"" + std::to_string(day.pictureWidth) + "\" height=\"" +
                 std::to_string(day.pictureHeight) + "\"";
     }
-    html += ">\n<img id=\"legend\" alt=\"\">\n</figure>\n";
+    html += ">\n" + firstPictureScript(day);
+    html += "<img id=\"legend\" alt=\"\">\n</figure>\n";
     html += "<p id=\"legend-text\" class=\"legend-text\"></p>\n";
     html += "<p id=\"summary\"></p>\n<p id=\"task\"></p>\n";
     if (day.route) {

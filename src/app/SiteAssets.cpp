@@ -6,6 +6,8 @@ std::string_view siteStylesheet() {
     // Text colours keep at least 7:1 against their background; links and focus rings 4.5:1.
     return R"css(* { box-sizing: border-box; }
 [hidden] { display: none !important; }
+/* With scripts the viewer takes the list's place from the moment the picture is asked for. */
+.scripted #list { display: none; }
 html { -webkit-text-size-adjust: 100%; }
 body {
   margin: 0;

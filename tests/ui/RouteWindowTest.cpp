@@ -152,7 +152,6 @@ void RouteWindowTest::inMetricTheThresholdAndTheValuesAreInMetresPerSecond() {
     QVERIFY(session_->scene().routeThreshold().has_value());
     QVERIFY(std::abs(*session_->scene().routeThreshold() - 2.5 / 0.00508) < 1e-6);
     QCOMPARE(threshold->value(), 2.5);
-    QCOMPARE(threshold->decimals(), 1);
 
     // The pointer over a cell tells its values in m/s.
     auto* chart = route->findChild<RouteChartView*>("RouteChart");

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "app/MapScene.h"
@@ -42,6 +43,22 @@ std::string writtenTimeText(const DownloadRecord& r) {
     return std::to_string(r.writtenYear()) + "-" + twoDigits(r.writtenMonth()) + "-" +
            twoDigits(r.writtenDay()) + " " + twoDigits(r.writtenHour()) + ":" +
            twoDigits(r.writtenMinute());
+}
+
+// " UTC-4", " UTC+5:30", " UTC"; nothing for an offset not known.
+std::string zoneText(const std::optional<int>& minutes) {
+    if (!minutes) {
+        return {};
+    }
+    const int size = std::abs(*minutes);
+    std::string text = " UTC";
+    if (size != 0) {
+        text += (*minutes < 0 ? "-" : "+") + std::to_string(size / 60);
+        if (size % 60 != 0) {
+            text += ":" + twoDigits(size % 60);
+        }
+    }
+    return text;
 }
 
 // The site's own description of the day, from the loaded scene.
@@ -101,7 +118,7 @@ SiteDay describeDay(const PublishRequest& request, MapScene& scene, const std::v
                                              r.writtenHour(), r.writtenMinute(), r.writtenSecond()};
             if (written[0] > 0 && (!newest || written > *newest)) {
                 newest = written;
-                site.fetched = writtenTimeText(r);
+                site.fetched = writtenTimeText(r) + zoneText(request.utcOffsetMinutes);
             }
             SitePicture picture;
             picture.code = parameter.code;

@@ -30,6 +30,9 @@ struct PublishRequest {
     // The route verdict's thermal strength threshold in those units; none: the map's own, else
     // the thermal strength scale's default, as in the window.
     std::optional<double> threshold;
+    // The local time less Zulu, in minutes, of the clock that wrote the fetch times (this
+    // computer's); the page names the fetch time's zone with it.
+    std::optional<int> utcOffsetMinutes;
 };
 
 // What a publish wrote: the site's files (names inside the folder, sorted), their bytes and

@@ -62,7 +62,7 @@ struct SiteDay {
     std::string map;
     std::string date;      // "2026-07-04"
     std::string dateText;  // "Sat 4 Jul 2026"
-    std::string fetched;   // local time the newest field was received, "2026-07-04 08:15"
+    std::string fetched;   // local time the newest field was received, "2026-07-04 08:15 UTC-4"
     int zuluOffset = 0;    // local hours minus Zulu hours at the map
     int pictureWidth = 0;  // pixels of every map picture
     int pictureHeight = 0;

@@ -7,6 +7,7 @@
 #include "cli/Arguments.h"
 #include "cli/Command.h"
 #include "cli/JsonText.h"
+#include "common/Clock.h"
 #include "common/Numbers.h"
 #include "common/Progress.h"
 #include "display/qt/HeadlessGui.h"
@@ -92,6 +93,7 @@ int runPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
         }
         request.threshold = value;
     }
+    request.utcOffsetMinutes = utcOffsetMinutes(SystemClock());
     request.map = *map;
     request.year = day->year;
     request.month = day->month;

@@ -192,6 +192,7 @@ TEST(PublishDay, ThePageGivesTheRouteAndLegendsInWordsAndItsDataNoAngleBracket) 
     f.request.units = Units::metric();
     f.request.threshold = 2.032;
     f.request.title = "<!-- </script><script>alert(1)</script>";
+    f.request.utcOffsetMinutes = -240;
     ASSERT_TRUE(f.publish().ok());
     const nlohmann::json day = f.day();
     const nlohmann::json& route = day["route"];
@@ -223,6 +224,10 @@ TEST(PublishDay, ThePageGivesTheRouteAndLegendsInWordsAndItsDataNoAngleBracket) 
     EXPECT_EQ(day["parameters"][0]["unit"], "m/s");
     EXPECT_LT(day["parameters"][0]["best"]["value"].get<double>(), 20);
     EXPECT_EQ(day["task"]["unit"], "km");
+    // The fetch time names its zone.
+    if (day["fetched"].is_string()) {
+        EXPECT_TRUE(day["fetched"].get<std::string>().ends_with(" UTC-4")) << day["fetched"];
+    }
 
     const std::string page = readWholeFile(f.site / "index.html").value_or("");
     const std::string opening = "<script id=\"day-data\" type=\"application/json\">";

@@ -96,6 +96,8 @@ const smallTexts = (page) => page.evaluate(() => {
 
 try {
   check(day.route && day.route.turnpoints.length === 4, 'day.json holds the route in words');
+  check(/ UTC([+-][0-9]{1,2}(:[0-9]{2})?)?$/.test(day.fetched),
+    'the fetch time names its zone: ' + day.fetched);
   const phone = await newContext(phoneSize);
 
   // The verdict, the turnpoints' values and the legend as text, readable at 360 px.

@@ -10,8 +10,10 @@ mkdir -p build
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIDARA_BUILD_TESTS=OFF \
   > build/bench.configure.log 2>&1 || { cat build/bench.configure.log; exit 1; }
 cmake --build build/bench -j 2 --target bench_store bench_parse bench_grid_table bench_replot bench_retrieval \
-  bench_startup bench_publish bench_route
+  bench_startup bench_publish bench_route glidara-cli
 for program in build/bench/bench/bench_*; do
   echo "== $(basename "$program") =="
   "$program" --benchmark_min_time=0.5
 done
+echo "== the page's deep link on a phone link =="
+node bench/DeepLinkBench.mjs build/bench/src/cli/glidara-cli

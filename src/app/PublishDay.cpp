@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "app/MapScene.h"
@@ -43,6 +45,22 @@ std::string writtenTimeText(const DownloadRecord& r) {
            twoDigits(r.writtenMinute());
 }
 
+// " UTC-4", " UTC+5:30", " UTC"; nothing for an offset not known.
+std::string zoneText(const std::optional<int>& minutes) {
+    if (!minutes) {
+        return {};
+    }
+    const int size = std::abs(*minutes);
+    std::string text = " UTC";
+    if (size != 0) {
+        text += (*minutes < 0 ? "-" : "+") + std::to_string(size / 60);
+        if (size % 60 != 0) {
+            text += ":" + twoDigits(size % 60);
+        }
+    }
+    return text;
+}
+
 // The site's own description of the day, from the loaded scene.
 SiteDay describeDay(const PublishRequest& request, MapScene& scene, const std::vector<int>& shown,
                     const std::optional<Task>& task) {
@@ -60,9 +78,14 @@ SiteDay describeDay(const PublishRequest& request, MapScene& scene, const std::v
     site.pictureHeight = scene.picture().height;
     if (task) {
         site.task = task->text;
+        // From centre to centre: the legs whole, the cylinders' radii not taken off.
+        double legsKm = 0;
+        for (const double km : task->legsKm) {
+            legsKm += km;
+        }
         char distance[32];
         std::snprintf(distance, sizeof distance, "%.1f",
-                      shownDistance(task->centerDistance, request.units));
+                      convert(legsKm, Unit::Kilometres, request.units.distance));
         site.taskDistance = distance;
         if (request.units.distance != Unit::Miles) {
             site.taskUnit = std::string(unitSymbol(request.units.distance));
@@ -80,7 +103,9 @@ SiteDay describeDay(const PublishRequest& request, MapScene& scene, const std::v
         parameter.unit = unitText(p, request.units);
         if (const auto best = findDayBest(day, scene.grid(), window, t.circleRadiusUnits, p)) {
             parameter.summary = daySummaryText(p, *best, site.zuluOffset, request.units);
-            parameter.bestValue = best->value;
+            // In the unit the parameter's "unit" names; + 0.0 leaves no -0.
+            parameter.bestValue =
+                std::round(shownValue(p, best->value, request.units) * 100) / 100 + 0.0;
             parameter.bestZulu = zuluHourOfSlot(best->slot);
         }
         site.parameters.push_back(parameter);
@@ -93,7 +118,7 @@ SiteDay describeDay(const PublishRequest& request, MapScene& scene, const std::v
                                              r.writtenHour(), r.writtenMinute(), r.writtenSecond()};
             if (written[0] > 0 && (!newest || written > *newest)) {
                 newest = written;
-                site.fetched = writtenTimeText(r);
+                site.fetched = writtenTimeText(r) + zoneText(request.utcOffsetMinutes);
             }
             SitePicture picture;
             picture.code = parameter.code;
@@ -107,18 +132,79 @@ SiteDay describeDay(const PublishRequest& request, MapScene& scene, const std::v
     return site;
 }
 
+// The sample of the course nearest to `km`.
+std::size_t sampleAt(const Course& course, double km) {
+    std::size_t best = 0;
+    for (std::size_t s = 1; s < course.samples.size(); ++s) {
+        if (std::abs(course.samples[s].km - km) < std::abs(course.samples[best].km - km)) {
+            best = s;
+        }
+    }
+    return best;
+}
+
+// The route in words: the verdict, the threshold and each turnpoint's values.
+SiteRoute describeRoute(const RouteFlow& flow, const PublishRequest& request,
+                        const MapScene& scene) {
+    const RouteForecast& f = flow.forecast();
+    SiteRoute route;
+    route.verdict = verdictLine(f, request.units);
+    route.flyable = f.flyable.has_value();
+    route.threshold = thresholdText(f.threshold, request.units);
+    if (request.threshold) {
+        route.thresholdSource = "the threshold given to this publish";
+    } else if (scene.routeThreshold()) {
+        route.thresholdSource = "the map's own threshold";
+    } else {
+        // Not the legend's "Good": where the scale's upper third begins.
+        const ColorScale& scale = flow.thermalScale();
+        route.thresholdSource =
+            "the default: where the upper third of the thermal strength scale from " +
+            routeValueText(ThermalStrength, scale.min(), request.units, false) + " to " +
+            routeValueText(ThermalStrength, scale.max(), request.units) + " begins";
+    }
+    if (f.coverage) {
+        route.coveredKm = f.coverage->km;
+    }
+    route.courseKm = f.course.totalKm;
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < f.turnpoints.size() && i < f.course.itemKm.size(); ++i) {
+        route.turnpoints.push_back({turnpointText(f.turnpoints[i]), f.course.itemKm[i]});
+        at.push_back(sampleAt(f.course, f.course.itemKm[i]));
+    }
+    for (const RouteHour& hour : f.hours) {
+        for (const int p : f.heldParameters()) {
+            if (!hour.holds(p)) {
+                continue;
+            }
+            std::vector<std::string> texts;
+            for (const std::size_t s : at) {
+                const auto& v = hour.values[static_cast<std::size_t>(p)][s];
+                texts.push_back(v ? routeValueText(p, *v, request.units, false) : std::string());
+            }
+            route.values[std::string(kParameters[static_cast<std::size_t>(p)].code)][hour.zulu] =
+                std::move(texts);
+        }
+    }
+    return route;
+}
+
 // The route chart of thermal strength along the task, as `glidara-cli route --out` draws it, in
-// the publish's units, saved as "route.png" in `folder` and added to the site's extras; nothing
-// when no valid task is drawn or nothing is held along it.
+// the publish's units, saved as "route.png" in `folder` and added to the site's extras, with the
+// route in words; nothing when no valid task is drawn or nothing is held along it.
 Status addRouteChart(MapScene& scene, const PublishRequest& request, std::optional<int> zuluOffset,
                      const PictureMakerFactory& makers, const fs::path& folder, SiteDay& site) {
     RouteFlow flow(scene, request.programFolder);
+    flow.useUnits(request.units);
     if (zuluOffset) {
         flow.useZuluOffset(*zuluOffset);
     }
     flow.refresh();
     if (!flow.problem().empty()) {
         return Status::success();
+    }
+    if (request.threshold) {
+        flow.useThreshold(heldValue(ThermalStrength, *request.threshold, request.units));
     }
     flow.chooseParameter(ThermalStrength);
     const std::unique_ptr<PictureMaker> chart = makers();
@@ -133,6 +219,7 @@ Status addRouteChart(MapScene& scene, const PublishRequest& request, std::option
         return saved;
     }
     site.extras.push_back(SiteExtra{"Route forecast along the task, hour by hour", file});
+    site.route = describeRoute(flow, request, scene);
     return Status::success();
 }
 
@@ -189,6 +276,7 @@ SiteDay withDrawnPictures(SiteDay site, const std::vector<DrawnPicture>& drawn) 
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         site.pictures[i].period = drawn[i].period;
         site.pictures[i].drawn = drawn[i].drawn;
+        site.pictures[i].legendText = drawn[i].legendText;
     }
     return site;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ struct PublishRequest {
     unsigned threads = 0;  // 0: one per processor
     // The units of the values on the pictures, the legends and the page.
     Units units;
+    // The route verdict's thermal strength threshold in those units; none: the map's own, else
+    // the thermal strength scale's default, as in the window.
+    std::optional<double> threshold;
+    // The local time less Zulu, in minutes, of the clock that wrote the fetch times (this
+    // computer's); the page names the fetch time's zone with it.
+    std::optional<int> utcOffsetMinutes;
 };
 
 // What a publish wrote: the site's files (names inside the folder, sorted), their bytes and

@@ -5,6 +5,7 @@
 
 #include "app/PublishDay.h"
 #include "app/Session.h"
+#include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/Text.h"
 
@@ -40,6 +41,7 @@ std::optional<std::string> publishDayAsWebPage(Session& session, const PictureMa
     request.day = day.day;
     request.out = trim(*folder);
     request.units = scene.units();
+    request.utcOffsetMinutes = utcOffsetMinutes(session.clock());
     const Result<PublishReport> published = publishDay(request, makers, progress);
     if (!published.ok()) {
         if (published.status().kind() == StatusKind::Cancelled) {

@@ -10,6 +10,8 @@
 #include "common/Progress.h"
 #include "common/ScriptedDialogs.h"
 #include "display/Canvas.h"
+#include "display/ColorScale.h"
+#include "display/Units.h"
 
 namespace glidara {
 
@@ -22,6 +24,30 @@ Status failureOf(const ScriptedDialogs& dialogs, const std::string& fallback) {
         text += (text.empty() ? "" : " ") + message;
     }
     return Status::invalid(text.empty() ? fallback : text);
+}
+
+// The legend in words, with the labels the legend picture draws: "min 120, max 530 fpm; scale
+// 150 Poor, 400 Good, 700 Great".
+std::string legendText(const ColorScale& scale, double low, double high, int parameter,
+                       const Units& units) {
+    const std::string unit = unitText(parameter, units);
+    std::string text = low <= high ? "min " + labelValue(parameter, low, units) + ", max " +
+                                         labelValue(parameter, high, units)
+                                   : std::string("no data on the map");
+    if (low <= high && !unit.empty()) {
+        text += " " + unit;
+    }
+    if (!scale.resolved()) {
+        return text;
+    }
+    text += "; scale";
+    for (std::size_t i = 0; i < 3; ++i) {
+        text += (i == 0 ? " " : ", ") + labelValue(parameter, scale.values()[i], units);
+        if (const std::string& said = scale.definition().descriptions[i]; !said.empty()) {
+            text += " " + said;
+        }
+    }
+    return text;
 }
 
 }  // namespace
@@ -78,6 +104,8 @@ void PublishPictures::drawPictures() {
         const double low = scene.dataPlot().dataMin();
         const double high = scene.dataPlot().dataMax();
         drawn.drawn = low <= high;
+        drawn.legendText =
+            legendText(scene.schemes().scale(), low, high, job.parameter, request_.units);
         drawn.status = maker->saveMap(folder_ / job.file);
         if (drawn.status.ok()) {
             drawn.status = maker->saveLegend(scene.schemes().scale(), low, high, job.parameter,

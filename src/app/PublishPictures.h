@@ -33,10 +33,12 @@ struct PictureJob {
     std::string legend;
 };
 
-// How a picture came out: its forecast period, whether any data was drawn, and its saving.
+// How a picture came out: its forecast period, whether any data was drawn, its legend in words
+// and its saving.
 struct DrawnPicture {
     std::string period;
     bool drawn = false;
+    std::string legendText;
     Status status = Status::success();
 };
 

@@ -1,8 +1,11 @@
 #include "app/PublishSite.h"
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
+
+#include "display/ScaleLegend.h"
 
 namespace glidara {
 
@@ -50,6 +53,31 @@ nlohmann::json optionalJson(const std::optional<double>& value) {
     return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
 }
 
+nlohmann::json routeData(const SiteRoute& route) {
+    nlohmann::json turnpoints = nlohmann::json::array();
+    for (const SiteRoute::Turnpoint& t : route.turnpoints) {
+        turnpoints.push_back({{"label", t.label}, {"km", std::round(t.km * 10) / 10}});
+    }
+    nlohmann::json values = nlohmann::json::object();
+    for (const auto& [code, hours] : route.values) {
+        nlohmann::json byHour = nlohmann::json::object();
+        for (const auto& [zulu, texts] : hours) {
+            byHour[std::to_string(zulu)] = texts;
+        }
+        values[code] = byHour;
+    }
+    return {{"verdict", route.verdict},
+            {"flyable", route.flyable},
+            {"threshold", route.threshold},
+            {"thresholdSource", route.thresholdSource},
+            {"coverage", route.coveredKm
+                             ? nlohmann::json{{"km", std::round(*route.coveredKm * 10) / 10},
+                                              {"of", std::round(route.courseKm * 10) / 10}}
+                             : nlohmann::json(nullptr)},
+            {"turnpoints", turnpoints},
+            {"values", values}};
+}
+
 nlohmann::json dayData(const SiteDay& day) {
     nlohmann::json data;
     data["title"] = day.title;
@@ -75,7 +103,8 @@ nlohmann::json dayData(const SiteDay& day) {
                             {"file", p.file},
                             {"legend", p.legend},
                             {"period", p.period},
-                            {"drawn", p.drawn}});
+                            {"drawn", p.drawn},
+                            {"legendText", p.legendText}});
     }
     nlohmann::json parameters = nlohmann::json::array();
     for (const SiteParameter& p : day.parameters) {
@@ -109,6 +138,7 @@ nlohmann::json dayData(const SiteDay& day) {
     data["hours"] = hourList;
     data["pictures"] = pictures;
     data["extras"] = extras;
+    data["route"] = day.route ? routeData(*day.route) : nlohmann::json(nullptr);
     return data;
 }
 
@@ -125,13 +155,19 @@ std::string dayJson(const SiteDay& day) {
 
 namespace {
 
-// The data goes into the page itself, so the first picture needs no second request; "</"
-// inside it would end the script element.
+// The data goes into the page itself, so the first picture needs no second request. No "<" is
+// left in it: "</script", "<!--" and "<script" inside a script element would end it or change
+// how the rest is read. "<" appears only inside JSON strings, where "\u003c" means the same.
 std::string embeddedData(const SiteDay& day) {
-    std::string embedded = jsonText(dayData(day), -1);
-    for (std::size_t at = embedded.find("</"); at != std::string::npos;
-         at = embedded.find("</", at)) {
-        embedded.replace(at, 2, "<\\/");
+    const std::string json = jsonText(dayData(day), -1);
+    std::string embedded;
+    embedded.reserve(json.size());
+    for (const char c : json) {
+        if (c == '<') {
+            embedded += "\\u003c";
+        } else {
+            embedded += c;
+        }
     }
     return embedded;
 }
@@ -156,9 +192,44 @@ std::string pageHead(const SiteDay& day) {
     return html;
 }
 
+// Shows the viewer in place of the list and asks for the picture the address names (else the
+// first) as soon as the page's text reaches it, before the rest of the page and its script have
+// come: a deep link's picture comes first and is shown at once. Held pictures only: the page's
+// script shows the nearest one for any other address.
+std::string firstPictureScript(const SiteDay& day) {
+    // File names are the parameter code, the hour and ".png"; nothing else goes in.
+    std::vector<std::string> files;
+    for (const SitePicture& p : day.pictures) {
+        if (p.file.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-.") ==
+            std::string::npos) {
+            files.push_back(p.file);
+        }
+    }
+    if (files.empty()) {
+        return {};
+    }
+    std::string held = " ";
+    for (const std::string& file : files) {
+        held += file + " ";
+    }
+    return "<script>(function () {\n"
+           "  var held = '" +
+           held +
+           "';\n"
+           "  var code = /[#&]param=([a-z0-9]+)(&|$)/.exec(location.hash);\n"
+           "  var hour = /[#&]hour=([0-9]{1,2})(&|$)/.exec(location.hash);\n"
+           "  var file = code && hour ? code[1] + '-' + ('0' + hour[1]).slice(-2) + 'z.png' : '';\n"
+           "  document.documentElement.className = 'scripted';\n"
+           "  document.getElementById('viewer').hidden = false;\n"
+           "  document.getElementById('picture').src =\n"
+           "    held.indexOf(' ' + file + ' ') >= 0 ? file : '" +
+           files.front() +
+           "';\n"
+           "})();</script>\n";
+}
+
 // The viewer the script fills in: controls, the picture with its legend, summary and task.
 std::string viewerHtml(const SiteDay& day) {
-    const SitePicture* first = day.pictures.empty() ? nullptr : &day.pictures.front();
     std::string html;
     html += "<main id=\"viewer\" hidden>\n<div class=\"controls\">\n";
     html += "<label class=\"param\">Parameter <select id=\"param\"></select></label>\n";
@@ -168,29 +239,44 @@ std::string viewerHtml(const SiteDay& day) {
         "<input type=\"range\" id=\"hour\" min=\"0\" max=\"0\" step=\"1\" value=\"0\" "
         "aria-label=\"Hour\">\n";
     html += "<button type=\"button\" id=\"next\" aria-label=\"Next hour\">&#9654;</button>\n";
-    html += "</div>\n</div>\n<p id=\"when\" class=\"when\" aria-live=\"polite\"></p>\n";
+    html += "</div>\n</div>\n<p id=\"notice\" class=\"notice\" role=\"status\" hidden></p>\n";
+    html += "<p id=\"when\" class=\"when\" aria-live=\"polite\"></p>\n";
     html += "<figure";
     if (day.pictureWidth > 0 && day.pictureHeight > 0) {
-        // The picture as wide as the window allows while it stays within the window's height.
+        // The picture as wide as the window allows while it stays, with its legend (as wide as
+        // the picture), within the window's height.
         char ratio[32];
-        std::snprintf(ratio, sizeof ratio, "%.4f",
-                      static_cast<double>(day.pictureWidth) / day.pictureHeight);
+        std::snprintf(
+            ratio, sizeof ratio, "%.4f",
+            static_cast<double>(day.pictureWidth) / (day.pictureHeight + ScaleLegend::kHeight));
         html += std::string(" style=\"--ratio: ") + ratio + "\"";
     }
-    html += ">\n<img id=\"picture\" alt=\"\"";
-    if (first) {
-        html += " src=\"" + escapeHtml(first->file) + "\"";
-    }
+    html += ">\n<img id=\"picture\" alt=\"\" elementtiming=\"picture\"";
     if (day.pictureWidth > 0 && day.pictureHeight > 0) {
         html += " width=\"" + std::to_string(day.pictureWidth) + "\" height=\"" +
                 std::to_string(day.pictureHeight) + "\"";
     }
-    html += ">\n<img id=\"legend\" alt=\"\"";
-    if (first) {
-        html += " src=\"" + escapeHtml(first->legend) + "\"";
+    html += ">\n" + firstPictureScript(day);
+    html += "<img id=\"legend\" alt=\"\">\n</figure>\n";
+    html += "<p id=\"legend-text\" class=\"legend-text\"></p>\n";
+    html += "<p id=\"summary\"></p>\n<p id=\"task\"></p>\n";
+    if (day.route) {
+        html += "<section id=\"route\" aria-labelledby=\"route-heading\">\n";
+        html += "<h2 id=\"route-heading\">Route forecast along the task</h2>\n";
+        html += "<p id=\"verdict\" class=\"verdict\"></p>\n<p id=\"threshold\"></p>\n";
+        html += "<table id=\"turnpoints\">\n<caption id=\"turnpoints-caption\"></caption>\n";
+        html +=
+            "<thead><tr><th scope=\"col\">Turnpoint</th><th scope=\"col\">km</th>"
+            "<th scope=\"col\" id=\"turnpoints-value\">Value</th></tr></thead>\n";
+        html += "<tbody></tbody>\n</table>\n</section>\n";
     }
-    html += ">\n</figure>\n<p id=\"summary\"></p>\n<p id=\"task\"></p>\n";
     html += "<div id=\"extras\"></div>\n</main>\n";
+    html +=
+        "<div id=\"full\" class=\"full\" role=\"dialog\" aria-modal=\"true\" "
+        "aria-label=\"Picture at full size\" hidden>\n";
+    html +=
+        "<button type=\"button\" id=\"full-close\" aria-label=\"Close the full-size "
+        "picture\">&#10005;</button>\n<img id=\"full-picture\" alt=\"\">\n</div>\n";
     return html;
 }
 
@@ -202,8 +288,11 @@ std::string pictureListHtml(const SiteDay& day) {
         html += "<p>The day holds no forecast for this map.</p>\n";
     }
     if (!day.task.empty()) {
-        html += "<p>Task " + escapeHtml(day.task) + ": " + escapeHtml(day.taskDistance) +
-                " miles from centre to centre.</p>\n";
+        html += "<p>Task " + escapeHtml(day.task) + ": " + escapeHtml(day.taskDistance) + " " +
+                escapeHtml(day.taskUnit) + " from centre to centre.</p>\n";
+    }
+    if (day.route) {
+        html += "<p>Route forecast along the task: " + escapeHtml(day.route->verdict) + ".</p>\n";
     }
     for (const SiteParameter& parameter : day.parameters) {
         html += "<h2>" + escapeHtml(parameter.name);

@@ -61,10 +61,10 @@ void RouteFlow::refresh(const std::optional<std::string>& taskText) {
     } else if (forecast_.hours.empty()) {
         problem_ = "No forecast is held for the day shown.";
     }
-    const ColorScale thermal =
+    thermalScale_ =
         courseScale(routeScheme(scene_, folder_, ThermalStrength), forecast_, ThermalStrength);
-    defaultThreshold_ = glidara::defaultThreshold(thermal);
-    judgeRoute(forecast_, scene_.routeThreshold().value_or(defaultThreshold_));
+    defaultThreshold_ = glidara::defaultThreshold(thermalScale_);
+    judgeRoute(forecast_, scene_.routeThreshold().value_or(defaultThreshold_), units());
     rescale();
 }
 
@@ -84,12 +84,21 @@ void RouteFlow::chooseParameter(int parameter) {
 }
 
 void RouteFlow::useThreshold(double threshold) {
-    judgeRoute(forecast_, threshold);
+    judgeRoute(forecast_, threshold, units());
 }
 
 void RouteFlow::keepThreshold(std::optional<double> threshold) {
     scene_.setRouteThreshold(threshold);
-    judgeRoute(forecast_, scene_.routeThreshold().value_or(defaultThreshold_));
+    judgeRoute(forecast_, scene_.routeThreshold().value_or(defaultThreshold_), units());
+}
+
+void RouteFlow::useUnits(const Units& units) {
+    units_ = units;
+    judgeRoute(forecast_, forecast_.threshold, units);
+}
+
+const Units& RouteFlow::units() const {
+    return units_ ? *units_ : scene_.units();
 }
 
 bool RouteFlow::goTo(const RouteCell& cell, SelectionFlow& selection) {

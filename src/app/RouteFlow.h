@@ -54,11 +54,18 @@ class RouteFlow {
     // The threshold in use, and the default the thermal strength scale gives.
     double threshold() const { return forecast_.threshold; }
     double defaultThreshold() const { return defaultThreshold_; }
+    // The thermal strength scale along the course that default comes from.
+    const ColorScale& thermalScale() const { return thermalScale_; }
     // Judges again at `threshold`, for this run only (the command line's --threshold).
     void useThreshold(double threshold);
     // The pilot's threshold for this map, kept in its view settings; none goes back to the
     // scale's.
     void keepThreshold(std::optional<double> threshold);
+
+    // The units the verdict is judged and given in, for this run only (the command line's
+    // --units, a publish's units); else the scene's.
+    void useUnits(const Units& units);
+    const Units& units() const;
 
     // The local-minus-Zulu hours the loaded day tells, for a command that reads the day without
     // adopting its offset into the map's definition as the window does.
@@ -78,7 +85,9 @@ class RouteFlow {
     std::string problem_;
     int parameter_ = ThermalStrength;
     double defaultThreshold_ = 0;
+    ColorScale thermalScale_;
     std::optional<int> zuluOffset_;
+    std::optional<Units> units_;
 };
 
 }  // namespace glidara

@@ -55,7 +55,8 @@ const std::vector<Command>& commands() {
          &runRender, &reads},
         {"publish",
          "publish --home DIR --map NAME --date yymmdd --out FOLDER [--params LIST] "
-         "[--title TEXT] [--units as-delivered|metric|metric-knots]  the day as a static web site",
+         "[--title TEXT] [--units as-delivered|metric|metric-knots] [--threshold V]  the day as "
+         "a static web site",
          &runPublish, &reads},
         {"route",
          "route --home DIR --map NAME --date yymmdd [--task TEXT] [--param N] [--threshold V] "

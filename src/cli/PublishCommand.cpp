@@ -1,11 +1,14 @@
 #include <unistd.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "app/PublishDay.h"
 #include "cli/Arguments.h"
 #include "cli/Command.h"
 #include "cli/JsonText.h"
+#include "common/Clock.h"
+#include "common/Numbers.h"
 #include "common/Progress.h"
 #include "display/qt/HeadlessGui.h"
 #include "display/qt/QImagePictureMaker.h"
@@ -43,7 +46,8 @@ class TerminalProgress : public Progress {
 
 constexpr const char* kUsage =
     "usage: glidara-cli publish --home DIR --map NAME --date yymmdd --out FOLDER "
-    "[--params 1,2,6,...] [--title TEXT] [--units as-delivered|metric|metric-knots]\n";
+    "[--params 1,2,6,...] [--title TEXT] [--units as-delivered|metric|metric-knots] "
+    "[--threshold V]\n";
 
 }  // namespace
 
@@ -56,6 +60,7 @@ int runPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
     const auto folder = optionValue(args, "--out");
     const auto params = optionValue(args, "--params");
     const auto title = optionValue(args, "--title");
+    const auto threshold = optionValue(args, "--threshold");
     if (!map || !date || !folder) {
         err << kUsage;
         return 2;
@@ -79,6 +84,16 @@ int runPublish(const std::vector<std::string>& args, std::ostream& out, std::ost
         }
         request.parameters = *list;
     }
+    if (threshold) {
+        // In the thermal strength's unit shown, as `route --threshold` takes it.
+        const double value = readNumber(*threshold);
+        if (!std::isfinite(value)) {
+            err << "publish: the threshold must be a number\n" << kUsage;
+            return 2;
+        }
+        request.threshold = value;
+    }
+    request.utcOffsetMinutes = utcOffsetMinutes(SystemClock());
     request.map = *map;
     request.year = day->year;
     request.month = day->month;

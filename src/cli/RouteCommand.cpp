@@ -30,7 +30,8 @@ constexpr double kDegrees = 180 / 3.14159265358979323846;
 // and small.
 double rounded(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);
-    return std::round(value * scale) / scale;
+    // + 0.0 turns a -0 that rounding left into 0.
+    return std::round(value * scale) / scale + 0.0;
 }
 
 nlohmann::ordered_json number(double value) {
@@ -153,10 +154,12 @@ nlohmann::ordered_json routeJson(const RouteForecast& f, const Units& units, boo
     for (const RouteHour& hour : f.hours) {
         result["hours"].push_back(hourJson(f, hour, units));
     }
-    result["threshold"] = number(convertsParameter(ThermalStrength, units)
-                                     ? shown(ThermalStrength, f.threshold, units)
-                                     : f.threshold);
+    // As the verdict judges and prints it.
+    result["threshold"] = number(thresholdAsShown(f.threshold, units));
     result["flyable"] = flyableJson(f);
+    result["coverage"] = f.coverage ? nlohmann::ordered_json{{"km", rounded(f.coverage->km, 1)},
+                                                             {"of", rounded(f.coverage->of, 1)}}
+                                    : nlohmann::ordered_json();
     if (named) {
         result["units"] = unitNamesJson(f, units);
     }
@@ -273,6 +276,7 @@ int runRoute(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return 1;
     }
     RouteFlow flow(scene, o.home);
+    flow.useUnits(o.units);
     if (offset.hours) {
         flow.useZuluOffset(*offset.hours);
     }

@@ -81,4 +81,10 @@ bool isCalendarDate(int year, int month, int day) {
     return back.month == month && back.day == day;
 }
 
+int utcOffsetMinutes(const Clock& clock) {
+    const long long seconds = clock.local().serialSeconds() - clock.utc().serialSeconds();
+    // The two readings may fall either side of a second.
+    return static_cast<int>((seconds + (seconds < 0 ? -30 : 30)) / 60);
+}
+
 }  // namespace glidara

@@ -41,6 +41,9 @@ class SystemClock : public Clock {
     DateTime utc() const override;
 };
 
+// The clock's local time less Zulu, in whole minutes.
+int utcOffsetMinutes(const Clock& clock);
+
 // A clock that stands still at a set local time, with a fixed offset from Zulu.
 class FixedClock : public Clock {
   public:

@@ -73,8 +73,11 @@ void thickOutline(Canvas& canvas, double x1, double y1, double x2, double y2, Rg
 }  // namespace
 
 std::string routeValueText(double value) {
+    // Rounded first as thermalAsShown rounds, so that the verdict judges what it prints.
+    const bool tenths = std::abs(value) < 100;
+    const double shown = tenths ? std::round(value * 10) / 10 : std::round(value);
     char text[32];
-    std::snprintf(text, sizeof text, std::abs(value) < 100 ? "%.1f" : "%.0f", value);
+    std::snprintf(text, sizeof text, tenths ? "%.1f" : "%.0f", shown);
     std::string s = text;
     if (s.ends_with(".0")) {
         s.resize(s.size() - 2);
@@ -93,6 +96,25 @@ std::string routeValueText(int parameter, double held, const Units& units, bool 
     }
     const std::string unit = withUnit ? unitText(parameter, units) : std::string();
     return text + (unit.empty() ? "" : " " + unit);
+}
+
+std::string thresholdText(double held, const Units& units, bool withUnit) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.3f", thresholdAsShown(held, units));
+    std::string s = text;
+    // m/s and kt keep the tenth they are read to; fpm is whole unless given finer.
+    const std::size_t least = convertsParameter(ThermalStrength, units) ? 1 : 0;
+    while (s.ends_with('0') && s.size() - s.find('.') - 1 > least) {
+        s.pop_back();
+    }
+    if (s.ends_with('.')) {
+        s.pop_back();
+    }
+    if (s == "-0") {
+        s = "0";
+    }
+    const std::string unit = withUnit ? unitText(ThermalStrength, units) : std::string();
+    return s + (unit.empty() ? "" : " " + unit);
 }
 
 std::string routeHourText(const RouteHour& hour) {
@@ -151,14 +173,38 @@ std::optional<RouteCell> routeCellAt(const RouteChartLayout& layout, double x, d
                      std::min(column, layout.columnEdges.size() - 2)};
 }
 
+namespace {
+
+std::string wholeKm(double km) {
+    return std::to_string(std::max(0L, std::lround(km))) + " km";
+}
+
+// Where the course leaves the forecast: "the last 58 km", "the first 12 km", "30 km".
+std::string uncoveredText(const RouteCoverage& c) {
+    const double missing = c.of - c.km;
+    if (c.missingAtEndKm > 0 && c.missingAtEndKm >= missing - 1e-6) {
+        return "the last " + wholeKm(c.missingAtEndKm);
+    }
+    if (c.missingAtStartKm > 0 && c.missingAtStartKm >= missing - 1e-6) {
+        return "the first " + wholeKm(c.missingAtStartKm);
+    }
+    return wholeKm(missing);
+}
+
+}  // namespace
+
 std::string verdictLine(const RouteForecast& f, const Units& units) {
-    const std::string threshold = routeValueText(ThermalStrength, f.threshold, units);
+    const std::string threshold = thresholdText(f.threshold, units);
     bool thermals = false;
     for (const RouteHour& hour : f.hours) {
         thermals = thermals || hour.weakest.has_value();
     }
     if (!thermals) {
         return "No thermal strength is held along the course";
+    }
+    if (!f.flyable && f.coverage && !f.coverage->complete) {
+        return "Not flyable: no forecast for " + uncoveredText(*f.coverage) + " of the " +
+               wholeKm(f.coverage->of) + " course";
     }
     if (!f.flyable) {
         return "Not flyable: in every hour the weakest thermal along the course is below " +
@@ -313,7 +359,7 @@ void drawHourRow(Canvas& canvas, const RouteForecast& f, const RouteChartOptions
         text(canvas, layout.right + 8, (y1 + y2) / 2 - 7,
              "weakest " + routeValueText(ThermalStrength, hour.weakest->value, units) + ", " +
                  routeValueText(hour.weakest->km) + " km",
-             8, false, hour.weakest->value >= f.threshold ? kFlyable : kBlack);
+             8, false, flyableHour(f, hour) ? kFlyable : kBlack);
     }
 }
 

@@ -80,6 +80,10 @@ std::string routeValueText(double value);
 // (m/s to one decimal, metres to tens or hundreds, km/h whole). `withUnit` adds the unit.
 std::string routeValueText(int parameter, double held, const Units& units, bool withUnit = true);
 
+// A threshold as held, as the verdict prints it in the units: to at most three decimals, as given
+// ("2.032 m/s", "2.0 m/s", "400 fpm"). `withUnit` adds the unit.
+std::string thresholdText(double held, const Units& units, bool withUnit = true);
+
 // "1:00p (18Z)".
 std::string routeHourText(const RouteHour& hour);
 

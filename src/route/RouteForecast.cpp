@@ -5,6 +5,7 @@
 #include <numbers>
 #include <tuple>
 
+#include "common/Numbers.h"
 #include "display/DataPlot.h"
 #include "forecast/ForecastDay.h"
 #include "forecast/ForecastTime.h"
@@ -218,12 +219,94 @@ RouteForecast forecastAlongCourse(const Task& task, const TurnpointTable& table,
     return f;
 }
 
-void judgeRoute(RouteForecast& f, double threshold) {
+namespace {
+
+// The samples with a thermal strength in every hour that holds one, and the distance they stand
+// for; none when no hour holds thermal strength.
+std::optional<RouteCoverage> coverageOf(const RouteForecast& f) {
+    const auto& samples = f.course.samples;
+    const std::size_t n = samples.size();
+    std::vector<bool> covered(n, true);
+    bool held = false;
+    for (const RouteHour& hour : f.hours) {
+        if (!hour.holds(ThermalStrength)) {
+            continue;
+        }
+        held = true;
+        const CourseValues& values = hour.values[ThermalStrength];
+        for (std::size_t s = 0; s < n; ++s) {
+            covered[s] = covered[s] && values[s].has_value();
+        }
+    }
+    if (!held || n == 0) {
+        return std::nullopt;
+    }
+    const auto from = [&](std::size_t s) {
+        return s == 0 ? 0.0 : (samples[s - 1].km + samples[s].km) / 2;
+    };
+    const auto to = [&](std::size_t s) {
+        return s + 1 == n ? f.course.totalKm : (samples[s].km + samples[s + 1].km) / 2;
+    };
+    RouteCoverage coverage;
+    coverage.of = f.course.totalKm;
+    for (std::size_t s = 0; s < n; ++s) {
+        if (covered[s]) {
+            coverage.km += to(s) - from(s);
+        } else {
+            coverage.complete = false;
+        }
+    }
+    std::size_t first = 0;
+    while (first < n && !covered[first]) {
+        ++first;
+    }
+    coverage.missingAtStartKm = first == 0 ? 0 : to(first - 1);
+    std::size_t last = n;
+    while (last > 0 && !covered[last - 1]) {
+        --last;
+    }
+    coverage.missingAtEndKm = last == n ? 0 : f.course.totalKm - from(last);
+    if (coverage.complete) {
+        coverage.km = coverage.of;
+    }
+    return coverage;
+}
+
+}  // namespace
+
+double thermalAsShown(double held, const Units& units) {
+    if (convertsParameter(ThermalStrength, units)) {
+        return roundToInt32(shownValue(ThermalStrength, held, units) * 10) / 10.0;
+    }
+    return std::abs(held) < 100 ? std::round(held * 10) / 10 : std::round(held);
+}
+
+double thresholdAsShown(double held, const Units& units) {
+    return std::round(shownValue(ThermalStrength, held, units) * 1000) / 1000;
+}
+
+bool flyableHour(const RouteForecast& f, const RouteHour& hour) {
+    // Both sides are decimals of at most three places: what is left of their difference is
+    // the noise of binary fractions.
+    return hour.weakest && hour.samplesWithoutThermals == 0 &&
+           thermalAsShown(hour.weakest->value, f.units) >=
+               thresholdAsShown(f.threshold, f.units) - 1e-9;
+}
+
+void judgeRoute(RouteForecast& f, double threshold, const Units& units) {
     f.threshold = threshold;
+    f.units = units;
     f.flyable.reset();
+    f.coverage = coverageOf(f);
     std::optional<FlyableWindow> run;
     for (RouteHour& hour : f.hours) {
         hour.weakest = lowestAlong(f, hour, ThermalStrength);
+        hour.samplesWithoutThermals = 0;
+        if (hour.holds(ThermalStrength)) {
+            for (const auto& v : hour.values[ThermalStrength]) {
+                hour.samplesWithoutThermals += v ? 0 : 1;
+            }
+        }
         hour.lowest.reset();
         for (const int p : {CumulusCloudbase, BLTop}) {
             const auto low = lowestAlong(f, hour, p);
@@ -241,8 +324,7 @@ void judgeRoute(RouteForecast& f, double threshold) {
         }
         hour.meanHeadwind = count > 0 ? std::optional(sum / count) : std::nullopt;
 
-        const bool flyable = hour.weakest && hour.weakest->value >= threshold;
-        if (!flyable) {
+        if (!flyableHour(f, hour)) {
             run.reset();
             continue;
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display/Turnpoints.h"
+#include "display/Units.h"
 #include "forecast/Catalogue.h"
 #include "route/RouteCourse.h"
 
@@ -45,17 +46,30 @@ struct RouteHour {
     std::optional<CoursePoint> weakest;
     std::optional<CoursePoint> lowest;
     std::optional<double> meanHeadwind;
+    // Samples of the course without a thermal strength at this hour (off the forecast grid).
+    std::size_t samplesWithoutThermals = 0;
 
     bool holds(int parameter) const { return !values[static_cast<std::size_t>(parameter)].empty(); }
 };
 
-// The longest run of consecutive held hours in which the weakest thermal strength along the
-// course reaches the threshold (the earliest of equally long ones); `hours` counts the held
-// hours in it.
+// The longest run of consecutive flyable held hours (the earliest of equally long ones); `hours`
+// counts the held hours in it. An hour is flyable when every sample of the course has a thermal
+// strength and the weakest, as the verdict shows it, reaches the threshold.
 struct FlyableWindow {
     int firstSlot = 0;
     int lastSlot = 0;
     int hours = 0;
+};
+
+// How much of the course the forecast covers: the distance whose samples hold a thermal strength
+// in every hour that holds one, of the course's whole length, and the uncovered distance at its
+// start and at its end (each sample stands for the course halfway to its neighbours).
+struct RouteCoverage {
+    double km = 0;
+    double of = 0;
+    double missingAtStartKm = 0;
+    double missingAtEndKm = 0;
+    bool complete = true;
 };
 
 struct RouteTurnpoint {
@@ -69,8 +83,11 @@ struct RouteForecast {
     std::vector<RouteTurnpoint> turnpoints;  // per task item
     std::vector<RouteHour> hours;            // in slot order
     int mapZuluOffset = 0;
-    double threshold = 0;
+    double threshold = 0;  // as held (fpm)
+    Units units;           // the units the verdict is given in
     std::optional<FlyableWindow> flyable;
+    // None when no hour holds thermal strength.
+    std::optional<RouteCoverage> coverage;
 
     // The parameters some hour holds, in catalogue order.
     std::vector<int> heldParameters() const;
@@ -97,8 +114,18 @@ Wind interpolateWind(const std::array<Wind, 4>& corners, double u, double v);
 RouteForecast forecastAlongCourse(const Task& task, const TurnpointTable& table,
                                   const ForecastDay& day, const ModelGrid& grid, int mapZuluOffset);
 
-// The verdict of every hour and the flyable window at a thermal strength threshold.
-void judgeRoute(RouteForecast& forecast, double threshold);
+// The verdict of every hour, the coverage and the flyable window at a thermal strength threshold
+// (as held), judged as the verdict shows it in `units`.
+void judgeRoute(RouteForecast& forecast, double threshold, const Units& units = {});
+
+// A thermal strength as held, at the precision the verdict shows it in the units: m/s and kt to
+// one decimal; fpm as held to one decimal below 100, whole from 100.
+double thermalAsShown(double held, const Units& units);
+// A threshold as held, in the units to at most three decimals: the value it is judged by and
+// printed as, so that a threshold given as 2.032 m/s is neither judged nor printed as 2.03.
+double thresholdAsShown(double held, const Units& units);
+// Whether an hour is flyable in the forecast's verdict.
+bool flyableHour(const RouteForecast& forecast, const RouteHour& hour);
 
 // The lowest and highest value of a parameter along the course over all hours; none when the
 // course holds none.

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/Session.h"
 #include "common/RgbPicture.h"
@@ -191,13 +192,18 @@ void RouteForecastWindow::renderControls() {
     const Units& units = session_.scene().units();
     thresholdLabel_->setText(tr("Flyable when the weakest thermal along the task reaches (%1):")
                                  .arg(qs(unitText(ThermalStrength, units))));
-    // Climbs in m/s or kt are read to a tenth, in fpm to tens.
+    // Climbs in m/s or kt are read to a tenth, in fpm to tens; a threshold given finer (the
+    // scale's 400 fpm is 2.032 m/s) shows every decimal it is judged by.
     const bool converted = convertsParameter(ThermalStrength, units);
-    threshold_->setDecimals(converted ? 1 : 0);
+    const std::string given = thresholdText(flow_.threshold(), units, false);
+    const auto point = given.find('.');
+    const int decimals =
+        point == std::string::npos ? 0 : static_cast<int>(given.size() - point - 1);
+    threshold_->setDecimals(std::max(converted ? 1 : 0, decimals));
     threshold_->setSingleStep(converted ? 0.1 : 10);
     const double limit = shownValue(ThermalStrength, MapViewSettings::kMaxRouteThreshold, units);
     threshold_->setRange(-limit, limit);
-    threshold_->setValue(shownValue(ThermalStrength, flow_.threshold(), units));
+    threshold_->setValue(thresholdAsShown(flow_.threshold(), units));
     scaleThreshold_->setEnabled(session_.scene().routeThreshold().has_value());
     problem_->setText(qs(flow_.problem()));
     problem_->setVisible(!flow_.problem().empty());

@@ -209,6 +209,64 @@ TEST(PublishDay, ATaskBringsTheRouteChartInThePagesUnits) {
     EXPECT_FALSE(fs::exists(f.site / "route.png"));
 }
 
+// The page gives the route in words, in the publish's units and at the threshold it was given:
+// the verdict as the chart writes it, each turnpoint's values, the legends' ranges; the data the
+// page carries holds no "<" that could end its script.
+TEST(PublishDay, ThePageGivesTheRouteAndLegendsInWordsAndItsDataNoAngleBracket) {
+    PublishFixture f;
+    ASSERT_TRUE(writeTaskFile(f.home, "1-5,3-3,7-3,1-1").ok());
+    f.request.units = Units::metric();
+    f.request.threshold = 2.032;
+    f.request.title = "<!-- </script><script>alert(1)</script>";
+    f.request.utcOffsetMinutes = -240;
+    ASSERT_TRUE(f.publish().ok());
+    const nlohmann::json day = f.day();
+    const nlohmann::json& route = day["route"];
+    EXPECT_EQ(route["threshold"], "2.032 m/s");
+    EXPECT_EQ(route["thresholdSource"], "the threshold given to this publish");
+    const std::string verdict = route["verdict"].get<std::string>();
+    EXPECT_TRUE(verdict.starts_with(route["flyable"].get<bool>() ? "Flyable " : "Not flyable"))
+        << verdict;
+    EXPECT_NE(verdict.find("2.032 m/s"), std::string::npos) << verdict;
+    EXPECT_EQ(route["coverage"]["km"], route["coverage"]["of"]);
+    ASSERT_EQ(route["turnpoints"].size(), 4U);
+    EXPECT_EQ(route["turnpoints"][0]["label"].get<std::string>().rfind("1 ", 0), 0U);
+    EXPECT_EQ(route["turnpoints"][0]["km"], 0);
+    EXPECT_EQ(route["values"]["wfpm"].size(), 3U) << "17Z, 18Z and 19Z";
+    for (const auto& [hour, texts] : route["values"]["wfpm"].items()) {
+        ASSERT_EQ(texts.size(), 4U) << hour;
+        for (const auto& text : texts) {
+            // m/s to a tenth.
+            EXPECT_NE(text.get<std::string>().find('.'), std::string::npos) << text;
+        }
+    }
+    for (const auto& picture : day["pictures"]) {
+        const std::string legend = picture["legendText"].get<std::string>();
+        EXPECT_EQ(legend.rfind("min ", 0), 0U) << legend;
+        EXPECT_NE(legend.find("; scale "), std::string::npos) << legend;
+    }
+    EXPECT_NE(day["pictures"][0]["legendText"].get<std::string>().find(" m/s;"), std::string::npos);
+    // The best value in the unit the parameter names, and the task from centre to centre in km.
+    EXPECT_EQ(day["parameters"][0]["unit"], "m/s");
+    EXPECT_LT(day["parameters"][0]["best"]["value"].get<double>(), 20);
+    EXPECT_EQ(day["task"]["unit"], "km");
+    // The fetch time names its zone.
+    if (day["fetched"].is_string()) {
+        EXPECT_TRUE(day["fetched"].get<std::string>().ends_with(" UTC-4")) << day["fetched"];
+    }
+
+    const std::string page = readWholeFile(f.site / "index.html").value_or("");
+    const std::string opening = "<script id=\"day-data\" type=\"application/json\">";
+    const std::size_t data = page.find(opening) + opening.size();
+    const std::size_t end = page.find("</script>", data);
+    ASSERT_NE(end, std::string::npos);
+    const std::string embedded = page.substr(data, end - data);
+    EXPECT_EQ(embedded.find('<'), std::string::npos) << embedded.substr(0, 200);
+    EXPECT_EQ(nlohmann::json::parse(embedded), day);
+    EXPECT_NE(page.find(" km from centre to centre.</p>"), std::string::npos);
+    EXPECT_NE(page.find("<p>Route forecast along the task: "), std::string::npos);
+}
+
 TEST(PublishDay, PicturesDrawnOnManyThreadsAreThoseOfOne) {
     PublishFixture f;
     f.request.threads = 1;

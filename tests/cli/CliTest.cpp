@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 
 #include <fcntl.h>
@@ -683,7 +684,12 @@ TEST(Cli, RouteForecastsAlongTheTaskAndWritesNothingInTheProgramFolder) {
     EXPECT_EQ(r.err, "");
     const auto json = nlohmann::ordered_json::parse(r.out);
     EXPECT_EQ(keys(json), (std::vector<std::string>{"legs", "samples", "hours", "threshold",
-                                                    "flyable", "out"}));
+                                                    "flyable", "coverage", "out"}));
+    // The task lies on the forecast from end to end.
+    EXPECT_EQ(json["coverage"]["km"], json["coverage"]["of"]);
+    EXPECT_GT(json["coverage"]["of"].get<double>(), 100);
+    // Rounding leaves no negative zero.
+    EXPECT_FALSE(std::regex_search(r.out, std::regex("-0(\\.0+)?([^0-9.]|$)")));
     ASSERT_EQ(json["legs"].size(), 3u);
     EXPECT_EQ(json["legs"][0]["from"], 1);
     EXPECT_EQ(json["legs"][0]["to"], 3);
@@ -802,10 +808,11 @@ TEST(Cli, RouteGivesValuesInTheChosenUnits) {
             }
         }
     }
-    // 400 fpm is 2.0 m/s (2.032); a threshold is typed in the unit shown.
+    // 400 fpm is 2.032 m/s; a threshold is typed in the unit shown and judged and printed as
+    // given.
     const auto metric = route({"--units", "metric", "--threshold", "2.032"});
-    EXPECT_EQ(metric["threshold"], 2.03);
-    EXPECT_EQ(metric["flyable"], route({"--threshold", "400"})["flyable"]);
+    EXPECT_EQ(metric["threshold"], 2.032);
+    EXPECT_EQ(route({"--units", "metric-knots", "--threshold", "3.95"})["threshold"], 3.95);
 
     // The folder's setting is the default; an unknown unit is refused with the usage.
     Settings settings;

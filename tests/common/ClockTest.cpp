@@ -28,6 +28,11 @@ TEST(FixedClock, GivesZuluFromItsOffset) {
     EXPECT_EQ(clock.utc().hour, 1);
     clock.advanceSeconds(60);
     EXPECT_EQ(clock.local().minute, 31);
+    // Across the change of year, and offsets of half hours either side of Zulu.
+    EXPECT_EQ(utcOffsetMinutes(clock), -300);
+    EXPECT_EQ(utcOffsetMinutes(FixedClock(DateTime{2026, 1, 1, 3, 0, 0}, 5 * 3600 + 1800)), 330);
+    EXPECT_EQ(utcOffsetMinutes(FixedClock(DateTime{2026, 6, 1, 3, 0, 0}, -9 * 3600 - 1800)), -570);
+    EXPECT_EQ(utcOffsetMinutes(FixedClock(DateTime{2026, 6, 1, 3, 0, 0}, 0)), 0);
 }
 
 }  // namespace

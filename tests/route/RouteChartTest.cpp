@@ -103,17 +103,19 @@ TEST_F(RouteChartTest, ACellDescribesItsPlaceHourValuesAndWindAlongTheLeg) {
     EXPECT_EQ(lines.back(), "Weakest thermal 402 fpm at 44.5 km near 2 SOUTH; mean headwind 0 kt");
 }
 
-// Every value the chart, its hover text and its verdict show is in the pilot's units; as
-// delivered they are the texts above.
+// Every value the chart, its hover text and its verdict show is in the pilot's units, judged at a
+// threshold typed in them; as delivered they are the texts above.
 TEST_F(RouteChartTest, TheTextsShowValuesInThePilotsUnits) {
     const struct {
         const char* name;
         Units units;
+        double threshold;
         const char* verdict;
         std::vector<std::string> cell;  // lines 2 and 3, the wind, the hour's verdict
     } cases[] = {
         {"metric",
          Units::metric(),
+         2.0,
          "Flyable Noon to 1:00p (17Z-18Z, 2 held hours): weakest thermal at least 2.0 m/s; weak "
          "point 2.0 m/s at 44.5 km near 2 SOUTH at Noon",
          {"Thermal Strength: 2.1 m/s", "Wind Speed: 19 km/h",
@@ -121,6 +123,7 @@ TEST_F(RouteChartTest, TheTextsShowValuesInThePilotsUnits) {
           "Weakest thermal 2.0 m/s at 44.5 km near 2 SOUTH; mean headwind 0 km/h"}},
         {"metric with knots",
          Units::metricKnots(),
+         3.9,
          "Flyable Noon to 1:00p (17Z-18Z, 2 held hours): weakest thermal at least 3.9 kt; weak "
          "point 4.0 kt at 44.5 km near 2 SOUTH at Noon",
          {"Thermal Strength: 4.0 kt", "Wind Speed: 10 kt",
@@ -128,8 +131,10 @@ TEST_F(RouteChartTest, TheTextsShowValuesInThePilotsUnits) {
           "Weakest thermal 4.0 kt at 44.5 km near 2 SOUTH; mean headwind 0 kt"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(verdictLine(forecast, c.units), c.verdict) << c.name;
-        const auto lines = cellDescription(forecast, RouteCell{1, 0}, c.units);
+        RouteForecast judged = forecast;
+        judgeRoute(judged, heldValue(ThermalStrength, c.threshold, c.units), c.units);
+        EXPECT_EQ(verdictLine(judged, c.units), c.verdict) << c.name;
+        const auto lines = cellDescription(judged, RouteCell{1, 0}, c.units);
         ASSERT_GE(lines.size(), 5u) << c.name;
         EXPECT_EQ(
             (std::vector<std::string>{lines[2], lines[3], lines[lines.size() - 2], lines.back()}),
@@ -138,7 +143,7 @@ TEST_F(RouteChartTest, TheTextsShowValuesInThePilotsUnits) {
 
         // The chart draws that verdict, the parameter's unit and each hour's weakest thermal.
         RecordingCanvas canvas(800, 300);
-        drawRouteChart(canvas, forecast, {ThermalStrength, &scale, std::nullopt, std::nullopt}, 800,
+        drawRouteChart(canvas, judged, {ThermalStrength, &scale, std::nullopt, std::nullopt}, 800,
                        300, c.units);
         std::vector<std::string> texts;
         for (const auto& item : canvas.itemsOf(RecordingCanvas::Kind::Text)) {

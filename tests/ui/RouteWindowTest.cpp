@@ -136,10 +136,13 @@ void RouteWindowTest::inMetricTheThresholdAndTheValuesAreInMetresPerSecond() {
     QVERIFY(QTest::qWaitForWindowExposed(route));
     QVERIFY(route->findChild<QLabel*>("RouteThresholdLabel")->text().contains("(m/s)"));
     auto* threshold = route->findChild<QDoubleSpinBox*>("RouteThreshold");
-    QCOMPARE(threshold->decimals(), 1);
-    const double shown =
-        shownValue(ThermalStrength, route->flow().defaultThreshold(), Units::metric());
-    QVERIFY2(std::abs(threshold->value() - shown) <= 0.05, qPrintable(threshold->text()));
+    // The scale's default in m/s with every decimal the verdict judges and prints it by.
+    const double given = route->flow().defaultThreshold();
+    const std::string printed = thresholdText(given, Units::metric(), false);
+    const auto point = printed.find('.');
+    QVERIFY(point != std::string::npos);
+    QCOMPARE(threshold->decimals(), static_cast<int>(printed.size() - point - 1));
+    QCOMPARE(threshold->value(), thresholdAsShown(given, Units::metric()));
 
     // Typed in m/s, kept in the unit the day holds.
     threshold->setFocus();

@@ -116,21 +116,8 @@ const wfpm = day.pictures.filter((p) => p.param === 'wfpm').map((p) => p.hour);
 
 try {
   const page = watch(await context.newPage());
-  // A reader's browser is running already: the first start of a fresh one is not counted.
-  await page.goto(origin + '/day.json');
   await page.goto(origin + '/index.html');
   await pictureShown(page);
-  // From the start of the navigation to the picture's paint, as the page itself measured it
-  // (the largest paint is the map picture), apart from the driver's own round trips.
-  const firstPicture = await page.evaluate(() => new Promise((done) => {
-    new PerformanceObserver((list) => {
-      const entries = list.getEntries();
-      const last = entries[entries.length - 1];
-      done(Math.round(last.renderTime || last.loadTime || last.startTime));
-    }).observe({ type: 'largest-contentful-paint', buffered: true });
-  }));
-  console.log('first picture shown after ' + firstPicture + ' ms');
-  check(firstPicture <= 1000, 'the first picture is shown within 1 s (' + firstPicture + ' ms)');
   let now = await shown(page);
   check(now.src === 'wfpm-' + String(wfpm[0]).padStart(2, '0') + 'z.png',
     'the page opens on the first hour of thermal strength: ' + now.src);

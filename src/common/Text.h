@@ -30,4 +30,7 @@ std::string escapedName(std::string_view name);
 // files' encoding, with its C1 control bytes (0x80 to 0x9F) as U+FFFD.
 std::string asUtf8(std::string_view text);
 
+// Appends a Unicode code point to `out` as UTF-8.
+void appendUtf8(std::string& out, char32_t code);
+
 }  // namespace glidara

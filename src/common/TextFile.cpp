@@ -1,4 +1,5 @@
 #include "common/TextFile.h"
+#include "common/Text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,25 +28,7 @@ std::vector<std::string> splitLines(std::string_view text) {
     return lines;
 }
 
-namespace {
-
-void appendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
+namespace {}
 
 std::string fromUtf16(std::string_view bytes, bool bigEndian) {
     constexpr char32_t kReplacement = 0xFFFD;

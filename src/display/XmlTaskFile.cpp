@@ -195,7 +195,8 @@ class XmlWalker {
             } else if (entity.size() > 1 && entity[0] == '#') {
                 const bool hex = entity[1] == 'x' || entity[1] == 'X';
                 const std::string digits(entity.substr(hex ? 2 : 1));
-                if (digits.empty() ||
+                // Eight digits reach past the last code point either way; more would not fit.
+                if (digits.empty() || digits.size() > 8 ||
                     digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") !=
                         std::string::npos) {
                     return std::nullopt;
@@ -211,24 +212,6 @@ class XmlWalker {
             i = semicolon;
         }
         return out;
-    }
-
-    static void appendUtf8(std::string& out, char32_t code) {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
     }
 
     std::string_view text_;

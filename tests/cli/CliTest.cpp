@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 
+#include "CliRun.h"
 #include "FixtureDay.h"
 #include "ProviderSimulator.h"
 #include "TempFolder.h"
@@ -32,18 +33,6 @@
 
 namespace glidara::cli {
 namespace {
-
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun run(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = runCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 std::vector<std::string> keys(const nlohmann::ordered_json& object) {
     std::vector<std::string> names;

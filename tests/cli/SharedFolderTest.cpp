@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "CliRun.h"
 #include "FixtureDay.h"
 #include "TempFolder.h"
 #include "app/SampleMap.h"
@@ -36,18 +37,6 @@ namespace glidara::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun run(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = runCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 // A program folder in use: first start done, an account and a provider address set.
 struct AccountFolder {

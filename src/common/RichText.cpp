@@ -64,8 +64,6 @@ char32_t nextCharacter(std::string_view text, std::size_t& pos) {
     return fromWindows1252(byte);
 }
 
-}
-
 // What a paragraph keeps of a character: tabs and printable characters; other controls are
 // dropped and anything that is no character becomes the replacement character.
 std::optional<char32_t> kept(char32_t cp) {

@@ -1,5 +1,4 @@
 #include "common/TextFile.h"
-#include "common/Text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "common/Text.h"
 
 namespace glidara {
 
@@ -28,7 +29,7 @@ std::vector<std::string> splitLines(std::string_view text) {
     return lines;
 }
 
-namespace {}
+namespace {
 
 std::string fromUtf16(std::string_view bytes, bool bigEndian) {
     constexpr char32_t kReplacement = 0xFFFD;

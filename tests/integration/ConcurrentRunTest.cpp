@@ -388,10 +388,12 @@ TEST_F(ConcurrentRunTest, AServerThatStopsAnsweringEndsTheRunWithinOneStallLimit
     const double seconds =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - silent).count() /
         1000.0;
-    // One after another, the 60-odd requests left would wait 2 x 2 s each.
-    EXPECT_LT(seconds,
-              static_cast<double>(options.limits.totalTimeoutSeconds + options.limits.stallSeconds))
-        << seconds << " s";
+    // One after another, the 60-odd requests left would wait 2 x 2 s each, minutes in all. The
+    // run ends after one stall, the pause before a time-out is asked again and the second stall;
+    // the bound leaves a loaded machine (sanitizers, CI) room on top of that.
+    const double oneSilence = options.limits.totalTimeoutSeconds + options.limits.stallSeconds +
+                              Retrieval::kDefaultRetryPause.count() / 1000.0;
+    EXPECT_LT(seconds, 2 * oneSilence) << seconds << " s";
     const Retrieval& run = pilot.session->retrieval();
     EXPECT_EQ(run.outcome(), RunOutcome::Incomplete);
     EXPECT_EQ(pilot.record(1, 1).result(), FetchResult::Held);

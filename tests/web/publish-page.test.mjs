@@ -4,11 +4,11 @@
 // Nothing but 127.0.0.1 is ever contacted: the browser's requests elsewhere are aborted and its
 // host resolver knows no other name.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize, resolve, sep } from 'node:path';
+import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
+import { serve } from './site.mjs';
 
 const [cli, ...options] = process.argv.slice(2);
 const screenshotAt = options.indexOf('--screenshot');
@@ -46,30 +46,7 @@ check(day.extras.length === 1 && day.extras[0].file === 'route.png',
   'the route chart along the task is listed: ' + JSON.stringify(day.extras));
 
 // A static server of the site's folder alone.
-const types = { '.html': 'text/html; charset=utf-8', '.css': 'text/css', '.png': 'image/png',
-  '.js': 'text/javascript', '.json': 'application/json' };
-const server = createServer((request, response) => {
-  const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-  const file = normalize(join(site, path === '/' ? 'index.html' : path));
-  let body = null;
-  if (file.startsWith(site + sep) && request.method === 'GET') {
-    try {
-      if (statSync(file).isFile()) {
-        body = readFileSync(file);
-      }
-    } catch {
-      body = null;
-    }
-  }
-  if (!body) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-  response.end(body);
-});
-await new Promise((ready) => server.listen(0, '127.0.0.1', ready));
-const origin = 'http://127.0.0.1:' + server.address().port;
+const { origin, close: closeServer } = await serve(site);
 
 const profile = mkdtempSync(join(tmpdir(), 'glidara-chromium-'));
 const context = await chromium.launchPersistentContext(profile, {
@@ -231,7 +208,7 @@ try {
   console.error(error);
 } finally {
   await context.close();
-  server.close();
+  closeServer();
   rmSync(profile, { recursive: true, force: true });
   rmSync(work, { recursive: true, force: true });
 }

@@ -12,8 +12,9 @@ namespace glidara {
 
 namespace {
 
-// Files up to this size are hashed; larger ones (only pictures come near) by size and time.
-constexpr std::uintmax_t kLargestHashed = std::uintmax_t{64} << 20;
+// Files up to this size are hashed; larger ones (map pictures) are told by size and time alone,
+// so that the window's look at the disk on every activation never reads a whole picture.
+constexpr std::uintmax_t kLargestHashed = std::uintmax_t{1} << 20;
 
 // FNV-1a over the file's bytes: enough to tell a rewrite that kept size and time.
 std::uint64_t hashOfFile(const std::filesystem::path& file) {

@@ -24,7 +24,7 @@ struct FileStamp {
 };
 
 // The stamp of a file as it is now (not present when it cannot be examined). Files larger than
-// a map picture is ever read at are stamped by size and time alone.
+// a megabyte (map pictures) are stamped by size and time alone.
 FileStamp stampFile(const std::filesystem::path& file);
 
 // How long a short write waits for another program's hold on the folder before it goes on with

@@ -86,6 +86,26 @@ TEST(CurlMultiDownloader, WhatIsNoLongerExpectedIsDropped) {
     EXPECT_EQ(downloader.transfersStarted(), started + 1);
 }
 
+// Fetches `expected` ahead and asks for `asked` from a server that never answers; the most
+// transfers started meanwhile. The wait is stopped (as Esc stops it) once two have started and
+// many more rounds of the transfers have passed without a third, or after 10 s whatever the
+// machine's load: the count, not the time, is what is checked.
+int mostStartedWhileAsking(CurlMultiDownloader& downloader,
+                           const std::vector<std::string>& expected, const std::string& asked,
+                           const std::filesystem::path& file) {
+    const Clock::time_point start = Clock::now();
+    int mostStarted = 0;
+    int roundsAtTwo = 0;
+    downloader.setPump([&] {
+        mostStarted = std::max(mostStarted, downloader.transfersStarted());
+        roundsAtTwo += mostStarted >= 2 ? 1 : 0;
+        return roundsAtTwo < 20 && secondsSince(start) < 10;
+    });
+    downloader.expect(expected);
+    EXPECT_FALSE(downloader.download(asked, file).ok);
+    return mostStarted;
+}
+
 TEST(CurlMultiDownloader, NeverMoreTransfersThanConnections) {
     LoopbackHttpServer server(echo());
     TempFolder dir;
@@ -93,19 +113,11 @@ TEST(CurlMultiDownloader, NeverMoreTransfersThanConnections) {
     options.connections = 2;
     options.ahead = 4;
     CurlMultiDownloader downloader(options);
-    const Clock::time_point start = Clock::now();
-    int mostStarted = 0;
-    downloader.setPump([&] {
-        mostStarted = std::max(mostStarted, downloader.transfersStarted());
-        return secondsSince(start) < 0.5;
-    });
     std::vector<std::string> urls;
     for (int i = 0; i < 4; ++i) {
         urls.push_back(server.url("/silent" + std::to_string(i)));
     }
-    downloader.expect(urls);
-    EXPECT_FALSE(downloader.download(urls[0], dir / "Data.zip").ok);
-    EXPECT_EQ(mostStarted, 2);
+    EXPECT_EQ(mostStartedWhileAsking(downloader, urls, urls[0], dir / "Data.zip"), 2);
     EXPECT_EQ(server.requests(), 2);
 }
 
@@ -121,20 +133,12 @@ TEST(CurlMultiDownloader, FetchingAheadStaysWithinItsBoundAndTheAskedTransferWai
         options.connections = 2;
         options.ahead = 2;
         CurlMultiDownloader downloader(options);
-        const Clock::time_point start = Clock::now();
-        int mostStarted = 0;
-        downloader.setPump([&] {
-            mostStarted = std::max(mostStarted, downloader.transfersStarted());
-            return secondsSince(start) < 0.5;
-        });
         std::vector<std::string> urls;
         for (int i = 0; i < 6; ++i) {
             urls.push_back(server.url("/silent" + std::to_string(i)));
         }
-        downloader.expect(urls);
         const std::string asked = askExpected ? urls[0] : server.url("/silent-asked");
-        EXPECT_FALSE(downloader.download(asked, dir / "Data.zip").ok);
-        EXPECT_EQ(mostStarted, 2);
+        EXPECT_EQ(mostStartedWhileAsking(downloader, urls, asked, dir / "Data.zip"), 2);
     }
 }
 
